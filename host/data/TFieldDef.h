@@ -1,0 +1,42 @@
+#pragma once
+// One declared field of a record set: what a column holds and how it is checked.
+
+#include "host/data/TFieldType.h"
+
+#include <QString>
+
+namespace lirk {
+
+class TFieldDef
+{
+public:
+    TFieldDef(QString name, TFieldType type, int size, bool required, bool calculated);
+
+    const QString& Name() const { return m_name; }
+    TFieldType Type() const { return m_type; }
+    /// N of a text(N) field; 0 for every other type.
+    int Size() const { return m_size; }
+    bool Required() const { return m_required; }
+    bool Calculated() const { return m_calculated; }
+    /// Caption for grids and messages; the field name when none was given.
+    QString DisplayLabel() const { return m_displayLabel.isEmpty() ? m_name : m_displayLabel; }
+
+    TFieldDef& SetRequired(bool required) { m_required = required; return *this; }
+    TFieldDef& SetDisplayLabel(const QString& label) { m_displayLabel = label; return *this; }
+
+    bool IsText() const { return m_type == TFieldType::String || m_type == TFieldType::Memo; }
+    bool IsInteger() const
+    {
+        return m_type == TFieldType::LargeInt || m_type == TFieldType::Integer || m_type == TFieldType::SmallInt;
+    }
+
+private:
+    QString m_name;
+    TFieldType m_type;
+    int m_size;
+    bool m_required;
+    bool m_calculated;
+    QString m_displayLabel;
+};
+
+} // namespace lirk

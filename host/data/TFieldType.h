@@ -1,0 +1,24 @@
+#pragma once
+// The type words a record-set field can carry, and the states of a record set.
+
+namespace lirk {
+
+enum class TFieldType {
+    LargeInt, // 64-bit integer
+    Integer,  // 32-bit integer
+    SmallInt, // 16-bit integer
+    String,   // text(N): at most N characters (the field's size)
+    Memo,     // text of any length
+    Float,    // double precision
+    Currency, // signed fixed point with four decimals (core::Currency)
+    Date,
+    DateTime,
+    Boolean,
+};
+
+enum class TDataSetState { Inactive, Browse, Edit, Insert };
+
+/// The type's word as a clerk or a log reads it ("text(N)", "currency", ...).
+const char* FieldTypeName(TFieldType type);
+
+} // namespace lirk

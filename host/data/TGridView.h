@@ -1,0 +1,46 @@
+#pragma once
+// A table view over one record set. It creates and owns its columns (children found by
+// name), applies their captions, widths and visibility, and keeps the selection and the
+// record set's current row together both ways.
+
+#include "host/data/TGridColumn.h"
+#include "host/data/TRecordSet.h"
+#include "host/data/TRecordSetModel.h"
+
+#include <QPointer>
+#include <QTableView>
+
+namespace lirk {
+
+class TGridView : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit TGridView(QWidget* parent = nullptr);
+
+    /// Builds a fresh model over the set; the columns added so far are kept.
+    void SetRecordSet(TRecordSet* recordSet);
+    TRecordSet* RecordSet() const { return m_recordSet; }
+    TRecordSetModel* Model() const { return m_model; }
+
+    TGridColumn* AddColumn(const QString& objectName, const QString& fieldName, const QString& caption = {},
+                           int width = -1, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
+                           const QString& displayFormat = {});
+    int ColumnCount() const { return static_cast<int>(m_columns.size()); }
+    TGridColumn* Column(int index) const { return m_columns.value(index); }
+    TGridColumn* ColumnByField(QStringView fieldName) const;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void ApplyColumns();
+    void SelectCurrentRow();
+
+    QPointer<TRecordSet> m_recordSet;
+    TRecordSetModel* m_model = nullptr;
+    QList<TGridColumn*> m_columns;
+    bool m_following = false;
+};
+
+} // namespace lirk
