@@ -1,0 +1,81 @@
+#include "shell/TMainWindow.h"
+
+#include "host/registry/TClassRegistry.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTabWidget>
+
+TMainWindow::TMainWindow(QList<TMenuRecord> records, QWidget* parent)
+    : QMainWindow(parent)
+    , m_records(std::move(records))
+    , m_tabs(new QTabWidget(this))
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(tr("Lirk"));
+    resize(1100, 680);
+    m_tabs->setObjectName(QStringLiteral("tabsScreens"));
+    m_tabs->setTabsClosable(true);
+    m_tabs->setDocumentMode(true);
+    setCentralWidget(m_tabs);
+    // A screen frees itself on close; its tab goes with it.
+    connect(m_tabs, &QTabWidget::tabCloseRequested, this, [this](int index) {
+        if (QWidget* screen = m_tabs->widget(index))
+            screen->close();
+    });
+    BuildMenus();
+    statusBar()->showMessage(tr("Ready"));
+}
+
+void TMainWindow::BuildMenus()
+{
+    QMenu* screens = menuBar()->addMenu(tr("&Inventory"));
+    screens->setObjectName(QStringLiteral("mnuScreens"));
+    for (const TMenuRecord& record : std::as_const(m_records)) {
+        QAction* action = screens->addAction(record.caption);
+        action->setObjectName(QStringLiteral("mnu") + record.FormClass);
+        action->setEnabled(lirk::TClassRegistry::Instance().Find(record.FormClass) != nullptr);
+        connect(action, &QAction::triggered, this, [this, formClass = record.FormClass] { OpenScreen(formClass); });
+    }
+    screens->addSeparator();
+    QAction* quit = screens->addAction(tr("E&xit"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence::Quit);
+}
+
+QString TMainWindow::CaptionOf(const QString& formClass) const
+{
+    for (const TMenuRecord& record : m_records)
+        if (record.FormClass == formClass)
+            return record.caption;
+    return formClass;
+}
+
+bool TMainWindow::OpenScreen(const QString& formClass)
+{
+    QWidget* screen = lirk::TClassRegistry::Instance().Create(formClass, m_tabs);
+    if (!screen) {
+        QMessageBox::warning(this, windowTitle(), tr("There is no screen named %1.").arg(formClass));
+        return false;
+    }
+    const int index = m_tabs->addTab(screen, CaptionOf(formClass));
+    m_tabs->setCurrentIndex(index);
+    screen->show();
+    return true;
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event)
+{
+    // Screens close one by one, so each frees itself as it would from its own tab.
+    while (m_tabs->count() > 0) {
+        QWidget* screen = m_tabs->widget(0);
+        if (!screen->close()) {
+            event->ignore();
+            return;
+        }
+        delete screen;
+    }
+    event->accept();
+}

@@ -1,0 +1,37 @@
+#include "shell/TShellOptions.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+TShellOptions TShellOptions::Parse(const QCoreApplication& app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Desktop host of the goods-receipt module."));
+    parser.addHelpOption();
+    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Backend address, e.g. http://127.0.0.1:8080."),
+                                    QStringLiteral("URL"));
+    const QCommandLineOption token(QStringLiteral("token"), QStringLiteral("Use this bearer token instead of logging in."),
+                                   QStringLiteral("TOKEN"));
+    const QCommandLineOption package(QStringLiteral("package"), QStringLiteral("The package to load."),
+                                     QStringLiteral("FILE"));
+    const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("Open the screen of this class at start."),
+                                  QStringLiteral("CLASS"));
+    const QCommandLineOption list(QStringLiteral("list-screens"),
+                                  QStringLiteral("Print the registered screen classes, one a line, and exit."));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save a picture of the main window once the screens have started."),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption quit(QStringLiteral("quit"), QStringLiteral("Exit once started (after the screenshot)."));
+    parser.addOptions({server, token, package, open, list, screenshot, quit});
+    parser.process(app);
+
+    TShellOptions options;
+    options.server = parser.value(server);
+    options.token = parser.value(token);
+    options.packageFile = parser.value(package);
+    options.openClasses = parser.values(open);
+    options.listScreens = parser.isSet(list);
+    options.screenshotFile = parser.value(screenshot);
+    options.quitAfterStart = parser.isSet(quit);
+    return options;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The shell's command line.
+
+#include <QString>
+#include <QStringList>
+
+class QCoreApplication;
+
+struct TShellOptions
+{
+    QString server;
+    QString token;
+    QString packageFile;
+    QStringList openClasses;
+    bool listScreens = false;
+    QString screenshotFile;
+    bool quitAfterStart = false;
+
+    /// Parses the application's arguments; on a bad command line prints the problem
+    /// and the usage and exits, as command-line tools do.
+    static TShellOptions Parse(const QCoreApplication& app);
+};

@@ -1,0 +1,135 @@
+// The package's registration through its exported entry points and through the host's
+// loader.
+#include "host/registry/PackageInfo.h"
+#include "host/registry/TClassRegistry.h"
+#include "host/registry/TPackageLoader.h"
+#include "tests/support/PrintTo.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+extern "C" {
+void Initialize(void);
+void Finalize(void);
+const TPackageInfoTable* GetPackageInfoTable(void);
+const TPackageVersionInfo* GetPackageVersionInfo(void);
+}
+
+namespace {
+
+bool Registered(const char* name)
+{
+    return lirk::TClassRegistry::Instance().Find(QString::fromLatin1(name)) != nullptr;
+}
+
+bool BothRegistered()
+{
+    return Registered("TGoodsRecNotesFrm") && Registered("TGoodsRecNotesRepFrm");
+}
+
+bool NoneRegistered()
+{
+    return !Registered("TGoodsRecNotesFrm") && !Registered("TGoodsRecNotesRepFrm");
+}
+
+} // namespace
+
+TEST(PackageEntryPoints, InitializeRegistersBothScreensInOrderAndFinalizeWithdrawsThem)
+{
+    ASSERT_TRUE(NoneRegistered());
+    Initialize();
+    EXPECT_TRUE(BothRegistered());
+    const QStringList names = lirk::TClassRegistry::Instance().Names();
+    EXPECT_LT(names.indexOf(QStringLiteral("TGoodsRecNotesFrm")), names.indexOf(QStringLiteral("TGoodsRecNotesRepFrm")));
+    Finalize();
+    EXPECT_TRUE(NoneRegistered());
+}
+
+TEST(PackageEntryPoints, OnlyTheLastMatchingShutDownUnregisters)
+{
+    Initialize();
+    Initialize();  // a second start-up only counts
+    EXPECT_EQ(lirk::TClassRegistry::Instance().Names().count(QStringLiteral("TGoodsRecNotesFrm")), 1);
+    Finalize();
+    EXPECT_TRUE(BothRegistered());
+    Finalize();
+    EXPECT_TRUE(NoneRegistered());
+    Finalize();  // unmatched: nothing to withdraw, and the next start-up still registers
+    Initialize();
+    EXPECT_TRUE(BothRegistered());
+    Finalize();
+    EXPECT_TRUE(NoneRegistered());
+}
+
+TEST(PackageEntryPoints, UnitTableListsRequiredUnitsFirstAndRegistrationLastWithStartUp)
+{
+    const TPackageInfoTable* table = GetPackageInfoTable();
+    ASSERT_NE(table, nullptr);
+    QStringList names;
+    int lastWithStartUp = -1;
+    for (int i = 0; i < table->unitCount; ++i) {
+        names << QString::fromLatin1(table->units[i].name);
+        if (table->units[i].initialization)
+            lastWithStartUp = i;
+    }
+    int lirkCount = 0;
+    const TPackageUnitEntry* lirkUnits = lirk::LirkPackageUnits(&lirkCount);
+    ASSERT_GT(table->unitCount, lirkCount);
+    for (int i = 0; i < lirkCount; ++i)
+        EXPECT_STREQ(table->units[i].name, lirkUnits[i].name);
+    for (const char* own : {"vek", "VekPackageU", "GoodsRecNotesFrmU", "GoodsRecNotesRepFrmU"})
+        EXPECT_GE(names.indexOf(QString::fromLatin1(own)), lirkCount) << own;
+    ASSERT_GE(lastWithStartUp, 0);
+    EXPECT_STREQ(table->units[lastWithStartUp].name, "VekPackageU");
+    EXPECT_NE(table->units[lastWithStartUp].finalization, nullptr);
+}
+
+TEST(PackageEntryPoints, VersionRecord)
+{
+    const TPackageVersionInfo* info = GetPackageVersionInfo();
+    EXPECT_STREQ(info->packageName, "vek");
+    EXPECT_STREQ(info->fileVersion, "1.0.0.0");
+    EXPECT_STREQ(info->productVersion, "1.0.0.0");
+    EXPECT_EQ(info->language, 0x0409);
+    EXPECT_EQ(info->codePage, 0x04E4);
+    EXPECT_STREQ(info->fileDescription, "vek");
+    EXPECT_STREQ(info->productName, "vek");
+}
+
+TEST(PackageLoader, LoadStartsThePackageAndUnloadStopsIt)
+{
+    lirk::TPackageLoader loader;
+    ASSERT_TRUE(loader.Load(QStringLiteral(VEK_PACKAGE_FILE))) << loader.ErrorString().toStdString();
+    EXPECT_TRUE(BothRegistered());
+    ASSERT_NE(loader.InfoTable(), nullptr);
+    QWidget* screen = lirk::TClassRegistry::Instance().Create(QStringLiteral("TGoodsRecNotesFrm"), nullptr);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_STREQ(screen->metaObject()->className(), "TGoodsRecNotesFrm");
+    delete screen;
+    loader.Unload();
+    EXPECT_FALSE(loader.IsLoaded());
+    EXPECT_TRUE(NoneRegistered());
+    EXPECT_EQ(lirk::TClassRegistry::Instance().Create(QStringLiteral("TGoodsRecNotesFrm"), nullptr), nullptr);
+}
+
+TEST(PackageLoader, ReportsMissingFilesBrokenLibrariesAndMissingEntryPoints)
+{
+    lirk::TPackageLoader loader;
+    EXPECT_FALSE(loader.Load(QStringLiteral("/nonexistent/libvek.so")));
+    EXPECT_TRUE(loader.ErrorString().contains(QStringLiteral("was not found"))) << loader.ErrorString().toStdString();
+
+    QTemporaryDir dir;
+    const QString junk = dir.filePath(QStringLiteral("libjunk.so"));
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a library");
+    file.close();
+    EXPECT_FALSE(loader.Load(junk));
+    EXPECT_TRUE(loader.ErrorString().contains(QStringLiteral("could not be loaded"))) << loader.ErrorString().toStdString();
+
+    // The host's own library is a shared library but no package.
+    EXPECT_FALSE(loader.Load(QStringLiteral(LIRK_LIBRARY_FILE)));
+    EXPECT_TRUE(loader.ErrorString().contains(QStringLiteral("Initialize"))) << loader.ErrorString().toStdString();
+    EXPECT_FALSE(loader.IsLoaded());
+}

@@ -1,0 +1,58 @@
+// The shell as scripts and diagnostics use it: a separate process, its output, its files.
+#include "tests/support/PrintTo.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ShellRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ShellRun RunShell(const QStringList& arguments)
+{
+    QProcess shell;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    shell.setProcessEnvironment(env);
+    shell.start(QStringLiteral(LIRK_SHELL_FILE), arguments);
+    EXPECT_TRUE(shell.waitForFinished(60000));
+    return {shell.exitCode(), QString::fromLocal8Bit(shell.readAllStandardOutput()),
+            QString::fromLocal8Bit(shell.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(ShellCommandLine, ListsTheRegisteredScreens)
+{
+    const ShellRun run = RunShell({QStringLiteral("--list-screens")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("TGoodsRecNotesFrm\nTGoodsRecNotesRepFrm\n"));
+}
+
+TEST(ShellCommandLine, ReportsAPackageThatDoesNotLoad)
+{
+    const ShellRun run = RunShell({QStringLiteral("--package"), QStringLiteral("/nonexistent/libvek.so"),
+                                   QStringLiteral("--list-screens")});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("/nonexistent/libvek.so was not found"))) << run.err.toStdString();
+}
+
+TEST(ShellCommandLine, SavesAScreenshotOfTheMainWindowAndQuits)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shell.png"));
+    const ShellRun run = RunShell({QStringLiteral("--open"), QStringLiteral("TGoodsRecNotesRepFrm"),
+                                   QStringLiteral("--screenshot"), file, QStringLiteral("--quit")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QImage picture(file);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(picture.width(), 400);
+}
