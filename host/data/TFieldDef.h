@@ -21,7 +21,12 @@ public:
     /// Caption for grids and messages; the field name when none was given.
     QString DisplayLabel() const { return m_displayLabel.isEmpty() ? m_name : m_displayLabel; }
 
+    /// An auto-incremented key: Append gives it -1, -2, ... (below every value held), so a
+    /// new row never takes the id of a stored one; the backend gives the real key.
+    bool AutoIncrement() const { return m_autoIncrement; }
+
     TFieldDef& SetRequired(bool required) { m_required = required; return *this; }
+    TFieldDef& SetAutoIncrement(bool autoIncrement) { m_autoIncrement = autoIncrement; return *this; }
     TFieldDef& SetDisplayLabel(const QString& label) { m_displayLabel = label; return *this; }
 
     bool IsText() const { return m_type == TFieldType::String || m_type == TFieldType::Memo; }
@@ -36,6 +41,7 @@ private:
     int m_size;
     bool m_required;
     bool m_calculated;
+    bool m_autoIncrement = false;
     QString m_displayLabel;
 };
 

@@ -121,7 +121,8 @@ public:
     void SetCheckRequired(bool check);
     bool CheckRequired() const;
 
-    /// Nested suspension of the signals below; the last EnableControls emits one rowsReset.
+    /// Nested suspension of the signals below; the last EnableControls emits one rowsReset,
+    /// after which a listener reads everything again (rows, current row, state).
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const;
@@ -129,6 +130,13 @@ public:
     std::function<void(TRecordSet&)> OnCalcFields;
     std::function<void(TRecordSet&)> BeforePost;
     std::function<void(TRecordSet&)> AfterPost;
+
+    /// Inside BeforePost: refuses the post with reason; Post returns false, the row stays
+    /// in Edit or Insert.
+    void RefusePost(const QString& reason);
+    /// Drops the cached calculated values of every row, e.g. after a value that
+    /// OnCalcFields reads from elsewhere (another record set) changed.
+    void RecalcFields();
 
     // --- JSON -----------------------------------------------------------------------------
     /// Replaces all rows: an array gives its objects as rows, an object one row, null or
@@ -155,6 +163,7 @@ signals:
     void currentRowChanged(int row);
     void stateChanged(lirk::TDataSetState state);
     void readOnlyChanged(bool readOnly);
+    void calcFieldsChanged(); // every row's calculated values may differ now
 
 private:
     struct Private;

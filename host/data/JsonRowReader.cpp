@@ -1,0 +1,316 @@
+#include "host/data/JsonRowReader.h"
+
+#include "host/data/CellCodec.h"
+#include "host/data/DateCells.h"
+#include "host/data/DecimalText.h"
+#include "host/data/JsonScanner.h"
+
+#include <QCoreApplication>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace lirk {
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("lirk", text);
+}
+
+std::optional<std::int64_t> IntegerOf(const JsonNumberText& number)
+{
+    const QByteArrayView text = number.text;
+    if (number.integral && text.size() <= 18) {
+        // Up to 18 digits cannot overflow: the common case needs no general parse.
+        const char* p = text.data();
+        const char* end = p + text.size();
+        const bool negative = *p == '-';
+        if (negative)
+            ++p;
+        std::int64_t value = 0;
+        for (; p < end; ++p)
+            value = value * 10 + (*p - '0');
+        return negative ? -value : value;
+    }
+    return ParseExactInteger(text);
+}
+
+std::optional<double> DoubleOf(QByteArrayView text)
+{
+    // strtod needs a terminated text; JSON numbers are short.
+    char buffer[64];
+    std::string longText;
+    const char* source = buffer;
+    if (text.size() < static_cast<qsizetype>(sizeof buffer)) {
+        std::memcpy(buffer, text.data(), static_cast<size_t>(text.size()));
+        buffer[text.size()] = '\0';
+    } else {
+        longText.assign(text.data(), static_cast<size_t>(text.size()));
+        source = longText.c_str();
+    }
+    errno = 0;
+    const double value = std::strtod(source, nullptr);
+    if (!std::isfinite(value))
+        return std::nullopt; // too large for a double; one too small has become 0
+    return value;
+}
+
+} // namespace
+
+JsonRowReader::JsonRowReader(const std::deque<TFieldDef>& fields)
+    : m_fields(fields)
+{
+    for (const TFieldDef& field : fields)
+        m_names.push_back(field.Name().toUtf8());
+}
+
+bool JsonRowReader::Read(QByteArrayView json, std::vector<TFieldColumn>& columns, QString& error)
+{
+    JsonScanner in(json);
+    m_filledInRow.assign(m_fields.size(), -1);
+    m_error.clear();
+    bool ok = true;
+    qsizetype rows = 0;
+    switch (in.Peek()) {
+    case '\0':
+        if (!in.AtEnd())
+            ok = in.Fail(Tr("a value expected"));
+        break;
+    case 'n':
+        ok = in.ReadLiteral("null");
+        break;
+    case '{':
+        ok = ReadRow(in, columns, rows++);
+        break;
+    case '[':
+        in.Take('[');
+        if (in.Take(']'))
+            break;
+        do {
+            if (in.Peek() != '{') {
+                ok = !in.SkipValue() ? false
+                                     : in.Fail(Tr("row %1 is not an object").arg(rows + 1));
+                break;
+            }
+            ok = ReadRow(in, columns, rows++);
+        } while (ok && in.Take(','));
+        if (ok)
+            ok = in.Expect(']', "',' or ']'");
+        break;
+    default:
+        ok = in.SkipValue() && in.Fail(Tr("rows must be an array of objects, an object or null"));
+        break;
+    }
+    if (ok && !in.AtEnd())
+        ok = in.Fail(Tr("unexpected text after the end of the value"));
+    if (!ok) {
+        error = m_error.isEmpty() ? in.Error() : m_error;
+        return false;
+    }
+    for (TFieldColumn& column : columns)
+        column.Squeeze();
+    return true;
+}
+
+bool JsonRowReader::ReadRow(JsonScanner& in, std::vector<TFieldColumn>& columns, qsizetype row)
+{
+    in.Take('{');
+    if (!in.Take('}')) {
+        int position = 0;
+        do {
+            QByteArrayView name;
+            if (!in.ReadString(name, m_keyScratch) || !in.Expect(':', "':'"))
+                return false;
+            const int field = Lookup(position++, name);
+            if (field < 0 || m_fields[static_cast<size_t>(field)].Calculated()) {
+                if (!in.SkipValue())
+                    return false;
+                continue;
+            }
+            TFieldColumn& column = columns[static_cast<size_t>(field)];
+            if (m_filledInRow[static_cast<size_t>(field)] == row)
+                column.Remove(row); // the same member twice: the last one counts
+            if (!ReadCell(in, column, field, row))
+                return false;
+            m_filledInRow[static_cast<size_t>(field)] = row;
+        } while (in.Take(','));
+        if (!in.Expect('}', "',' or '}'"))
+            return false;
+    }
+    for (size_t f = 0; f < columns.size(); ++f)
+        if (m_filledInRow[f] != row)
+            columns[f].AppendNull();
+    return true;
+}
+
+int JsonRowReader::Lookup(int position, QByteArrayView name)
+{
+    const auto at = static_cast<size_t>(position);
+    if (at < m_guess.size() && QByteArrayView(m_guess[at].first) == name)
+        return m_guess[at].second;
+    int found = -1;
+    for (size_t i = 0; i < m_names.size() && found < 0; ++i)
+        if (QByteArrayView(m_names[i]) == name)
+            found = static_cast<int>(i);
+    if (found < 0) {
+        const QString text = QString::fromUtf8(name);
+        for (size_t i = 0; i < m_fields.size() && found < 0; ++i)
+            if (m_fields[i].Name().compare(text, Qt::CaseInsensitive) == 0)
+                found = static_cast<int>(i);
+    }
+    if (at >= m_guess.size())
+        m_guess.resize(at + 1);
+    m_guess[at] = {name.toByteArray(), found};
+    return found;
+}
+
+bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, qsizetype row)
+{
+    const TFieldDef& def = m_fields[static_cast<size_t>(field)];
+    const char next = in.Peek();
+    if (next == 'n') {
+        if (!in.ReadLiteral("null"))
+            return false;
+        column.AppendNull();
+        return true;
+    }
+    switch (def.Type()) {
+    case TFieldType::LargeInt:
+    case TFieldType::Integer:
+    case TFieldType::SmallInt: {
+        if (next != '-' && (next < '0' || next > '9'))
+            return WrongType(field, row, Found(in));
+        JsonNumberText number;
+        if (!in.ReadNumber(number))
+            return false;
+        const std::optional<std::int64_t> value = IntegerOf(number);
+        if (!value) {
+            const bool fraction = !number.integral && ParseScaledDecimal(number.text, 0).has_value();
+            return WrongType(field, row,
+                             fraction ? Tr("a fraction (%1)").arg(QString::fromLatin1(number.text))
+                                      : Tr("a number out of range (%1)").arg(QString::fromLatin1(number.text)));
+        }
+        if (!cells::IntegerFits(def.Type(), *value))
+            return WrongType(field, row, Tr("a number out of range (%1)").arg(*value));
+        column.AppendWord(*value);
+        return true;
+    }
+    case TFieldType::Float: {
+        if (next != '-' && (next < '0' || next > '9'))
+            return WrongType(field, row, Found(in));
+        JsonNumberText number;
+        if (!in.ReadNumber(number))
+            return false;
+        const std::optional<double> value = DoubleOf(number.text);
+        if (!value)
+            return WrongType(field, row, Tr("a number out of range (%1)").arg(QString::fromLatin1(number.text)));
+        column.AppendFloat(*value);
+        return true;
+    }
+    case TFieldType::Currency: {
+        if (next != '-' && (next < '0' || next > '9'))
+            return WrongType(field, row, Found(in));
+        JsonNumberText number;
+        if (!in.ReadNumber(number))
+            return false;
+        const std::optional<ScaledDecimal> units = ParseScaledDecimal(number.text, 4);
+        if (!units)
+            return WrongType(field, row, Tr("a number out of range (%1)").arg(QString::fromLatin1(number.text)));
+        column.AppendWord(units->value);
+        return true;
+    }
+    case TFieldType::Boolean: {
+        if (next == 't' || next == 'f') {
+            if (!in.ReadLiteral(next == 't' ? "true" : "false"))
+                return false;
+            column.AppendWord(next == 't' ? 1 : 0);
+            return true;
+        }
+        if (next != '0' && next != '1')
+            return WrongType(field, row, Found(in));
+        JsonNumberText number;
+        if (!in.ReadNumber(number))
+            return false;
+        if (number.text != "0" && number.text != "1")
+            return WrongType(field, row, Tr("the number %1").arg(QString::fromLatin1(number.text)));
+        column.AppendWord(number.text == "1" ? 1 : 0);
+        return true;
+    }
+    case TFieldType::String:
+    case TFieldType::Memo:
+    case TFieldType::Date:
+    case TFieldType::DateTime:
+        break;
+    }
+    if (next != '"')
+        return WrongType(field, row, Found(in));
+    QByteArrayView text;
+    if (!in.ReadString(text, m_valueScratch))
+        return false;
+    switch (def.Type()) {
+    case TFieldType::String:
+        if (text.size() > def.Size()) { // bytes bound characters from above
+            const qsizetype length = cells::CodePoints(text);
+            if (length > def.Size()) {
+                m_error = Tr("Row %1, member \"%2\": %3").arg(row + 1).arg(def.Name(), cells::TooLongError(def, length));
+                return false;
+            }
+        }
+        [[fallthrough]];
+    case TFieldType::Memo:
+        if (!column.AppendText(text)) {
+            m_error = Tr("Row %1, member \"%2\": the texts of this field pass 4 GiB.").arg(row + 1).arg(def.Name());
+            return false;
+        }
+        return true;
+    case TFieldType::Date: {
+        std::optional<std::int64_t> day = cells::ParseDateWord(text);
+        if (!day) {
+            // A date sent as a time stamp keeps its (local) day.
+            if (const std::optional<std::int64_t> stamp = cells::ParseDateTimeWord(text))
+                day = cells::DateTimeOf(*stamp).date().toJulianDay();
+        }
+        if (!day || !cells::DateInRange(QDate::fromJulianDay(*day)))
+            return WrongType(field, row, Tr("the text \"%1\"").arg(QString::fromUtf8(text)));
+        column.AppendWord(*day);
+        return true;
+    }
+    case TFieldType::DateTime: {
+        const std::optional<std::int64_t> stamp = cells::ParseDateTimeWord(text);
+        if (!stamp || !cells::DateInRange(cells::DateTimeOf(*stamp).date()))
+            return WrongType(field, row, Tr("the text \"%1\"").arg(QString::fromUtf8(text)));
+        column.AppendWord(*stamp);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+QString JsonRowReader::Found(JsonScanner& in)
+{
+    switch (in.Peek()) {
+    case '"': return Tr("a text");
+    case '{': return Tr("an object");
+    case '[': return Tr("an array");
+    case 't':
+    case 'f': return Tr("true or false");
+    case '\0': return Tr("nothing");
+    default: return Tr("a number");
+    }
+}
+
+bool JsonRowReader::WrongType(int field, qsizetype row, const QString& problem)
+{
+    const TFieldDef& def = m_fields[static_cast<size_t>(field)];
+    QString expected = QLatin1String(FieldTypeName(def.Type()));
+    if (def.Type() == TFieldType::String)
+        expected = QStringLiteral("text(%1)").arg(def.Size());
+    m_error = Tr("Row %1, member \"%2\" (%3) holds %4.").arg(row + 1).arg(def.Name(), expected, problem);
+    return false;
+}
+
+} // namespace lirk

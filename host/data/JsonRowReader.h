@@ -1,0 +1,47 @@
+#pragma once
+// Reads record-set rows from JSON text into fresh columns (not API): an array of objects,
+// one object, or null / nothing. Members fill the field of the same name (names compare
+// case-insensitively); unknown members and calculated fields are passed over, yet still
+// checked to be JSON. The first error stops the read with a message a clerk can act on.
+
+#include "host/data/TFieldColumn.h"
+#include "host/data/TFieldDef.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <deque>
+#include <vector>
+
+namespace lirk {
+
+class JsonScanner;
+
+class JsonRowReader
+{
+public:
+    explicit JsonRowReader(const std::deque<TFieldDef>& fields);
+
+    /// columns: one empty column per field, in field order.
+    bool Read(QByteArrayView json, std::vector<TFieldColumn>& columns, QString& error);
+
+private:
+    bool ReadRow(JsonScanner& in, std::vector<TFieldColumn>& columns, qsizetype row);
+    bool ReadCell(JsonScanner& in, TFieldColumn& column, int field, qsizetype row);
+    int Lookup(int position, QByteArrayView name);
+    bool WrongType(int field, qsizetype row, const QString& problem);
+    QString Found(JsonScanner& in);
+
+    const std::deque<TFieldDef>& m_fields;
+    std::vector<QByteArray> m_names;
+    // Rows of one answer list their members in the same order: remember which field the
+    // member at each position was last time, and check that guess before searching.
+    std::vector<std::pair<QByteArray, int>> m_guess;
+    std::vector<qsizetype> m_filledInRow;
+    std::string m_keyScratch;
+    std::string m_valueScratch;
+    QString m_error;
+};
+
+} // namespace lirk
