@@ -1,0 +1,34 @@
+#pragma once
+// Reading the answers of the REST routines before anything is filled: the rows of a list
+// (a bare array, or the "data" member beside an optional "paging" block), the members of a
+// document ("master", "details", ...), and a trial fill that tells whether a record set
+// would take a value, without touching it.
+
+#include "host/rest/TPagingInfo.h"
+#include "host/rest/TTableList.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace lirk {
+
+class TRecordSet;
+
+struct TListAnswer
+{
+    QByteArrayView Rows;
+    std::optional<TPagingInfo> Paging;
+};
+
+std::optional<TListAnswer> ReadListAnswer(QByteArrayView body, QString& error);
+std::optional<TPagingInfo> ReadPaging(QByteArrayView json, QString& error);
+/// The value of every table's key, in the list's order: an object for ttMaster, an array
+/// for ttDetail.
+std::optional<QList<QByteArrayView>> ReadDocument(QByteArrayView body, const TTableList& tables, QString& error);
+/// Fills a scratch record set with the fields of like; true when like would take json.
+bool TrialFill(const TRecordSet& like, QByteArrayView json, QString& error);
+
+} // namespace lirk

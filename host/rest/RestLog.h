@@ -1,0 +1,9 @@
+#pragma once
+// The REST client's log: method, path, status and duration of every request. Never the
+// token, never a body (a body may hold a password).
+
+#include <QLoggingCategory>
+
+namespace lirk {
+Q_DECLARE_LOGGING_CATEGORY(lcRest)
+}

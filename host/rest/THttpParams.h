@@ -1,0 +1,42 @@
+#pragma once
+// THttpParams: the named parameters of one request, in the order they were added. A
+// parameter goes either into the query string or into the "{name}" placeholder of the path;
+// its data type decides how its value is written (see TRequestTarget).
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace lirk {
+
+enum TParamDataType { pdtString, pdtInteger, pdtDate, pdtDateTime };
+enum TParamType { ptQuery, ptPath };
+
+struct THttpParam
+{
+    QString Name;
+    QVariant Value;
+    TParamDataType DataType = pdtString;
+    TParamType ParamType = ptQuery;
+};
+
+class THttpParams
+{
+public:
+    void AddParam(const QString& name, const QVariant& value, TParamDataType dataType, TParamType paramType);
+    /// The data type follows the value: integers and booleans pdtInteger, QDate pdtDate,
+    /// QDateTime pdtDateTime, anything else pdtString.
+    void AddPathParam(const QString& name, const QVariant& value);
+    void AddQueryStringParam(const QString& name, const QVariant& value);
+
+    const QList<THttpParam>& Params() const { return m_params; }
+    qsizetype Count() const { return m_params.size(); }
+    bool IsEmpty() const { return m_params.isEmpty(); }
+
+    static TParamDataType DataTypeOf(const QVariant& value);
+
+private:
+    QList<THttpParam> m_params;
+};
+
+} // namespace lirk

@@ -1,0 +1,27 @@
+#pragma once
+// TQtRestTransport: HTTP through Qt Network. Each request runs in a local event loop (the
+// windows repaint) with its own time limit; redirects are not followed, so the bearer
+// token never travels to another address. The base address is read from RestBaseUrl() at
+// every request.
+
+#include "host/rest/TRestTransport.h"
+
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace lirk {
+
+class TQtRestTransport : public TRestTransport
+{
+public:
+    TQtRestTransport();
+    ~TQtRestTransport() override;
+
+    TRestReply Send(const TRestRequest& request) override;
+
+private:
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+};
+
+} // namespace lirk

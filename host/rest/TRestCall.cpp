@@ -1,0 +1,128 @@
+#include "host/rest/TRestCall.h"
+
+#include "host/rest/RestLog.h"
+#include "host/rest/RestSettings.h"
+#include "host/rest/TInputBlocker.h"
+#include "host/rest/TRequestTarget.h"
+#include "host/rest/TRestTransport.h"
+#include "host/ui/Messages.h"
+#include "host/ui/TErrorHandler.h"
+
+#include <QElapsedTimer>
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace lirk {
+
+namespace {
+
+class BusyCursor
+{
+public:
+    explicit BusyCursor(bool show) : m_shown(show && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    {
+        if (m_shown)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~BusyCursor()
+    {
+        if (m_shown)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool m_shown;
+};
+
+} // namespace
+
+TRestCall::TRestCall(QByteArray method, TErrorHandler* handler, TErrorProc onError, bool showBusy, bool reportErrors)
+    : m_method(std::move(method)), m_handler(handler), m_onError(std::move(onError)), m_showBusy(showBusy),
+      m_reportErrors(reportErrors)
+{
+    m_request.Method = m_method;
+}
+
+std::optional<TRestResponse> TRestCall::Send(const QString& path, const QString& queryText, const THttpParams* params,
+                                             const std::optional<QByteArray>& jsonBody)
+{
+    QString error;
+    const std::optional<TRequestTarget> target = TRequestTarget::Build(path, queryText, params, error);
+    if (!target) {
+        FailInvalid(path, error);
+        return std::nullopt;
+    }
+    m_request.Path = target->EncodedPath();
+    m_request.Query = target->Query();
+    m_request.TimeoutMs = static_cast<int>(RestTimeout().count());
+    m_request.Headers = {{"Accept", "application/json"}};
+    if (const QString token = RestBearerToken(); !token.isEmpty())
+        m_request.Headers.append({QByteArray("Authorization"), "Bearer " + token.toUtf8()});
+    if (jsonBody) {
+        m_request.Headers.append({QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")});
+        m_request.Body = *jsonBody;
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    TRestReply reply;
+    {
+        const BusyCursor cursor(m_showBusy);
+        const TInputBlocker blocker;
+        reply = RestTransport().Send(m_request);
+    }
+    const qint64 elapsed = clock.elapsed();
+    qCDebug(lcRest).noquote() << m_method << m_request.Target();
+
+    if (reply.Failure == TTransportFailure::None && reply.StatusCode >= 200 && reply.StatusCode < 300) {
+        qCInfo(lcRest).noquote() << m_method << m_request.Path << reply.StatusCode << elapsed << "ms"
+                                 << reply.Body.size() << "bytes";
+        return TRestResponse(reply.StatusCode, reply.ReasonPhrase, reply.Headers, reply.Body);
+    }
+    if (reply.Failure == TTransportFailure::None)
+        qCWarning(lcRest).noquote() << m_method << m_request.Path << reply.StatusCode << elapsed << "ms";
+    Fail(TRestError::FromReply(m_request, reply));
+    return std::nullopt;
+}
+
+bool TRestCall::Fail(TRestError error)
+{
+    error.SetServer(RestServerName());
+    qCWarning(lcRest).noquote() << m_method << (m_request.Path.isEmpty() ? error.Path() : m_request.Path)
+                                << "failed:" << TRestError::KindName(error.Kind()) << "-" << error.Detail();
+    if (m_reportErrors) {
+        if (m_handler)
+            m_handler->ReportRequestError(error);
+        else
+            MsgErr(error.Message());
+    }
+    if (m_onError)
+        m_onError(error);
+    return false;
+}
+
+bool TRestCall::FailBadBody(const TRestResponse& response, const QString& reason)
+{
+    return Fail(TRestError::BadBody(m_request, response.StatusCode(), reason));
+}
+
+bool TRestCall::FailInvalid(const QString& path, const QString& reason)
+{
+    return Fail(TRestError::InvalidRequest(m_method, path.toUtf8(), reason));
+}
+
+bool TRestCall::Complete(const TRestResponse& response, const TCompleteProc& onComplete)
+{
+    if (onComplete)
+        onComplete(response);
+    return true;
+}
+
+void TRestCall::Abandon(const QString& why)
+{
+    qCWarning(lcRest).noquote() << m_method << m_request.Path << "answer dropped:" << why;
+}
+
+} // namespace lirk

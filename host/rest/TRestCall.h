@@ -1,0 +1,54 @@
+#pragma once
+// TRestCall: the part every REST routine shares. It builds the request (target, headers,
+// time limit), sends it through the process's transport with user input blocked, logs it,
+// turns a failure into a TRestError and reports it: to the error handler when there is
+// one, otherwise in the routine's own error box; then the error callback runs.
+
+#include "host/rest/RestCallbacks.h"
+#include "host/rest/THttpParams.h"
+#include "host/rest/TRestError.h"
+#include "host/rest/TRestRequest.h"
+#include "host/rest/TRestResponse.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace lirk {
+
+class TErrorHandler;
+
+class TRestCall
+{
+public:
+    /// showBusy: the wait cursor shows while the request runs. reportErrors: a failure is
+    /// shown (handler or own box); when false it is only logged and given to onError.
+    TRestCall(QByteArray method, TErrorHandler* handler, TErrorProc onError, bool showBusy, bool reportErrors);
+
+    /// Sends; the answer when it is 2xx, otherwise the failure is reported and nothing given.
+    std::optional<TRestResponse> Send(const QString& path, const QString& queryText, const THttpParams* params,
+                                      const std::optional<QByteArray>& jsonBody = std::nullopt);
+
+    /// Reports a failure found after the answer came (or before sending); gives false.
+    bool Fail(TRestError error);
+    bool FailBadBody(const TRestResponse& response, const QString& reason);
+    bool FailInvalid(const QString& path, const QString& reason);
+    /// Runs the completion callback; gives true.
+    bool Complete(const TRestResponse& response, const TCompleteProc& onComplete);
+
+    /// A record set or handler the call serves is gone: nothing more may be touched.
+    void Abandon(const QString& why);
+
+    const TRestRequest& Request() const { return m_request; }
+
+private:
+    QByteArray m_method;
+    TErrorHandler* m_handler;
+    TErrorProc m_onError;
+    bool m_showBusy;
+    bool m_reportErrors;
+    TRestRequest m_request;
+};
+
+} // namespace lirk

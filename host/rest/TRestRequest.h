@@ -1,0 +1,35 @@
+#pragma once
+// One request as a transport receives it: method, encoded path, the query pairs in order
+// with their declared types, headers and body. The server's base address is the
+// transport's business; the path here always starts with "/".
+
+#include "host/rest/TQueryItem.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QPair>
+
+namespace lirk {
+
+using TRawHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+struct TRestRequest
+{
+    QByteArray Method;
+    QByteArray Path;
+    QList<TQueryItem> Query;
+    TRawHeaders Headers;
+    QByteArray Body;
+    int TimeoutMs = 30000;
+
+    /// Path plus "?" and the encoded query when there is one.
+    QByteArray Target() const;
+    /// Header names compare case-insensitively; empty when absent.
+    QByteArray Header(QByteArrayView name) const;
+};
+
+/// First value of the header called name (case-insensitive), empty when absent.
+QByteArray FindRawHeader(const TRawHeaders& headers, QByteArrayView name);
+
+} // namespace lirk

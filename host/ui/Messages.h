@@ -1,0 +1,46 @@
+#pragma once
+// The host's modal message boxes: information, error and confirmation, with canned texts
+// by number. All go through the dialog seam (TDialogProvider). Results are the numbers of
+// TModalResult: 1 OK, 2 Cancel, 6 Yes, 7 No.
+
+#include "host/ui/TDialogProvider.h"
+
+#include <QString>
+
+namespace lirk {
+
+enum TMsgInfoType {
+    miDataSaved = 0,
+    miDataDeleted = 1,
+    miDataUpdated = 2,
+    miProcessDone = 3,
+    miDataOpened = 4,
+    miDataReleased = 5,
+    miDataSent = 6,
+    miNoDataFound = 7,
+};
+
+enum TMsgConfirmType {
+    mcSaveData = 0,
+    mcDeleteData = 1,
+    mcCancelChanges = 2,
+    mcCloseScreen = 3,
+    mcReleaseData = 4,
+    mcOpenData = 5,
+    mcProcessData = 6,
+};
+
+int MsgInfo(const QString& text);
+int MsgInfo(TMsgInfoType type);
+/// The canned information text by its ordinal (as the screens name them).
+int MsgInfo(int ordinal);
+int MsgErr(const QString& text);
+/// Asks with the canned question; Yes and No.
+int MsgConfirm(TMsgConfirmType type);
+int MsgConfirm(int ordinal);
+int MsgConfirm(const QString& text, TMsgButtons buttons = TMsgButtons(mbYes | mbNo));
+
+QString MsgInfoText(TMsgInfoType type);
+QString MsgConfirmText(TMsgConfirmType type);
+
+} // namespace lirk

@@ -1,0 +1,62 @@
+#pragma once
+// TScriptedDialogs: a dialog provider for tests. Every box is recorded (kind, title, text,
+// buttons, the answer given); answers come from a queue in order. A box with no answer
+// queued is a problem (noted in Problems() and handed to OnProblem) and is answered with
+// its safest button: No, Cancel or OK. With auto-acknowledge on, information and error
+// boxes are answered OK (still recorded) unless the next queued answer names their kind.
+
+#include "host/ui/TDialogProvider.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace lirk {
+
+class TScriptedDialogs : public TDialogProvider
+{
+public:
+    struct TRecordedBox
+    {
+        TMsgKind Kind;
+        QString Title;
+        QString Text;
+        TMsgButtons Buttons;
+        int Answer = mrNone;
+    };
+
+    /// The next box is answered with result.
+    TScriptedDialogs& Answer(int result);
+    /// The next box must be of this kind and is answered with result.
+    TScriptedDialogs& Answer(TMsgKind kind, int result);
+    void SetAutoAcknowledge(bool on) { m_autoAcknowledge = on; }
+
+    int ShowMessage(const TMessageBoxRequest& box) override;
+
+    const QList<TRecordedBox>& Boxes() const { return m_boxes; }
+    qsizetype PendingAnswers() const { return m_answers.size(); }
+    const QStringList& Problems() const { return m_problems; }
+    std::function<void(const QString&)> OnProblem;
+
+    void Clear();
+
+private:
+    struct Scripted
+    {
+        std::optional<TMsgKind> Kind;
+        int Result;
+    };
+    void Problem(const QString& text);
+
+    QList<Scripted> m_answers;
+    QList<TRecordedBox> m_boxes;
+    QStringList m_problems;
+    bool m_autoAcknowledge = false;
+};
+
+/// Name of a box kind for messages ("info", "error", ...).
+const char* MsgKindName(TMsgKind kind);
+
+} // namespace lirk
