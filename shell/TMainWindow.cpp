@@ -1,8 +1,12 @@
 #include "shell/TMainWindow.h"
 
+#include "host/lang/Langresu.h"
+#include "host/lang/TLanguageNotifier.h"
 #include "host/registry/TClassRegistry.h"
+#include "host/ui/TBaseChildFrm.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -27,6 +31,9 @@ TMainWindow::TMainWindow(QList<TMenuRecord> records, QWidget* parent)
             screen->close();
     });
     BuildMenus();
+    BuildLanguageMenu();
+    connect(lirk::Langresu::Notifier(), &lirk::TLanguageNotifier::languageChanged, this,
+            &TMainWindow::RetranslateScreens);
     statusBar()->showMessage(tr("Ready"));
 }
 
@@ -43,6 +50,28 @@ void TMainWindow::BuildMenus()
     screens->addSeparator();
     QAction* quit = screens->addAction(tr("E&xit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
+}
+
+void TMainWindow::BuildLanguageMenu()
+{
+    QMenu* languages = menuBar()->addMenu(tr("&Language"));
+    languages->setObjectName(QStringLiteral("mnuLanguage"));
+    auto* group = new QActionGroup(languages);
+    for (const QString& code : lirk::Langresu::Languages()) {
+        QAction* action = languages->addAction(lirk::Langresu::LanguageName(code));
+        action->setObjectName(QStringLiteral("mnuLanguage_") + code);
+        action->setCheckable(true);
+        action->setChecked(code == lirk::Langresu::Language());
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [code] { lirk::Langresu::SetLanguage(code); });
+    }
+}
+
+void TMainWindow::RetranslateScreens()
+{
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (auto* screen = qobject_cast<lirk::TBaseChildFrm*>(m_tabs->widget(i)))
+            screen->TranslationChanged();
 }
 
 QString TMainWindow::CaptionOf(const QString& formClass) const

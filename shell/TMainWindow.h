@@ -31,6 +31,9 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildLanguageMenu();
+    /// Every open screen sets its texts anew in the current language.
+    void RetranslateScreens();
     QString CaptionOf(const QString& formClass) const;
 
     QList<TMenuRecord> m_records;

@@ -12,6 +12,12 @@ TShellOptions TShellOptions::Parse(const QCoreApplication& app)
                                     QStringLiteral("URL"));
     const QCommandLineOption token(QStringLiteral("token"), QStringLiteral("Use this bearer token instead of logging in."),
                                    QStringLiteral("TOKEN"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Log in as this user."), QStringLiteral("NAME"));
+    const QCommandLineOption passwordFile(QStringLiteral("password-file"),
+                                          QStringLiteral("Log in with the password held in this file (with --user)."),
+                                          QStringLiteral("FILE"));
+    const QCommandLineOption language(QStringLiteral("language"), QStringLiteral("Language of the texts (en, id)."),
+                                      QStringLiteral("CODE"));
     const QCommandLineOption package(QStringLiteral("package"), QStringLiteral("The package to load."),
                                      QStringLiteral("FILE"));
     const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("Open the screen of this class at start."),
@@ -22,12 +28,15 @@ TShellOptions TShellOptions::Parse(const QCoreApplication& app)
                                         QStringLiteral("Save a picture of the main window once the screens have started."),
                                         QStringLiteral("FILE"));
     const QCommandLineOption quit(QStringLiteral("quit"), QStringLiteral("Exit once started (after the screenshot)."));
-    parser.addOptions({server, token, package, open, list, screenshot, quit});
+    parser.addOptions({server, token, user, passwordFile, language, package, open, list, screenshot, quit});
     parser.process(app);
 
     TShellOptions options;
     options.server = parser.value(server);
     options.token = parser.value(token);
+    options.userName = parser.value(user);
+    options.passwordFile = parser.value(passwordFile);
+    options.language = parser.value(language);
     options.packageFile = parser.value(package);
     options.openClasses = parser.values(open);
     options.listScreens = parser.isSet(list);

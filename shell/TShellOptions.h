@@ -10,6 +10,9 @@ struct TShellOptions
 {
     QString server;
     QString token;
+    QString userName;
+    QString passwordFile;
+    QString language;
     QString packageFile;
     QStringList openClasses;
     bool listScreens = false;

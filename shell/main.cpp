@@ -1,8 +1,12 @@
 // lirk-shell: loads the package, offers its screens in a menu, opens them in tabs.
 
+#include "host/lang/Langresu.h"
 #include "host/registry/TClassRegistry.h"
 #include "host/registry/TPackageLoader.h"
+#include "host/rest/RestSettings.h"
+#include "shell/TLoginDialog.h"
 #include "shell/TMainWindow.h"
+#include "shell/TShellLogin.h"
 #include "shell/TShellOptions.h"
 
 #include <QApplication>
@@ -11,6 +15,7 @@
 #include <QSettings>
 #include <QTextStream>
 #include <QTimer>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -27,6 +32,41 @@ QList<TMenuRecord> ScreenMenu()
         {QObject::tr("Goods Receipt Notes"), QStringLiteral("TGoodsRecNotesFrm")},
         {QObject::tr("Goods Receipt Report"), QStringLiteral("TGoodsRecNotesRepFrm")},
     };
+}
+
+constexpr auto kDefaultServer = "http://127.0.0.1:8080";
+
+bool IsInteractive(const TShellOptions& options)
+{
+    return !options.quitAfterStart && QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+// The bearer token for this run: given, logged in with a password file, or asked for.
+// Without one the screens still open; their requests are then refused by the backend.
+void SignIn(const TShellOptions& options, const QString& server, QWidget* window)
+{
+    if (!options.token.isEmpty()) {
+        lirk::SetRestBearerToken(options.token);
+        return;
+    }
+    if (!options.userName.isEmpty() && !options.passwordFile.isEmpty()) {
+        QString password;
+        QString error;
+        if (ReadPasswordFile(options.passwordFile, &password, &error)) {
+            const TLoginResult result = ShellLogin(options.userName, password);
+            if (result.ok) {
+                lirk::SetRestBearerToken(result.token);
+                return;
+            }
+            error = result.error;
+        }
+        QTextStream(stderr) << "login failed: " << error << Qt::endl;
+    }
+    if (!IsInteractive(options))
+        return;
+    TLoginDialog dialog(server, options.userName, window);
+    if (dialog.exec() == QDialog::Accepted)
+        lirk::SetRestBearerToken(dialog.Token());
 }
 
 QString DefaultPackage()
@@ -56,9 +96,15 @@ int main(int argc, char** argv)
     const TShellOptions options = TShellOptions::Parse(app);
 
     QSettings settings;
-    const QString server = options.server.isEmpty() ? settings.value(QStringLiteral("server/url")).toString()
-                                                    : options.server;
-    Q_UNUSED(server)
+    QString server = options.server.isEmpty() ? settings.value(QStringLiteral("server/url")).toString()
+                                              : options.server;
+    if (server.isEmpty())
+        server = QString::fromLatin1(kDefaultServer);
+    lirk::SetRestBaseUrl(QUrl(server));
+    const QString language = options.language.isEmpty() ? settings.value(QStringLiteral("ui/language")).toString()
+                                                        : options.language;
+    if (!language.isEmpty() && !lirk::Langresu::SetLanguage(language))
+        QTextStream(stderr) << "unknown language " << language << ", using " << lirk::Langresu::Language() << Qt::endl;
 
     lirk::TPackageLoader package;
     const QString packageFile = options.packageFile.isEmpty() ? DefaultPackage() : options.packageFile;
@@ -83,6 +129,7 @@ int main(int argc, char** argv)
         else
             QMessageBox::critical(&window, window.windowTitle(), package.ErrorString());
     }
+    SignIn(options, server, &window);
     for (const QString& formClass : options.openClasses)
         window.OpenScreen(formClass);
 
@@ -95,5 +142,7 @@ int main(int argc, char** argv)
         });
     }
     const int code = app.exec();
+    if (lirk::Langresu::Language() != language)
+        settings.setValue(QStringLiteral("ui/language"), lirk::Langresu::Language());
     return loaded || !options.quitAfterStart ? code : 1;
 }

@@ -1,0 +1,56 @@
+#include "shell/TShellLogin.h"
+
+#include "host/rest/RestSettings.h"
+#include "host/rest/TInputBlocker.h"
+#include "host/rest/TRestError.h"
+#include "host/rest/TRestTransport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+TLoginResult ShellLogin(const QString& userName, const QString& password)
+{
+    lirk::TRestRequest request;
+    request.Method = "POST";
+    request.Path = "/auth/v1/login";
+    request.Headers.append({"Content-Type", "application/json"});
+    request.Body = QJsonDocument(QJsonObject{{QStringLiteral("user_name"), userName},
+                                             {QStringLiteral("password"), password}})
+                       .toJson(QJsonDocument::Compact);
+    request.TimeoutMs = static_cast<int>(lirk::RestTimeout().count());
+
+    lirk::TRestReply reply;
+    {
+        const lirk::TInputBlocker blocker;
+        reply = lirk::RestTransport().Send(request);
+    }
+    TLoginResult result;
+    if (reply.Failure != lirk::TTransportFailure::None || reply.StatusCode / 100 != 2) {
+        lirk::TRestError error = lirk::TRestError::FromReply(request, reply);
+        error.SetServer(lirk::RestServerName());
+        result.error = reply.StatusCode == 401
+            ? QCoreApplication::translate("ShellLogin", "The user name or the password is not right.")
+            : error.Message();
+        return result;
+    }
+    const QJsonObject answer = QJsonDocument::fromJson(reply.Body).object();
+    result.token = answer.value(QStringLiteral("token")).toString();
+    result.ok = !result.token.isEmpty();
+    if (!result.ok)
+        result.error = QCoreApplication::translate("ShellLogin", "The server's answer to the login held no token.");
+    return result;
+}
+
+bool ReadPasswordFile(const QString& path, QString* password, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QCoreApplication::translate("ShellLogin", "The password file %1 cannot be read: %2")
+                     .arg(path, file.errorString());
+        return false;
+    }
+    *password = QString::fromUtf8(file.readLine()).trimmed();
+    return true;
+}
