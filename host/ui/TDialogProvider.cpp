@@ -1,5 +1,7 @@
 #include "host/ui/TDialogProvider.h"
 
+#include "host/ui/TBrowseDlg.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -55,6 +57,8 @@ std::unique_ptr<TDialogProvider>& slot()
 }
 
 } // namespace
+
+int TDialogProvider::ExecBrowse(TBrowseDlg& dialog) { return dialog.exec(); }
 
 void SetDialogProvider(std::unique_ptr<TDialogProvider> provider)
 {

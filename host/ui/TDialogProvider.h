@@ -10,6 +10,8 @@
 
 namespace lirk {
 
+class TBrowseDlg;
+
 enum class TMsgKind { Info, Warning, Error, Confirm };
 
 enum TMsgButton { mbOK = 0x1, mbCancel = 0x2, mbYes = 0x4, mbNo = 0x8 };
@@ -33,6 +35,9 @@ public:
     virtual ~TDialogProvider() = default;
     /// Shows the box modally; gives one of the TModalResult numbers of its buttons.
     virtual int ShowMessage(const TMessageBoxRequest& box) = 0;
+    /// Runs a prepared browse dialog modally; gives QDialog::Accepted (1) when a row was
+    /// chosen. The default runs the dialog's own modal loop.
+    virtual int ExecBrowse(TBrowseDlg& dialog);
 };
 
 /// Replaces the process's provider (the previous one is destroyed).

@@ -1,5 +1,7 @@
 #include "host/ui/TScriptedDialogs.h"
 
+#include "host/ui/TBrowseDlg.h"
+
 namespace lirk {
 
 namespace {
@@ -63,9 +65,27 @@ int TScriptedDialogs::ShowMessage(const TMessageBoxRequest& box)
     return recorded.Answer;
 }
 
+TScriptedDialogs& TScriptedDialogs::AnswerBrowse(std::function<int(TBrowseDlg&)> answer)
+{
+    m_browseAnswers.append(std::move(answer));
+    return *this;
+}
+
+int TScriptedDialogs::ExecBrowse(TBrowseDlg& dialog)
+{
+    ++m_browseShown;
+    if (m_browseAnswers.isEmpty()) {
+        Problem(QStringLiteral("unscripted browse dialog over \"%1\"").arg(dialog.Path()));
+        return QDialog::Rejected;
+    }
+    return m_browseAnswers.takeFirst()(dialog);
+}
+
 void TScriptedDialogs::Clear()
 {
     m_answers.clear();
+    m_browseAnswers.clear();
+    m_browseShown = 0;
     m_boxes.clear();
     m_problems.clear();
 }

@@ -4,6 +4,9 @@
 // queued is a problem (noted in Problems() and handed to OnProblem) and is answered with
 // its safest button: No, Cancel or OK. With auto-acknowledge on, information and error
 // boxes are answered OK (still recorded) unless the next queued answer names their kind.
+// Browse dialogs are answered by their own queue of functions, each given the prepared
+// dialog (its rows loaded) to choose, add or cancel on; one with no answer queued is a
+// problem and is cancelled.
 
 #include "host/ui/TDialogProvider.h"
 
@@ -35,6 +38,12 @@ public:
 
     int ShowMessage(const TMessageBoxRequest& box) override;
 
+    /// The next browse dialog is handed to answer, whose result is the dialog's (1 chosen).
+    TScriptedDialogs& AnswerBrowse(std::function<int(TBrowseDlg&)> answer);
+    int ExecBrowse(TBrowseDlg& dialog) override;
+    qsizetype BrowseDialogsShown() const { return m_browseShown; }
+    qsizetype PendingBrowseAnswers() const { return m_browseAnswers.size(); }
+
     const QList<TRecordedBox>& Boxes() const { return m_boxes; }
     qsizetype PendingAnswers() const { return m_answers.size(); }
     const QStringList& Problems() const { return m_problems; }
@@ -51,6 +60,8 @@ private:
     void Problem(const QString& text);
 
     QList<Scripted> m_answers;
+    QList<std::function<int(TBrowseDlg&)>> m_browseAnswers;
+    qsizetype m_browseShown = 0;
     QList<TRecordedBox> m_boxes;
     QStringList m_problems;
     bool m_autoAcknowledge = false;

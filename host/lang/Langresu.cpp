@@ -1,0 +1,153 @@
+#include "host/lang/Langresu.h"
+
+#include <array>
+
+namespace lirk::Langresu {
+namespace {
+
+struct TTextRow
+{
+    TTextId Id;
+    const char* Name;
+    const char* English;
+    const char* Indonesian;
+};
+
+#define LIRK_TEXT(id, en, in) TTextRow{id, #id, en, in}
+
+// One row per identifier, in the order of the enumeration (checked below).
+constexpr std::array kTexts{
+    LIRK_TEXT(_sHeaderGRN, "Goods Receipt Notes", "Nota Penerimaan Barang"),
+    LIRK_TEXT(_sLabelAction, "Action", "Aksi"),
+    LIRK_TEXT(_sLabelAdd, "Add", "Tambah"),
+    LIRK_TEXT(_sLabelAddNewItem, "Add Item", "Tambah Barang"),
+    LIRK_TEXT(_sLabelAuthorization, "Authorization", "Otorisasi"),
+    LIRK_TEXT(_sLabelBrowse, "Browse", "Telusuri"),
+    LIRK_TEXT(_sLabelCCProjectNo, "CC/Project No.", "No. CC/Proyek"),
+    LIRK_TEXT(_sLabelDeleteItem, "Delete Item", "Hapus Barang"),
+    LIRK_TEXT(_sLabelDeliveryLocation, "Delivery Location", "Lokasi Pengiriman"),
+    LIRK_TEXT(_sLabelDetail, "Detail", "Rincian"),
+    LIRK_TEXT(_sLabelEdit, "Edit", "Ubah"),
+    LIRK_TEXT(_sLabelEmpName, "Employee Name", "Nama Karyawan"),
+    LIRK_TEXT(_sLabelEmpNo, "Employee No.", "No. Karyawan"),
+    LIRK_TEXT(_sLabelFromDate, "From Date", "Dari Tanggal"),
+    LIRK_TEXT(_sLabelItemCode, "Item Code", "Kode Barang"),
+    LIRK_TEXT(_sLabelItemDetails, "Item Details", "Rincian Barang"),
+    LIRK_TEXT(_sLabelItemName, "Item Name", "Nama Barang"),
+    LIRK_TEXT(_sLabelItems, "Items", "Barang"),
+    LIRK_TEXT(_sLabelNoteInspect, "Inspection Note", "Catatan Inspeksi"),
+    LIRK_TEXT(_sLabelPODate, "PO Date", "Tanggal PO"),
+    LIRK_TEXT(_sLabelPONo, "PO No.", "No. PO"),
+    LIRK_TEXT(_sLabelPOStatus, "PO Receipt Status", "Status Penerimaan PO"),
+    LIRK_TEXT(_sLabelPrjName, "Project Name", "Nama Proyek"),
+    LIRK_TEXT(_sLabelPrjNo, "Project No.", "No. Proyek"),
+    LIRK_TEXT(_sLabelQty, "Qty", "Jumlah"),
+    LIRK_TEXT(_sLabelReceivedBy, "Received By", "Diterima Oleh"),
+    LIRK_TEXT(_sLabelReview, "Review", "Tinjau"),
+    LIRK_TEXT(_sLabelStatus, "Status", "Status"),
+    LIRK_TEXT(_sLabelTo, "to", "s/d"),
+    LIRK_TEXT(_sLabelUoM, "UoM", "Satuan"),
+    LIRK_TEXT(_sLabelVendorCode, "Vendor Code", "Kode Pemasok"),
+    LIRK_TEXT(_sLabelVendorName, "Vendor Name", "Nama Pemasok"),
+    LIRK_TEXT(_sErrEmpty, "must not be empty", "tidak boleh kosong"),
+    LIRK_TEXT(_sMsgApproved, "The goods receipt note has been approved.", "Nota penerimaan barang telah disetujui."),
+    LIRK_TEXT(_sMsgCompleted, "The process has been completed.", "Proses telah selesai."),
+    LIRK_TEXT(_sMsgInspect, "The inspection has been created.", "Inspeksi telah dibuat."),
+    LIRK_TEXT(_sMsgInspectConfirm, "Create an inspection for this goods receipt note?",
+              "Buat inspeksi untuk nota penerimaan barang ini?"),
+    LIRK_TEXT(_sMsgReviewed, "The goods receipt note has been reviewed.", "Nota penerimaan barang telah ditinjau."),
+    LIRK_TEXT(_sLabelDelete, "Delete", "Hapus"),
+    LIRK_TEXT(_sLabelSave, "Save", "Simpan"),
+    LIRK_TEXT(_sLabelCancel, "Cancel", "Batal"),
+    LIRK_TEXT(_sLabelSearch, "Search", "Cari"),
+    LIRK_TEXT(_sLabelSearchBy, "Search by %1", "Cari berdasarkan %1"),
+    LIRK_TEXT(_sLabelPage, "Page", "Halaman"),
+    LIRK_TEXT(_sLabelRows, "Rows:", "Baris:"),
+    LIRK_TEXT(_sLabelPageOf, "of %1", "dari %1"),
+    LIRK_TEXT(_sLabelTotalRecords, "Total : %1 records", "Total : %1 data"),
+    LIRK_TEXT(_sLabelSelect, "Select", "Pilih"),
+    LIRK_TEXT(_sLabelAddItem, "Add", "Tambah"),
+    LIRK_TEXT(_sLabelAddAll, "Add All", "Tambah Semua"),
+    LIRK_TEXT(_sLabelClose, "Close", "Tutup"),
+};
+
+#undef LIRK_TEXT
+
+constexpr bool RowsFollowTheEnumeration()
+{
+    for (std::size_t i = 0; i < kTexts.size(); ++i)
+        if (static_cast<std::size_t>(kTexts[i].Id) != i)
+            return false;
+    return kTexts.size() == static_cast<std::size_t>(TextIdCount);
+}
+static_assert(RowsFollowTheEnumeration(), "every text identifier needs its row, in enumeration order");
+
+const QString kEnglish = QStringLiteral("en");
+const QString kIndonesian = QStringLiteral("id");
+
+QString& CurrentLanguage()
+{
+    static QString language = kEnglish;
+    return language;
+}
+
+const TTextRow* Row(TTextId id)
+{
+    if (id < 0 || id >= TextIdCount)
+        return nullptr;
+    return &kTexts[static_cast<std::size_t>(id)];
+}
+
+} // namespace
+
+QString TextIn(TTextId id, const QString& language)
+{
+    const TTextRow* row = Row(id);
+    if (!row)
+        return {};
+    if (language == kEnglish)
+        return QString::fromUtf8(row->English);
+    if (language == kIndonesian)
+        return QString::fromUtf8(row->Indonesian);
+    return {};
+}
+
+QString Text(TTextId id) { return TextIn(id, CurrentLanguage()); }
+
+const char* Name(TTextId id)
+{
+    const TTextRow* row = Row(id);
+    return row ? row->Name : "";
+}
+
+bool SetLanguage(const QString& code)
+{
+    if (!Languages().contains(code))
+        return false;
+    if (CurrentLanguage() != code) {
+        CurrentLanguage() = code;
+        emit Notifier()->languageChanged();
+    }
+    return true;
+}
+
+QString Language() { return CurrentLanguage(); }
+
+QStringList Languages() { return {kEnglish, kIndonesian}; }
+
+QString LanguageName(const QString& code)
+{
+    if (code == kEnglish)
+        return QStringLiteral("English");
+    if (code == kIndonesian)
+        return QStringLiteral("Bahasa Indonesia");
+    return {};
+}
+
+TLanguageNotifier* Notifier()
+{
+    static TLanguageNotifier notifier;
+    return &notifier;
+}
+
+} // namespace lirk::Langresu

@@ -1,0 +1,92 @@
+#pragma once
+// Langresu: the host's language texts, read by identifier at the moment of use.
+//
+// Every identifier has a text in every language of Languages(); the current language is
+// process-wide and starts as English. Composite captions are built by the caller
+// (for example Text(_sHeaderGRN) + "/" + Text(_sLabelAdd)).
+
+#include "host/lang/TLanguageNotifier.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace lirk::Langresu {
+
+enum TTextId {
+    // headers
+    _sHeaderGRN,
+    // labels
+    _sLabelAction,
+    _sLabelAdd,
+    _sLabelAddNewItem,
+    _sLabelAuthorization,
+    _sLabelBrowse,
+    _sLabelCCProjectNo,
+    _sLabelDeleteItem,
+    _sLabelDeliveryLocation,
+    _sLabelDetail,
+    _sLabelEdit,
+    _sLabelEmpName,
+    _sLabelEmpNo,
+    _sLabelFromDate,
+    _sLabelItemCode,
+    _sLabelItemDetails,
+    _sLabelItemName,
+    _sLabelItems,
+    _sLabelNoteInspect,
+    _sLabelPODate,
+    _sLabelPONo,
+    _sLabelPOStatus,
+    _sLabelPrjName,
+    _sLabelPrjNo,
+    _sLabelQty,
+    _sLabelReceivedBy,
+    _sLabelReview,
+    _sLabelStatus,
+    _sLabelTo,
+    _sLabelUoM,
+    _sLabelVendorCode,
+    _sLabelVendorName,
+    // messages
+    _sErrEmpty,
+    _sMsgApproved,
+    _sMsgCompleted,
+    _sMsgInspect,
+    _sMsgInspectConfirm,
+    _sMsgReviewed,
+    // the host's own captions: CRUD actions, search, page bar, browse dialog
+    _sLabelDelete,
+    _sLabelSave,
+    _sLabelCancel,
+    _sLabelSearch,
+    _sLabelSearchBy, // "%1": the searched fields, joined by ", "
+    _sLabelPage,
+    _sLabelRows,
+    _sLabelPageOf,       // "%1": the number of pages
+    _sLabelTotalRecords, // "%1": the number of records
+    _sLabelSelect,
+    _sLabelAddItem,
+    _sLabelAddAll,
+    _sLabelClose,
+
+    TextIdCount // not a text: the number of identifiers
+};
+
+/// The text in the current language.
+QString Text(TTextId id);
+/// The text in the given language; empty for an unknown language or identifier.
+QString TextIn(TTextId id, const QString& language);
+/// The identifier as written in code ("_sHeaderGRN"), for logs and tests.
+const char* Name(TTextId id);
+
+/// Switches the language ("en" or "id"); false and no change for any other code. The
+/// notifier's languageChanged is emitted only when the language really changes.
+bool SetLanguage(const QString& code);
+QString Language();
+QStringList Languages();
+/// The language's own name, as a language menu shows it ("English", "Bahasa Indonesia").
+QString LanguageName(const QString& code);
+
+TLanguageNotifier* Notifier();
+
+} // namespace lirk::Langresu

@@ -1,0 +1,45 @@
+#include "host/ui/TBaseChildFrm.h"
+
+#include <QCloseEvent>
+#include <QShowEvent>
+
+namespace lirk {
+
+TBaseChildFrm::TBaseChildFrm(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+TBaseChildFrm::~TBaseChildFrm() = default;
+
+void TBaseChildFrm::SetDataMode(TDataMode mode)
+{
+    m_dataMode = mode;
+    m_accessDetails.Apply(mode);
+}
+
+void TBaseChildFrm::TranslationChanged() {}
+
+void TBaseChildFrm::FormCreate() { m_created = true; }
+
+void TBaseChildFrm::FormShow() {}
+
+void TBaseChildFrm::FormClose() {}
+
+void TBaseChildFrm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window manager's restore is spontaneous; only the first real show loads the screen.
+    if (!m_shown && !event->spontaneous()) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TBaseChildFrm::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+} // namespace lirk

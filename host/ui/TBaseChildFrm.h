@@ -1,0 +1,58 @@
+#pragma once
+// TBaseChildFrm: the base of every child screen the shell opens in a tab or window.
+//
+// Life of a screen: the derived constructor builds its widgets and then calls its own
+// FormCreate, which first calls TBaseChildFrm::FormCreate(). The first showing runs
+// FormShow once; closing runs FormClose and the screen frees itself (WA_DeleteOnClose).
+// Setting DataMode applies the access registrations of that mode. The shell runs
+// TranslationChanged on every open screen when the user switches language.
+
+#include "host/ui/TAccessDetails.h"
+#include "host/ui/TDataMode.h"
+
+#include <QWidget>
+
+namespace lirk {
+
+class TErrorHandler;
+
+class TBaseChildFrm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TBaseChildFrm(QWidget* parent = nullptr);
+    ~TBaseChildFrm() override;
+
+    /// Raised while a screen sets its own controls, so change handlers do not reload.
+    bool IsLoading = false;
+    /// Created and freed by the derived screen that uses one.
+    TErrorHandler* ErrorHandler = nullptr;
+
+    TDataMode DataMode() const { return m_dataMode; }
+    /// Always applies the registrations, also when the mode does not change.
+    void SetDataMode(TDataMode mode);
+    TAccessDetails& AccessDetails() { return m_accessDetails; }
+    const TAccessDetails& AccessDetails() const { return m_accessDetails; }
+
+    /// Sets the texts that follow the user's language; the base sets none.
+    virtual void TranslationChanged();
+
+    bool FormCreated() const { return m_created; }
+    bool FormShown() const { return m_shown; }
+
+protected:
+    virtual void FormCreate();
+    virtual void FormShow();
+    virtual void FormClose();
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TDataMode m_dataMode = dmBrowse;
+    TAccessDetails m_accessDetails;
+    bool m_created = false;
+    bool m_shown = false;
+};
+
+} // namespace lirk
