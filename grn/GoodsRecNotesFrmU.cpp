@@ -1,9 +1,114 @@
+// Life of the goods receipt notes screen: construction, creation steps, first showing,
+// closing and destruction.
 #include "grn/GoodsRecNotesFrmU.h"
 
+#include "grn/TButtonEdit.h"
+#include "host/lang/Langresu.h"
+#include "host/rest/RestSettings.h"
+#include "host/ui/TErrorHandler.h"
+#include "host/ui/TLayoutGroup.h"
+#include "host/ui/TPagination.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QTabWidget>
+#include <QTabBar>
+#include <QToolButton>
+
+using namespace lirk;
+using namespace lirk::Langresu;
+
 TGoodsRecNotesFrm::TGoodsRecNotesFrm(QWidget* parent)
-    : QWidget(parent)
+    : TBaseChildFrm(parent)
 {
-    setObjectName(QStringLiteral("GoodsRecNotesFrm"));
-    setWindowTitle(QStringLiteral("Goods Receive"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    BuildRecordSets();
+    BuildActions();
+    BuildLayout();
+    BindToolbar();
+    ConnectListHandlers();
+    FormCreate();
+}
+
+TGoodsRecNotesFrm::~TGoodsRecNotesFrm()
+{
+    FormDestroy();
+}
+
+void TGoodsRecNotesFrm::FormCreate()
+{
+    TBaseChildFrm::FormCreate();
+    IsLoading = true;
+    TranslationChanged();
+    RegisterAccessDetails();
+    CreatePagination();
+    // A process-wide option of the REST client, set again by every creation of this screen.
+    SetRestUseLocalTimeStamps(true);
+    RegisterErrorMessages();
+    pcForm->tabBar()->hide();
+    const QDate today = QDate::currentDate();
+    edtStartDateB->setDate(today);
+    edtEndDateB->setDate(today);
+    IsLoading = false;
+}
+
+void TGoodsRecNotesFrm::RegisterAccessDetails()
+{
+    const QString buttons = QStringLiteral("Buttons");
+    TAccessDetails& access = AccessDetails();
+    //                                 browse     add        edit       detail     custom1    custom2
+    access.AddControl(buttons, btnBack, caHidden, caHidden, caHidden, caVisible, caVisible, caHidden);
+    access.AddControl(buttons, btnAdd, caVisible, caHidden, caHidden, caVisible, caHidden, caHidden);
+    access.AddControl(buttons, btnEdit, caHidden, caHidden, caHidden, caVisible, caHidden, caHidden);
+    access.AddControl(buttons, btnInspect, caHidden, caHidden, caHidden, caVisible, caHidden, caHidden);
+    access.AddControl(buttons, btnComplete, caHidden, caHidden, caHidden, caVisible, caHidden, caHidden);
+    access.AddControl(buttons, btnAction, caHidden, caHidden, caHidden, caVisible, caHidden, caHidden);
+    access.AddControl(buttons, btnDelete, caHidden, caHidden, caHidden, caVisible, caHidden, caHidden);
+    access.AddControl(buttons, btnSave, caHidden, caVisible, caVisible, caHidden, caHidden, caHidden);
+    access.AddControl(buttons, btnCancel, caHidden, caVisible, caVisible, caHidden, caHidden, caHidden);
+    access.AddControl(buttons, btnPrint, caVisible, caHidden, caHidden, caVisible, caHidden, caHidden);
+    access.AddControl(QStringLiteral("None"), lytDetLogs, caHidden, caHidden, caHidden, caVisible, caHidden,
+                      caHidden);
+}
+
+void TGoodsRecNotesFrm::CreatePagination()
+{
+    FPagination = new TPagination(cboRowPerPage, cboPage, btnFirst, btnPrev, btnNext, btnLast, lblPageCount,
+                                  lblRecordCount, this);
+    FPagination->setObjectName(QStringLiteral("FPagination"));
+    FPagination->OnPageDataChange = [this] { LoadData(); };
+}
+
+void TGoodsRecNotesFrm::RegisterErrorMessages()
+{
+    ErrorHandler = new TErrorHandler;
+    const QString empty = QStringLiteral("err_empty");
+    ErrorHandler->AddErrMessage(QStringLiteral("po_no"), Text(_sLabelPONo), empty, Text(_sErrEmpty), true);
+    ErrorHandler->AddErrMessage(QStringLiteral("delv_loc_id"), Text(_sLabelDeliveryLocation), empty,
+                                Text(_sErrEmpty), true);
+    ErrorHandler->AddErrMessage(QStringLiteral("inspect_notes"), Text(_sLabelNoteInspect), empty, Text(_sErrEmpty),
+                                true);
+    ErrorHandler->AddErrMessage(QStringLiteral("receive_name"), Text(_sLabelReceivedBy), empty, Text(_sErrEmpty),
+                                true);
+}
+
+void TGoodsRecNotesFrm::FormShow()
+{
+    TBaseChildFrm::FormShow();
+    LoadLookups();
+    BrowseMode();
+}
+
+void TGoodsRecNotesFrm::FormClose()
+{
+    TBaseChildFrm::FormClose();
+    // Closed means gone: the shell opens a fresh screen next time.
+    setAttribute(Qt::WA_DeleteOnClose, true);
+}
+
+void TGoodsRecNotesFrm::FormDestroy()
+{
+    delete FPagination;
+    FPagination = nullptr;
+    delete ErrorHandler;
+    ErrorHandler = nullptr;
 }

@@ -1,0 +1,294 @@
+// The design of the goods receipt notes screen: the widgets as the form is laid out, with
+// their design texts. Texts that follow the language are set by TranslationChanged.
+#include "grn/GoodsRecNotesFrmU.h"
+
+#include "grn/TButtonEdit.h"
+#include "grn/TLookupComboBox.h"
+#include "host/data/TGridView.h"
+#include "host/data/TRecordSetModel.h"
+#include "host/ui/TLayoutGroup.h"
+#include "host/ui/TLayoutItem.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace lirk;
+
+namespace {
+
+template <class TWidget>
+TWidget* Named(TWidget* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QLabel* BoldLabel(const QString& text, int pointSize, QWidget* parent, const char* name)
+{
+    auto* label = Named(new QLabel(text, parent), name);
+    QFont font = label->font();
+    font.setBold(true);
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    label->setFont(font);
+    return label;
+}
+
+QToolButton* PageButton(QStyle::StandardPixmap icon, QWidget* parent, const char* name)
+{
+    auto* button = Named(new QToolButton(parent), name);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setAutoRaise(true);
+    return button;
+}
+
+QComboBox* FixedList(const QStringList& items, const QString& shown, int width, QWidget* parent, const char* name)
+{
+    auto* box = Named(new QComboBox(parent), name);
+    box->setEditable(false);
+    box->addItems(items);
+    box->setCurrentText(shown);
+    box->setFixedWidth(width);
+    return box;
+}
+
+QDateEdit* DateBox(int width, QWidget* parent, const char* name)
+{
+    auto* box = Named(new QDateEdit(parent), name);
+    box->setCalendarPopup(true);
+    box->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    // A typed date counts once it is complete (Enter or leaving the box), not per keystroke.
+    box->setKeyboardTracking(false);
+    box->setFixedWidth(width);
+    box->setEnabled(false);
+    return box;
+}
+
+} // namespace
+
+void TGoodsRecNotesFrm::BuildLayout()
+{
+    setWindowTitle(QStringLiteral("Goods Receive"));
+    resize(1071, 555);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(8);
+    setFont(font);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    BuildHeaderBar();
+    BuildPages();
+    root->addWidget(cxGroupBox1);
+    root->addWidget(pcForm, 1);
+}
+
+void TGoodsRecNotesFrm::BuildHeaderBar()
+{
+    cxGroupBox1 = Named(new QFrame(this), "cxGroupBox1");
+    cxGroupBox1->setFixedHeight(37);
+    cxGroupBox1->setStyleSheet(QStringLiteral("#cxGroupBox1 { border: none; border-bottom: 1px solid palette(mid); }"));
+    auto* bar = new QHBoxLayout(cxGroupBox1);
+    bar->setContentsMargins(8, 2, 4, 3);
+    bar->setSpacing(2);
+
+    lblHeader = BoldLabel(QStringLiteral("Goods Receipt Notes"), 12, cxGroupBox1, "lblHeader");
+    bar->addWidget(lblHeader);
+    bar->addStretch(1);
+
+    popAction = Named(new QMenu(this), "popAction");
+    popPrint = Named(new QMenu(this), "popPrint");
+
+    struct ButtonDesign
+    {
+        QToolButton** button;
+        const char* name;
+        int width;
+        QMenu* dropDown;
+    };
+    const ButtonDesign design[] = {
+        {&btnBack, "btnBack", 76, nullptr},         {&btnAdd, "btnAdd", 76, nullptr},
+        {&btnEdit, "btnEdit", 76, nullptr},         {&btnDelete, "btnDelete", 76, nullptr},
+        {&btnInspect, "btnInspect", 125, nullptr},  {&btnComplete, "btnComplete", 135, nullptr},
+        {&btnAction, "btnAction", 79, popAction},   {&btnSave, "btnSave", 76, nullptr},
+        {&btnCancel, "btnCancel", 76, nullptr},     {&btnPrint, "btnPrint", 76, popPrint},
+    };
+    for (const ButtonDesign& d : design) {
+        auto* button = Named(new QToolButton(cxGroupBox1), d.name);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setFixedWidth(d.width);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        if (d.dropDown) {
+            button->setMenu(d.dropDown);
+            button->setPopupMode(QToolButton::InstantPopup);
+        }
+        bar->addWidget(button);
+        *d.button = button;
+    }
+}
+
+void TGoodsRecNotesFrm::BuildPages()
+{
+    pcForm = Named(new QTabWidget(this), "pcForm");
+    pcForm->setDocumentMode(true);
+    tabBrowse = Named(new QWidget(pcForm), "tabBrowse");
+    tabDetail = Named(new QWidget(pcForm), "tabDetail");
+    tabStatus = Named(new QWidget(pcForm), "tabStatus");
+    pcForm->addTab(tabBrowse, QStringLiteral("Browse"));
+    pcForm->addTab(tabDetail, QStringLiteral("Detail"));
+    pcForm->addTab(tabStatus, QStringLiteral("Status"));
+    BuildBrowseTab();
+    BuildDetailTab();
+    // As designed; the first showing moves to the list.
+    pcForm->setCurrentWidget(tabDetail);
+}
+
+void TGoodsRecNotesFrm::BuildBrowseTab()
+{
+    auto* page = new QVBoxLayout(tabBrowse);
+    page->setContentsMargins(4, 4, 4, 0);
+    page->setSpacing(4);
+    BuildFilterRow();
+    BuildListGrid();
+    BuildPageBar();
+    page->addWidget(lytFilterB);
+    page->addWidget(grdData, 1);
+    page->addWidget(cxGroupBox3);
+}
+
+void TGoodsRecNotesFrm::BuildFilterRow()
+{
+    lytFilterB = new TLayoutGroup(QStringLiteral("lytFilterB"), Qt::Horizontal, tabBrowse);
+
+    edtSearchB = Named(new TButtonEdit, "edtSearchB");
+    edtSearchB->AddButton(TButtonEdit::bkGlyph, QStringLiteral("Search"));
+    edtSearchB->setFixedWidth(138);
+    edtSearchB->setPlaceholderText(QStringLiteral("Search"));
+    itmSearch = new TLayoutItem(QStringLiteral("itmSearch"), QStringLiteral("Search"), edtSearchB);
+
+    edtCCProjectB = Named(new TButtonEdit, "edtCCProjectB");
+    edtCCProjectB->setReadOnly(true);
+    edtCCProjectB->AddButton(TButtonEdit::bkEllipsis, QStringLiteral("Choose a CC/project"), true);
+    edtCCProjectB->AddButton(TButtonEdit::bkText, QStringLiteral("C"));
+    edtCCProjectB->setFixedWidth(121);
+    itmCCProjectB = new TLayoutItem(QStringLiteral("itmCCProjectB"), QStringLiteral("CC/Project no."), edtCCProjectB);
+
+    cboStatusB = Named(new TLookupComboBox, "cboStatusB");
+    cboStatusB->SetListSource(dsStatus, QStringLiteral("status_id"), QStringLiteral("status_name"));
+    cboStatusB->setFixedWidth(92);
+    itmStatusList = new TLayoutItem(QStringLiteral("itmStatusList"), QStringLiteral("Status"), cboStatusB);
+
+    chkDate = Named(new QCheckBox(QStringLiteral("From Date")), "chkDate");
+    chkDate->setChecked(false);
+
+    edtStartDateB = DateBox(86, nullptr, "edtStartDateB");
+    itmFromDate = new TLayoutItem(QStringLiteral("itmFromDate"), QStringLiteral("From Date"), edtStartDateB);
+    itmFromDate->SetCaptionVisible(false);
+
+    edtEndDateB = DateBox(82, nullptr, "edtEndDateB");
+    itmToDate = new TLayoutItem(QStringLiteral("itmToDate"), QStringLiteral("to"), edtEndDateB);
+
+    lytFilterB->AddItem(itmSearch);
+    lytFilterB->AddItem(itmCCProjectB);
+    lytFilterB->AddItem(itmStatusList);
+    lytFilterB->AddItem(chkDate);
+    lytFilterB->AddItem(itmFromDate);
+    lytFilterB->AddItem(itmToDate);
+    lytFilterB->AddStretch();
+}
+
+void TGoodsRecNotesFrm::BuildListGrid()
+{
+    grdData = Named(new QFrame(tabBrowse), "grdData");
+    auto* frame = new QVBoxLayout(grdData);
+    frame->setContentsMargins(0, 0, 0, 0);
+    tvData = Named(new TGridView(grdData), "tvData");
+    frame->addWidget(tvData);
+
+    tvDatagrn_id = tvData->AddColumn(QStringLiteral("tvDatagrn_id"), QStringLiteral("grn_id"));
+    tvDatagrn_id->SetVisible(false);
+    tvDatagrn_date = tvData->AddColumn(QStringLiteral("tvDatagrn_date"), QStringLiteral("grn_date"),
+                                       QStringLiteral("GRN Date"), 76);
+    tvDatagrn_no = tvData->AddColumn(QStringLiteral("tvDatagrn_no"), QStringLiteral("grn_no"),
+                                     QStringLiteral("GRN No."), 124);
+    tvDatapo_no = tvData->AddColumn(QStringLiteral("tvDatapo_no"), QStringLiteral("po_no"), QStringLiteral("PO No."),
+                                    90);
+    tvDatacc_prj_no = tvData->AddColumn(QStringLiteral("tvDatacc_prj_no"), QStringLiteral("cc_prj_no"),
+                                        QStringLiteral("CC/Project No."), 90);
+    tvDatavendor_name = tvData->AddColumn(QStringLiteral("tvDatavendor_name"), QStringLiteral("vendor_name"),
+                                          QStringLiteral("Vendor"), 201);
+    tvDatadata_status_name = tvData->AddColumn(QStringLiteral("tvDatadata_status_name"),
+                                               QStringLiteral("data_status_name"), QStringLiteral("Status"), 123);
+    tvDatadelv_date = tvData->AddColumn(QStringLiteral("tvDatadelv_date"), QStringLiteral("delv_date"));
+    tvDatadelv_date->SetVisible(false);
+    tvDatagrand_total = tvData->AddColumn(QStringLiteral("tvDatagrand_total"), QStringLiteral("grand_total"),
+                                          QStringLiteral("Total"), 100, Qt::AlignRight | Qt::AlignVCenter,
+                                          QStringLiteral("0.0,0"));
+    tvDatadate_upd = tvData->AddColumn(QStringLiteral("tvDatadate_upd"), QStringLiteral("date_upd"),
+                                       QStringLiteral("Updated Date"), 100);
+    tvDatauser_upd = tvData->AddColumn(QStringLiteral("tvDatauser_upd"), QStringLiteral("user_upd"),
+                                       QStringLiteral("Updated By"), 100);
+
+    tvData->SetRecordSet(tblList);
+    dsList = tvData->Model();
+    if (dsList)
+        dsList->setObjectName(QStringLiteral("dsList"));
+
+    // A list to look at: no editing, whole rows, several at a time.
+    tvData->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvData->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tvData->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tvData->verticalHeader()->setVisible(true);
+    tvData->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+}
+
+void TGoodsRecNotesFrm::BuildPageBar()
+{
+    cxGroupBox3 = Named(new QFrame(tabBrowse), "cxGroupBox3");
+    cxGroupBox3->setFixedHeight(29);
+    auto* bar = new QHBoxLayout(cxGroupBox3);
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(4);
+
+    btnFirst = PageButton(QStyle::SP_MediaSkipBackward, cxGroupBox3, "btnFirst");
+    btnFirst->setProperty("imageIndex", 4);
+    btnPrev = PageButton(QStyle::SP_MediaSeekBackward, cxGroupBox3, "btnPrev");
+    btnPrev->setProperty("imageIndex", 7);
+    lblPage = Named(new QLabel(QStringLiteral("Page"), cxGroupBox3), "lblPage");
+    cboPage = FixedList({QStringLiteral("1")}, QStringLiteral("1"), 46, cxGroupBox3, "cboPage");
+    lblPageCount = Named(new QLabel(QStringLiteral("of 100"), cxGroupBox3), "lblPageCount");
+    btnNext = PageButton(QStyle::SP_MediaSeekForward, cxGroupBox3, "btnNext");
+    btnNext->setProperty("imageIndex", 6);
+    btnLast = PageButton(QStyle::SP_MediaSkipForward, cxGroupBox3, "btnLast");
+    btnLast->setProperty("imageIndex", 5);
+    lblRows = Named(new QLabel(QStringLiteral("Rows:"), cxGroupBox3), "lblRows");
+    cboRowPerPage = FixedList({QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("50"),
+                               QStringLiteral("100"), QStringLiteral("500")},
+                              QStringLiteral("20"), 46, cxGroupBox3, "cboRowPerPage");
+    lblRecordCount = BoldLabel(QStringLiteral("Total : 25 records"), 0, cxGroupBox3, "lblRecordCount");
+
+    for (QWidget* part : std::initializer_list<QWidget*>{btnFirst, btnPrev, lblPage, cboPage, lblPageCount, btnNext,
+                                                         btnLast, lblRows, cboRowPerPage, lblRecordCount})
+        bar->addWidget(part);
+    bar->addStretch(1);
+}
+
+void TGoodsRecNotesFrm::BuildDetailTab()
+{
+    // The note's header, lines, inspection and authorization join this page above the logs.
+    auto* page = new QVBoxLayout(tabDetail);
+    page->setContentsMargins(4, 4, 4, 4);
+    page->addStretch(1);
+    lytDetLogs = new TLayoutGroup(QStringLiteral("lytDetLogs"), Qt::Horizontal, tabDetail);
+    page->addWidget(lytDetLogs);
+}

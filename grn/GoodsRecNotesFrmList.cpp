@@ -1,0 +1,159 @@
+// The list page of the goods receipt notes screen: its lookups, the list request with the
+// filter and page values, the filter handlers and the return to the list.
+#include "grn/GoodsRecNotesFrmU.h"
+
+#include "grn/TButtonEdit.h"
+#include "grn/TLookupComboBox.h"
+#include "host/data/TRecordSet.h"
+#include "host/lang/Langresu.h"
+#include "host/rest/Datautilsu.h"
+#include "host/ui/TBrowseDlg.h"
+#include "host/ui/TPagination.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QTabWidget>
+
+#include <memory>
+
+using namespace lirk;
+using namespace lirk::Langresu;
+
+namespace {
+
+const QString kListPath = QStringLiteral("/vek/v1/trans/grn");
+const QString kLocationsPath = QStringLiteral("dru/v1/master/locations");
+const QString kProjectLookupPath = QStringLiteral("/zu/v1/lookup/project-cc");
+
+} // namespace
+
+void TGoodsRecNotesFrm::ConnectListHandlers()
+{
+    connect(edtSearchB, &TButtonEdit::keyPressed, this, &TGoodsRecNotesFrm::edtSearchBKeyPress);
+    connect(edtSearchB, &TButtonEdit::buttonClicked, this, &TGoodsRecNotesFrm::edtSearchPropertiesButtonClick);
+    connect(edtCCProjectB, &TButtonEdit::buttonClicked, this,
+            &TGoodsRecNotesFrm::edtCCProjectBPropertiesButtonClick);
+    connect(cboStatusB, &TLookupComboBox::editValueChanged, this,
+            &TGoodsRecNotesFrm::cboStatusPropertiesEditValueChanged);
+    connect(chkDate, &QCheckBox::toggled, this, &TGoodsRecNotesFrm::chkDatePropertiesEditValueChanged);
+    connect(edtStartDateB, &QDateEdit::dateChanged, this, &TGoodsRecNotesFrm::edtStartDatePropertiesEditValueChanged);
+    connect(edtEndDateB, &QDateEdit::dateChanged, this, &TGoodsRecNotesFrm::edtEndDatePropertiesEditValueChanged);
+}
+
+void TGoodsRecNotesFrm::LoadLookups()
+{
+    // The list starts on the open notes. The statuses are not loaded yet, so the box shows
+    // no text and its change handler sends nothing.
+    cboStatusB->SetEditValue(1);
+    RestLookup(kLocationsPath, tblLoc, false, QStringLiteral("mode=lookup"), nullptr, nullptr, nullptr, nullptr, true,
+               true);
+    RestLookupTrCodes(QStringLiteral("GRN"), tblTransB, true, true, nullptr, nullptr, nullptr, nullptr, true, true);
+    RestLookupDataStatus(1, QStringLiteral("grn_status"), tblStatus, true, QString(), nullptr, nullptr, nullptr,
+                         nullptr, true, true);
+}
+
+void TGoodsRecNotesFrm::LoadData()
+{
+    auto params = std::make_unique<THttpParams>();
+    params->AddParam(QStringLiteral("mode"), QStringLiteral("list"), pdtString, ptQuery);
+    params->AddParam(QStringLiteral("q"), edtSearchB->text().trimmed(), pdtString, ptQuery);
+    params->AddParam(QStringLiteral("cc_prj_id"), edtCCProjectB->Tag(), pdtInteger, ptQuery);
+    params->AddParam(QStringLiteral("is_date"), chkDate->isChecked() ? 1 : 0, pdtInteger, ptQuery);
+    // The dates always travel; is_date tells the backend whether to apply them.
+    params->AddParam(QStringLiteral("start_date"), edtStartDateB->date(), pdtDate, ptQuery);
+    params->AddParam(QStringLiteral("end_date"), edtEndDateB->date(), pdtDate, ptQuery);
+    params->AddParam(QStringLiteral("status"), cboStatusB->EditValue(), pdtInteger, ptQuery);
+    // The page is sent as it stands: a change of filter does not go back to page 1.
+    params->AddParam(QStringLiteral("page"), cboPage->currentText(), pdtString, ptQuery);
+    params->AddParam(QStringLiteral("page_rows"), cboRowPerPage->currentText(), pdtString, ptQuery);
+    RestGet(kListPath, tblList, std::move(params), FPagination, nullptr, nullptr, nullptr, true, true);
+}
+
+void TGoodsRecNotesFrm::BrowseMode()
+{
+    SetDataMode(dmBrowse);
+    pcForm->setCurrentWidget(tabBrowse);
+    lblHeader->setText(Text(_sHeaderGRN));
+    LoadData();
+}
+
+void TGoodsRecNotesFrm::ClearCCProject()
+{
+    edtCCProjectB->clear();
+    edtCCProjectB->SetTag(0);
+    LoadData();
+}
+
+void TGoodsRecNotesFrm::CCProjectDlg()
+{
+    auto dialog = std::make_unique<TBrowseDlg>(bdtBrowse, kProjectLookupPath, true, nullptr, this);
+    dialog->ColumnAutoWidth = true;
+    dialog->UsePagination = true;
+    TBrowseColumns& columns = dialog->Columns();
+    columns.AddColumn(QStringLiteral("cc_ref_id"), TFieldType::Integer, 0, false, QString(), 100, Qt::AlignLeft);
+    columns.AddColumn(QStringLiteral("cc_code"), TFieldType::String, 50, true, Text(_sLabelPrjNo), 100,
+                      Qt::AlignHCenter);
+    columns.AddColumn(QStringLiteral("cc_name"), TFieldType::String, 150, true, Text(_sLabelPrjName), 400,
+                      Qt::AlignLeft);
+    if (dialog->ShowModal() != 1)
+        return;
+    const TRecordSet& chosen = dialog->GetDataset();
+    edtCCProjectB->setText(chosen.AsString(u"cc_code"));
+    edtCCProjectB->SetTag(chosen.AsInteger(u"cc_ref_id"));
+    LoadData();
+}
+
+void TGoodsRecNotesFrm::edtSearchBKeyPress(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        LoadData();
+}
+
+void TGoodsRecNotesFrm::edtSearchPropertiesButtonClick(int /*buttonIndex*/)
+{
+    LoadData();
+}
+
+void TGoodsRecNotesFrm::edtCCProjectBPropertiesButtonClick(int buttonIndex)
+{
+    switch (buttonIndex) {
+    case 0:
+        CCProjectDlg();
+        break;
+    case 1:
+        ClearCCProject();
+        break;
+    default:
+        break;
+    }
+}
+
+void TGoodsRecNotesFrm::cboStatusPropertiesEditValueChanged()
+{
+    if (!IsLoading && !cboStatusB->Text().isEmpty())
+        LoadData();
+}
+
+void TGoodsRecNotesFrm::chkDatePropertiesEditValueChanged()
+{
+    if (IsLoading)
+        return;
+    const bool checked = chkDate->isChecked();
+    edtStartDateB->setEnabled(checked);
+    edtEndDateB->setEnabled(checked);
+    LoadData();
+}
+
+void TGoodsRecNotesFrm::edtStartDatePropertiesEditValueChanged()
+{
+    if (!IsLoading && !edtStartDateB->text().isEmpty() && edtStartDateB->isEnabled())
+        LoadData();
+}
+
+void TGoodsRecNotesFrm::edtEndDatePropertiesEditValueChanged()
+{
+    if (!IsLoading && !edtEndDateB->text().isEmpty() && edtEndDateB->isEnabled())
+        LoadData();
+}
