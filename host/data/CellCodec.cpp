@@ -262,7 +262,7 @@ QVariant ToVariant(const TFieldColumn& column, qsizetype row)
 {
     if (column.IsNull(row))
         return NullVariant(column.Type());
-    const std::int64_t word = column.Word(row);
+    const std::int64_t word = column.IsText() ? 0 : column.Word(row);
     switch (column.Type()) {
     case TFieldType::LargeInt: return QVariant::fromValue<qlonglong>(word);
     case TFieldType::Integer:
@@ -282,7 +282,7 @@ QString ToText(const TFieldColumn& column, qsizetype row)
 {
     if (column.IsNull(row))
         return {};
-    const std::int64_t word = column.Word(row);
+    const std::int64_t word = column.IsText() ? 0 : column.Word(row);
     switch (column.Type()) {
     case TFieldType::LargeInt:
     case TFieldType::Integer:

@@ -182,7 +182,7 @@ bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, q
     case TFieldType::Integer:
     case TFieldType::SmallInt: {
         if (next != '-' && (next < '0' || next > '9'))
-            return WrongType(field, row, Found(in));
+            return Mismatch(in, field, row);
         JsonNumberText number;
         if (!in.ReadNumber(number))
             return false;
@@ -200,7 +200,7 @@ bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, q
     }
     case TFieldType::Float: {
         if (next != '-' && (next < '0' || next > '9'))
-            return WrongType(field, row, Found(in));
+            return Mismatch(in, field, row);
         JsonNumberText number;
         if (!in.ReadNumber(number))
             return false;
@@ -212,7 +212,7 @@ bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, q
     }
     case TFieldType::Currency: {
         if (next != '-' && (next < '0' || next > '9'))
-            return WrongType(field, row, Found(in));
+            return Mismatch(in, field, row);
         JsonNumberText number;
         if (!in.ReadNumber(number))
             return false;
@@ -230,7 +230,7 @@ bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, q
             return true;
         }
         if (next != '0' && next != '1')
-            return WrongType(field, row, Found(in));
+            return Mismatch(in, field, row);
         JsonNumberText number;
         if (!in.ReadNumber(number))
             return false;
@@ -246,7 +246,7 @@ bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, q
         break;
     }
     if (next != '"')
-        return WrongType(field, row, Found(in));
+        return Mismatch(in, field, row);
     QByteArrayView text;
     if (!in.ReadString(text, m_valueScratch))
         return false;
@@ -288,6 +288,15 @@ bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, q
     default:
         return false;
     }
+}
+
+bool JsonRowReader::Mismatch(JsonScanner& in, int field, qsizetype row)
+{
+    const QString found = Found(in);
+    // What is no JSON at all is reported as such, not as a value of the wrong kind.
+    if (!in.SkipValue())
+        return false;
+    return WrongType(field, row, found);
 }
 
 QString JsonRowReader::Found(JsonScanner& in)

@@ -30,6 +30,7 @@ private:
     bool ReadRow(JsonScanner& in, std::vector<TFieldColumn>& columns, qsizetype row);
     bool ReadCell(JsonScanner& in, TFieldColumn& column, int field, qsizetype row);
     int Lookup(int position, QByteArrayView name);
+    bool Mismatch(JsonScanner& in, int field, qsizetype row);
     bool WrongType(int field, qsizetype row, const QString& problem);
     QString Found(JsonScanner& in);
 

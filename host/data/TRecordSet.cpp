@@ -13,7 +13,7 @@
 #include <deque>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcRecordSet, "lirk.data.recordset")
+Q_LOGGING_CATEGORY(lcRecordSet, "lirk.data.recordset", QtWarningMsg)
 
 namespace lirk {
 
