@@ -1,5 +1,5 @@
 #include "host/rest/RestLog.h"
 
 namespace lirk {
-Q_LOGGING_CATEGORY(lcRest, "lirk.rest")
+Q_LOGGING_CATEGORY(lcRest, "lirk.rest", QtInfoMsg)
 }

@@ -73,7 +73,7 @@ TRestError TRestError::FromReply(const TRestRequest& request, const TRestReply& 
         break;
     case TTransportFailure::InvalidAddress:
         kind = TRestErrorKind::InvalidRequest;
-        break;
+        break; // the detail below says why
     case TTransportFailure::Cancelled:
         kind = TRestErrorKind::Cancelled;
         break;
@@ -84,6 +84,10 @@ TRestError TRestError::FromReply(const TRestRequest& request, const TRestReply& 
     TRestError error(kind, request.Method, request.Path);
     error.m_timeoutMs = request.TimeoutMs;
     error.m_detail = reply.FailureText;
+    if (reply.Failure == TTransportFailure::InvalidAddress)
+        error.m_detail = QStringLiteral("The server address is not set or not valid; please check the server address "
+                                        "(%1). Nothing was sent to the server.")
+                             .arg(reply.FailureText);
     if (reply.Failure == TTransportFailure::None) {
         error.m_status = reply.StatusCode;
         error.m_detail = QStringLiteral("HTTP %1 %2").arg(reply.StatusCode).arg(QString::fromUtf8(reply.ReasonPhrase));
