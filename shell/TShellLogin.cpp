@@ -15,7 +15,7 @@ TLoginResult ShellLogin(const QString& userName, const QString& password)
     lirk::TRestRequest request;
     request.Method = "POST";
     request.Path = "/auth/v1/login";
-    request.Headers.append({"Content-Type", "application/json"});
+    request.Headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
     request.Body = QJsonDocument(QJsonObject{{QStringLiteral("user_name"), userName},
                                              {QStringLiteral("password"), password}})
                        .toJson(QJsonDocument::Compact);
