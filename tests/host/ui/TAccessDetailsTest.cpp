@@ -7,7 +7,6 @@
 
 #include <QLineEdit>
 #include <QToolButton>
-
 #include <gtest/gtest.h>
 
 namespace lirk {
@@ -15,8 +14,7 @@ namespace {
 
 // A screen registering controls the way the goods-receipt screen does: buttons shown per
 // mode, an editor enabled per mode and a layout group with items of its own.
-class AccessScreen : public TBaseChildFrm
-{
+class AccessScreen : public TBaseChildFrm {
 public:
     AccessScreen()
     {
@@ -41,14 +39,13 @@ protected:
         TBaseChildFrm::FormCreate();
         AccessDetails().AddControl("Buttons", back, caHidden, caHidden, caHidden, caVisible, caVisible, caHidden);
         AccessDetails().AddControl("Buttons", save, caHidden, caVisible, caVisible, caHidden, caHidden, caHidden);
-        AccessDetails().AddControl("Editors", editor, caEnabled, caDisabled, caEnabled, caDisabled, caEnabled,
-                                   caDisabled);
+        AccessDetails().AddControl(
+            "Editors", editor, caEnabled, caDisabled, caEnabled, caDisabled, caEnabled, caDisabled);
         AccessDetails().AddControl("None", logs, caHidden, caHidden, caHidden, caVisible, caHidden, caHidden);
     }
 };
 
-struct ModeCase
-{
+struct ModeCase {
     TDataMode mode;
     bool backShown;
     bool saveShown;
@@ -56,11 +53,12 @@ struct ModeCase
     bool logsShown;
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << int(c.mode); }
-
-class AccessPerMode : public ::testing::TestWithParam<ModeCase>
+void PrintTo(const ModeCase& c, std::ostream* os)
 {
-};
+    *os << "mode " << int(c.mode);
+}
+
+class AccessPerMode : public ::testing::TestWithParam<ModeCase> { };
 
 TEST_P(AccessPerMode, SettingTheModeAppliesItsColumn)
 {
@@ -85,12 +83,9 @@ TEST_P(AccessPerMode, SettingTheModeAppliesItsColumn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AccessPerMode,
-                         ::testing::Values(ModeCase{dmBrowse, false, false, true, false},
-                                           ModeCase{dmAdd, false, true, false, false},
-                                           ModeCase{dmEdit, false, true, true, false},
-                                           ModeCase{dmDetail, true, false, false, true},
-                                           ModeCase{dmCustom1, true, false, true, false},
-                                           ModeCase{dmCustom2, false, false, false, false}));
+    ::testing::Values(ModeCase { dmBrowse, false, false, true, false }, ModeCase { dmAdd, false, true, false, false },
+        ModeCase { dmEdit, false, true, true, false }, ModeCase { dmDetail, true, false, false, true },
+        ModeCase { dmCustom1, true, false, true, false }, ModeCase { dmCustom2, false, false, false, false }));
 
 TEST(AccessDetails, DeleteModeChangesNothing)
 {

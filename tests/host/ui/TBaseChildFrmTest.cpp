@@ -1,18 +1,17 @@
 // The base screen's life: creation, the first show, closing frees the screen.
 #include "host/ui/TBaseChildFrm.h"
+
 #include "tests/support/PrintTo.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTabWidget>
-
 #include <gtest/gtest.h>
 
 namespace lirk {
 namespace {
 
-struct LifeLog
-{
+struct LifeLog {
     int creates = 0;
     int shows = 0;
     int closes = 0;
@@ -20,10 +19,11 @@ struct LifeLog
     bool destroyed = false;
 };
 
-class LoggingScreen : public TBaseChildFrm
-{
+class LoggingScreen : public TBaseChildFrm {
 public:
-    explicit LoggingScreen(LifeLog& log, QWidget* parent = nullptr) : TBaseChildFrm(parent), m_log(log)
+    explicit LoggingScreen(LifeLog& log, QWidget* parent = nullptr)
+        : TBaseChildFrm(parent)
+        , m_log(log)
     {
         FormCreate();
     }
@@ -47,7 +47,10 @@ private:
     LifeLog& m_log;
 };
 
-void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void RunDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 TEST(BaseChildFrm, CreationRunsOnceAndTheFirstShowLoads)
 {

@@ -1,7 +1,8 @@
 // IfNull: a record-set cell that is null gives the default; a real value, even 0 or an
 // empty text, is kept.
-#include "host/data/TRecordSet.h"
 #include "host/ui/TUtils.h"
+
+#include "host/data/TRecordSet.h"
 #include "tests/support/PrintTo.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +10,18 @@
 namespace lirk {
 namespace {
 
-struct IfNullCase
-{
+struct IfNullCase {
     const char* name;
     QVariant value;
     QVariant expected;
 };
 
-void PrintTo(const IfNullCase& c, std::ostream* os) { *os << c.name; }
-
-class IfNullTest : public ::testing::TestWithParam<IfNullCase>
+void PrintTo(const IfNullCase& c, std::ostream* os)
 {
-};
+    *os << c.name;
+}
+
+class IfNullTest : public ::testing::TestWithParam<IfNullCase> { };
 
 TEST_P(IfNullTest, GivesTheValueOrTheDefault)
 {
@@ -28,13 +29,12 @@ TEST_P(IfNullTest, GivesTheValueOrTheDefault)
     EXPECT_EQ(TUtils::IfNull(c.value, QVariant(-1)), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, IfNullTest,
-    ::testing::Values(IfNullCase{"invalid", QVariant(), QVariant(-1)},
-                      IfNullCase{"typed null", QVariant(QMetaType::fromType<int>()), QVariant(-1)},
-                      IfNullCase{"zero", QVariant(0), QVariant(0)},
-                      IfNullCase{"empty text", QVariant(QStringLiteral("")), QVariant(QStringLiteral(""))},
-                      IfNullCase{"text", QVariant(QStringLiteral("A-1")), QVariant(QStringLiteral("A-1"))}),
+INSTANTIATE_TEST_SUITE_P(Values, IfNullTest,
+    ::testing::Values(IfNullCase { "invalid", QVariant(), QVariant(-1) },
+        IfNullCase { "typed null", QVariant(QMetaType::fromType<int>()), QVariant(-1) },
+        IfNullCase { "zero", QVariant(0), QVariant(0) },
+        IfNullCase { "empty text", QVariant(QStringLiteral("")), QVariant(QStringLiteral("")) },
+        IfNullCase { "text", QVariant(QStringLiteral("A-1")), QVariant(QStringLiteral("A-1")) }),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
