@@ -3,6 +3,7 @@
 #include "host/rest/RestSettings.h"
 #include "host/rest/TInputBlocker.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -52,7 +53,10 @@ QNetworkReply* start(QNetworkAccessManager& manager, const QNetworkRequest& requ
 } // namespace
 
 TQtRestTransport::TQtRestTransport() = default;
-TQtRestTransport::~TQtRestTransport() = default;
+TQtRestTransport::~TQtRestTransport()
+{
+    delete m_manager.data();
+}
 
 TRestReply TQtRestTransport::Send(const TRestRequest& rest)
 {
@@ -62,7 +66,7 @@ TRestReply TQtRestTransport::Send(const TRestRequest& rest)
                                   QStringLiteral("no usable server address is set (\"%1\")")
                                       .arg(RestBaseUrl().toString()));
     if (!m_manager)
-        m_manager = std::make_unique<QNetworkAccessManager>();
+        m_manager = new QNetworkAccessManager(QCoreApplication::instance());
 
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

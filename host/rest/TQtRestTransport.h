@@ -6,7 +6,7 @@
 
 #include "host/rest/TRestTransport.h"
 
-#include <memory>
+#include <QPointer>
 
 class QNetworkAccessManager;
 
@@ -21,7 +21,9 @@ public:
     TRestReply Send(const TRestRequest& request) override;
 
 private:
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    // Owned by the application object as well, so that it goes before the application does
+    // even when this transport lives on in a static.
+    QPointer<QNetworkAccessManager> m_manager;
 };
 
 } // namespace lirk
