@@ -8,6 +8,7 @@
 #include "shell/TMainWindow.h"
 #include "shell/TShellLogin.h"
 #include "shell/TShellOptions.h"
+#include "shell/TUnattendedDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,6 +95,8 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("lirk"));
     QApplication::setApplicationName(QStringLiteral("lirk-shell"));
     const TShellOptions options = TShellOptions::Parse(app);
+    if (!IsInteractive(options))
+        lirk::SetDialogProvider(std::make_unique<TUnattendedDialogs>());
 
     QSettings settings;
     QString server = options.server.isEmpty() ? settings.value(QStringLiteral("server/url")).toString()
