@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 
 namespace lirk::test {
 namespace {
@@ -271,6 +272,33 @@ TEST_F(RoutinesTest, NoTokenSendsNoAuthorization)
     net->Expect("GET", "/x", TScriptedAnswer::Json(200, "[]"));
     RestGet(QStringLiteral("/x"), nullptr);
     EXPECT_TRUE(net->LastRequest().Header("Authorization").isEmpty());
+}
+
+QStringList g_log;
+void keepLog(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    if (QByteArrayView(context.category) == "lirk.rest")
+        g_log << text;
+}
+
+TEST_F(RoutinesTest, TheLogNamesPathAndStatusButNeverTokenOrBody)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("lirk.rest.debug=true"));
+    g_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepLog);
+    net->Expect("PATCH", "/users/8", TScriptedAnswer::Json(200, R"({"echo":"s3cret-pw"})"));
+    net->Expect("PATCH", "/users/8", TScriptedAnswer::Json(403, R"({"error":{"message":"s3cret-pw"}})"));
+    boxes->Answer(TMsgKind::Error, mrOk);
+    for (int i = 0; i < 2; ++i)
+        RestPatch(QStringLiteral("/users/8"), QStringLiteral(R"({"password":"s3cret-pw"})"), nullptr, &handler);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    const QString log = g_log.join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QStringLiteral("PATCH /users/8 200"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("403"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("tok-123"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("s3cret-pw"))) << log.toStdString();
 }
 
 TEST_F(RoutinesTest, ScriptedTransportNamesAnUnexpectedRequest)
