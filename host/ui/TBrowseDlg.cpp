@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -93,7 +94,10 @@ void TBrowseDlg::BuildWidgets()
     m_searchPause->setSingleShot(true);
     m_searchPause->setInterval(kSearchPauseMs);
     connect(m_searchPause, &QTimer::timeout, this, [this] {
-        if (m_search->text().trimmed() != m_sentSearch)
+        // The pause may end while a page is being fetched (timers run in its wait): search after it.
+        if (m_loading)
+            m_searchPause->start();
+        else if (m_search->text().trimmed() != m_sentSearch)
             SearchNow();
     });
     connect(m_search, &QLineEdit::textEdited, this, [this] { m_searchPause->start(); });
@@ -254,6 +258,9 @@ bool TBrowseDlg::SearchNow()
 
 bool TBrowseDlg::Load()
 {
+    if (m_loading)
+        return false;
+    const QScopedValueRollback<bool> loading(m_loading, true);
     auto params = m_params ? std::make_unique<THttpParams>(*m_params) : std::make_unique<THttpParams>();
     params->AddParam(QStringLiteral("q"), m_sentSearch, pdtString, ptQuery);
     if (UsePagination) {

@@ -81,7 +81,7 @@ public:
     /// Puts the text in the search box and sends it (page 1).
     bool Search(const QString& text);
     /// Sends the list request with the search text as last sent and the page bar's values;
-    /// false when it failed (the REST routine has told the clerk).
+    /// false when it failed (the REST routine has told the clerk) or another is under way.
     bool Load();
     /// What Enter and a double click do with the current row: Select, or Add for bdtBrowseAdd.
     /// False when there is no row.
@@ -122,6 +122,7 @@ private:
     int m_defaultPageRows = 20;
     bool m_prepared = false;
     bool m_columnsBuilt = false;
+    bool m_loading = false;
     QString m_sentSearch;
 
     TRecordSet* m_recordSet = nullptr;

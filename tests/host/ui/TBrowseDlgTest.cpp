@@ -169,8 +169,9 @@ TEST_P(BrowseDlgChoice, TheClerkChoosesOrCancels)
     });
 
     EXPECT_EQ(dialog->ShowModal(), c.result);
-    if (c.result == 1)
+    if (c.result == 1) {
         EXPECT_EQ(dialog->GetDataset().AsString(u"cc_code"), QString::fromLatin1(c.chosenCode));
+    }
     EXPECT_EQ(net->Requests().size(), 1) << "choosing sends nothing more";
 }
 
@@ -242,6 +243,29 @@ TEST_F(BrowseDlgTest, APauseInTypingSendsTheSearch)
     dialog->ShowModal();
     const QList<QPair<QString, QString>> expected{{"q", "mai"}};
     EXPECT_EQ(QueryOf(net->LastRequest()), expected);
+}
+
+TEST_F(BrowseDlgTest, APauseEndingDuringAPageFetchSearchesAfterIt)
+{
+    using namespace std::chrono_literals;
+    auto dialog = ProjectPicker();
+    ExpectList(1, 60, 3);
+    // The pause ends while page 2 is on its way; a search sent inside that wait would be
+    // overwritten by the late page and show rows that do not match the search box.
+    net->Expect("GET", kPath, TScriptedAnswer::Json(200, ProjectsPage(2, 60, 3)).After(900ms));
+    net->Expect("GET", kPath,
+                TScriptedAnswer::Json(200, R"({"data":[{"cc_ref_id":21,"cc_code":"W-9","cc_name":"Ware"}],)"
+                                           R"("paging":{"page":1,"page_rows":20,"total_rows":1,"total_pages":1}})"));
+    AnswerWith([this](TBrowseDlg& d) {
+        QTest::keyClicks(d.SearchEdit(), "wa");
+        d.findChild<QToolButton*>("btnNext")->click();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return net->Requests().size() == 3; }, 5000));
+        d.Cancel();
+    });
+    dialog->ShowModal();
+    EXPECT_EQ(dialog->GetDataset().AsString(u"cc_code"), "W-9");
+    const QList<QPair<QString, QString>> searched{{"q", "wa"}, {"page", "1"}, {"page_rows", "20"}};
+    EXPECT_EQ(QueryOf(net->LastRequest()), searched);
 }
 
 TEST_F(BrowseDlgTest, TypingOnTheGridGoesToTheSearchBox)
