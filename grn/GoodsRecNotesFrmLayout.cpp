@@ -69,7 +69,9 @@ QDateEdit* DateBox(int width, QWidget* parent, const char* name)
     box->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     // A typed date counts once it is complete (Enter or leaving the box), not per keystroke.
     box->setKeyboardTracking(false);
-    box->setFixedWidth(width);
+    // The design width, or more where the font needs it to show the whole date.
+    box->setMinimumWidth(width);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     box->setEnabled(false);
     return box;
 }

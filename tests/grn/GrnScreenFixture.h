@@ -1,0 +1,88 @@
+#pragma once
+// A goods receipt notes screen against a scripted transport and scripted message boxes:
+// OpenScreen() answers the three lookups and the first list page, shows the screen and
+// forgets those requests, so a test sees only what its own actions send. An unscripted
+// request or box fails the test where it happens.
+
+#include "grn/GoodsRecNotesFrmU.h"
+#include "host/rest/Datautilsu.h"
+#include "host/rest/TQueryItem.h"
+#include "host/rest/TScriptedRestTransport.h"
+#include "host/ui/TScriptedDialogs.h"
+#include "tests/support/PrintTo.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDate>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace lirk {
+inline void PrintTo(const TQueryItem& item, std::ostream* os)
+{
+    static const char* const types[] = {"pdtString", "pdtInteger", "pdtDate", "pdtDateTime"};
+    *os << item.Name.toStdString() << "=" << '"' << item.Value.toStdString() << '"' << " (" << types[item.DataType]
+        << ")";
+}
+} // namespace lirk
+
+namespace grn::test {
+
+inline constexpr const char* kListPath = "/vek/v1/trans/grn";
+inline constexpr const char* kLocationsPath = "/dru/v1/master/locations";
+inline constexpr const char* kProjectsPath = "/zu/v1/lookup/project-cc";
+
+/// A list answer: the rows (a JSON array text) and its paging block.
+QByteArray ListBody(const QByteArray& rows, int page = 1, int pageRows = 20, int totalRows = -1, int totalPages = -1);
+/// Two notes, one page.
+QByteArray TwoNotes();
+/// The statuses of notes: 1 "Open", 2 "Released", 3 "In Inspection", and 9 with an empty name.
+QByteArray Statuses();
+
+QString Today();
+
+/// The query of a list request as the screen sends it right after showing.
+QList<lirk::TQueryItem> FirstListQuery();
+/// The same query with one value replaced (the name must be one of the nine).
+QList<lirk::TQueryItem> With(QList<lirk::TQueryItem> query, const QString& name, const QString& value);
+
+class GrnScreenFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Creates the screen without showing it.
+    void CreateScreen();
+    /// Scripts the lookups and the first list page, creates (if needed) and shows the
+    /// screen, then forgets the requests and boxes so far.
+    void OpenScreen(const QByteArray& firstList = TwoNotes());
+    void ExpectLookups(const QByteArray& statuses = Statuses());
+    void ExpectList(const QByteArray& body = TwoNotes());
+    void ExpectListFailure(int status = 500);
+    void ForgetTraffic();
+
+    qsizetype RequestCount() const { return net->Requests().size(); }
+    /// The last request, which must be a GET of the list; its query items.
+    QList<lirk::TQueryItem> LastListQuery() const;
+    QString LastListValue(const QString& name) const;
+
+    template <class T>
+    T* Find(const char* name) const
+    {
+        T* found = screen ? screen->findChild<T*>(QLatin1String(name)) : nullptr;
+        EXPECT_NE(found, nullptr) << "no " << name << " on the screen";
+        return found;
+    }
+
+    static void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    lirk::TScriptedRestTransport* net = nullptr;
+    lirk::TScriptedDialogs* boxes = nullptr;
+    QPointer<TGoodsRecNotesFrm> screen;
+};
+
+} // namespace grn::test

@@ -1,0 +1,226 @@
+// The goods receipt notes screen from creation to destruction: what creation and the first
+// showing send and show, failed requests, closing and reopening, and the texts that follow
+// the language.
+#include "grn/TButtonEdit.h"
+#include "grn/TLookupComboBox.h"
+#include "host/data/TGridColumn.h"
+#include "host/data/TRecordSet.h"
+#include "host/lang/Langresu.h"
+#include "host/ui/TBrowseDlg.h"
+#include "host/ui/TLayoutItem.h"
+#include "tests/grn/GrnScreenFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace lirk;
+using namespace lirk::Langresu;
+
+namespace grn::test {
+namespace {
+
+class GrnScreenLife : public GrnScreenFixture
+{
+};
+
+QList<qint64> GrnIds(const TRecordSet& list)
+{
+    QList<qint64> ids;
+    for (int row = 0; row < list.RecordCount(); ++row)
+        ids << list.ValueAt(row, list.FieldIndex(u"grn_id")).toLongLong();
+    return ids;
+}
+
+int ErrorBoxes(const TScriptedDialogs& boxes)
+{
+    int count = 0;
+    for (const auto& box : boxes.Boxes())
+        count += box.Kind == TMsgKind::Error ? 1 : 0;
+    return count;
+}
+
+TEST_F(GrnScreenLife, CreationSendsNothingAndTheFirstShowLoadsLookupsThenTheList)
+{
+    CreateScreen();
+    EXPECT_EQ(RequestCount(), 0) << "creation, dates included, sends nothing";
+    EXPECT_EQ(Find<QDateEdit>("edtStartDateB")->date(), QDate::currentDate());
+    EXPECT_EQ(Find<QDateEdit>("edtEndDateB")->date(), QDate::currentDate());
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("Goods Receive"));
+
+    ExpectLookups();
+    ExpectList();
+    screen->show();
+    const QList<TRestRequest>& sent = net->Requests();
+    ASSERT_EQ(sent.size(), 4);
+    EXPECT_EQ(sent[0].Path, QByteArray(kLocationsPath));
+    EXPECT_EQ(sent[0].Query, (QList<TQueryItem>{{QStringLiteral("mode"), QStringLiteral("lookup"), pdtString}}));
+    EXPECT_EQ(sent[1].Path, QByteArray(kTrCodesLookupPath));
+    EXPECT_EQ(sent[2].Path, QByteArray(kDataStatusLookupPath));
+    EXPECT_EQ(sent[3].Method, QByteArray("GET"));
+    EXPECT_EQ(sent[3].Path, QByteArray(kListPath));
+    EXPECT_EQ(sent[3].Query, FirstListQuery());
+
+    EXPECT_EQ(GrnIds(*Find<TRecordSet>("tblList")), (QList<qint64>{11, 12}));
+    EXPECT_EQ(Find<TRecordSet>("tblStatus")->RecordCount(), 4);
+    EXPECT_EQ(Find<TRecordSet>("tblLoc")->RecordCount(), 1);
+    EXPECT_GE(Find<TRecordSet>("tblTransB")->RecordCount(), 1);
+    EXPECT_EQ(Find<TLookupComboBox>("cboStatusB")->Text(), QStringLiteral("Open"));
+    EXPECT_EQ(Find<QLabel>("lblRecordCount")->text(), QStringLiteral("Total : 2 records"));
+    EXPECT_EQ(ErrorBoxes(*boxes), 0);
+}
+
+TEST_F(GrnScreenLife, TheListPageShowsWithOnlyAddAndPrint)
+{
+    OpenScreen();
+    auto* pages = Find<QTabWidget>("pcForm");
+    EXPECT_EQ(pages->currentWidget(), Find<QWidget>("tabBrowse"));
+    EXPECT_FALSE(pages->tabBar()->isVisible()) << "the clerk never picks a page";
+    EXPECT_EQ(screen->DataMode(), dmBrowse);
+    EXPECT_EQ(Find<QLabel>("lblHeader")->text(), Text(_sHeaderGRN));
+    QStringList shown;
+    for (const char* name : {"btnBack", "btnAdd", "btnEdit", "btnDelete", "btnInspect", "btnComplete", "btnAction",
+                             "btnSave", "btnCancel", "btnPrint"})
+        if (Find<QToolButton>(name)->isVisible())
+            shown << QLatin1String(name);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("btnAdd"), QStringLiteral("btnPrint")}));
+    EXPECT_EQ(Find<QToolButton>("btnAdd")->defaultAction(), Find<QAction>("actAdd"));
+}
+
+TEST_F(GrnScreenLife, AFailedListRequestKeepsTheRowsShowsOneErrorAndTheScreenGoesOn)
+{
+    OpenScreen();
+    auto* list = Find<TRecordSet>("tblList");
+    auto* search = Find<TButtonEdit>("edtSearchB");
+
+    ExpectListFailure(500);
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(ErrorBoxes(*boxes), 1);
+    EXPECT_EQ(boxes->Boxes().size(), 1);
+    EXPECT_EQ(GrnIds(*list), (QList<qint64>{11, 12})) << "the rows stay as they were";
+
+    ExpectList(ListBody(R"([{"grn_id":31,"grn_no":"GRN-0031"}])"));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(GrnIds(*list), (QList<qint64>{31}));
+    EXPECT_EQ(ErrorBoxes(*boxes), 1) << "no further error";
+}
+
+TEST_F(GrnScreenLife, AnUnreachableServerAtShowingGivesErrorsButTheScreenOpens)
+{
+    CreateScreen();
+    for (const char* path : {kLocationsPath, kTrCodesLookupPath, kDataStatusLookupPath, kListPath})
+        net->Expect("GET", path, TScriptedAnswer::Failure(TTransportFailure::ConnectionRefused));
+    screen->show();
+    EXPECT_EQ(RequestCount(), 4) << "every request of the showing is still made";
+    EXPECT_EQ(ErrorBoxes(*boxes), 4) << "each routine tells its own failure";
+    EXPECT_TRUE(Find<TRecordSet>("tblList")->IsEmpty());
+    EXPECT_EQ(Find<QTabWidget>("pcForm")->currentWidget(), Find<QWidget>("tabBrowse"));
+
+    ForgetTraffic();
+    ExpectList();
+    QTest::keyClick(Find<TButtonEdit>("edtSearchB"), Qt::Key_Return);
+    EXPECT_EQ(GrnIds(*Find<TRecordSet>("tblList")), (QList<qint64>{11, 12}));
+}
+
+TEST_F(GrnScreenLife, AFailedLookupLeavesTheOthersAndTheListLoaded)
+{
+    CreateScreen();
+    net->Expect("GET", kLocationsPath, TScriptedAnswer::Json(503, R"({"error":{"code":"x","message":"busy"}})"));
+    net->Expect("GET", kTrCodesLookupPath, TScriptedAnswer::Json(200, R"({"data":[]})"));
+    net->Expect("GET", kDataStatusLookupPath, TScriptedAnswer::Json(200, Statuses()));
+    ExpectList();
+    screen->show();
+    EXPECT_EQ(ErrorBoxes(*boxes), 1);
+    EXPECT_TRUE(Find<TRecordSet>("tblLoc")->IsEmpty());
+    EXPECT_EQ(Find<TLookupComboBox>("cboStatusB")->Text(), QStringLiteral("Open"));
+    EXPECT_EQ(GrnIds(*Find<TRecordSet>("tblList")), (QList<qint64>{11, 12}));
+}
+
+TEST_F(GrnScreenLife, ClosingDestroysTheScreenAndReopeningStartsFresh)
+{
+    OpenScreen();
+    // Change every filter of the first screen.
+    ExpectList();
+    QTest::keyClicks(Find<TButtonEdit>("edtSearchB"), QStringLiteral("PO-9"));
+    QTest::keyClick(Find<TButtonEdit>("edtSearchB"), Qt::Key_Return);
+    ExpectList();
+    Find<QCheckBox>("chkDate")->setChecked(true);
+    ExpectList();
+    QTest::keyClick(Find<TLookupComboBox>("cboStatusB"), Qt::Key_Down);
+    net->Expect("GET", kProjectsPath,
+                TScriptedAnswer::Json(200, ListBody(R"([{"cc_ref_id":4,"cc_code":"P-001","cc_name":"Jetty"}])")));
+    ExpectList();
+    boxes->AnswerBrowse([](TBrowseDlg& dialog) { return dialog.ChooseRow(0) ? dialog.result() : 0; });
+    QTest::mouseClick(Find<TButtonEdit>("edtCCProjectB")->Button(0), Qt::LeftButton);
+    EXPECT_EQ(LastListValue(QStringLiteral("cc_prj_id")), QStringLiteral("4"));
+
+    const QPointer<TGoodsRecNotesFrm> first = screen;
+    EXPECT_TRUE(first->close());
+    RunDeferredDeletes();
+    EXPECT_TRUE(first.isNull()) << "a closed screen frees itself";
+
+    ForgetTraffic();
+    CreateScreen();
+    ExpectLookups();
+    ExpectList();
+    screen->show();
+    EXPECT_EQ(LastListQuery(), FirstListQuery()) << "the new screen starts with fresh filters";
+    EXPECT_TRUE(Find<TButtonEdit>("edtSearchB")->text().isEmpty());
+    EXPECT_TRUE(Find<TButtonEdit>("edtCCProjectB")->text().isEmpty());
+    EXPECT_FALSE(Find<QCheckBox>("chkDate")->isChecked());
+}
+
+TEST_F(GrnScreenLife, NamedComponentsAreFoundByName)
+{
+    CreateScreen();
+    for (const char* name : {"lblHeader", "pcForm", "tabBrowse", "tabDetail", "tabStatus", "edtSearchB",
+                             "edtCCProjectB", "cboStatusB", "chkDate", "edtStartDateB", "edtEndDateB", "grdData",
+                             "tvData", "cxGroupBox1", "cxGroupBox3", "btnFirst", "btnPrev", "btnNext", "btnLast",
+                             "cboPage", "cboRowPerPage", "lblPageCount", "lblRecordCount", "lytDetLogs", "itmSearch",
+                             "itmStatusList", "itmFromDate", "itmToDate"})
+        EXPECT_NE(screen->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+    for (const char* name : {"tblList", "tblStatus", "tblLoc", "tblTransB", "dsStatus", "dsLoc", "dsTransB", "aclMain",
+                             "FPagination", "popAction", "popPrint", "actAdd", "actTrackStatus", "actMaterial"})
+        EXPECT_NE(screen->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
+    QStringList columns;
+    for (const TGridColumn* column : Find<QWidget>("tvData")->findChildren<TGridColumn*>())
+        columns << column->objectName();
+    EXPECT_EQ(columns, (QStringList{"tvDatagrn_id", "tvDatagrn_date", "tvDatagrn_no", "tvDatapo_no",
+                                    "tvDatacc_prj_no", "tvDatavendor_name", "tvDatadata_status_name",
+                                    "tvDatadelv_date", "tvDatagrand_total", "tvDatadate_upd", "tvDatauser_upd"}));
+}
+
+class GrnTexts : public GrnScreenFixture, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(GrnTexts, TranslatedCaptionsFollowTheLanguageAndDesignTextsStay)
+{
+    CreateScreen();
+    ASSERT_TRUE(SetLanguage(QLatin1String(GetParam())));
+    screen->TranslationChanged();
+    EXPECT_EQ(Find<QLabel>("lblHeader")->text(), Text(_sHeaderGRN));
+    EXPECT_EQ(Find<TLayoutItem>("itmStatusList")->Caption(), Text(_sLabelStatus));
+    EXPECT_EQ(Find<TLayoutItem>("itmToDate")->Caption(), Text(_sLabelTo));
+    EXPECT_EQ(Find<TGridColumn>("tvDatapo_no")->Caption(), Text(_sLabelPONo));
+    EXPECT_EQ(Find<TGridColumn>("tvDatacc_prj_no")->Caption(), Text(_sLabelCCProjectNo));
+    EXPECT_EQ(Find<QToolButton>("btnAction")->text(), Text(_sLabelAction));
+    EXPECT_EQ(Find<QAction>("actAddNewItem")->text(), Text(_sLabelAddNewItem));
+    EXPECT_EQ(Find<QAction>("actSave")->text(), Text(_sLabelSave));
+    // Design texts, whatever the language.
+    EXPECT_EQ(Find<TLayoutItem>("itmCCProjectB")->Caption(), QStringLiteral("CC/Project no."));
+    EXPECT_EQ(Find<QCheckBox>("chkDate")->text(), QStringLiteral("From Date"));
+    EXPECT_EQ(Find<TGridColumn>("tvDatagrn_no")->Caption(), QStringLiteral("GRN No."));
+    EXPECT_EQ(Find<QAction>("actAction")->text(), QStringLiteral("Action"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GrnTexts, ::testing::Values("en", "id"));
+
+} // namespace
+} // namespace grn::test
