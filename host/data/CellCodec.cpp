@@ -363,11 +363,6 @@ qsizetype CodePoints(QByteArrayView utf8)
     return count;
 }
 
-bool DateInRange(QDate date)
-{
-    return date.isValid() && date.year() >= 1 && date.year() <= 9999;
-}
-
 QString TooLongError(const TFieldDef& field, qsizetype length)
 {
     return Tr("\"%1\" holds at most %2 characters; the text has %3.").arg(Label(field)).arg(field.Size()).arg(length);

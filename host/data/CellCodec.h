@@ -33,8 +33,6 @@ bool Equals(const TFieldColumn& column, qsizetype row, const CellInput& cell);
 bool IntegerFits(TFieldType type, std::int64_t value);
 /// Characters (Unicode code points) of valid UTF-8 text.
 qsizetype CodePoints(QByteArrayView utf8);
-/// Dates the wire texts can carry: years 1 to 9999.
-bool DateInRange(QDate date);
 
 QString TooLongError(const TFieldDef& field, qsizetype length);
 

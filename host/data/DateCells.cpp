@@ -27,6 +27,26 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
     return q;
 }
 
+// Julian day of a proleptic Gregorian date (days_from_civil, shifted to Julian days).
+std::int64_t JulianDay(int y, int m, int d)
+{
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return static_cast<std::int64_t>(era) * 146097 + doe - 719468 + 2440588;
+}
+
+bool ValidDate(int y, int m, int d)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || m < 1 || m > 12 || d < 1)
+        return false;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= kDays[m - 1] + (m == 2 && leap);
+}
+
 void Put2(char* out, int value)
 {
     out[0] = static_cast<char>('0' + value / 10);
@@ -40,6 +60,16 @@ void Put4(char* out, int value)
 }
 
 } // namespace
+
+bool DateInRange(QDate date)
+{
+    return date.isValid() && date.year() >= 1 && date.year() <= 9999;
+}
+
+std::int64_t DayOf(std::int64_t dateTimeWord)
+{
+    return FloorDiv(dateTimeWord, kMsPerDay);
+}
 
 std::int64_t DateWord(QDate date)
 {
@@ -68,9 +98,9 @@ std::optional<std::int64_t> ParseDateWord(QByteArrayView text)
 {
     int y = 0, m = 0, d = 0;
     if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !Digits(text.data(), 4, y)
-        || !Digits(text.data() + 5, 2, m) || !Digits(text.data() + 8, 2, d) || !QDate::isValid(y, m, d))
+        || !Digits(text.data() + 5, 2, m) || !Digits(text.data() + 8, 2, d) || !ValidDate(y, m, d))
         return std::nullopt;
-    return QDate(y, m, d).toJulianDay();
+    return JulianDay(y, m, d);
 }
 
 std::optional<std::int64_t> ParseDateTimeWord(QByteArrayView text)
@@ -84,7 +114,7 @@ std::optional<std::int64_t> ParseDateTimeWord(QByteArrayView text)
         return std::nullopt;
     }
     const QDateTime stamp = core::wire::parseDateTime(QString::fromUtf8(text));
-    if (!stamp.isValid())
+    if (!stamp.isValid() || !DateInRange(stamp.date()))
         return std::nullopt;
     return DateTimeWord(stamp);
 }

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -121,10 +122,17 @@ bool JsonRowReader::ReadRow(JsonScanner& in, std::vector<TFieldColumn>& columns,
     if (!in.Take('}')) {
         int position = 0;
         do {
-            QByteArrayView name;
-            if (!in.ReadString(name, m_keyScratch) || !in.Expect(':', "':'"))
-                return false;
-            const int field = Lookup(position++, name);
+            int field = -1;
+            const auto at = static_cast<size_t>(position);
+            if (at < m_guess.size() && !m_guess[at].raw.isEmpty() && in.TakeRaw(m_guess[at].raw)) {
+                field = m_guess[at].field;
+            } else {
+                QByteArrayView name;
+                if (!in.ReadString(name, m_keyScratch) || !in.Expect(':', "':'"))
+                    return false;
+                field = Lookup(position, name);
+            }
+            ++position;
             if (field < 0 || m_fields[static_cast<size_t>(field)].Calculated()) {
                 if (!in.SkipValue())
                     return false;
@@ -149,8 +157,25 @@ bool JsonRowReader::ReadRow(JsonScanner& in, std::vector<TFieldColumn>& columns,
 int JsonRowReader::Lookup(int position, QByteArrayView name)
 {
     const auto at = static_cast<size_t>(position);
-    if (at < m_guess.size() && QByteArrayView(m_guess[at].first) == name)
-        return m_guess[at].second;
+    if (at < m_guess.size() && QByteArrayView(m_guess[at].name) == name)
+        return m_guess[at].field;
+    const int found = FieldOf(name);
+    if (at >= m_guess.size())
+        m_guess.resize(at + 1);
+    Guess& guess = m_guess[at];
+    guess.name = name.toByteArray();
+    guess.field = found;
+    guess.raw.clear();
+    const bool plain = std::none_of(name.begin(), name.end(), [](char c) {
+        return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+    });
+    if (plain)
+        guess.raw = '"' + guess.name + "\":";
+    return found;
+}
+
+int JsonRowReader::FieldOf(QByteArrayView name) const
+{
     int found = -1;
     for (size_t i = 0; i < m_names.size() && found < 0; ++i)
         if (QByteArrayView(m_names[i]) == name)
@@ -161,9 +186,6 @@ int JsonRowReader::Lookup(int position, QByteArrayView name)
             if (m_fields[i].Name().compare(text, Qt::CaseInsensitive) == 0)
                 found = static_cast<int>(i);
     }
-    if (at >= m_guess.size())
-        m_guess.resize(at + 1);
-    m_guess[at] = {name.toByteArray(), found};
     return found;
 }
 
@@ -271,16 +293,16 @@ bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, q
         if (!day) {
             // A date sent as a time stamp keeps its (local) day.
             if (const std::optional<std::int64_t> stamp = cells::ParseDateTimeWord(text))
-                day = cells::DateTimeOf(*stamp).date().toJulianDay();
+                day = cells::DayOf(*stamp);
         }
-        if (!day || !cells::DateInRange(QDate::fromJulianDay(*day)))
+        if (!day)
             return WrongType(field, row, Tr("the text \"%1\"").arg(QString::fromUtf8(text)));
         column.AppendWord(*day);
         return true;
     }
     case TFieldType::DateTime: {
         const std::optional<std::int64_t> stamp = cells::ParseDateTimeWord(text);
-        if (!stamp || !cells::DateInRange(cells::DateTimeOf(*stamp).date()))
+        if (!stamp)
             return WrongType(field, row, Tr("the text \"%1\"").arg(QString::fromUtf8(text)));
         column.AppendWord(*stamp);
         return true;

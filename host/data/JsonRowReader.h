@@ -30,15 +30,23 @@ private:
     bool ReadRow(JsonScanner& in, std::vector<TFieldColumn>& columns, qsizetype row);
     bool ReadCell(JsonScanner& in, TFieldColumn& column, int field, qsizetype row);
     int Lookup(int position, QByteArrayView name);
+    int FieldOf(QByteArrayView name) const;
     bool Mismatch(JsonScanner& in, int field, qsizetype row);
     bool WrongType(int field, qsizetype row, const QString& problem);
     QString Found(JsonScanner& in);
 
     const std::deque<TFieldDef>& m_fields;
     std::vector<QByteArray> m_names;
-    // Rows of one answer list their members in the same order: remember which field the
-    // member at each position was last time, and check that guess before searching.
-    std::vector<std::pair<QByteArray, int>> m_guess;
+    // Rows of one answer list their members in the same order: remember which member came
+    // at each position last time (its name as written, quotes and colon included, when it
+    // needs no escapes) and its field, and try that before reading the name.
+    struct Guess
+    {
+        QByteArray raw; // "name": — empty when the name holds characters JSON escapes
+        QByteArray name;
+        int field = -1;
+    };
+    std::vector<Guess> m_guess;
     std::vector<qsizetype> m_filledInRow;
     std::string m_keyScratch;
     std::string m_valueScratch;

@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace lirk {
 
 namespace {
@@ -41,6 +45,30 @@ void AppendUtf8(std::string& out, char32_t cp)
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// Eight bytes at a time: the offset of the first byte that ends a plain run of string
+// text ('"', '\\', a control character or a non-ASCII byte), 8 when there is none.
+int FirstSpecialByte(const char* p)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        for (int i = 0; i < 8; ++i) {
+            const auto c = static_cast<unsigned char>(p[i]);
+            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
+                return i;
+        }
+        return 8;
+    }
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    const auto zeroByte = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
+    // Bytes below 0x20 borrow into their high bit; bytes with the high bit set are marked
+    // anyway, so the only false marks fall on bytes that are special themselves.
+    const std::uint64_t marks = ((v - ones * 0x20) & ~v & highs) | zeroByte(v ^ (ones * '"'))
+        | zeroByte(v ^ (ones * '\\')) | (v & highs);
+    return marks == 0 ? 8 : std::countr_zero(marks) / 8;
 }
 
 } // namespace
@@ -112,6 +140,12 @@ bool JsonScanner::ReadString(QByteArrayView& out, std::string& scratch)
     bool escaped = false;
     for (;;) {
         // Plain ASCII is the common case: run over it before looking closer.
+        while (m_end - p >= 8) {
+            const int step = FirstSpecialByte(p);
+            p += step;
+            if (step < 8)
+                break;
+        }
         while (p < m_end) {
             const auto c = static_cast<unsigned char>(*p);
             if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstring>
 #include <string>
 
 namespace lirk {
@@ -46,6 +47,15 @@ public:
         return true;
     }
     bool Expect(char c, const char* what);
+    /// Consumes exactly these bytes after blanks when they come next.
+    bool TakeRaw(QByteArrayView raw)
+    {
+        SkipBlanks();
+        if (m_end - m_pos < raw.size() || std::memcmp(m_pos, raw.data(), static_cast<size_t>(raw.size())) != 0)
+            return false;
+        m_pos += raw.size();
+        return true;
+    }
 
     /// At a '"': the unescaped UTF-8 text; a view into the document, or into scratch when
     /// the string holds escapes. Checks UTF-8 and control characters.

@@ -85,6 +85,17 @@ TEST(TRecordSetJson, FillReplacesRowsCancelsAPendingEditAndOpensAClosedSet)
     EXPECT_EQ(set->AsLargeInt(u"id"), 3);
 }
 
+TEST(TRecordSetJson, RowsMayListTheirMembersInAnyOrderAndSpelling)
+{
+    auto set = MakeAllTypes();
+    ASSERT_TRUE(set->FillFromJson(R"([{"id":1,"code":"a"},{"code":"b","id":2},{"i\u0064":3,"code":"c"},)"
+                                  R"({"id" : 4, "code":"d"},{"id":5,"x":0,"code":"e"},{"id":6,"code":"f"}])"));
+    QStringList seen;
+    for (set->First(); !set->Eof(); set->Next())
+        seen << QStringLiteral("%1%2").arg(set->AsLargeInt(u"id")).arg(set->AsString(u"code"));
+    EXPECT_EQ(seen, QStringList({"1a", "2b", "3c", "4d", "5e", "6f"}));
+}
+
 TEST(TRecordSetJson, TheLastOfARepeatedMemberCounts)
 {
     auto set = MakeAllTypes();
