@@ -1,0 +1,34 @@
+#pragma once
+// The command line of grn-backend (see backend/README.md).
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace backend {
+
+struct BackendOptions
+{
+    static constexpr auto kPasswordFileVariable = "GRN_DEMO_PASSWORD_FILE";
+
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 8080;
+    QString database = QStringLiteral("sqlite:grn-backend.sqlite");
+    bool seedDemo = false;
+    QString demoPasswordFile;
+    QString setPasswordUser;
+    QString passwordFile;
+    bool makeAdmin = false;
+    int threads = 16;
+    int maxBodyKiB = 1024;
+
+    /// Empty with `error` set when the command line is wrong; exits for --help/--version.
+    static std::optional<BackendOptions> parse(const QStringList& arguments, QString* error);
+};
+
+/// The first line of a password file, without its line end; empty with `error` set when
+/// the file cannot be read or the password is shorter than 8 characters.
+QString readPasswordFile(const QString& path, QString* error);
+
+} // namespace backend

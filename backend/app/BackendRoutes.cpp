@@ -1,0 +1,27 @@
+#include "backend/app/BackendRoutes.h"
+
+#include "backend/auth/AuthRoutes.h"
+#include "backend/masters/AuthChainRoutes.h"
+#include "backend/masters/LookupRoutes.h"
+#include "backend/masters/PickerRoutes.h"
+#include "backend/masters/PurchaseOrderRoutes.h"
+#include "backend/notes/NoteRoutes.h"
+#include "backend/reports/ReceiptStatusRoutes.h"
+#include "backend/reports/ReportRoutes.h"
+
+namespace backend {
+
+void installBackendRoutes(HttpServer& server, SessionStore& sessions)
+{
+    AuthRoutes::install(server, sessions);
+    LookupRoutes::install(server);
+    PickerRoutes::install(server);
+    AuthChainRoutes::install(server);
+    // The fixed paths under /vek/v1/trans/grn/ come before the note id that would match them.
+    PurchaseOrderRoutes::install(server);
+    ReceiptStatusRoutes::install(server);
+    NoteRoutes::install(server);
+    ReportRoutes::install(server);
+}
+
+} // namespace backend

@@ -1,0 +1,52 @@
+#include "backend/app/StopSignal.h"
+
+#include "backend/app/Logging.h"
+
+#include <chrono>
+
+#include <pthread.h>
+
+namespace backend {
+
+StopSignal::StopSignal()
+{
+    sigemptyset(&m_signals);
+    sigaddset(&m_signals, SIGINT);
+    sigaddset(&m_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &m_signals, nullptr);
+    m_waiter = std::thread([this] { wait(); });
+}
+
+StopSignal::~StopSignal()
+{
+    m_finished = true;
+    if (!m_requested)
+        pthread_kill(m_waiter.native_handle(), SIGTERM);
+    m_waiter.join();
+}
+
+void StopSignal::onStop(std::function<void()> action)
+{
+    std::lock_guard lock(m_mutex);
+    m_action = std::move(action);
+}
+
+void StopSignal::wait()
+{
+    int signal = 0;
+    sigwait(&m_signals, &signal);
+    if (m_finished)
+        return;
+    m_requested = true;
+    qCInfo(lcBackend) << "stopping on signal" << signal;
+    while (!m_finished) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_action)
+                m_action();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+} // namespace backend

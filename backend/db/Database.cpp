@@ -1,0 +1,162 @@
+#include "backend/db/Database.h"
+
+#include "backend/app/Logging.h"
+#include "backend/http/ApiError.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <atomic>
+
+namespace backend {
+
+namespace {
+
+DatabaseUrl g_url;
+std::atomic<int> g_connectionCount{0};
+thread_local std::unique_ptr<Database> t_database;
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr int kStatementCacheLimit = 256;
+
+bool isBusy(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    // SQLite: 5 busy, 6 locked (and their extended forms); PostgreSQL: serialization
+    // failure, deadlock, lock not available.
+    return code == u"5" || code == u"6" || code == u"517" || code == u"261" || code == u"40001" || code == u"40P01"
+        || code == u"55P03";
+}
+
+} // namespace
+
+void Database::configure(const DatabaseUrl& url)
+{
+    g_url = url;
+}
+
+const DatabaseUrl& Database::configuration()
+{
+    return g_url;
+}
+
+Database& Database::current()
+{
+    if (!t_database || !t_database->m_db.isOpen()) {
+        t_database.reset();
+        const QString name = QStringLiteral("grn-backend-%1").arg(g_connectionCount.fetch_add(1));
+        t_database.reset(new Database(g_url, name));
+    }
+    return *t_database;
+}
+
+void Database::releaseCurrent()
+{
+    t_database.reset();
+}
+
+Database::Database(const DatabaseUrl& url, QString connectionName)
+    : m_name(std::move(connectionName))
+    , m_dialect(url.kind == DatabaseUrl::Kind::Postgres ? Dialect::Kind::Postgres : Dialect::Kind::Sqlite)
+{
+    if (url.kind == DatabaseUrl::Kind::Sqlite) {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        m_db.setDatabaseName(url.path);
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    } else {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        m_db.setHostName(url.host);
+        m_db.setPort(url.port);
+        m_db.setUserName(url.user);
+        m_db.setPassword(url.password);
+        m_db.setDatabaseName(url.database);
+        m_db.setConnectOptions(url.options);
+    }
+    if (!m_db.open()) {
+        qCCritical(lcDb).noquote() << "cannot open" << url.redacted() << ":" << m_db.lastError().text();
+        throw ApiError(503, QStringLiteral("database_unavailable"),
+                       QStringLiteral("The database cannot be reached; please try again later."));
+    }
+    if (m_dialect.isPostgres()) {
+        execute(QStringLiteral("SET client_min_messages TO warning"));
+    } else {
+        // WAL lets readers go on while one writer commits; foreign keys are off by default.
+        execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+        execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+    }
+}
+
+Database::~Database()
+{
+    m_statements.clear();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void Database::fail(const QSqlError& error, QStringView statement)
+{
+    qCWarning(lcDb).noquote() << "statement failed:" << error.text() << "[" << error.nativeErrorCode() << "]"
+                              << statement.left(160).toString().simplified();
+    if (error.type() == QSqlError::ConnectionError || !m_db.isOpen()) {
+        m_db.close();
+        throw ApiError(503, QStringLiteral("database_unavailable"),
+                       QStringLiteral("The database cannot be reached; nothing was changed. Please try again."));
+    }
+    if (isBusy(error))
+        throw ApiError(503, QStringLiteral("database_busy"),
+                       QStringLiteral("The database is busy; nothing was changed. Please try again."));
+    throw ApiError(500, QStringLiteral("database_error"),
+                   QStringLiteral("The database could not complete the request; nothing was changed."));
+}
+
+SqlResult Database::run(QStringView statement, const QVariantList& values)
+{
+    const QString key = statement.toString();
+    auto it = m_statements.find(key);
+    if (it == m_statements.end() && m_statements.size() >= kStatementCacheLimit)
+        std::erase_if(m_statements, [](const auto& entry) { return !entry.second.inUse; });
+    QSqlQuery* query = nullptr;
+    bool* inUse = nullptr;
+    std::unique_ptr<QSqlQuery> owned;
+    if (it != m_statements.end() && !it->second.inUse) {
+        query = it->second.query.get();
+        inUse = &it->second.inUse;
+    } else {
+        auto fresh = std::make_unique<QSqlQuery>(m_db);
+        fresh->setForwardOnly(true);
+        const QString expanded = m_dialect.expand(statement);
+        if (!fresh->prepare(expanded))
+            fail(fresh->lastError(), expanded);
+        if (it == m_statements.end()) {
+            it = m_statements.emplace(key, Cached{std::move(fresh), false}).first;
+            query = it->second.query.get();
+            inUse = &it->second.inUse;
+        } else {
+            // The cached one is still being read further up the call chain.
+            owned = std::move(fresh);
+            query = owned.get();
+        }
+    }
+    for (int i = 0; i < values.size(); ++i)
+        query->bindValue(i, values.at(i));
+    if (!query->exec()) {
+        const QSqlError error = query->lastError();
+        query->finish();
+        fail(error, statement);
+    }
+    if (owned)
+        return SqlResult(std::move(owned));
+    *inUse = true;
+    return SqlResult(query, inUse);
+}
+
+void Database::execute(const QString& statement)
+{
+    QSqlQuery query(m_db);
+    if (!query.exec(m_dialect.expand(statement)))
+        fail(query.lastError(), statement);
+}
+
+} // namespace backend

@@ -1,0 +1,60 @@
+#pragma once
+// The calling thread's own database connection: opened on first use, one per pool
+// thread, never shared. Statements are prepared once per thread and kept, so a request
+// costs one round trip per statement. Every failure is logged here with the database's
+// own words and raised as a clerk-readable ApiError (500, or 503 when the database is
+// busy or unreachable), so a failed statement never passes for success.
+
+#include "backend/db/DatabaseUrl.h"
+#include "backend/db/Dialect.h"
+#include "backend/db/SqlResult.h"
+
+#include <QSqlDatabase>
+#include <QVariantList>
+
+#include <memory>
+#include <unordered_map>
+
+class QSqlError;
+
+namespace backend {
+
+class Database
+{
+public:
+    /// Sets where every thread connects; call once before the first current().
+    static void configure(const DatabaseUrl& url);
+    static const DatabaseUrl& configuration();
+    /// This thread's connection, opened when needed.
+    static Database& current();
+    /// Closes this thread's connection (the main thread does so before exiting).
+    static void releaseCurrent();
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const Dialect& dialect() const { return m_dialect; }
+
+    /// Runs one of our statements (with dialect markers, '?' placeholders) with its values.
+    SqlResult run(QStringView statement, const QVariantList& values = {});
+    /// Runs a statement once, unprepared (schema changes, transaction control).
+    void execute(const QString& statement);
+
+private:
+    Database(const DatabaseUrl& url, QString connectionName);
+    [[noreturn]] void fail(const QSqlError& error, QStringView statement);
+
+    struct Cached
+    {
+        std::unique_ptr<QSqlQuery> query;
+        bool inUse = false;
+    };
+
+    QString m_name;
+    Dialect m_dialect;
+    QSqlDatabase m_db;
+    std::unordered_map<QString, Cached> m_statements;
+};
+
+} // namespace backend

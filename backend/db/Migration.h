@@ -1,0 +1,20 @@
+#pragma once
+// The schema, as numbered steps. Each step runs once, in its own transaction, in order,
+// at every start that finds it missing; the same statements serve both databases
+// through the markers of Dialect. A step, once released, is never edited: a change is a
+// new step.
+
+#include <vector>
+
+namespace backend {
+
+struct Migration
+{
+    int version;
+    const char* name;
+    std::vector<const char*> statements;
+};
+
+const std::vector<Migration>& schemaMigrations();
+
+} // namespace backend

@@ -1,0 +1,28 @@
+#pragma once
+// One page of a list: the rows of a select made of fixed parts (columns, joins, filter
+// fragments with '?' placeholders, order) and bound values, plus the count of all rows
+// for the paging block. {"data":[...], "paging":{...}}
+
+#include "backend/db/RowShape.h"
+#include "backend/http/PageRequest.h"
+
+#include <QJsonObject>
+#include <QVariantList>
+
+namespace backend {
+
+class Database;
+
+struct PagedSelect
+{
+    std::span<const Column> columns;
+    QString from;
+    /// " WHERE ..." or empty.
+    QString where;
+    QVariantList values;
+    QString orderBy;
+
+    QJsonObject run(Database& database, const PageRequest& page) const;
+};
+
+} // namespace backend

@@ -1,0 +1,55 @@
+#include "backend/db/SchemaMigrator.h"
+
+#include "backend/app/Logging.h"
+#include "backend/db/Database.h"
+#include "backend/db/Migration.h"
+#include "backend/db/WriteTransaction.h"
+#include "backend/http/ApiError.h"
+
+#include <QDateTime>
+
+namespace backend {
+
+namespace {
+
+int appliedVersion(Database& database)
+{
+    auto result = database.run(u"SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+    return result.next() ? static_cast<int>(result.integer(0)) : 0;
+}
+
+} // namespace
+
+int SchemaMigrator::newestVersion()
+{
+    return schemaMigrations().back().version;
+}
+
+int SchemaMigrator::migrate(Database& database)
+{
+    database.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY,"
+                                    " name VARCHAR(100) NOT NULL, applied_at @ts NOT NULL)"));
+    for (const Migration& step : schemaMigrations()) {
+        WriteTransaction transaction(database);
+        if (database.dialect().isPostgres())
+            database.execute(QStringLiteral("LOCK TABLE schema_migrations IN EXCLUSIVE MODE"));
+        const int applied = appliedVersion(database);
+        if (applied > newestVersion())
+            throw ApiError(500, QStringLiteral("schema_too_new"),
+                           QStringLiteral("The database has schema version %1, newer than this backend knows (%2).")
+                               .arg(applied)
+                               .arg(newestVersion()));
+        if (applied >= step.version)
+            continue;
+        qCInfo(lcDb) << "applying schema step" << step.version << step.name;
+        for (const char* statement : step.statements)
+            database.execute(QString::fromLatin1(statement));
+        database.run(u"INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
+                     {step.version, QString::fromLatin1(step.name),
+                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))});
+        transaction.commit();
+    }
+    return appliedVersion(database);
+}
+
+} // namespace backend

@@ -1,0 +1,112 @@
+// grn-backend: the reference REST backend of the goods-receipt module.
+#include "backend/app/BackendOptions.h"
+#include "backend/app/BackendRoutes.h"
+#include "backend/app/Logging.h"
+#include "backend/app/StopSignal.h"
+#include "backend/app/UserPasswords.h"
+#include "backend/auth/SessionStore.h"
+#include "backend/db/Database.h"
+#include "backend/db/SchemaMigrator.h"
+#include "backend/demo/DemoSeeder.h"
+#include "backend/http/ApiError.h"
+#include "backend/http/HttpServer.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace backend;
+
+namespace {
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "grn-backend: %s\n", qPrintable(message));
+    return 2;
+}
+
+/// Migrates, then seeds or sets a password as asked; false when that failed.
+bool prepareDatabase(const BackendOptions& options)
+{
+    try {
+        Database& database = Database::current();
+        const int version = SchemaMigrator::migrate(database);
+        qCInfo(lcDb).noquote() << "database" << Database::configuration().redacted() << "at schema version" << version;
+        if (options.seedDemo) {
+            QString error;
+            const QString password = readPasswordFile(options.demoPasswordFile, &error);
+            if (password.isEmpty()) {
+                qCCritical(lcBackend).noquote() << error;
+                return false;
+            }
+            switch (DemoSeeder::run(database, password)) {
+            case DemoSeeder::Outcome::Seeded:
+                break;
+            case DemoSeeder::Outcome::PasswordsReset:
+                qCInfo(lcBackend) << "demo data present; the demo users' password was set from the file";
+                break;
+            case DemoSeeder::Outcome::SkippedForeignData:
+                qCWarning(lcBackend) << "the database holds data that are not demo data; nothing was seeded";
+                break;
+            }
+        }
+        if (!options.setPasswordUser.isEmpty()) {
+            QString error;
+            const QString password = readPasswordFile(options.passwordFile, &error);
+            if (password.isEmpty()) {
+                qCCritical(lcBackend).noquote() << error;
+                return false;
+            }
+            setUserPassword(database, options.setPasswordUser, password, options.makeAdmin);
+            qCInfo(lcBackend).noquote() << "password set for" << options.setPasswordUser;
+        }
+    } catch (const ApiError& error) {
+        qCCritical(lcBackend).noquote() << "cannot prepare the database:" << error.message();
+        Database::releaseCurrent();
+        return false;
+    }
+    Database::releaseCurrent();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    StopSignal stopSignal;
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("grn-backend"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd HH:mm:ss.zzz} %{category} %{type}: %{message}"));
+
+    QString error;
+    const auto options = BackendOptions::parse(QCoreApplication::arguments(), &error);
+    if (!options)
+        return fail(error);
+    const auto url = DatabaseUrl::parse(options->database, &error);
+    if (!url)
+        return fail(error);
+    Database::configure(*url);
+
+    if (!prepareDatabase(*options))
+        return 1;
+    if (!options->setPasswordUser.isEmpty() || stopSignal.requested())
+        return 0;
+
+    SessionStore sessions;
+    HttpServer server([&sessions](const QString& token) { return sessions.find(token); },
+                      HttpServer::Settings{options->threads, static_cast<std::size_t>(options->maxBodyKiB) * 1024});
+    installBackendRoutes(server, sessions);
+    const int port = server.bind(options->host, options->port);
+    if (port < 0) {
+        qCCritical(lcBackend).noquote() << "cannot listen on" << options->host << options->port;
+        return 1;
+    }
+    stopSignal.onStop([&server] { server.stop(); });
+    std::printf("listening on %s:%d\n", qPrintable(options->host), port);
+    std::fflush(stdout);
+    const bool served = server.run();
+    stopSignal.onStop({});
+    qCInfo(lcBackend) << "stopped";
+    return served || stopSignal.requested() ? 0 : 1;
+}

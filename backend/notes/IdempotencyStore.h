@@ -1,0 +1,43 @@
+#pragma once
+// Retry safety for creates. A create that carries an "Idempotency-Key" header claims the
+// key (per user) inside its own transaction and stores its answer there; the same key
+// sent again gets that first answer back and creates nothing. The claim is an insert
+// that does nothing on conflict, so a retry racing the first request waits for it and
+// then sees its answer. A create that fails rolls its claim back with everything else,
+// so the key can be used again. Keys are kept for a day.
+
+#include "backend/http/Reply.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace backend {
+
+class Database;
+
+class IdempotencyStore
+{
+public:
+    static constexpr int kMaxKeyLength = 200;
+
+    explicit IdempotencyStore(Database& database)
+        : m_database(database)
+    {
+    }
+
+    /// Claims `key` for this request. Returns the stored answer when the key was used
+    /// before; throws 422 when it was used for a different request.
+    std::optional<Reply> claim(qint32 userId, const QString& key, const QByteArray& request);
+    /// Stores the answer of the request that claimed `key`.
+    void complete(qint32 userId, const QString& key, const Reply& reply);
+
+    /// Checks the header's text: printable ASCII, 1 to 200 characters.
+    static bool isValidKey(const QString& key);
+
+private:
+    Database& m_database;
+};
+
+} // namespace backend

@@ -1,0 +1,37 @@
+#pragma once
+// One page of the note list, with the filters the list screen sends: "q" (in note number,
+// order number and vendor name), "cc_prj_id" (0 = every project), "is_date" with
+// "start_date" and "end_date" (note date, both ends included), "status" (0 = every
+// status) and "page"/"page_rows".
+
+#include "backend/http/PageRequest.h"
+
+#include <QDate>
+#include <QJsonObject>
+
+namespace backend {
+
+class Database;
+
+struct NoteListFilter
+{
+    QString search;
+    qint32 ccPrjId = 0;
+    bool byDate = false;
+    QDate startDate;
+    QDate endDate;
+    int status = 0;
+    PageRequest page;
+
+    /// Throws 400 naming every parameter that does not fit.
+    static NoteListFilter read(const QueryParams& query);
+};
+
+class NoteListQuery
+{
+public:
+    /// {"data":[...], "paging":{...}}
+    static QJsonObject run(Database& database, const NoteListFilter& filter);
+};
+
+} // namespace backend

@@ -1,0 +1,174 @@
+#include "backend/notes/NoteReader.h"
+
+#include "backend/db/Database.h"
+#include "backend/db/RowShape.h"
+
+namespace backend {
+
+namespace {
+
+using K = ValueKind;
+
+constexpr Column kMaster[] = {
+    {"grn_id", K::Integer, "g.grn_id"},
+    {"grn_no", K::Text, "g.grn_no"},
+    {"grn_date", K::Date, "g.grn_date"},
+    {"tr_code", K::Text, "g.tr_code"},
+    {"cc_prj_no", K::Text, "p.cc_prj_no"},
+    {"cc_prj_id", K::Integer, "g.cc_prj_id"},
+    {"po_id", K::Integer, "g.po_id"},
+    {"delv_loc_id", K::Integer, "g.delv_loc_id"},
+    {"delv_date", K::Date, "g.delv_date"},
+    {"delv_note_no", K::Text, "g.delv_note_no"},
+    {"received_by", K::Integer, "g.received_by"},
+    {"curr_id", K::Integer, "g.curr_id"},
+    {"ex_rate", K::Real, "g.ex_rate"},
+    {"sub_total", K::Money, "g.sub_total"},
+    {"vat_perc", K::Real, "g.vat_perc"},
+    {"vat_value", K::Money, "g.vat_value"},
+    {"grand_total", K::Money, "g.grand_total"},
+    {"data_status", K::Integer, "g.data_status"},
+    {"notes", K::Text, "g.notes"},
+    {"user_ins", K::Integer, "g.user_ins"},
+    {"date_ins", K::Stamp, "g.date_ins"},
+    {"cust_name", K::Text, "p.cust_name"},
+    {"user_upd", K::Integer, "g.user_upd"},
+    {"date_upd", K::Stamp, "g.date_upd"},
+    {"is_del", K::Boolean, "g.is_del"},
+    {"user_del", K::Integer, "g.user_del"},
+    {"date_del", K::Stamp, "g.date_del"},
+    {"inspect_no", K::Text, "g.inspect_no"},
+    {"inspect_notes", K::Text, "g.inspect_notes"},
+    {"po_no", K::Text, "po.po_no"},
+    {"vendor_name", K::Text, "v.partner_name"},
+    {"data_status_name", K::Text, "s.status_name"},
+    {"receive_name", K::Text, "e.emp_name"},
+    {"vdr_quote_no", K::Text, "po.vdr_quote_no"},
+    {"vendor_addr", K::Text, "v.address"},
+    {"vendor_contact_name", K::Text, "v.contact_name"},
+    {"vendor_contact_email", K::Text, "v.contact_email"},
+    {"vendor_contact_phone", K::Text, "v.contact_phone"},
+    {"inspect_date", K::Stamp, "g.inspect_date"},
+    {"updated_by", K::Text, "uu.full_name"},
+    {"prj_name", K::Text, "p.prj_name"},
+};
+
+constexpr Column kLine[] = {
+    {"grn_det_id", K::Integer, "d.grn_det_id"},
+    {"grn_id", K::Integer, "d.grn_id"},
+    {"po_det_id", K::Integer, "d.po_det_id"},
+    {"item_id", K::Integer, "d.item_id"},
+    {"item_name", K::Text, "d.item_name"},
+    {"item_spec", K::Text, "d.item_spec"},
+    {"uom_id", K::Integer, "d.uom_id"},
+    {"unit_price", K::Money, "d.unit_price"},
+    {"total", K::Money, "d.total"},
+    {"qty_received", K::Real, "d.qty_received"},
+    {"qty_rejected", K::Real, "d.qty_rejected"},
+    {"qty_accepted", K::Real, "d.qty_accepted"},
+    {"prod_no", K::Text, "d.prod_no"},
+    {"expiry_date", K::Date, "d.expiry_date"},
+    {"item_status", K::Text, "d.item_status"},
+    {"inspect_remarks", K::Text, "d.inspect_remarks"},
+    {"item_code", K::Text, "i.item_code"},
+    {"uom_name", K::Text, "u.uom_name"},
+};
+
+constexpr Column kAuth[] = {
+    {"tr_auth_id", K::Integer, "a.tr_auth_id"},
+    {"tr_ref_id", K::Integer, "a.tr_ref_id"},
+    {"tr_no", K::Text, "a.tr_no"},
+    {"rev_no", K::Integer, "a.rev_no"},
+    {"tr_code", K::Text, "a.tr_code"},
+    {"tr_group_id", K::Text, "a.tr_group_id"},
+    {"auth_type_id", K::Integer, "a.auth_type_id"},
+    {"user_id", K::Integer, "a.user_id"},
+    {"emp_id", K::Integer, "a.emp_id"},
+    {"job_pos_id", K::Integer, "a.job_pos_id"},
+    {"org_id", K::Integer, "a.org_id"},
+    {"is_default", K::Boolean, "a.is_default"},
+    {"seq_no", K::Integer, "a.seq_no"},
+    {"auth_status", K::Integer, "a.auth_status"},
+    {"auth_user", K::Integer, "a.auth_user"},
+    {"auth_date", K::Stamp, "a.auth_date"},
+    {"auth_code", K::Text, "a.auth_code"},
+    {"auth_comment", K::Text, "a.auth_comment"},
+    {"menu_id", K::Integer, "a.menu_id"},
+    {"is_active", K::Boolean, "a.is_active"},
+    {"notif_id", K::Integer, "a.notif_id"},
+    {"auth_type_name", K::Text, "t.auth_type_name"},
+    {"emp_name", K::Text, "e.emp_name"},
+    {"job_pos_name", K::Text, "j.job_pos_name"},
+    {"auth_status_name", K::Text, "s.status_name"},
+    {"auth_by_name", K::Text, "ub.full_name"},
+};
+
+const QString& masterStatement()
+{
+    static const QString statement = QStringLiteral("SELECT ") + selectList(kMaster)
+        + QStringLiteral(" FROM grn g"
+                         " JOIN purchase_orders po ON po.po_id = g.po_id"
+                         " JOIN vendors v ON v.vendor_id = po.vendor_id"
+                         " LEFT JOIN projects p ON p.cc_prj_id = g.cc_prj_id"
+                         " LEFT JOIN data_statuses s ON s.status_key = 'grn_status' AND s.status_id = g.data_status"
+                         " LEFT JOIN employees e ON e.emp_id = g.received_by"
+                         " LEFT JOIN users uu ON uu.user_id = g.user_upd"
+                         " WHERE g.grn_id = ? AND g.is_del = FALSE");
+    return statement;
+}
+
+const QString& linesStatement()
+{
+    static const QString statement = QStringLiteral("SELECT ") + selectList(kLine)
+        + QStringLiteral(" FROM grn_det d"
+                         " LEFT JOIN items i ON i.item_id = d.item_id"
+                         " LEFT JOIN uoms u ON u.uom_id = d.uom_id"
+                         " WHERE d.grn_id = ? ORDER BY d.grn_det_id");
+    return statement;
+}
+
+const QString& authStatement()
+{
+    static const QString statement = QStringLiteral("SELECT ") + selectList(kAuth)
+        + QStringLiteral(" FROM tr_auth a"
+                         " LEFT JOIN auth_types t ON t.auth_type_id = a.auth_type_id"
+                         " LEFT JOIN employees e ON e.emp_id = a.emp_id"
+                         " LEFT JOIN job_positions j ON j.job_pos_id = a.job_pos_id"
+                         " LEFT JOIN data_statuses s ON s.status_key = 'auth_status' AND s.status_id = a.auth_status"
+                         " LEFT JOIN users ub ON ub.user_id = a.auth_user"
+                         " WHERE a.tr_code = 'GRN' AND a.tr_ref_id = ? ORDER BY a.seq_no, a.tr_auth_id");
+    return statement;
+}
+
+} // namespace
+
+std::optional<QJsonObject> NoteReader::document(Database& database, qint32 grnId)
+{
+    QJsonObject master;
+    {
+        auto row = database.run(masterStatement(), {grnId});
+        if (!row.next())
+            return std::nullopt;
+        master = rowObject(row, kMaster);
+    }
+    QJsonArray details;
+    {
+        auto rows = database.run(linesStatement(), {grnId});
+        while (rows.next())
+            details.append(rowObject(rows, kLine));
+    }
+    return QJsonObject{{QStringLiteral("master"), master},
+                       {QStringLiteral("details"), details},
+                       {QStringLiteral("auth"), authRows(database, grnId)}};
+}
+
+QJsonArray NoteReader::authRows(Database& database, qint32 grnId)
+{
+    QJsonArray rows;
+    auto result = database.run(authStatement(), {grnId});
+    while (result.next())
+        rows.append(rowObject(result, kAuth));
+    return rows;
+}
+
+} // namespace backend

@@ -1,0 +1,150 @@
+#include "backend/notes/NoteRoutes.h"
+
+#include "backend/db/Database.h"
+#include "backend/db/WriteTransaction.h"
+#include "backend/http/ApiError.h"
+#include "backend/http/HttpServer.h"
+#include "backend/notes/IdempotencyStore.h"
+#include "backend/notes/NoteListQuery.h"
+#include "backend/notes/NoteReader.h"
+#include "backend/notes/NoteStatus.h"
+#include "backend/notes/NoteWorkflow.h"
+#include "backend/notes/NoteWriter.h"
+
+namespace backend {
+
+namespace {
+
+Reply documentReply(Database& database, qint32 grnId, int status = 200)
+{
+    const auto document = NoteReader::document(database, grnId);
+    if (!document)
+        throw ApiError::notFound(QStringLiteral("There is no note %1.").arg(grnId));
+    return Reply::json(*document, status);
+}
+
+Reply list(const ApiRequest& request)
+{
+    const NoteListFilter filter = NoteListFilter::read(request.query());
+    return Reply::json(NoteListQuery::run(Database::current(), filter));
+}
+
+Reply show(const ApiRequest& request)
+{
+    return documentReply(Database::current(), request.pathId(1, QStringLiteral("note")));
+}
+
+Reply create(const ApiRequest& request)
+{
+    const NoteDraft draft = NoteDraft::read(request.bodyObject(), NoteDraft::Purpose::Create);
+    const QString key = request.header("Idempotency-Key");
+    if (!key.isEmpty() && !IdempotencyStore::isValidKey(key))
+        throw ApiError::badRequest(QStringLiteral("The Idempotency-Key must be 1 to 200 printable characters."));
+    const Session& actor = request.session();
+
+    Database& database = Database::current();
+    WriteTransaction transaction(database);
+    IdempotencyStore keys(database);
+    if (!key.isEmpty()) {
+        if (auto replay = keys.claim(actor.userId, key, request.method().toUtf8() + ' ' + request.path().toUtf8() + '\n'
+                                                            + request.body()))
+            return *replay;
+    }
+    const qint32 grnId = NoteWriter(database).create(actor, draft);
+    Reply reply = documentReply(database, grnId, 201);
+    reply.headers.emplace_back("Location", "/vek/v1/trans/grn/" + std::to_string(grnId));
+    if (!key.isEmpty())
+        keys.complete(actor.userId, key, reply);
+    transaction.commit();
+    return reply;
+}
+
+Reply update(const ApiRequest& request)
+{
+    const qint32 grnId = request.pathId(1, QStringLiteral("note"));
+    const NoteDraft draft = NoteDraft::read(request.bodyObject(), NoteDraft::Purpose::Update);
+    Database& database = Database::current();
+    WriteTransaction transaction(database);
+    NoteWriter(database).update(request.session(), grnId, draft);
+    Reply reply = documentReply(database, grnId);
+    transaction.commit();
+    return reply;
+}
+
+Reply remove(const ApiRequest& request)
+{
+    const qint32 grnId = request.pathId(1, QStringLiteral("note"));
+    Database& database = Database::current();
+    WriteTransaction transaction(database);
+    NoteWriter(database).remove(request.session(), grnId);
+    transaction.commit();
+    return Reply::json(QJsonObject{{QStringLiteral("grn_id"), grnId}, {QStringLiteral("is_del"), true}});
+}
+
+Reply changeStatus(const ApiRequest& request)
+{
+    const qint32 grnId = request.pathId(1, QStringLiteral("note"));
+    FieldErrors errors;
+    JsonReader body(request.bodyObject(), QString(), errors);
+    const auto action = body.int32(QStringLiteral("auth_action"));
+    const auto approval = body.text(QStringLiteral("approval"), 10);
+    const auto comment = body.text(QStringLiteral("auth_comment"), 255);
+    const auto trCode = body.text(QStringLiteral("tr_code"), 10);
+    if (action.value && *action.value != note::Open && *action.value != note::Released)
+        errors.add(QStringLiteral("auth_action"), QStringLiteral("must be 1 (open) or 2 (release)"));
+    if (approval.value && *approval.value != u"approve" && *approval.value != u"reject")
+        errors.add(QStringLiteral("approval"), QStringLiteral("must be \"approve\" or \"reject\""));
+    if (action.value.has_value() == approval.value.has_value() && errors.isEmpty())
+        errors.add(action.value ? QStringLiteral("approval") : QStringLiteral("auth_action"),
+                   QStringLiteral("send either auth_action (1 or 2) or approval (\"approve\" or \"reject\")"));
+    if (trCode.value && *trCode.value != QLatin1String(note::kTrCode))
+        errors.add(QStringLiteral("tr_code"), QStringLiteral("must be GRN"));
+    errors.throwIfAny();
+
+    Database& database = Database::current();
+    WriteTransaction transaction(database);
+    NoteWorkflow workflow(database);
+    if (action.value)
+        workflow.setStatus(request.session(), grnId, *action.value);
+    else
+        workflow.decide(request.session(), grnId,
+                        *approval.value == u"approve" ? NoteWorkflow::Verdict::Approve : NoteWorkflow::Verdict::Reject,
+                        comment.value.value_or(QString()));
+    Reply reply = documentReply(database, grnId);
+    transaction.commit();
+    return reply;
+}
+
+Reply inspect(const ApiRequest& request)
+{
+    const qint32 grnId = request.pathId(1, QStringLiteral("note"));
+    FieldErrors errors;
+    JsonReader body(request.bodyObject(), QString(), errors);
+    const auto poId = body.int32(QStringLiteral("po_id"), JsonReader::Need::Required);
+    const auto poNo = body.text(QStringLiteral("po_no"), 30);
+    errors.throwIfAny();
+
+    Database& database = Database::current();
+    WriteTransaction transaction(database);
+    NoteWorkflow(database).startInspection(request.session(), grnId, *poId.value, poNo.value.value_or(QString()));
+    Reply reply = documentReply(database, grnId);
+    transaction.commit();
+    return reply;
+}
+
+} // namespace
+
+void NoteRoutes::install(HttpServer& server)
+{
+    server.get("/vek/v1/trans/grn", list);
+    server.post("/vek/v1/trans/grn", create);
+    server.patch("/vek/v1/trans/grn/([^/]+)/status", changeStatus);
+    server.patch("/vek/v1/trans/grn/([^/]+)/inspection", inspect);
+    // The paths of orders and of the receipt status are installed before these, so
+    // "po" and "status" never reach the note id.
+    server.get("/vek/v1/trans/grn/([^/]+)", show);
+    server.patch("/vek/v1/trans/grn/([^/]+)", update);
+    server.remove("/vek/v1/trans/grn/([^/]+)", remove);
+}
+
+} // namespace backend
