@@ -38,7 +38,6 @@ signals:
 private:
     void ConnectEditor();
     void Write(const QVariant& value);
-    QVariant EditorValue() const;
 
     QPointer<TRecordSet> m_recordSet;
     QString m_fieldName;

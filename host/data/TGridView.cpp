@@ -1,9 +1,45 @@
 #include "host/data/TGridView.h"
 
+#include <QHeaderView>
+
 namespace lirk {
 
-TGridView::TGridView(QWidget* parent) : QTableView(parent) {}
-void TGridView::SetRecordSet(TRecordSet* recordSet) { m_recordSet = recordSet; }
+TGridView::TGridView(QWidget* parent)
+    : QTableView(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
+TGridView::~TGridView()
+{
+    // The columns are children and go after this view's parts: let go of them first.
+    for (TGridColumn* column : std::as_const(m_columns))
+        disconnect(column, nullptr, this, nullptr);
+    setModel(nullptr);
+    delete m_model;
+}
+
+void TGridView::SetRecordSet(TRecordSet* recordSet)
+{
+    if (m_recordSet)
+        disconnect(m_recordSet, nullptr, this, nullptr);
+    TRecordSetModel* old = m_model;
+    m_recordSet = recordSet;
+    m_model = new TRecordSetModel(recordSet, this);
+    for (TGridColumn* column : std::as_const(m_columns))
+        m_model->AddColumn(column);
+    setModel(m_model);
+    delete old;
+    if (recordSet) {
+        // Connected after the model's own handlers, so the model is up to date here.
+        connect(recordSet, &TRecordSet::currentRowChanged, this, &TGridView::SelectCurrentRow);
+        connect(recordSet, &TRecordSet::rowsReset, this, &TGridView::SelectCurrentRow);
+    }
+    ApplyColumns();
+    SelectCurrentRow();
+}
+
 TGridColumn* TGridView::AddColumn(const QString& objectName, const QString& fieldName, const QString& caption,
                                   int width, Qt::Alignment alignment, const QString& displayFormat)
 {
@@ -14,20 +50,70 @@ TGridColumn* TGridView::AddColumn(const QString& objectName, const QString& fiel
     column->SetAlignment(alignment);
     column->SetDisplayFormat(displayFormat);
     m_columns.append(column);
+    connect(column, &TGridColumn::changed, this, &TGridView::ApplyColumns);
+    connect(column, &QObject::destroyed, this, [this](QObject* gone) {
+        m_columns.removeIf([gone](TGridColumn* c) { return static_cast<QObject*>(c) == gone; });
+    });
+    if (m_model)
+        m_model->AddColumn(column);
+    ApplyColumns();
     return column;
 }
+
 TGridColumn* TGridView::ColumnByField(QStringView fieldName) const
 {
-    for (TGridColumn* c : m_columns)
-        if (QStringView(c->FieldName()).compare(fieldName, Qt::CaseInsensitive) == 0)
-            return c;
+    for (TGridColumn* column : m_columns)
+        if (QStringView(column->FieldName()).compare(fieldName, Qt::CaseInsensitive) == 0)
+            return column;
     return nullptr;
 }
+
 void TGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    if (m_following || !m_recordSet || !current.isValid() || current.row() == m_recordSet->RecNo())
+        return;
+    m_following = true;
+    const bool moved = m_recordSet->SetRecNo(current.row());
+    m_following = false;
+    if (!moved)
+        SelectCurrentRow(); // the set stayed (a pending edit was refused): so does the grid
 }
-void TGridView::ApplyColumns() {}
-void TGridView::SelectCurrentRow() {}
+
+void TGridView::ApplyColumns()
+{
+    if (!m_model)
+        return;
+    for (int i = 0; i < m_model->ColumnCount(); ++i) {
+        TGridColumn* column = m_model->Column(i);
+        if (!column)
+            continue;
+        setColumnHidden(i, !column->Visible());
+        if (column->Width() >= 0)
+            setColumnWidth(i, column->Width());
+    }
+}
+
+void TGridView::SelectCurrentRow()
+{
+    if (m_following || !m_model || !selectionModel())
+        return;
+    const int row = m_recordSet ? m_recordSet->RecNo() : -1;
+    m_following = true;
+    if (row < 0 || row >= m_model->rowCount()) {
+        selectionModel()->clearCurrentIndex();
+        selectionModel()->clearSelection();
+    } else {
+        int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        for (int c = 0; c < m_model->columnCount() && isColumnHidden(column); ++c)
+            column = c;
+        const QModelIndex target = m_model->index(row, column);
+        if (target != currentIndex() || !selectionModel()->isRowSelected(row, {})) {
+            selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            scrollTo(target);
+        }
+    }
+    m_following = false;
+}
 
 } // namespace lirk

@@ -17,6 +17,7 @@ class TGridView : public QTableView
     Q_OBJECT
 public:
     explicit TGridView(QWidget* parent = nullptr);
+    ~TGridView() override;
 
     /// Builds a fresh model over the set; the columns added so far are kept.
     void SetRecordSet(TRecordSet* recordSet);

@@ -455,6 +455,8 @@ void TRecordSet::Cancel()
     d->editRow = -1;
     d->state = TDataSetState::Browse;
     if (inserted) {
+        if (!d->disabled)
+            emit rowAboutToBeRemoved(row);
         for (TFieldColumn& column : d->columns)
             column.Remove(row);
         d->calcValid.erase(d->calcValid.begin() + row);
@@ -485,6 +487,8 @@ bool TRecordSet::Delete()
     if (d->current < 0)
         return d->Refuse(Tr("There is no row to delete."));
     const int row = d->current;
+    if (!d->disabled)
+        emit rowAboutToBeRemoved(row);
     for (TFieldColumn& column : d->columns)
         column.Remove(row);
     d->calcValid.erase(d->calcValid.begin() + row);

@@ -159,6 +159,7 @@ signals:
     void rowsReset();
     void rowChanged(int row); // a stored row or the edit buffer of that row changed
     void rowInserted(int row);
+    void rowAboutToBeRemoved(int row); // the row still holds its values
     void rowRemoved(int row);
     void currentRowChanged(int row);
     void stateChanged(lirk::TDataSetState state);

@@ -14,6 +14,7 @@ TRecordSetModel::TRecordSetModel(TRecordSet* recordSet, QObject* parent)
     connect(recordSet, &TRecordSet::rowsReset, this, &TRecordSetModel::Reset);
     connect(recordSet, &TRecordSet::rowChanged, this, &TRecordSetModel::OnRowChanged);
     connect(recordSet, &TRecordSet::rowInserted, this, &TRecordSetModel::OnRowInserted);
+    connect(recordSet, &TRecordSet::rowAboutToBeRemoved, this, &TRecordSetModel::OnRowAboutToBeRemoved);
     connect(recordSet, &TRecordSet::rowRemoved, this, &TRecordSetModel::OnRowRemoved);
     connect(recordSet, &TRecordSet::readOnlyChanged, this, [this] {
         if (m_rowCount > 0 && columnCount() > 0)
@@ -33,7 +34,7 @@ TRecordSetModel::TRecordSetModel(TRecordSet* recordSet, QObject* parent)
 
 void TRecordSetModel::AddColumn(TGridColumn* column)
 {
-    if (!column || m_columns.contains(column))
+    if (!column || m_columns.contains(QPointer<TGridColumn>(column)))
         return;
     // The first explicit column replaces the automatic ones.
     if (m_columns.isEmpty()) {
@@ -52,7 +53,7 @@ void TRecordSetModel::AddColumn(TGridColumn* column)
 
 TGridColumn* TRecordSetModel::Column(int column) const
 {
-    return m_columns.value(column);
+    return m_columns.value(column).data();
 }
 
 int TRecordSetModel::FieldIndexOf(int column) const
@@ -61,7 +62,7 @@ int TRecordSetModel::FieldIndexOf(int column) const
         return -1;
     if (m_columns.isEmpty())
         return column < m_recordSet->FieldCount() ? column : -1;
-    if (column >= m_columns.size())
+    if (column >= m_columns.size() || !m_columns[column])
         return -1;
     return m_recordSet->FieldIndex(m_columns[column]->FieldName());
 }
@@ -197,20 +198,28 @@ void TRecordSetModel::OnRowInserted(int row)
     endInsertRows();
 }
 
-void TRecordSetModel::OnRowRemoved(int row)
+void TRecordSetModel::OnRowAboutToBeRemoved(int row)
 {
-    if (row < 0 || row >= m_rowCount) {
+    if (row < 0 || row >= m_rowCount || m_removing)
+        return;
+    beginRemoveRows({}, row, row);
+    m_removing = true;
+}
+
+void TRecordSetModel::OnRowRemoved(int)
+{
+    if (!m_removing) {
         Reset();
         return;
     }
-    beginRemoveRows({}, row, row);
     --m_rowCount;
+    m_removing = false;
     endRemoveRows();
 }
 
 void TRecordSetModel::OnColumnChanged(TGridColumn* column)
 {
-    const int section = static_cast<int>(m_columns.indexOf(column));
+    const int section = static_cast<int>(m_columns.indexOf(QPointer<TGridColumn>(column)));
     if (section < 0)
         return;
     emit headerDataChanged(Qt::Horizontal, section, section);
@@ -218,13 +227,10 @@ void TRecordSetModel::OnColumnChanged(TGridColumn* column)
         emit dataChanged(index(0, section), index(m_rowCount - 1, section));
 }
 
-void TRecordSetModel::OnColumnDestroyed(QObject* column)
+void TRecordSetModel::OnColumnDestroyed()
 {
-    // Only the QObject part is left by now: compare addresses, never cast down.
-    qsizetype section = -1;
-    for (qsizetype i = 0; i < m_columns.size() && section < 0; ++i)
-        if (static_cast<QObject*>(m_columns[i]) == column)
-            section = i;
+    // Its guard has let go already: the column that goes is the null one.
+    const qsizetype section = m_columns.indexOf(QPointer<TGridColumn>());
     if (section < 0)
         return;
     if (m_columns.size() == 1) {

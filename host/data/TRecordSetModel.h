@@ -28,7 +28,7 @@ public:
     /// leaves the model).
     void AddColumn(TGridColumn* column);
     int ColumnCount() const { return static_cast<int>(m_columns.size()); }
-    /// nullptr for automatic columns.
+    /// nullptr for automatic columns (and for one being destroyed).
     TGridColumn* Column(int column) const;
     /// Field index behind a model column, -1 when the field does not exist.
     int FieldIndexOf(int column) const;
@@ -44,15 +44,18 @@ private:
     void Reset();
     void OnRowChanged(int row);
     void OnRowInserted(int row);
+    void OnRowAboutToBeRemoved(int row);
     void OnRowRemoved(int row);
     void OnColumnChanged(TGridColumn* column);
-    void OnColumnDestroyed(QObject* column);
+    void OnColumnDestroyed();
     bool Editable(int column) const;
 
     QPointer<TRecordSet> m_recordSet;
-    QList<TGridColumn*> m_columns;
+    // A column being destroyed reads as null here before the model lets go of it.
+    QList<QPointer<TGridColumn>> m_columns;
     // What the views were last told; the record set may run ahead while controls are disabled.
     int m_rowCount = 0;
+    bool m_removing = false;
 };
 
 } // namespace lirk

@@ -1,0 +1,88 @@
+// The grid view: named columns and the current row followed both ways.
+#include "host/data/TGridView.h"
+#include "tests/support/PrintTo.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+
+#include <gtest/gtest.h>
+
+using namespace lirk;
+
+namespace {
+
+class TGridViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        set.setObjectName(QStringLiteral("tblList"));
+        set.AddField(QStringLiteral("grn_id"), TFieldType::LargeInt);
+        set.AddField(QStringLiteral("grn_no"), TFieldType::String, 30);
+        set.AddField(QStringLiteral("grand_total"), TFieldType::Float);
+        set.Open();
+        ASSERT_TRUE(set.FillFromJson(R"([{"grn_id":1,"grn_no":"A"},{"grn_id":2,"grn_no":"B"},{"grn_id":3,"grn_no":"C"}])"));
+        view.setObjectName(QStringLiteral("tvData"));
+        view.AddColumn(QStringLiteral("tvDatagrn_id"), QStringLiteral("grn_id"))->SetVisible(false);
+        view.AddColumn(QStringLiteral("tvDatagrn_no"), QStringLiteral("grn_no"), QStringLiteral("GRN No."), 124);
+        view.AddColumn(QStringLiteral("tvDatagrand_total"), QStringLiteral("grand_total"), QStringLiteral("Total"), 100,
+                       Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0.0,0"));
+        view.SetRecordSet(&set);
+        tester = std::make_unique<QAbstractItemModelTester>(view.Model(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
+        view.resize(600, 300);
+        view.show();
+    }
+
+    TRecordSet set;
+    TGridView view;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(TGridViewTest, ColumnsAreNamedChildrenWithTheirCaptionsWidthsAndVisibility)
+{
+    TGridColumn* number = view.findChild<TGridColumn*>(QStringLiteral("tvDatagrn_no"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->FieldName(), "grn_no");
+    EXPECT_EQ(view.ColumnByField(u"GRAND_TOTAL"), view.Column(2));
+    EXPECT_TRUE(view.isColumnHidden(0));
+    EXPECT_FALSE(view.isColumnHidden(1));
+    EXPECT_EQ(view.columnWidth(1), 124);
+    EXPECT_EQ(view.model()->headerData(1, Qt::Horizontal).toString(), "GRN No.");
+
+    view.findChild<TGridColumn*>(QStringLiteral("tvDatagrn_id"))->SetVisible(true);
+    number->SetWidth(90);
+    EXPECT_FALSE(view.isColumnHidden(0));
+    EXPECT_EQ(view.columnWidth(1), 90);
+}
+
+TEST_F(TGridViewTest, SelectingARowMakesItCurrentAndMovingTheSetSelectsIt)
+{
+    EXPECT_EQ(view.currentIndex().row(), 0);
+    view.setCurrentIndex(view.model()->index(2, 1));
+    EXPECT_EQ(set.RecNo(), 2);
+
+    set.SetRecNo(1);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(1, {}));
+    EXPECT_FALSE(view.isColumnHidden(view.currentIndex().column()));
+
+    ASSERT_TRUE(set.FillFromJson(R"([{"grn_id":9}])"));
+    EXPECT_EQ(view.currentIndex().row(), 0);
+    set.EmptyDataSet();
+    EXPECT_FALSE(view.currentIndex().isValid());
+}
+
+TEST_F(TGridViewTest, ARefusedPostKeepsTheGridOnTheEditedRow)
+{
+    set.BeforePost = [](TRecordSet& s) { s.RefusePost(QStringLiteral("Fix the total first.")); };
+    set.SetRecNo(1);
+    set.Edit();
+    set.SetValue(u"grand_total", -1);
+    view.setCurrentIndex(view.model()->index(2, 1));
+    EXPECT_EQ(set.RecNo(), 1);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    EXPECT_EQ(set.State(), TDataSetState::Edit);
+}
+
+} // namespace
