@@ -8,9 +8,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace lirk {
 
@@ -41,22 +40,20 @@ std::optional<std::int64_t> IntegerOf(const JsonNumberText& number)
 
 std::optional<double> DoubleOf(QByteArrayView text)
 {
-    // strtod needs a terminated text; JSON numbers are short.
-    char buffer[64];
-    std::string longText;
-    const char* source = buffer;
-    if (text.size() < static_cast<qsizetype>(sizeof buffer)) {
-        std::memcpy(buffer, text.data(), static_cast<size_t>(text.size()));
-        buffer[text.size()] = '\0';
-    } else {
-        longText.assign(text.data(), static_cast<size_t>(text.size()));
-        source = longText.c_str();
-    }
-    errno = 0;
-    const double value = std::strtod(source, nullptr);
-    if (!std::isfinite(value))
-        return std::nullopt; // too large for a double; one too small has become 0
-    return value;
+    // from_chars ignores the process locale (strtod would read "12.5" as 12 under a
+    // locale with a decimal comma).
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc() && end == text.data() + text.size())
+        return value;
+    if (ec != std::errc::result_out_of_range)
+        return std::nullopt;
+    // Too small for a double reads as zero; too large is an error. The scaled value tells
+    // which: its integer part is zero exactly when the number is below one.
+    const std::optional<ScaledDecimal> whole = ParseScaledDecimal(text, 0);
+    if (whole && whole->value == 0)
+        return text.startsWith('-') ? -0.0 : 0.0;
+    return std::nullopt;
 }
 
 } // namespace
