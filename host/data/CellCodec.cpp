@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QLocale>
-
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -29,9 +28,17 @@ QString Label(const TFieldDef& field)
 bool IsIntegral(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
         return true;
     default:
         return false;
@@ -244,16 +251,23 @@ bool TextInput(const TFieldDef& field, const QVariant& value, CellInput& out, QS
 QVariant NullVariant(TFieldType type)
 {
     switch (type) {
-    case TFieldType::LargeInt: return QVariant(QMetaType::fromType<qlonglong>());
+    case TFieldType::LargeInt:
+        return QVariant(QMetaType::fromType<qlonglong>());
     case TFieldType::Integer:
-    case TFieldType::SmallInt: return QVariant(QMetaType::fromType<int>());
+    case TFieldType::SmallInt:
+        return QVariant(QMetaType::fromType<int>());
     case TFieldType::String:
-    case TFieldType::Memo: return QVariant(QMetaType::fromType<QString>());
+    case TFieldType::Memo:
+        return QVariant(QMetaType::fromType<QString>());
     case TFieldType::Float:
-    case TFieldType::Currency: return QVariant(QMetaType::fromType<double>());
-    case TFieldType::Date: return QVariant(QMetaType::fromType<QDate>());
-    case TFieldType::DateTime: return QVariant(QMetaType::fromType<QDateTime>());
-    case TFieldType::Boolean: return QVariant(QMetaType::fromType<bool>());
+    case TFieldType::Currency:
+        return QVariant(QMetaType::fromType<double>());
+    case TFieldType::Date:
+        return QVariant(QMetaType::fromType<QDate>());
+    case TFieldType::DateTime:
+        return QVariant(QMetaType::fromType<QDateTime>());
+    case TFieldType::Boolean:
+        return QVariant(QMetaType::fromType<bool>());
     }
     return {};
 }
@@ -264,16 +278,24 @@ QVariant ToVariant(const TFieldColumn& column, qsizetype row)
         return NullVariant(column.Type());
     const std::int64_t word = column.IsText() ? 0 : column.Word(row);
     switch (column.Type()) {
-    case TFieldType::LargeInt: return QVariant::fromValue<qlonglong>(word);
+    case TFieldType::LargeInt:
+        return QVariant::fromValue<qlonglong>(word);
     case TFieldType::Integer:
-    case TFieldType::SmallInt: return QVariant(static_cast<int>(word));
+    case TFieldType::SmallInt:
+        return QVariant(static_cast<int>(word));
     case TFieldType::String:
-    case TFieldType::Memo: return QVariant(QString::fromUtf8(column.Text(row)));
-    case TFieldType::Float: return QVariant(column.Float(row));
-    case TFieldType::Currency: return QVariant(core::Currency::fromUnits(word).toDouble());
-    case TFieldType::Date: return QVariant(DateOf(word));
-    case TFieldType::DateTime: return QVariant(DateTimeOf(word));
-    case TFieldType::Boolean: return QVariant(word != 0);
+    case TFieldType::Memo:
+        return QVariant(QString::fromUtf8(column.Text(row)));
+    case TFieldType::Float:
+        return QVariant(column.Float(row));
+    case TFieldType::Currency:
+        return QVariant(core::Currency::fromUnits(word).toDouble());
+    case TFieldType::Date:
+        return QVariant(DateOf(word));
+    case TFieldType::DateTime:
+        return QVariant(DateTimeOf(word));
+    case TFieldType::Boolean:
+        return QVariant(word != 0);
     }
     return {};
 }
@@ -286,14 +308,21 @@ QString ToText(const TFieldColumn& column, qsizetype row)
     switch (column.Type()) {
     case TFieldType::LargeInt:
     case TFieldType::Integer:
-    case TFieldType::SmallInt: return QString::number(word);
+    case TFieldType::SmallInt:
+        return QString::number(word);
     case TFieldType::String:
-    case TFieldType::Memo: return QString::fromUtf8(column.Text(row));
-    case TFieldType::Float: return QString::number(column.Float(row), 'g', QLocale::FloatingPointShortest);
-    case TFieldType::Currency: return core::Currency::fromUnits(word).toString();
-    case TFieldType::Date: return core::wire::formatDate(DateOf(word));
-    case TFieldType::DateTime: return core::wire::formatLocalDateTime(DateTimeOf(word));
-    case TFieldType::Boolean: return word != 0 ? QStringLiteral("true") : QStringLiteral("false");
+    case TFieldType::Memo:
+        return QString::fromUtf8(column.Text(row));
+    case TFieldType::Float:
+        return QString::number(column.Float(row), 'g', QLocale::FloatingPointShortest);
+    case TFieldType::Currency:
+        return core::Currency::fromUnits(word).toString();
+    case TFieldType::Date:
+        return core::wire::formatDate(DateOf(word));
+    case TFieldType::DateTime:
+        return core::wire::formatLocalDateTime(DateTimeOf(word));
+    case TFieldType::Boolean:
+        return word != 0 ? QStringLiteral("true") : QStringLiteral("false");
     }
     return {};
 }
@@ -309,14 +338,28 @@ bool FromVariant(const TFieldDef& field, const QVariant& value, CellInput& out, 
     switch (field.Type()) {
     case TFieldType::LargeInt:
     case TFieldType::Integer:
-    case TFieldType::SmallInt: ok = IntegerInput(field, value, out, error); break;
-    case TFieldType::Float: ok = FloatInput(field, value, out, error); break;
-    case TFieldType::Currency: ok = CurrencyInput(field, value, out, error); break;
-    case TFieldType::Date: ok = DateInput(field, value, out, error); break;
-    case TFieldType::DateTime: ok = DateTimeInput(field, value, out, error); break;
-    case TFieldType::Boolean: ok = BooleanInput(field, value, out, error); break;
+    case TFieldType::SmallInt:
+        ok = IntegerInput(field, value, out, error);
+        break;
+    case TFieldType::Float:
+        ok = FloatInput(field, value, out, error);
+        break;
+    case TFieldType::Currency:
+        ok = CurrencyInput(field, value, out, error);
+        break;
+    case TFieldType::Date:
+        ok = DateInput(field, value, out, error);
+        break;
+    case TFieldType::DateTime:
+        ok = DateTimeInput(field, value, out, error);
+        break;
+    case TFieldType::Boolean:
+        ok = BooleanInput(field, value, out, error);
+        break;
     case TFieldType::String:
-    case TFieldType::Memo: ok = TextInput(field, value, out, error); break;
+    case TFieldType::Memo:
+        ok = TextInput(field, value, out, error);
+        break;
     }
     out.null = !ok;
     return ok;

@@ -8,14 +8,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
-
 #include <cstdint>
 
 namespace lirk::cells {
 
 /// A value converted for one field, ready to be stored.
-struct CellInput
-{
+struct CellInput {
     bool null = true;
     std::int64_t word = 0;
     QByteArray text; // UTF-8, text fields only

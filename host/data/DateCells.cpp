@@ -40,7 +40,7 @@ std::int64_t JulianDay(int y, int m, int d)
 
 bool ValidDate(int y, int m, int d)
 {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int kDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     if (y < 1 || m < 1 || m > 12 || d < 1)
         return false;
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -108,8 +108,8 @@ std::optional<std::int64_t> ParseDateTimeWord(QByteArrayView text)
     if (text.size() == 19 && text[10] == 'T' && text[13] == ':' && text[16] == ':') {
         const std::optional<std::int64_t> day = ParseDateWord(text.first(10));
         int h = 0, mi = 0, s = 0;
-        if (day && Digits(text.data() + 11, 2, h) && Digits(text.data() + 14, 2, mi)
-            && Digits(text.data() + 17, 2, s) && QTime::isValid(h, mi, s))
+        if (day && Digits(text.data() + 11, 2, h) && Digits(text.data() + 14, 2, mi) && Digits(text.data() + 17, 2, s)
+            && QTime::isValid(h, mi, s))
             return *day * kMsPerDay + ((h * 60 + mi) * 60 + s) * 1000;
         return std::nullopt;
     }
@@ -151,4 +151,3 @@ void AppendDateTime(std::int64_t word, QByteArray& out)
 }
 
 } // namespace lirk::cells
-

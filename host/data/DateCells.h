@@ -6,7 +6,6 @@
 #include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
-
 #include <cstdint>
 #include <optional>
 

@@ -59,8 +59,9 @@ std::optional<ScaledDecimal> ParseScaledDecimal(QByteArrayView text, int scale)
 
     // Each digit's power of ten in the scaled result: digits down to power 0 make the
     // integer, the one at power -1 decides the rounding, any below only whether it is a tie.
-    const unsigned __int128 limit = negative ? static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max()) + 1
-                                             : static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max());
+    const unsigned __int128 limit = negative
+        ? static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max()) + 1
+        : static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max());
     unsigned __int128 acc = 0;
     int roundDigit = 0;
     bool sticky = false;

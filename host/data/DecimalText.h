@@ -5,14 +5,12 @@
 // written, so "0.00005" is an exact tie and goes to the even 0.
 
 #include <QByteArrayView>
-
 #include <cstdint>
 #include <optional>
 
 namespace lirk {
 
-struct ScaledDecimal
-{
+struct ScaledDecimal {
     std::int64_t value = 0;
     bool exact = true; // no non-zero digit was rounded away
 };

@@ -6,7 +6,6 @@
 #include "host/data/JsonScanner.h"
 
 #include <QCoreApplication>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -89,8 +88,7 @@ bool JsonRowReader::Read(QByteArrayView json, std::vector<TFieldColumn>& columns
             break;
         do {
             if (in.Peek() != '{') {
-                ok = !in.SkipValue() ? false
-                                     : in.Fail(Tr("row %1 is not an object").arg(rows + 1));
+                ok = !in.SkipValue() ? false : in.Fail(Tr("row %1 is not an object").arg(rows + 1));
                 break;
             }
             ok = ReadRow(in, columns, rows++);
@@ -163,9 +161,8 @@ int JsonRowReader::Lookup(int position, QByteArrayView name)
     guess.name = name.toByteArray();
     guess.field = found;
     guess.raw.clear();
-    const bool plain = std::none_of(name.begin(), name.end(), [](char c) {
-        return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
-    });
+    const bool plain = std::none_of(
+        name.begin(), name.end(), [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
     if (plain)
         guess.raw = '"' + guess.name + "\":";
     return found;
@@ -209,8 +206,8 @@ bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, q
         if (!value) {
             const bool fraction = !number.integral && ParseScaledDecimal(number.text, 0).has_value();
             return WrongType(field, row,
-                             fraction ? Tr("a fraction (%1)").arg(QString::fromLatin1(number.text))
-                                      : Tr("a number out of range (%1)").arg(QString::fromLatin1(number.text)));
+                fraction ? Tr("a fraction (%1)").arg(QString::fromLatin1(number.text))
+                         : Tr("a number out of range (%1)").arg(QString::fromLatin1(number.text)));
         }
         if (!cells::IntegerFits(def.Type(), *value))
             return WrongType(field, row, Tr("a number out of range (%1)").arg(*value));
@@ -274,7 +271,8 @@ bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, q
         if (text.size() > def.Size()) { // bytes bound characters from above
             const qsizetype length = cells::CodePoints(text);
             if (length > def.Size()) {
-                m_error = Tr("Row %1, member \"%2\": %3").arg(row + 1).arg(def.Name(), cells::TooLongError(def, length));
+                m_error
+                    = Tr("Row %1, member \"%2\": %3").arg(row + 1).arg(def.Name(), cells::TooLongError(def, length));
                 return false;
             }
         }
@@ -321,13 +319,19 @@ bool JsonRowReader::Mismatch(JsonScanner& in, int field, qsizetype row)
 QString JsonRowReader::Found(JsonScanner& in)
 {
     switch (in.Peek()) {
-    case '"': return Tr("a text");
-    case '{': return Tr("an object");
-    case '[': return Tr("an array");
+    case '"':
+        return Tr("a text");
+    case '{':
+        return Tr("an object");
+    case '[':
+        return Tr("an array");
     case 't':
-    case 'f': return Tr("true or false");
-    case '\0': return Tr("nothing");
-    default: return Tr("a number");
+    case 'f':
+        return Tr("true or false");
+    case '\0':
+        return Tr("nothing");
+    default:
+        return Tr("a number");
     }
 }
 

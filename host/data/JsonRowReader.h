@@ -10,7 +10,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-
 #include <deque>
 #include <vector>
 
@@ -18,8 +17,7 @@ namespace lirk {
 
 class JsonScanner;
 
-class JsonRowReader
-{
+class JsonRowReader {
 public:
     explicit JsonRowReader(const std::deque<TFieldDef>& fields);
 
@@ -40,8 +38,7 @@ private:
     // Rows of one answer list their members in the same order: remember which member came
     // at each position last time (its name as written, quotes and colon included, when it
     // needs no escapes) and its field, and try that before reading the name.
-    struct Guess
-    {
+    struct Guess {
         QByteArray raw; // "name": — empty when the name holds characters JSON escapes
         QByteArray name;
         int field = -1;

@@ -31,7 +31,8 @@ void AppendCurrency(QByteArray& out, std::int64_t units)
 {
     const bool negative = units < 0;
     // Magnitude as unsigned, so the most negative value needs no special case.
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    const std::uint64_t magnitude
+        = negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
     if (negative)
         out.append('-');
     char text[24];
@@ -40,7 +41,7 @@ void AppendCurrency(QByteArray& out, std::int64_t units)
     std::uint64_t fraction = magnitude % 10000;
     if (fraction == 0)
         return;
-    char digits[5] = {'.', '0', '0', '0', '0'};
+    char digits[5] = { '.', '0', '0', '0', '0' };
     for (int i = 4; i >= 1; --i) {
         digits[i] = static_cast<char>('0' + fraction % 10);
         fraction /= 10;
@@ -61,7 +62,7 @@ JsonRowWriter::JsonRowWriter(const std::deque<TFieldDef>& fields)
         QByteArray prefix;
         AppendString(prefix, fields[static_cast<size_t>(i)].Name().toUtf8());
         prefix.append(':');
-        m_members.push_back({i, prefix});
+        m_members.push_back({ i, prefix });
     }
 }
 
@@ -83,14 +84,24 @@ void JsonRowWriter::Append(QByteArray& out, const std::vector<TFieldColumn>& col
         switch (column.Type()) {
         case TFieldType::LargeInt:
         case TFieldType::Integer:
-        case TFieldType::SmallInt: AppendInteger(out, word); break;
-        case TFieldType::Float: AppendDouble(out, column.Float(row)); break;
-        case TFieldType::Currency: AppendCurrency(out, word); break;
-        case TFieldType::Boolean: out.append(word != 0 ? "true" : "false"); break;
+        case TFieldType::SmallInt:
+            AppendInteger(out, word);
+            break;
+        case TFieldType::Float:
+            AppendDouble(out, column.Float(row));
+            break;
+        case TFieldType::Currency:
+            AppendCurrency(out, word);
+            break;
+        case TFieldType::Boolean:
+            out.append(word != 0 ? "true" : "false");
+            break;
         case TFieldType::String:
-        case TFieldType::Memo: AppendString(out, column.Text(row)); break;
+        case TFieldType::Memo:
+            AppendString(out, column.Text(row));
+            break;
         case TFieldType::Date: {
-            char text[12] = {'"'};
+            char text[12] = { '"' };
             cells::WriteDate(word, text + 1);
             text[11] = '"';
             out.append(text, 12);
@@ -120,15 +131,29 @@ void JsonRowWriter::AppendString(QByteArray& out, QByteArrayView utf8)
         out.append(run, p - run);
         run = p + 1;
         switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        case '\b':
+            out.append("\\b");
+            break;
+        case '\f':
+            out.append("\\f");
+            break;
         default: {
-            const char escape[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+            const char escape[6] = { '\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF] };
             out.append(escape, 6);
         }
         }

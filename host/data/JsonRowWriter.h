@@ -8,14 +8,12 @@
 #include "host/data/TFieldDef.h"
 
 #include <QByteArray>
-
 #include <deque>
 #include <vector>
 
 namespace lirk {
 
-class JsonRowWriter
-{
+class JsonRowWriter {
 public:
     explicit JsonRowWriter(const std::deque<TFieldDef>& fields);
 
@@ -25,8 +23,7 @@ public:
     static void AppendString(QByteArray& out, QByteArrayView utf8);
 
 private:
-    struct Member
-    {
+    struct Member {
         int field;
         QByteArray prefix; // "name":
     };

@@ -1,7 +1,6 @@
 #include "host/data/JsonScanner.h"
 
 #include <QCoreApplication>
-
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -66,8 +65,8 @@ int FirstSpecialByte(const char* p)
     const auto zeroByte = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
     // Bytes below 0x20 borrow into their high bit; bytes with the high bit set are marked
     // anyway, so the only false marks fall on bytes that are special themselves.
-    const std::uint64_t marks = ((v - ones * 0x20) & ~v & highs) | zeroByte(v ^ (ones * '"'))
-        | zeroByte(v ^ (ones * '\\')) | (v & highs);
+    const std::uint64_t marks
+        = ((v - ones * 0x20) & ~v & highs) | zeroByte(v ^ (ones * '"')) | zeroByte(v ^ (ones * '\\')) | (v & highs);
     return marks == 0 ? 8 : std::countr_zero(marks) / 8;
 }
 
@@ -92,7 +91,8 @@ bool JsonScanner::Expect(char c, const char* what)
     if (Take(c))
         return true;
     if (m_pos == m_end)
-        return Fail(QCoreApplication::translate("lirk", "the text ends where %1 was expected").arg(QLatin1String(what)));
+        return Fail(
+            QCoreApplication::translate("lirk", "the text ends where %1 was expected").arg(QLatin1String(what)));
     return Fail(QCoreApplication::translate("lirk", "%1 expected").arg(QLatin1String(what)));
 }
 
@@ -202,15 +202,32 @@ bool JsonScanner::ReadEscape(std::string& scratch)
     const char kind = m_pos[1];
     m_pos += 2;
     switch (kind) {
-    case '"': scratch += '"'; return true;
-    case '\\': scratch += '\\'; return true;
-    case '/': scratch += '/'; return true;
-    case 'b': scratch += '\b'; return true;
-    case 'f': scratch += '\f'; return true;
-    case 'n': scratch += '\n'; return true;
-    case 'r': scratch += '\r'; return true;
-    case 't': scratch += '\t'; return true;
-    case 'u': break;
+    case '"':
+        scratch += '"';
+        return true;
+    case '\\':
+        scratch += '\\';
+        return true;
+    case '/':
+        scratch += '/';
+        return true;
+    case 'b':
+        scratch += '\b';
+        return true;
+    case 'f':
+        scratch += '\f';
+        return true;
+    case 'n':
+        scratch += '\n';
+        return true;
+    case 'r':
+        scratch += '\r';
+        return true;
+    case 't':
+        scratch += '\t';
+        return true;
+    case 'u':
+        break;
     default:
         m_pos -= 2;
         return Fail(QCoreApplication::translate("lirk", "unknown escape in a string"));

@@ -5,20 +5,17 @@
 
 #include <QByteArrayView>
 #include <QString>
-
 #include <cstring>
 #include <string>
 
 namespace lirk {
 
-struct JsonNumberText
-{
+struct JsonNumberText {
     QByteArrayView text;
     bool integral = true; // neither a fraction nor an exponent
 };
 
-class JsonScanner
-{
+class JsonScanner {
 public:
     explicit JsonScanner(QByteArrayView doc);
 

@@ -8,14 +8,12 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 namespace lirk {
 
-struct JsonMember
-{
-    QByteArray name;      // unescaped member name (UTF-8)
+struct JsonMember {
+    QByteArray name; // unescaped member name (UTF-8)
     QByteArrayView value; // the member's value exactly as written, without surrounding blanks
 };
 

@@ -5,7 +5,7 @@
 namespace lirk {
 
 namespace {
-std::atomic<bool> g_localTimeStamps{false};
+std::atomic<bool> g_localTimeStamps { false };
 }
 
 void SetLocalTimeStamps(bool local)

@@ -4,15 +4,13 @@
 
 #include <QDateTime>
 #include <QLocale>
-
 #include <cmath>
 
 namespace lirk {
 
 namespace {
 
-struct NumberPattern
-{
+struct NumberPattern {
     bool grouping = false;
     int requiredDecimals = 0;
     int optionalDecimals = 0;

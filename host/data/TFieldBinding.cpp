@@ -13,10 +13,14 @@ namespace lirk {
 namespace {
 
 // Scoped flag: set while the binding itself writes to the editor or the record set.
-class Flag
-{
+class Flag {
 public:
-    explicit Flag(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    explicit Flag(bool& flag)
+        : m_flag(flag)
+        , m_old(flag)
+    {
+        m_flag = true;
+    }
     ~Flag() { m_flag = m_old; }
 
 private:
@@ -56,7 +60,7 @@ void TFieldBinding::ConnectEditor()
             // Texts are written as they are typed, so nothing typed is lost when a toolbar
             // action saves without taking the focus.
             connect(edit, &QLineEdit::textEdited, this,
-                    [this](const QString& text) { Write(text.isEmpty() ? QVariant() : QVariant(text)); });
+                [this](const QString& text) { Write(text.isEmpty() ? QVariant() : QVariant(text)); });
         } else {
             // A number or date is only whole once the user leaves the editor.
             connect(edit, &QLineEdit::editingFinished, this, [this, edit] {

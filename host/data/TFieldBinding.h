@@ -17,8 +17,7 @@
 
 namespace lirk {
 
-class TFieldBinding : public QObject
-{
+class TFieldBinding : public QObject {
     Q_OBJECT
 public:
     /// Parented to the editor by default, so it lives as long as the editor.

@@ -38,7 +38,7 @@ bool TFieldColumn::AppendText(QByteArrayView utf8)
     if (utf8.data() >= m_arena.constData() && utf8.data() < m_arena.constData() + m_arena.size())
         return AppendText(utf8.toByteArray()); // append may move the arena the view points into
     m_nulls.push_back(false);
-    m_refs.push_back({static_cast<std::uint32_t>(m_arena.size()), static_cast<std::uint32_t>(utf8.size())});
+    m_refs.push_back({ static_cast<std::uint32_t>(m_arena.size()), static_cast<std::uint32_t>(utf8.size()) });
     m_arena.append(utf8.data(), utf8.size());
     return true;
 }
@@ -78,7 +78,7 @@ bool TFieldColumn::SetText(qsizetype row, QByteArrayView utf8)
     // The source may be a view into our own arena, which append could move.
     const QByteArray copy = utf8.toByteArray();
     m_garbage += ref.length;
-    ref = {static_cast<std::uint32_t>(m_arena.size()), static_cast<std::uint32_t>(copy.size())};
+    ref = { static_cast<std::uint32_t>(m_arena.size()), static_cast<std::uint32_t>(copy.size()) };
     m_arena.append(copy);
     m_nulls[static_cast<size_t>(row)] = false;
     if (m_garbage > 64 * 1024 && m_garbage * 2 > m_arena.size())

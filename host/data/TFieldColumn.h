@@ -9,15 +9,13 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-
 #include <bit>
 #include <cstdint>
 #include <vector>
 
 namespace lirk {
 
-class TFieldColumn
-{
+class TFieldColumn {
 public:
     TFieldColumn(TFieldType type, int textLimit);
 
@@ -55,8 +53,7 @@ public:
     qint64 MemoryUsage() const;
 
 private:
-    struct TextRef
-    {
+    struct TextRef {
         std::uint32_t offset = 0;
         std::uint32_t length = 0;
     };
@@ -68,7 +65,7 @@ private:
     bool m_text;
     std::vector<bool> m_nulls;
     std::vector<std::int64_t> m_words; // fixed-width fields
-    std::vector<TextRef> m_refs;       // text fields
+    std::vector<TextRef> m_refs; // text fields
     QByteArray m_arena;
     qsizetype m_garbage = 0; // arena bytes no row points at any more
 };

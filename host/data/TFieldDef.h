@@ -7,8 +7,7 @@
 
 namespace lirk {
 
-class TFieldDef
-{
+class TFieldDef {
 public:
     TFieldDef(QString name, TFieldType type, int size, bool required, bool calculated);
 
@@ -25,9 +24,21 @@ public:
     /// new row never takes the id of a stored one; the backend gives the real key.
     bool AutoIncrement() const { return m_autoIncrement; }
 
-    TFieldDef& SetRequired(bool required) { m_required = required; return *this; }
-    TFieldDef& SetAutoIncrement(bool autoIncrement) { m_autoIncrement = autoIncrement; return *this; }
-    TFieldDef& SetDisplayLabel(const QString& label) { m_displayLabel = label; return *this; }
+    TFieldDef& SetRequired(bool required)
+    {
+        m_required = required;
+        return *this;
+    }
+    TFieldDef& SetAutoIncrement(bool autoIncrement)
+    {
+        m_autoIncrement = autoIncrement;
+        return *this;
+    }
+    TFieldDef& SetDisplayLabel(const QString& label)
+    {
+        m_displayLabel = label;
+        return *this;
+    }
 
     bool IsText() const { return m_type == TFieldType::String || m_type == TFieldType::Memo; }
     bool IsInteger() const

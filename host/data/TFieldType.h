@@ -5,11 +5,11 @@ namespace lirk {
 
 enum class TFieldType {
     LargeInt, // 64-bit integer
-    Integer,  // 32-bit integer
+    Integer, // 32-bit integer
     SmallInt, // 16-bit integer
-    String,   // text(N): at most N characters (the field's size)
-    Memo,     // text of any length
-    Float,    // double precision
+    String, // text(N): at most N characters (the field's size)
+    Memo, // text of any length
+    Float, // double precision
     Currency, // signed fixed point with four decimals (core::Currency)
     Date,
     DateTime,

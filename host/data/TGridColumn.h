@@ -8,8 +8,7 @@
 
 namespace lirk {
 
-class TGridColumn : public QObject
-{
+class TGridColumn : public QObject {
     Q_OBJECT
 public:
     explicit TGridColumn(const QString& fieldName, QObject* parent = nullptr);

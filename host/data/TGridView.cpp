@@ -41,7 +41,7 @@ void TGridView::SetRecordSet(TRecordSet* recordSet)
 }
 
 TGridColumn* TGridView::AddColumn(const QString& objectName, const QString& fieldName, const QString& caption,
-                                  int width, Qt::Alignment alignment, const QString& displayFormat)
+    int width, Qt::Alignment alignment, const QString& displayFormat)
 {
     auto* column = new TGridColumn(fieldName, this);
     column->setObjectName(objectName);

@@ -12,8 +12,7 @@
 
 namespace lirk {
 
-class TGridView : public QTableView
-{
+class TGridView : public QTableView {
     Q_OBJECT
 public:
     explicit TGridView(QWidget* parent = nullptr);
@@ -25,8 +24,7 @@ public:
     TRecordSetModel* Model() const { return m_model; }
 
     TGridColumn* AddColumn(const QString& objectName, const QString& fieldName, const QString& caption = {},
-                           int width = -1, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
-                           const QString& displayFormat = {});
+        int width = -1, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, const QString& displayFormat = {});
     int ColumnCount() const { return static_cast<int>(m_columns.size()); }
     TGridColumn* Column(int index) const { return m_columns.value(index); }
     TGridColumn* ColumnByField(QStringView fieldName) const;

@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-
 #include <cmath>
 #include <deque>
 #include <vector>
@@ -30,20 +29,18 @@ bool Editing(TDataSetState state)
 }
 
 // A cell to read: a column of the stored rows or of the edit buffer, and its row.
-struct CellRef
-{
+struct CellRef {
     const TFieldColumn* column = nullptr;
     qsizetype row = 0;
 };
 
 } // namespace
 
-struct TRecordSet::Private
-{
+struct TRecordSet::Private {
     std::deque<TFieldDef> fields; // a deque keeps the references AddField hands out valid
     std::vector<TFieldColumn> columns;
     std::vector<TFieldColumn> buffer; // one row per column while editing or inserting
-    std::vector<bool> calcValid;      // per stored row: its calculated cells are up to date
+    std::vector<bool> calcValid; // per stored row: its calculated cells are up to date
     bool hasCalc = false;
 
     TDataSetState state = TDataSetState::Inactive;
@@ -119,15 +116,15 @@ struct TRecordSet::Private
             RunCalc(columns, row);
             calcValid[static_cast<size_t>(row)] = true;
         }
-        return {&columns[static_cast<size_t>(field)], row};
+        return { &columns[static_cast<size_t>(field)], row };
     }
 
     CellRef CellAt(int row, int field)
     {
         if (calcColumns && calcColumns == &columns && row == calcRow)
-            return {&columns[static_cast<size_t>(field)], row};
+            return { &columns[static_cast<size_t>(field)], row };
         if (Editing(state) && row == editRow)
-            return {&buffer[static_cast<size_t>(field)], 0};
+            return { &buffer[static_cast<size_t>(field)], 0 };
         return StoredCell(field, row);
     }
 
@@ -135,9 +132,9 @@ struct TRecordSet::Private
     CellRef CurrentCell(int field)
     {
         if (calcColumns)
-            return {&(*calcColumns)[static_cast<size_t>(field)], calcRow};
+            return { &(*calcColumns)[static_cast<size_t>(field)], calcRow };
         if (Editing(state))
-            return {&buffer[static_cast<size_t>(field)], 0};
+            return { &buffer[static_cast<size_t>(field)], 0 };
         if (current >= 0)
             return StoredCell(field, current);
         return {};
@@ -561,8 +558,8 @@ bool TRecordSet::SetValue(QStringView field, const QVariant& value)
     if (d->calcColumns) {
         // Inside OnCalcFields only the calculated cells of the row being calculated change.
         if (!def.Calculated())
-            return d->Refuse(Tr("\"%1\" cannot be changed while the calculated fields are worked out.")
-                                 .arg(def.DisplayLabel()));
+            return d->Refuse(
+                Tr("\"%1\" cannot be changed while the calculated fields are worked out.").arg(def.DisplayLabel()));
         if (!cells::FromVariant(def, value, input, error))
             return d->Refuse(error);
         cells::Store((*d->calcColumns)[static_cast<size_t>(f)], d->calcRow, input);
@@ -603,17 +600,19 @@ qint64 TRecordSet::AsLargeInt(QStringView field) const
     case TFieldType::LargeInt:
     case TFieldType::Integer:
     case TFieldType::SmallInt:
-    case TFieldType::Boolean: return cell.column->Word(cell.row);
+    case TFieldType::Boolean:
+        return cell.column->Word(cell.row);
     case TFieldType::Float: {
         const double value = cell.column->Float(cell.row);
         return std::fabs(value) < 9.2e18 ? static_cast<qint64>(std::llround(value)) : 0;
     }
     case TFieldType::Currency: {
-        const std::optional<std::int64_t> whole =
-            core::roundHalfEven(core::Currency::fromUnits(cell.column->Word(cell.row)).toExtended());
+        const std::optional<std::int64_t> whole
+            = core::roundHalfEven(core::Currency::fromUnits(cell.column->Word(cell.row)).toExtended());
         return whole.value_or(0);
     }
-    default: return cells::ToText(*cell.column, cell.row).toLongLong();
+    default:
+        return cells::ToText(*cell.column, cell.row).toLongLong();
     }
 }
 
@@ -631,13 +630,17 @@ double TRecordSet::AsFloat(QStringView field) const
     if (!cell.column || cell.column->IsNull(cell.row))
         return 0;
     switch (cell.column->Type()) {
-    case TFieldType::Float: return cell.column->Float(cell.row);
-    case TFieldType::Currency: return core::Currency::fromUnits(cell.column->Word(cell.row)).toDouble();
+    case TFieldType::Float:
+        return cell.column->Float(cell.row);
+    case TFieldType::Currency:
+        return core::Currency::fromUnits(cell.column->Word(cell.row)).toDouble();
     case TFieldType::LargeInt:
     case TFieldType::Integer:
     case TFieldType::SmallInt:
-    case TFieldType::Boolean: return static_cast<double>(cell.column->Word(cell.row));
-    default: return cells::ToText(*cell.column, cell.row).toDouble();
+    case TFieldType::Boolean:
+        return static_cast<double>(cell.column->Word(cell.row));
+    default:
+        return cells::ToText(*cell.column, cell.row).toDouble();
     }
 }
 
@@ -686,13 +689,17 @@ core::Currency TRecordSet::AsCurrency(QStringView field) const
     if (!cell.column || cell.column->IsNull(cell.row))
         return {};
     switch (cell.column->Type()) {
-    case TFieldType::Currency: return core::Currency::fromUnits(cell.column->Word(cell.row));
-    case TFieldType::Float: return core::Currency::fromNumber(cell.column->Float(cell.row)).value_or(core::Currency());
+    case TFieldType::Currency:
+        return core::Currency::fromUnits(cell.column->Word(cell.row));
+    case TFieldType::Float:
+        return core::Currency::fromNumber(cell.column->Float(cell.row)).value_or(core::Currency());
     case TFieldType::LargeInt:
     case TFieldType::Integer:
     case TFieldType::SmallInt:
-        return core::Currency::fromNumber(static_cast<long double>(cell.column->Word(cell.row))).value_or(core::Currency());
-    default: return {};
+        return core::Currency::fromNumber(static_cast<long double>(cell.column->Word(cell.row)))
+            .value_or(core::Currency());
+    default:
+        return {};
     }
 }
 
@@ -753,14 +760,19 @@ double TRecordSet::Sum(QStringView field) const
         if (cell.column->IsNull(cell.row) || cell.column->IsText())
             continue;
         switch (type) {
-        case TFieldType::Float: sum += cell.column->Float(cell.row); break;
+        case TFieldType::Float:
+            sum += cell.column->Float(cell.row);
+            break;
         case TFieldType::Currency:
             sum += core::Currency::fromUnits(cell.column->Word(cell.row)).toDouble();
             break;
         case TFieldType::LargeInt:
         case TFieldType::Integer:
-        case TFieldType::SmallInt: sum += static_cast<double>(cell.column->Word(cell.row)); break;
-        default: break;
+        case TFieldType::SmallInt:
+            sum += static_cast<double>(cell.column->Word(cell.row));
+            break;
+        default:
+            break;
         }
     }
     return sum;

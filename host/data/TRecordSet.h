@@ -27,15 +27,13 @@
 #include <QString>
 #include <QStringView>
 #include <QVariant>
-
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace lirk {
 
-class TRecordSet : public QObject
-{
+class TRecordSet : public QObject {
     Q_OBJECT
 public:
     explicit TRecordSet(QObject* parent = nullptr);
@@ -54,7 +52,7 @@ public:
     const TFieldDef* FindField(QStringView name) const;
 
     // --- life and state -------------------------------------------------------------------
-    void Open();  // makes the set usable (Browse); keeps its rows
+    void Open(); // makes the set usable (Browse); keeps its rows
     void Close(); // drops every row and any pending edit; Inactive
     bool Active() const;
     TDataSetState State() const;
@@ -65,7 +63,7 @@ public:
     bool SetRecNo(int row);
     void First();
     void Last();
-    void Next();  // past the last row: stays on it and Eof() becomes true
+    void Next(); // past the last row: stays on it and Eof() becomes true
     void Prior(); // before the first row: stays on it and Bof() becomes true
     bool Eof() const;
     bool Bof() const;

@@ -23,7 +23,7 @@ TRecordSetModel::TRecordSetModel(TRecordSet* recordSet, QObject* parent)
     connect(recordSet, &TRecordSet::calcFieldsChanged, this, [this] {
         if (m_rowCount > 0 && columnCount() > 0)
             emit dataChanged(index(0, 0), index(m_rowCount - 1, columnCount() - 1),
-                             {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
+                { Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole });
     });
     connect(recordSet, &QObject::destroyed, this, [this] {
         beginResetModel();
@@ -95,8 +95,8 @@ QVariant TRecordSetModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: {
         if (def.Type() == TFieldType::Boolean)
             return {};
-        return FormatValue(m_recordSet->ValueAt(index.row(), field), def.Type(),
-                           column ? column->DisplayFormat() : QString());
+        return FormatValue(
+            m_recordSet->ValueAt(index.row(), field), def.Type(), column ? column->DisplayFormat() : QString());
     }
     case Qt::EditRole:
         return m_recordSet->ValueAt(index.row(), field);
@@ -184,7 +184,8 @@ void TRecordSetModel::OnRowChanged(int row)
 {
     if (row < 0 || row >= m_rowCount || columnCount() == 0)
         return;
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
+    emit dataChanged(
+        index(row, 0), index(row, columnCount() - 1), { Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole });
 }
 
 void TRecordSetModel::OnRowInserted(int row)

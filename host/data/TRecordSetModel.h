@@ -16,8 +16,7 @@
 
 namespace lirk {
 
-class TRecordSetModel : public QAbstractTableModel
-{
+class TRecordSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit TRecordSetModel(TRecordSet* recordSet, QObject* parent = nullptr);

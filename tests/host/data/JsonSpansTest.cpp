@@ -1,5 +1,6 @@
 // Splitting an answer into its top-level members.
 #include "host/data/JsonSpans.h"
+
 #include "tests/support/PrintTo.h"
 
 #include <gmock/gmock.h>
@@ -27,8 +28,8 @@ TEST(JsonSpans, GivesEachMembersRawValue)
 
 TEST(JsonSpans, RefusesWhatIsNotOneWellFormedObject)
 {
-    for (const char* bad : {"", "[1]", R"({"a":1)", R"({"a":1} {"b":2})", R"({"a":[1,]})", R"({"a":1,})", "{a:1}"}) {
-        QList<JsonMember> members{{"old", "x"}};
+    for (const char* bad : { "", "[1]", R"({"a":1)", R"({"a":1} {"b":2})", R"({"a":[1,]})", R"({"a":1,})", "{a:1}" }) {
+        QList<JsonMember> members { { "old", "x" } };
         QString error;
         EXPECT_FALSE(SplitJsonObject(bad, members, &error)) << bad;
         EXPECT_TRUE(members.isEmpty());

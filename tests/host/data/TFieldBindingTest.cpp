@@ -1,5 +1,6 @@
 // Editors kept on a field of the current row.
 #include "host/data/TFieldBinding.h"
+
 #include "tests/support/PrintTo.h"
 
 #include <QCheckBox>
@@ -11,15 +12,13 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 using namespace lirk;
 
 namespace {
 
-class TFieldBindingTest : public ::testing::Test
-{
+class TFieldBindingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -37,8 +36,7 @@ protected:
         window.show();
     }
 
-    template <typename Editor>
-    Editor* Bind(const QString& field)
+    template <typename Editor> Editor* Bind(const QString& field)
     {
         auto* editor = new Editor(&window);
         new TFieldBinding(&set, field, editor);

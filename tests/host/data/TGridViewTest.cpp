@@ -1,18 +1,17 @@
 // The grid view: named columns and the current row followed both ways.
 #include "host/data/TGridView.h"
+
 #include "tests/support/PrintTo.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
-
 #include <gtest/gtest.h>
 
 using namespace lirk;
 
 namespace {
 
-class TGridViewTest : public ::testing::Test
-{
+class TGridViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -21,15 +20,16 @@ protected:
         set.AddField(QStringLiteral("grn_no"), TFieldType::String, 30);
         set.AddField(QStringLiteral("grand_total"), TFieldType::Float);
         set.Open();
-        ASSERT_TRUE(set.FillFromJson(R"([{"grn_id":1,"grn_no":"A"},{"grn_id":2,"grn_no":"B"},{"grn_id":3,"grn_no":"C"}])"));
+        ASSERT_TRUE(
+            set.FillFromJson(R"([{"grn_id":1,"grn_no":"A"},{"grn_id":2,"grn_no":"B"},{"grn_id":3,"grn_no":"C"}])"));
         view.setObjectName(QStringLiteral("tvData"));
         view.AddColumn(QStringLiteral("tvDatagrn_id"), QStringLiteral("grn_id"))->SetVisible(false);
         view.AddColumn(QStringLiteral("tvDatagrn_no"), QStringLiteral("grn_no"), QStringLiteral("GRN No."), 124);
         view.AddColumn(QStringLiteral("tvDatagrand_total"), QStringLiteral("grand_total"), QStringLiteral("Total"), 100,
-                       Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0.0,0"));
+            Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0.0,0"));
         view.SetRecordSet(&set);
-        tester = std::make_unique<QAbstractItemModelTester>(view.Model(),
-                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            view.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         view.resize(600, 300);
         view.show();
     }

@@ -5,7 +5,6 @@
 
 #include <QJsonDocument>
 #include <QSignalSpy>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,10 +15,13 @@ using ::testing::HasSubstr;
 namespace {
 
 // The process-wide time-stamp option, restored after each test.
-class LocalStamps
-{
+class LocalStamps {
 public:
-    explicit LocalStamps(bool on) : m_before(LocalTimeStamps()) { SetLocalTimeStamps(on); }
+    explicit LocalStamps(bool on)
+        : m_before(LocalTimeStamps())
+    {
+        SetLocalTimeStamps(on);
+    }
     ~LocalStamps() { SetLocalTimeStamps(m_before); }
 
 private:
@@ -36,7 +38,8 @@ TEST(TRecordSetJson, FillsEveryTypeByMemberName)
         {"id":9007199254740993,"n":-2147483648,"small":32767,"code":"ab\"c","memo":"line\nnext \u00e9\ud83d\ude00",
          "qty":1.5e2,"price":13.2,"day":"2024-02-29","stamp":"2024-03-01T08:09:10","flag":true},
         {"flag":0,"unknown":{"deep":[1,2,{"x":null}]},"ID":2}
-    ])")) << set->LastError().toStdString();
+    ])"))
+        << set->LastError().toStdString();
     ASSERT_EQ(set->RecordCount(), 2);
     EXPECT_EQ(set->RecNo(), 0);
     EXPECT_EQ(set->Value(u"id"), QVariant(9007199254740993LL));
@@ -61,7 +64,7 @@ TEST(TRecordSetJson, ObjectGivesOneRowAndNullOrNothingGivesNone)
     auto set = MakeAllTypes();
     ASSERT_TRUE(set->FillFromJson(R"( {"id":1} )"));
     EXPECT_EQ(set->RecordCount(), 1);
-    for (const char* empty : {"", "  \n", "null", "[]"}) {
+    for (const char* empty : { "", "  \n", "null", "[]" }) {
         ASSERT_TRUE(set->FillFromJson(R"([{"id":1},{"id":2}])"));
         ASSERT_TRUE(set->FillFromJson(empty)) << empty;
         EXPECT_EQ(set->RecordCount(), 0) << empty;
@@ -93,7 +96,7 @@ TEST(TRecordSetJson, RowsMayListTheirMembersInAnyOrderAndSpelling)
     QStringList seen;
     for (set->First(); !set->Eof(); set->Next())
         seen << QStringLiteral("%1%2").arg(set->AsLargeInt(u"id")).arg(set->AsString(u"code"));
-    EXPECT_EQ(seen, QStringList({"1a", "2b", "3c", "4d", "5e", "6f"}));
+    EXPECT_EQ(seen, QStringList({ "1a", "2b", "3c", "4d", "5e", "6f" }));
 }
 
 TEST(TRecordSetJson, TheLastOfARepeatedMemberCounts)
@@ -105,8 +108,7 @@ TEST(TRecordSetJson, TheLastOfARepeatedMemberCounts)
     EXPECT_EQ(set->AsString(u"code"), "c");
 }
 
-struct NumberCase
-{
+struct NumberCase {
     const char* name;
     const char16_t* field;
     const char* json;
@@ -118,9 +120,7 @@ void PrintTo(const NumberCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class TRecordSetJsonNumbers : public ::testing::TestWithParam<NumberCase>
-{
-};
+class TRecordSetJsonNumbers : public ::testing::TestWithParam<NumberCase> { };
 
 TEST_P(TRecordSetJsonNumbers, ReadsNumbersExactly)
 {
@@ -131,24 +131,21 @@ TEST_P(TRecordSetJsonNumbers, ReadsNumbersExactly)
     EXPECT_EQ(set->Value(c.field), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TRecordSetJsonNumbers,
-    ::testing::Values(NumberCase{"integralFraction", u"n", "5.0", QVariant(5)},
-                      NumberCase{"integralExponent", u"id", "1e2", QVariant(100LL)},
-                      NumberCase{"largestLarge", u"id", "9223372036854775807", QVariant(9223372036854775807LL)},
-                      NumberCase{"smallestLarge", u"id", "-9223372036854775808",
-                                 QVariant(std::numeric_limits<qlonglong>::min())},
-                      NumberCase{"currencyTieToEven", u"price", "0.00005", QVariant(0.0)},
-                      NumberCase{"currencyTieUp", u"price", "0.00015", QVariant(0.0002)},
-                      NumberCase{"currencyNegativeTie", u"price", "-1.23455", QVariant(-1.2346)},
-                      NumberCase{"currencyExponent", u"price", "1E-4", QVariant(0.0001)},
-                      NumberCase{"currencyAboveTie", u"price", "0.000050000000000001", QVariant(0.0001)},
-                      NumberCase{"floatTiny", u"qty", "1e-400", QVariant(0.0)},
-                      NumberCase{"booleanOne", u"flag", "1", QVariant(true)}),
+INSTANTIATE_TEST_SUITE_P(Cases, TRecordSetJsonNumbers,
+    ::testing::Values(NumberCase { "integralFraction", u"n", "5.0", QVariant(5) },
+        NumberCase { "integralExponent", u"id", "1e2", QVariant(100LL) },
+        NumberCase { "largestLarge", u"id", "9223372036854775807", QVariant(9223372036854775807LL) },
+        NumberCase { "smallestLarge", u"id", "-9223372036854775808", QVariant(std::numeric_limits<qlonglong>::min()) },
+        NumberCase { "currencyTieToEven", u"price", "0.00005", QVariant(0.0) },
+        NumberCase { "currencyTieUp", u"price", "0.00015", QVariant(0.0002) },
+        NumberCase { "currencyNegativeTie", u"price", "-1.23455", QVariant(-1.2346) },
+        NumberCase { "currencyExponent", u"price", "1E-4", QVariant(0.0001) },
+        NumberCase { "currencyAboveTie", u"price", "0.000050000000000001", QVariant(0.0001) },
+        NumberCase { "floatTiny", u"qty", "1e-400", QVariant(0.0) },
+        NumberCase { "booleanOne", u"flag", "1", QVariant(true) }),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct BadCase
-{
+struct BadCase {
     const char* name;
     const char* json;
     const char* inError; // a piece of the message
@@ -159,9 +156,7 @@ void PrintTo(const BadCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class TRecordSetJsonBad : public ::testing::TestWithParam<BadCase>
-{
-};
+class TRecordSetJsonBad : public ::testing::TestWithParam<BadCase> { };
 
 TEST_P(TRecordSetJsonBad, RefusesWithAClearErrorAndLeavesTheSetAsItWas)
 {
@@ -180,46 +175,45 @@ TEST_P(TRecordSetJsonBad, RefusesWithAClearErrorAndLeavesTheSetAsItWas)
     EXPECT_EQ(reset.count(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Malformed, TRecordSetJsonBad,
-    ::testing::Values(BadCase{"unclosedArray", R"([{"id":1})", "Malformed JSON"},
-                      BadCase{"trailingComma", R"([{"id":1},])", "Malformed JSON"},
-                      BadCase{"memberTrailingComma", R"({"id":1,})", "Malformed JSON"},
-                      BadCase{"singleQuotes", R"({'id':1})", "Malformed JSON"},
-                      BadCase{"textAfterTheValue", R"([{"id":1}] x)", "after the end"},
-                      BadCase{"unterminatedString", R"([{"code":"ab}])", "unterminated"},
-                      BadCase{"unknownEscape", R"([{"code":"\q"}])", "escape"},
-                      BadCase{"loneSurrogate", R"([{"code":"\ud800"}])", "surrogate"},
-                      BadCase{"rawControlCharacter", "[{\"code\":\"a\tb\"}]", "control character"},
-                      BadCase{"invalidUtf8", "[{\"code\":\"\xC3\x28\"}]", "UTF-8"},
-                      BadCase{"overlongUtf8", "[{\"code\":\"\xC0\xAF\"}]", "UTF-8"},
-                      BadCase{"leadingZero", R"([{"id":01}])", "Malformed JSON"},
-                      BadCase{"plusSign", R"([{"id":+1}])", "Malformed JSON"},
-                      BadCase{"notANumber", R"([{"qty":NaN}])", "Malformed JSON"},
-                      BadCase{"badLiteral", R"([{"flag":tru}])", "Malformed JSON"},
-                      BadCase{"malformedInAnUnknownMember", R"([{"other":[1,}])", "Malformed JSON"},
-                      BadCase{"rowsNotObjects", R"([1,2])", "row 1 is not an object"},
-                      BadCase{"topLevelText", R"("rows")", "array of objects"}),
+INSTANTIATE_TEST_SUITE_P(Malformed, TRecordSetJsonBad,
+    ::testing::Values(BadCase { "unclosedArray", R"([{"id":1})", "Malformed JSON" },
+        BadCase { "trailingComma", R"([{"id":1},])", "Malformed JSON" },
+        BadCase { "memberTrailingComma", R"({"id":1,})", "Malformed JSON" },
+        BadCase { "singleQuotes", R"({'id':1})", "Malformed JSON" },
+        BadCase { "textAfterTheValue", R"([{"id":1}] x)", "after the end" },
+        BadCase { "unterminatedString", R"([{"code":"ab}])", "unterminated" },
+        BadCase { "unknownEscape", R"([{"code":"\q"}])", "escape" },
+        BadCase { "loneSurrogate", R"([{"code":"\ud800"}])", "surrogate" },
+        BadCase { "rawControlCharacter", "[{\"code\":\"a\tb\"}]", "control character" },
+        BadCase { "invalidUtf8", "[{\"code\":\"\xC3\x28\"}]", "UTF-8" },
+        BadCase { "overlongUtf8", "[{\"code\":\"\xC0\xAF\"}]", "UTF-8" },
+        BadCase { "leadingZero", R"([{"id":01}])", "Malformed JSON" },
+        BadCase { "plusSign", R"([{"id":+1}])", "Malformed JSON" },
+        BadCase { "notANumber", R"([{"qty":NaN}])", "Malformed JSON" },
+        BadCase { "badLiteral", R"([{"flag":tru}])", "Malformed JSON" },
+        BadCase { "malformedInAnUnknownMember", R"([{"other":[1,}])", "Malformed JSON" },
+        BadCase { "rowsNotObjects", R"([1,2])", "row 1 is not an object" },
+        BadCase { "topLevelText", R"("rows")", "array of objects" }),
     [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    WrongMember, TRecordSetJsonBad,
-    ::testing::Values(BadCase{"textIntoInteger", R"([{"id":"1"}])", "Row 1, member \"id\" (64-bit integer) holds a text"},
-                      BadCase{"numberIntoText", R"([{"code":12}])", "member \"code\" (text(5)) holds a number"},
-                      BadCase{"objectIntoDate", R"([{"day":{}}])", "member \"day\" (date) holds an object"},
-                      BadCase{"booleanIntoFloat", R"([{"qty":true}])", "member \"qty\" (float) holds true or false"},
-                      BadCase{"twoIntoBoolean", R"([{"flag":2}])", "member \"flag\" (boolean) holds a number"},
-                      BadCase{"badDate", R"([{"day":"2024-13-01"}])", "holds the text \"2024-13-01\""},
-                      BadCase{"badDateTime", R"([{"stamp":"yesterday"}])", "member \"stamp\" (date-time)"},
-                      BadCase{"fractionIntoInteger", R"([{"id":1},{"n":1.5}])", "Row 2, member \"n\" (32-bit integer) holds a fraction"},
-                      BadCase{"smallOutOfRange", R"([{"small":32768}])", "holds a number out of range (32768)"},
-                      BadCase{"integerOutOfRange", R"([{"n":-2147483649}])", "out of range"},
-                      BadCase{"largeOutOfRange", R"([{"id":9223372036854775808}])", "out of range"},
-                      BadCase{"currencyOutOfRange", R"([{"price":922337203685477.5808}])", "out of range"},
-                      BadCase{"floatOutOfRange", R"([{"qty":1e400}])", "out of range"},
-                      BadCase{"textTooLong", R"([{"code":"abcdef"}])", "at most 5 characters; the text has 6"},
-                      BadCase{"escapedTextTooLong", R"([{"code":"\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4"}])",
-                              "the text has 6"}),
+INSTANTIATE_TEST_SUITE_P(WrongMember, TRecordSetJsonBad,
+    ::testing::Values(
+        BadCase { "textIntoInteger", R"([{"id":"1"}])", "Row 1, member \"id\" (64-bit integer) holds a text" },
+        BadCase { "numberIntoText", R"([{"code":12}])", "member \"code\" (text(5)) holds a number" },
+        BadCase { "objectIntoDate", R"([{"day":{}}])", "member \"day\" (date) holds an object" },
+        BadCase { "booleanIntoFloat", R"([{"qty":true}])", "member \"qty\" (float) holds true or false" },
+        BadCase { "twoIntoBoolean", R"([{"flag":2}])", "member \"flag\" (boolean) holds a number" },
+        BadCase { "badDate", R"([{"day":"2024-13-01"}])", "holds the text \"2024-13-01\"" },
+        BadCase { "badDateTime", R"([{"stamp":"yesterday"}])", "member \"stamp\" (date-time)" },
+        BadCase {
+            "fractionIntoInteger", R"([{"id":1},{"n":1.5}])", "Row 2, member \"n\" (32-bit integer) holds a fraction" },
+        BadCase { "smallOutOfRange", R"([{"small":32768}])", "holds a number out of range (32768)" },
+        BadCase { "integerOutOfRange", R"([{"n":-2147483649}])", "out of range" },
+        BadCase { "largeOutOfRange", R"([{"id":9223372036854775808}])", "out of range" },
+        BadCase { "currencyOutOfRange", R"([{"price":922337203685477.5808}])", "out of range" },
+        BadCase { "floatOutOfRange", R"([{"qty":1e400}])", "out of range" },
+        BadCase { "textTooLong", R"([{"code":"abcdef"}])", "at most 5 characters; the text has 6" },
+        BadCase { "escapedTextTooLong", R"([{"code":"\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4"}])", "the text has 6" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TRecordSetJson, TextLimitCountsCharactersNotBytes)
@@ -244,7 +238,8 @@ TEST(TRecordSetJson, WritesTheCurrentRowAndAllRows)
     set->SetValue(u"stamp", QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
     set->SetValue(u"flag", false);
     // While inserting, the object is the edit buffer.
-    const QByteArray row = R"({"id":1,"n":-5,"small":null,"code":"a\"\\\u0001","memo":")" + QString::fromUtf8("é").toUtf8()
+    const QByteArray row = R"({"id":1,"n":-5,"small":null,"code":"a\"\\\u0001","memo":")"
+        + QString::fromUtf8("é").toUtf8()
         + R"(\n","qty":0.1,"price":-1234.5,"day":"2024-01-02","stamp":"2024-01-02T03:04:05","flag":false})";
     EXPECT_EQ(set->ToJsonObject(), row);
     set->Post();
@@ -263,9 +258,10 @@ TEST(TRecordSetJson, WhatIsWrittenReadsBackTheSame)
 {
     LocalStamps local(true);
     auto set = MakeAllTypes();
-    const char* json = R"([{"id":-9223372036854775808,"n":7,"small":-3,"code":"x","memo":"\u0000\t","qty":-0.000123456789012345,)"
-                       R"("price":0.0001,"day":"0001-01-01","stamp":"9999-12-31T23:59:59","flag":true},)"
-                       R"({"id":null,"n":null,"small":null,"code":null,"memo":null,"qty":null,"price":null,"day":null,"stamp":null,"flag":null}])";
+    const char* json
+        = R"([{"id":-9223372036854775808,"n":7,"small":-3,"code":"x","memo":"\u0000\t","qty":-0.000123456789012345,)"
+          R"("price":0.0001,"day":"0001-01-01","stamp":"9999-12-31T23:59:59","flag":true},)"
+          R"({"id":null,"n":null,"small":null,"code":null,"memo":null,"qty":null,"price":null,"day":null,"stamp":null,"flag":null}])";
     ASSERT_TRUE(set->FillFromJson(json)) << set->LastError().toStdString();
     const QByteArray written = set->ToJsonArray();
     auto again = MakeAllTypes();
@@ -283,7 +279,7 @@ TEST(TRecordSetJson, DateTimesFollowTheTimeStampOption)
     {
         LocalStamps utc(false);
         EXPECT_THAT(set->ToJsonObject().toStdString(),
-                    HasSubstr("\"stamp\":\"" + local.toUTC().toString("yyyy-MM-ddTHH:mm:ss").toStdString() + "Z\""));
+            HasSubstr("\"stamp\":\"" + local.toUTC().toString("yyyy-MM-ddTHH:mm:ss").toStdString() + "Z\""));
     }
     {
         LocalStamps on(true);

@@ -1,19 +1,18 @@
 // The grid adaptor over a record set; every test also runs QAbstractItemModelTester.
 #include "host/data/TRecordSetModel.h"
+
 #include "tests/support/PrintTo.h"
 
 #include <QAbstractItemModelTester>
 #include <QLocale>
 #include <QSignalSpy>
-
 #include <gtest/gtest.h>
 
 using namespace lirk;
 
 namespace {
 
-class TRecordSetModelTest : public ::testing::Test
-{
+class TRecordSetModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -33,8 +32,8 @@ protected:
     QModelIndex Cell(int row, const char16_t* field) { return model.index(row, set.FieldIndex(field)); }
 
     TRecordSet set;
-    TRecordSetModel model{&set};
-    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    TRecordSetModel model { &set };
+    QAbstractItemModelTester tester { &model, QAbstractItemModelTester::FailureReportingMode::Fatal };
 };
 
 TEST_F(TRecordSetModelTest, ShowsEveryFieldWhenNoColumnsAreGiven)
@@ -48,8 +47,8 @@ TEST_F(TRecordSetModelTest, ShowsEveryFieldWhenNoColumnsAreGiven)
     EXPECT_EQ(Cell(1, u"twice").data().toString(), "20");
     EXPECT_EQ(Cell(1, u"is_del").data(Qt::CheckStateRole), QVariant(Qt::Checked));
     EXPECT_FALSE(Cell(1, u"is_del").data(Qt::DisplayRole).isValid());
-    EXPECT_EQ(Cell(0, u"grand_total").data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
-              Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(
+        Cell(0, u"grand_total").data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
 }
 
 TEST_F(TRecordSetModelTest, ColumnsChooseFieldsCaptionsAlignmentAndFormat)

@@ -3,7 +3,6 @@
 #include "tests/support/PrintTo.h"
 
 #include <QSignalSpy>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -17,30 +16,33 @@ namespace {
 QString StateName(TDataSetState state)
 {
     switch (state) {
-    case TDataSetState::Inactive: return QStringLiteral("Inactive");
-    case TDataSetState::Browse: return QStringLiteral("Browse");
-    case TDataSetState::Edit: return QStringLiteral("Edit");
-    case TDataSetState::Insert: return QStringLiteral("Insert");
+    case TDataSetState::Inactive:
+        return QStringLiteral("Inactive");
+    case TDataSetState::Browse:
+        return QStringLiteral("Browse");
+    case TDataSetState::Edit:
+        return QStringLiteral("Edit");
+    case TDataSetState::Insert:
+        return QStringLiteral("Insert");
     }
     return {};
 }
 
 // Writes every signal and event of a record set into one list, in the order they happen.
-struct EventLog
-{
+struct EventLog {
     explicit EventLog(TRecordSet& set)
     {
         QObject::connect(&set, &TRecordSet::rowsReset, &context, [this] { events << QStringLiteral("reset"); });
         QObject::connect(&set, &TRecordSet::rowChanged, &context,
-                         [this](int row) { events << QStringLiteral("changed %1").arg(row); });
+            [this](int row) { events << QStringLiteral("changed %1").arg(row); });
         QObject::connect(&set, &TRecordSet::rowInserted, &context,
-                         [this](int row) { events << QStringLiteral("inserted %1").arg(row); });
+            [this](int row) { events << QStringLiteral("inserted %1").arg(row); });
         QObject::connect(&set, &TRecordSet::rowRemoved, &context,
-                         [this](int row) { events << QStringLiteral("removed %1").arg(row); });
+            [this](int row) { events << QStringLiteral("removed %1").arg(row); });
         QObject::connect(&set, &TRecordSet::currentRowChanged, &context,
-                         [this](int row) { events << QStringLiteral("current %1").arg(row); });
+            [this](int row) { events << QStringLiteral("current %1").arg(row); });
         QObject::connect(&set, &TRecordSet::stateChanged, &context,
-                         [this](TDataSetState state) { events << QStringLiteral("state ") + StateName(state); });
+            [this](TDataSetState state) { events << QStringLiteral("state ") + StateName(state); });
         set.BeforePost = [this](TRecordSet& s) { events << QStringLiteral("before post ") + StateName(s.State()); };
         set.AfterPost = [this](TRecordSet& s) { events << QStringLiteral("after post ") + StateName(s.State()); };
     }
@@ -264,8 +266,7 @@ TEST(TRecordSetState, LocateFindsByTypedValueAndKeepsTheRowWhenNotFound)
     EXPECT_FALSE(set->Locate(u"nosuch", 1));
 }
 
-struct RequiredCase
-{
+struct RequiredCase {
     const char* name;
     bool checking;
     QVariant value;
@@ -277,9 +278,7 @@ void PrintTo(const RequiredCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class TRecordSetRequired : public ::testing::TestWithParam<RequiredCase>
-{
-};
+class TRecordSetRequired : public ::testing::TestWithParam<RequiredCase> { };
 
 TEST_P(TRecordSetRequired, PostChecksRequiredFieldsOnlyWhenCheckingIsOn)
 {
@@ -299,12 +298,11 @@ TEST_P(TRecordSetRequired, PostChecksRequiredFieldsOnlyWhenCheckingIsOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TRecordSetRequired,
-                         ::testing::Values(RequiredCase{"null", true, QVariant(), false},
-                                           RequiredCase{"empty", true, QString(""), false},
-                                           RequiredCase{"blank", true, QString("  "), false},
-                                           RequiredCase{"filled", true, QString("G-1"), true},
-                                           RequiredCase{"nullUnchecked", false, QVariant(), true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(RequiredCase { "null", true, QVariant(), false },
+        RequiredCase { "empty", true, QString(""), false }, RequiredCase { "blank", true, QString("  "), false },
+        RequiredCase { "filled", true, QString("G-1"), true },
+        RequiredCase { "nullUnchecked", false, QVariant(), true }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TRecordSetGuards, ReadOnlySetRefusesEveryChangeButTheHostFill)
 {
@@ -312,11 +310,15 @@ TEST(TRecordSetGuards, ReadOnlySetRefusesEveryChangeButTheHostFill)
     const QByteArray before = set->ToJsonArray();
     set->SetReadOnly(true);
     const std::vector<std::pair<const char*, std::function<bool()>>> changes = {
-        {"Append", [&] { return set->Append(); }},
-        {"Edit", [&] { return set->Edit(); }},
-        {"Delete", [&] { return set->Delete(); }},
-        {"SetValue", [&] { return set->SetValue(u"id", 3); }},
-        {"EmptyDataSet", [&] { set->EmptyDataSet(); return set->RecordCount() != 2; }},
+        { "Append", [&] { return set->Append(); } },
+        { "Edit", [&] { return set->Edit(); } },
+        { "Delete", [&] { return set->Delete(); } },
+        { "SetValue", [&] { return set->SetValue(u"id", 3); } },
+        { "EmptyDataSet",
+            [&] {
+                set->EmptyDataSet();
+                return set->RecordCount() != 2;
+            } },
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
@@ -393,8 +395,7 @@ TEST(TRecordSetFields, AutoIncrementKeysOfNewRowsStayBelowEveryHeldKey)
 
 // ---- values ----------------------------------------------------------------------------
 
-struct SetValueCase
-{
+struct SetValueCase {
     const char* name;
     const char16_t* field;
     QVariant input;
@@ -407,9 +408,7 @@ void PrintTo(const SetValueCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class TRecordSetSetValue : public ::testing::TestWithParam<SetValueCase>
-{
-};
+class TRecordSetSetValue : public ::testing::TestWithParam<SetValueCase> { };
 
 TEST_P(TRecordSetSetValue, ChecksAndConvertsTheValueForTheFieldType)
 {
@@ -427,38 +426,36 @@ TEST_P(TRecordSetSetValue, ChecksAndConvertsTheValueForTheFieldType)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TRecordSetSetValue,
-    ::testing::Values(
-        SetValueCase{"largeFromInt", u"id", 5, true, QVariant(5LL)},
-        SetValueCase{"largeFromText", u"id", QString("9007199254740993"), true, QVariant(9007199254740993LL)},
-        SetValueCase{"integerFromIntegralDouble", u"n", 12.0, true, QVariant(12)},
-        SetValueCase{"integerFraction", u"n", 1.5, false, {}},
-        SetValueCase{"integerOutOfRange", u"n", 2147483648LL, false, {}},
-        SetValueCase{"smallOutOfRange", u"small", 40000, false, {}},
-        SetValueCase{"smallNegativeEdge", u"small", -32768, true, QVariant(-32768)},
-        SetValueCase{"integerFromWord", u"n", QString("twelve"), false, {}},
-        SetValueCase{"textAtLimit", u"code", QString("abcde"), true, QVariant(QString("abcde"))},
-        SetValueCase{"textTooLongIsRefusedNotCut", u"code", QString("abcdef"), false, {}},
-        SetValueCase{"textCountsCharactersNotBytes", u"code", QString::fromUtf8("ÄÖÜßé"), true,
-                     QVariant(QString::fromUtf8("ÄÖÜßé"))},
-        SetValueCase{"textEmojiIsOneCharacter", u"code", QString::fromUtf8("ab😀de"), true,
-                     QVariant(QString::fromUtf8("ab😀de"))},
-        SetValueCase{"memoAnyLength", u"memo", QString(5000, 'x'), true, QVariant(QString(5000, 'x'))},
-        SetValueCase{"floatFromText", u"qty", QString("2.5"), true, QVariant(2.5)},
-        SetValueCase{"floatNotANumber", u"qty", std::numeric_limits<double>::quiet_NaN(), false, {}},
-        SetValueCase{"currencyRoundsHalfEvenFromText", u"price", QString("0.00005"), true, QVariant(0.0)},
-        SetValueCase{"currencyFromDouble", u"price", 1.23456, true, QVariant(1.2346)},
-        SetValueCase{"currencyGivesDouble", u"price", 120, true, QVariant(120.0)},
-        SetValueCase{"dateFromText", u"day", QString("2024-02-29"), true, QVariant(QDate(2024, 2, 29))},
-        SetValueCase{"dateInvalid", u"day", QString("2023-02-29"), false, {}},
-        SetValueCase{"dateTimeFromDate", u"stamp", QDate(2024, 1, 2), true,
-                     QVariant(QDateTime(QDate(2024, 1, 2), QTime(0, 0)))},
-        SetValueCase{"dateTimeFromText", u"stamp", QString("2024-01-02T03:04:05"), true,
-                     QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)))},
-        SetValueCase{"booleanFromOne", u"flag", 1, true, QVariant(true)},
-        SetValueCase{"booleanFromTwo", u"flag", 2, false, {}},
-        SetValueCase{"nullVariantSetsNull", u"qty", QVariant(), true, QVariant(QMetaType::fromType<double>())}),
+INSTANTIATE_TEST_SUITE_P(Cases, TRecordSetSetValue,
+    ::testing::Values(SetValueCase { "largeFromInt", u"id", 5, true, QVariant(5LL) },
+        SetValueCase { "largeFromText", u"id", QString("9007199254740993"), true, QVariant(9007199254740993LL) },
+        SetValueCase { "integerFromIntegralDouble", u"n", 12.0, true, QVariant(12) },
+        SetValueCase { "integerFraction", u"n", 1.5, false, {} },
+        SetValueCase { "integerOutOfRange", u"n", 2147483648LL, false, {} },
+        SetValueCase { "smallOutOfRange", u"small", 40000, false, {} },
+        SetValueCase { "smallNegativeEdge", u"small", -32768, true, QVariant(-32768) },
+        SetValueCase { "integerFromWord", u"n", QString("twelve"), false, {} },
+        SetValueCase { "textAtLimit", u"code", QString("abcde"), true, QVariant(QString("abcde")) },
+        SetValueCase { "textTooLongIsRefusedNotCut", u"code", QString("abcdef"), false, {} },
+        SetValueCase { "textCountsCharactersNotBytes", u"code", QString::fromUtf8("ÄÖÜßé"), true,
+            QVariant(QString::fromUtf8("ÄÖÜßé")) },
+        SetValueCase { "textEmojiIsOneCharacter", u"code", QString::fromUtf8("ab😀de"), true,
+            QVariant(QString::fromUtf8("ab😀de")) },
+        SetValueCase { "memoAnyLength", u"memo", QString(5000, 'x'), true, QVariant(QString(5000, 'x')) },
+        SetValueCase { "floatFromText", u"qty", QString("2.5"), true, QVariant(2.5) },
+        SetValueCase { "floatNotANumber", u"qty", std::numeric_limits<double>::quiet_NaN(), false, {} },
+        SetValueCase { "currencyRoundsHalfEvenFromText", u"price", QString("0.00005"), true, QVariant(0.0) },
+        SetValueCase { "currencyFromDouble", u"price", 1.23456, true, QVariant(1.2346) },
+        SetValueCase { "currencyGivesDouble", u"price", 120, true, QVariant(120.0) },
+        SetValueCase { "dateFromText", u"day", QString("2024-02-29"), true, QVariant(QDate(2024, 2, 29)) },
+        SetValueCase { "dateInvalid", u"day", QString("2023-02-29"), false, {} },
+        SetValueCase { "dateTimeFromDate", u"stamp", QDate(2024, 1, 2), true,
+            QVariant(QDateTime(QDate(2024, 1, 2), QTime(0, 0))) },
+        SetValueCase { "dateTimeFromText", u"stamp", QString("2024-01-02T03:04:05"), true,
+            QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))) },
+        SetValueCase { "booleanFromOne", u"flag", 1, true, QVariant(true) },
+        SetValueCase { "booleanFromTwo", u"flag", 2, false, {} },
+        SetValueCase { "nullVariantSetsNull", u"qty", QVariant(), true, QVariant(QMetaType::fromType<double>()) }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TRecordSetValues, NullCellsGiveANullVariantOfTheFieldsType)
@@ -466,10 +463,14 @@ TEST(TRecordSetValues, NullCellsGiveANullVariantOfTheFieldsType)
     auto set = MakeAllTypes();
     set->Append();
     const std::vector<std::pair<const char16_t*, QMetaType>> types = {
-        {u"id", QMetaType::fromType<qlonglong>()}, {u"n", QMetaType::fromType<int>()},
-        {u"code", QMetaType::fromType<QString>()}, {u"qty", QMetaType::fromType<double>()},
-        {u"price", QMetaType::fromType<double>()}, {u"day", QMetaType::fromType<QDate>()},
-        {u"stamp", QMetaType::fromType<QDateTime>()}, {u"flag", QMetaType::fromType<bool>()},
+        { u"id", QMetaType::fromType<qlonglong>() },
+        { u"n", QMetaType::fromType<int>() },
+        { u"code", QMetaType::fromType<QString>() },
+        { u"qty", QMetaType::fromType<double>() },
+        { u"price", QMetaType::fromType<double>() },
+        { u"day", QMetaType::fromType<QDate>() },
+        { u"stamp", QMetaType::fromType<QDateTime>() },
+        { u"flag", QMetaType::fromType<bool>() },
     };
     for (const auto& [field, type] : types) {
         const QVariant value = set->Value(field);
@@ -495,7 +496,7 @@ TEST(TRecordSetValues, CurrencyIsStoredExactly)
 TEST(TRecordSetValues, SumAddsANumericColumnTreatingNullsAsZero)
 {
     auto set = MakeAllTypes();
-    for (const QVariant& price : {QVariant(0.1), QVariant(), QVariant(0.2), QVariant(QString("1000000000.0003"))}) {
+    for (const QVariant& price : { QVariant(0.1), QVariant(), QVariant(0.2), QVariant(QString("1000000000.0003")) }) {
         set->Append();
         set->SetValue(u"price", price);
         set->SetValue(u"qty", price);
@@ -508,8 +509,7 @@ TEST(TRecordSetValues, SumAddsANumericColumnTreatingNullsAsZero)
 
 // ---- calculated fields -------------------------------------------------------------------
 
-class TRecordSetCalc : public ::testing::Test
-{
+class TRecordSetCalc : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -523,7 +523,7 @@ protected:
             ++calls;
             s.SetValue(u"qty_accepted_c", s.AsFloat(u"qty_received") - s.AsFloat(u"qty_rejected"));
             const auto total = core::Currency::fromNumber(static_cast<long double>(s.AsFloat(u"qty_accepted_c"))
-                                                          * s.AsCurrency(u"unit_price").toExtended() * rate);
+                * s.AsCurrency(u"unit_price").toExtended() * rate);
             s.SetCurrency(u"total_c", total.value_or(core::Currency()));
         };
     }
@@ -547,7 +547,8 @@ TEST_F(TRecordSetCalc, ARowsCalculatedFieldsFollowEachChangeOfTheEditBuffer)
 
 TEST_F(TRecordSetCalc, FilledRowsAreCalculatedOnceAndReadFromTheCache)
 {
-    ASSERT_TRUE(set.FillFromJson(R"([{"qty_received":3,"unit_price":2},{"qty_received":5,"qty_rejected":1,"unit_price":1}])"));
+    ASSERT_TRUE(
+        set.FillFromJson(R"([{"qty_received":3,"unit_price":2},{"qty_received":5,"qty_rejected":1,"unit_price":1}])"));
     EXPECT_EQ(calls, 2);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(set.ValueAt(1, set.FieldIndex(u"qty_accepted_c")), QVariant(4.0));
