@@ -220,7 +220,8 @@ void TGoodsRecNotesFrm::BuildListGrid()
     tvDatagrn_id = tvData->AddColumn(QStringLiteral("tvDatagrn_id"), QStringLiteral("grn_id"));
     tvDatagrn_id->SetVisible(false);
     tvDatagrn_date = tvData->AddColumn(QStringLiteral("tvDatagrn_date"), QStringLiteral("grn_date"),
-                                       QStringLiteral("GRN Date"), 76);
+                                       QStringLiteral("GRN Date"), 76, Qt::AlignLeft | Qt::AlignVCenter,
+                                       QStringLiteral("dd/mm/yyyy"));
     tvDatagrn_no = tvData->AddColumn(QStringLiteral("tvDatagrn_no"), QStringLiteral("grn_no"),
                                      QStringLiteral("GRN No."), 124);
     tvDatapo_no = tvData->AddColumn(QStringLiteral("tvDatapo_no"), QStringLiteral("po_no"), QStringLiteral("PO No."),
@@ -237,7 +238,8 @@ void TGoodsRecNotesFrm::BuildListGrid()
                                           QStringLiteral("Total"), 100, Qt::AlignRight | Qt::AlignVCenter,
                                           QStringLiteral("0.0,0"));
     tvDatadate_upd = tvData->AddColumn(QStringLiteral("tvDatadate_upd"), QStringLiteral("date_upd"),
-                                       QStringLiteral("Updated Date"), 100);
+                                       QStringLiteral("Updated Date"), 100, Qt::AlignLeft | Qt::AlignVCenter,
+                                       QStringLiteral("dd/mm/yyyy hh:nn"));
     tvDatauser_upd = tvData->AddColumn(QStringLiteral("tvDatauser_upd"), QStringLiteral("user_upd"),
                                        QStringLiteral("Updated By"), 100);
 
@@ -251,6 +253,8 @@ void TGoodsRecNotesFrm::BuildListGrid()
     tvData->setSelectionBehavior(QAbstractItemView::SelectRows);
     tvData->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tvData->verticalHeader()->setVisible(true);
+    // One line per note: dates and names that outgrow their column are cut, not wrapped.
+    tvData->setWordWrap(false);
     tvData->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 }
 
