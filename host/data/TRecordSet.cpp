@@ -404,6 +404,7 @@ bool TRecordSet::Post()
         return d->Refuse(Tr("There is no change to save."));
     d->inPost = true;
     d->postRefusal.clear();
+    d->RecalcBuffer(); // what the row is stored with is worked out now, with what it reads from elsewhere
     if (BeforePost) {
         d->inBeforePost = true;
         BeforePost(*this);

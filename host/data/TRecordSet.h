@@ -2,9 +2,9 @@
 // TRecordSet: a typed in-memory table. Fields are declared up front; every cell may be null.
 //
 // States: Inactive (closed, empty), Browse, Edit (the current row is copied into an edit
-// buffer), Insert (Append added a row at the end; Cancel removes it again). Post checks the
-// required fields (when checking is on), runs BeforePost, stores the buffer, returns to
-// Browse and runs AfterPost. Moving to another row while editing posts first; a refused
+// buffer), Insert (Append added a row at the end; Cancel removes it again). Post works out
+// the calculated fields, runs BeforePost, checks the required fields (when checking is on),
+// stores the buffer, returns to Browse and runs AfterPost. Moving to another row while editing posts first; a refused
 // post keeps the row where it is. Every refusal returns false and leaves a clerk-readable
 // text in LastError().
 //

@@ -541,8 +541,9 @@ TEST_F(TRecordSetCalc, ARowsCalculatedFieldsFollowEachChangeOfTheEditBuffer)
     set.SetValue(u"qty_rejected", 2);
     EXPECT_DOUBLE_EQ(set.AsFloat(u"qty_accepted_c"), 8);
     EXPECT_EQ(set.AsCurrency(u"total_c").units(), 1200000);
+    rate = 2.0; // read from outside the row, as a header's exchange rate
     set.Post();
-    EXPECT_EQ(set.ValueAt(0, set.FieldIndex(u"total_c")), QVariant(120.0));
+    EXPECT_EQ(set.ValueAt(0, set.FieldIndex(u"total_c")), QVariant(240.0));
 }
 
 TEST_F(TRecordSetCalc, FilledRowsAreCalculatedOnceAndReadFromTheCache)
