@@ -165,6 +165,7 @@ struct StatusCase
 {
     const char* name;
     std::function<void(TLookupComboBox*)> change;
+    int valueAfter;
     bool sends;
     QString status;
 
@@ -183,6 +184,7 @@ TEST_P(GrnStatusFilter, ReloadsOnlyWhenTheBoxShowsAText)
     if (c.sends)
         ExpectList();
     c.change(status);
+    EXPECT_EQ(status->EditValue().toInt(), c.valueAfter);
     if (!c.sends) {
         EXPECT_EQ(RequestCount(), 0);
         return;
@@ -194,14 +196,14 @@ TEST_P(GrnStatusFilter, ReloadsOnlyWhenTheBoxShowsAText)
 INSTANTIATE_TEST_SUITE_P(
     Cases, GrnStatusFilter,
     ::testing::Values(
-        StatusCase{"ClerkPicksTheNextStatus", [](TLookupComboBox* box) { QTest::keyClick(box, Qt::Key_Down); }, true,
-                   QStringLiteral("2")},
+        StatusCase{"ClerkPicksTheNextStatus", [](TLookupComboBox* box) { QTest::keyClick(box, Qt::Key_Down); }, 2,
+                   true, QStringLiteral("2")},
         StatusCase{"ClerkPicksAStatusWithoutName", [](TLookupComboBox* box) { QTest::keyClick(box, Qt::Key_End); },
-                   false, {}},
-        StatusCase{"CodeSetsAListedStatus", [](TLookupComboBox* box) { box->SetEditValue(3); }, true,
+                   9, false, {}},
+        StatusCase{"CodeSetsAListedStatus", [](TLookupComboBox* box) { box->SetEditValue(3); }, 3, true,
                    QStringLiteral("3")},
-        StatusCase{"CodeSetsAStatusNotListed", [](TLookupComboBox* box) { box->SetEditValue(42); }, false, {}},
-        StatusCase{"SameStatusAgain", [](TLookupComboBox* box) { box->SetEditValue(1); }, false, {}}),
+        StatusCase{"CodeSetsAStatusNotListed", [](TLookupComboBox* box) { box->SetEditValue(42); }, 42, false, {}},
+        StatusCase{"SameStatusAgain", [](TLookupComboBox* box) { box->SetEditValue(1); }, 1, false, {}}),
     [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GrnListRequest, ClearButtonAlwaysSendsNoProject)
