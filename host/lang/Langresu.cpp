@@ -5,18 +5,21 @@
 namespace lirk::Langresu {
 namespace {
 
-struct TTextRow
-{
+struct TTextRow {
     TTextId Id;
     const char* Name;
     const char* English;
     const char* Indonesian;
 };
 
-#define LIRK_TEXT(id, en, in) TTextRow{id, #id, en, in}
+#define LIRK_TEXT(id, en, in)                                                                                          \
+    TTextRow                                                                                                           \
+    {                                                                                                                  \
+        id, #id, en, in                                                                                                \
+    }
 
 // One row per identifier, in the order of the enumeration (checked below).
-constexpr std::array kTexts{
+constexpr std::array kTexts {
     LIRK_TEXT(_sHeaderGRN, "Goods Receipt Notes", "Nota Penerimaan Barang"),
     LIRK_TEXT(_sLabelAction, "Action", "Aksi"),
     LIRK_TEXT(_sLabelAdd, "Add", "Tambah"),
@@ -54,7 +57,7 @@ constexpr std::array kTexts{
     LIRK_TEXT(_sMsgCompleted, "The process has been completed.", "Proses telah selesai."),
     LIRK_TEXT(_sMsgInspect, "The inspection has been created.", "Inspeksi telah dibuat."),
     LIRK_TEXT(_sMsgInspectConfirm, "Create an inspection for this goods receipt note?",
-              "Buat inspeksi untuk nota penerimaan barang ini?"),
+        "Buat inspeksi untuk nota penerimaan barang ini?"),
     LIRK_TEXT(_sMsgReviewed, "The goods receipt note has been reviewed.", "Nota penerimaan barang telah ditinjau."),
     LIRK_TEXT(_sLabelDelete, "Delete", "Hapus"),
     LIRK_TEXT(_sLabelSave, "Save", "Simpan"),
@@ -112,7 +115,10 @@ QString TextIn(TTextId id, const QString& language)
     return {};
 }
 
-QString Text(TTextId id) { return TextIn(id, CurrentLanguage()); }
+QString Text(TTextId id)
+{
+    return TextIn(id, CurrentLanguage());
+}
 
 const char* Name(TTextId id)
 {
@@ -131,9 +137,15 @@ bool SetLanguage(const QString& code)
     return true;
 }
 
-QString Language() { return CurrentLanguage(); }
+QString Language()
+{
+    return CurrentLanguage();
+}
 
-QStringList Languages() { return {kEnglish, kIndonesian}; }
+QStringList Languages()
+{
+    return { kEnglish, kIndonesian };
+}
 
 QString LanguageName(const QString& code)
 {

@@ -62,7 +62,7 @@ enum TTextId {
     _sLabelSearchBy, // "%1": the searched fields, joined by ", "
     _sLabelPage,
     _sLabelRows,
-    _sLabelPageOf,       // "%1": the number of pages
+    _sLabelPageOf, // "%1": the number of pages
     _sLabelTotalRecords, // "%1": the number of records
     _sLabelSelect,
     _sLabelAddItem,

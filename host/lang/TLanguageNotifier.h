@@ -5,8 +5,7 @@
 
 namespace lirk {
 
-class TLanguageNotifier : public QObject
-{
+class TLanguageNotifier : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

@@ -37,8 +37,8 @@ void TranslateSearch(TLayoutItem* searchItem, QLineEdit* searchEdit, const QStri
     if (searchEdit) {
         searchEdit->setPlaceholderText(search);
         searchEdit->setToolTip(searchedFields.isEmpty()
-                                   ? QString()
-                                   : Langresu::Text(Langresu::_sLabelSearchBy).arg(searchedFields.join(QStringLiteral(", "))));
+                ? QString()
+                : Langresu::Text(Langresu::_sLabelSearchBy).arg(searchedFields.join(QStringLiteral(", "))));
     }
 }
 

@@ -19,17 +19,15 @@ int TAccessDetails::ModeColumn(TDataMode mode)
 }
 
 void TAccessDetails::AddControl(const QString& group, QWidget* control, TControlAction browse, TControlAction add,
-                                TControlAction edit, TControlAction detail, TControlAction custom1,
-                                TControlAction custom2)
+    TControlAction edit, TControlAction detail, TControlAction custom1, TControlAction custom2)
 {
-    m_entries.append({group, control, false, {browse, add, edit, detail, custom1, custom2}});
+    m_entries.append({ group, control, false, { browse, add, edit, detail, custom1, custom2 } });
 }
 
 void TAccessDetails::AddControl(const QString& group, TLayoutGroup* layoutGroup, TControlAction browse,
-                                TControlAction add, TControlAction edit, TControlAction detail,
-                                TControlAction custom1, TControlAction custom2)
+    TControlAction add, TControlAction edit, TControlAction detail, TControlAction custom1, TControlAction custom2)
 {
-    m_entries.append({group, layoutGroup, true, {browse, add, edit, detail, custom1, custom2}});
+    m_entries.append({ group, layoutGroup, true, { browse, add, edit, detail, custom1, custom2 } });
 }
 
 void TAccessDetails::Apply(TDataMode mode) const

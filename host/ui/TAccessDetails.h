@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
 #include <array>
 
 namespace lirk {
@@ -18,26 +17,24 @@ namespace lirk {
 class TLayoutGroup;
 
 /// The modes that carry an action, in registration order.
-inline constexpr std::array<TDataMode, 6> kAccessModes{dmBrowse, dmAdd, dmEdit, dmDetail, dmCustom1, dmCustom2};
+inline constexpr std::array<TDataMode, 6> kAccessModes { dmBrowse, dmAdd, dmEdit, dmDetail, dmCustom1, dmCustom2 };
 
-struct TAccessEntry
-{
+struct TAccessEntry {
     QString Group;
     QPointer<QWidget> Object;
     bool IsLayoutGroup = false;
-    std::array<TControlAction, 6> Actions{}; // in the order of kAccessModes
+    std::array<TControlAction, 6> Actions {}; // in the order of kAccessModes
 
     /// The action for a mode; empty for dmDelete.
     const TControlAction* ActionFor(TDataMode mode) const;
 };
 
-class TAccessDetails
-{
+class TAccessDetails {
 public:
     void AddControl(const QString& group, QWidget* control, TControlAction browse, TControlAction add,
-                    TControlAction edit, TControlAction detail, TControlAction custom1, TControlAction custom2);
+        TControlAction edit, TControlAction detail, TControlAction custom1, TControlAction custom2);
     void AddControl(const QString& group, TLayoutGroup* layoutGroup, TControlAction browse, TControlAction add,
-                    TControlAction edit, TControlAction detail, TControlAction custom1, TControlAction custom2);
+        TControlAction edit, TControlAction detail, TControlAction custom1, TControlAction custom2);
 
     /// Applies every registration, in registration order.
     void Apply(TDataMode mode) const;

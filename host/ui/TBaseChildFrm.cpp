@@ -5,7 +5,8 @@
 
 namespace lirk {
 
-TBaseChildFrm::TBaseChildFrm(QWidget* parent) : QWidget(parent)
+TBaseChildFrm::TBaseChildFrm(QWidget* parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -18,13 +19,22 @@ void TBaseChildFrm::SetDataMode(TDataMode mode)
     m_accessDetails.Apply(mode);
 }
 
-void TBaseChildFrm::TranslationChanged() {}
+void TBaseChildFrm::TranslationChanged()
+{
+}
 
-void TBaseChildFrm::FormCreate() { m_created = true; }
+void TBaseChildFrm::FormCreate()
+{
+    m_created = true;
+}
 
-void TBaseChildFrm::FormShow() {}
+void TBaseChildFrm::FormShow()
+{
+}
 
-void TBaseChildFrm::FormClose() {}
+void TBaseChildFrm::FormClose()
+{
+}
 
 void TBaseChildFrm::showEvent(QShowEvent* event)
 {

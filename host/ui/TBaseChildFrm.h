@@ -16,8 +16,7 @@ namespace lirk {
 
 class TErrorHandler;
 
-class TBaseChildFrm : public QWidget
-{
+class TBaseChildFrm : public QWidget {
     Q_OBJECT
 public:
     explicit TBaseChildFrm(QWidget* parent = nullptr);

@@ -11,8 +11,7 @@
 
 namespace lirk {
 
-struct TBrowseColumn
-{
+struct TBrowseColumn {
     QString FieldName;
     TFieldType FieldType = TFieldType::String;
     int FieldSize = 0;
@@ -23,12 +22,11 @@ struct TBrowseColumn
     QString DisplayFormat;
 };
 
-class TBrowseColumns
-{
+class TBrowseColumns {
 public:
     /// A text field of size 0 is a memo (text of any length).
     void AddColumn(const QString& fieldName, TFieldType fieldType, int fieldSize, bool shown, const QString& caption,
-                   int width, Qt::Alignment alignment, const QString& displayFormat = {});
+        int width, Qt::Alignment alignment, const QString& displayFormat = {});
 
     const QList<TBrowseColumn>& Items() const { return m_items; }
     qsizetype Count() const { return m_items.size(); }

@@ -44,7 +44,10 @@ QPushButton* DialogButton(QWidget* parent, const char* name)
     return button;
 }
 
-bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+bool IsEnter(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
 
 bool IsRowMove(const QKeyEvent* key)
 {
@@ -61,8 +64,8 @@ bool IsRowMove(const QKeyEvent* key)
 
 } // namespace
 
-TBrowseDlg::TBrowseDlg(TBrowseDlgType type, const QString& path, bool loadOnOpen, std::unique_ptr<THttpParams> params,
-                       QWidget* parent)
+TBrowseDlg::TBrowseDlg(
+    TBrowseDlgType type, const QString& path, bool loadOnOpen, std::unique_ptr<THttpParams> params, QWidget* parent)
     : QDialog(parent)
     , BrowseDlgType(type)
     , m_path(path)
@@ -86,8 +89,8 @@ void TBrowseDlg::BuildWidgets()
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("edtSearch"));
     m_search->setClearButtonEnabled(true);
-    QAction* searchAction =
-        m_search->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    QAction* searchAction
+        = m_search->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     searchAction->setObjectName(QStringLiteral("actSearch"));
     connect(searchAction, &QAction::triggered, this, [this] { SearchNow(); });
     m_searchPause = new QTimer(this);
@@ -142,12 +145,12 @@ void TBrowseDlg::BuildWidgets()
     QFont bold = m_recordCount->font();
     bold.setBold(true);
     m_recordCount->setFont(bold);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_first, m_prev, m_pageLabel, m_page, m_pageCount, m_next,
-                                                       m_last, m_rowsLabel, m_rowsPerPage, m_recordCount})
+    for (QWidget* w : std::initializer_list<QWidget*> { m_first, m_prev, m_pageLabel, m_page, m_pageCount, m_next,
+             m_last, m_rowsLabel, m_rowsPerPage, m_recordCount })
         bar->addWidget(w);
     bar->addStretch(1);
-    m_pagination = new TPagination(m_rowsPerPage, m_page, m_first, m_prev, m_next, m_last, m_pageCount,
-                                   m_recordCount, this);
+    m_pagination
+        = new TPagination(m_rowsPerPage, m_page, m_first, m_prev, m_next, m_last, m_pageCount, m_recordCount, this);
     m_pagination->SetPageRows(m_defaultPageRows);
     m_pagination->OnPageDataChange = [this] { Load(); };
     m_pageBar->hide();
@@ -204,9 +207,8 @@ void TBrowseDlg::BuildColumns()
         const bool unlimitedText = column.FieldType == TFieldType::String && column.FieldSize <= 0;
         const TFieldType type = unlimitedText ? TFieldType::Memo : column.FieldType;
         m_recordSet->AddField(column.FieldName, type, unlimitedText ? 0 : column.FieldSize);
-        TGridColumn* gridColumn =
-            m_grid->AddColumn(QStringLiteral("col") + column.FieldName, column.FieldName, column.Caption,
-                              column.Width, column.Alignment | Qt::AlignVCenter, column.DisplayFormat);
+        TGridColumn* gridColumn = m_grid->AddColumn(QStringLiteral("col") + column.FieldName, column.FieldName,
+            column.Caption, column.Width, column.Alignment | Qt::AlignVCenter, column.DisplayFormat);
         gridColumn->SetVisible(column.Shown);
     }
     m_grid->SetRecordSet(m_recordSet);
@@ -265,8 +267,7 @@ bool TBrowseDlg::Load()
     params->AddParam(QStringLiteral("q"), m_sentSearch, pdtString, ptQuery);
     if (UsePagination) {
         params->AddParam(QStringLiteral("page"), QString::number(m_pagination->Page()), pdtString, ptQuery);
-        params->AddParam(QStringLiteral("page_rows"), QString::number(m_pagination->PageRows()), pdtString,
-                         ptQuery);
+        params->AddParam(QStringLiteral("page_rows"), QString::number(m_pagination->PageRows()), pdtString, ptQuery);
     }
     const bool ok = RestGet(m_path, m_recordSet, std::move(params), UsePagination ? m_pagination : nullptr);
     if (ok && !m_recordSet->IsEmpty())
@@ -288,7 +289,7 @@ void TBrowseDlg::FitColumns()
             continue;
         const TGridColumn* column = m_grid->Model() ? m_grid->Model()->Column(section) : nullptr;
         const int width = column && column->Width() > 0 ? column->Width() : 100;
-        shown.append({section, width});
+        shown.append({ section, width });
         declared += width;
     }
     const int available = m_grid->viewport()->width();
@@ -298,7 +299,10 @@ void TBrowseDlg::FitColumns()
         header->resizeSection(section, std::max(24, width * available / declared));
 }
 
-bool TBrowseDlg::Choose() { return BrowseDlgType == bdtBrowseAdd ? AddCurrent() : Select(); }
+bool TBrowseDlg::Choose()
+{
+    return BrowseDlgType == bdtBrowseAdd ? AddCurrent() : Select();
+}
 
 bool TBrowseDlg::ChooseRow(int row)
 {

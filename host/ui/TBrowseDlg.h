@@ -27,7 +27,6 @@
 
 #include <QDialog>
 #include <QString>
-
 #include <functional>
 #include <memory>
 
@@ -45,18 +44,17 @@ class TPagination;
 
 enum TBrowseDlgType { bdtBrowse, bdtBrowseAdd, bdtBrowseSelectAdd };
 
-class TBrowseDlg : public QDialog
-{
+class TBrowseDlg : public QDialog {
     Q_OBJECT
 public:
     TBrowseDlg(TBrowseDlgType type, const QString& path, bool loadOnOpen, std::unique_ptr<THttpParams> params,
-               QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
     ~TBrowseDlg() override;
 
     // Properties, read when the dialog opens.
     TBrowseDlgType BrowseDlgType;
-    QString Title;    // empty: the "Browse" text
-    int Width = 640;  // pixels
+    QString Title; // empty: the "Browse" text
+    int Width = 640; // pixels
     bool ColumnAutoWidth = false;
     bool UsePagination = false;
     bool ShowAddAllItem = false;

@@ -32,7 +32,10 @@ void TLayoutGroup::SetCaption(const QString& caption)
     m_caption->setVisible(!caption.isEmpty());
 }
 
-QString TLayoutGroup::Caption() const { return m_caption->text(); }
+QString TLayoutGroup::Caption() const
+{
+    return m_caption->text();
+}
 
 void TLayoutGroup::SetFramed(bool framed)
 {
@@ -41,15 +44,24 @@ void TLayoutGroup::SetFramed(bool framed)
     layout()->setContentsMargins(margin, margin, margin, margin);
 }
 
-bool TLayoutGroup::Framed() const { return frameShape() != QFrame::NoFrame; }
+bool TLayoutGroup::Framed() const
+{
+    return frameShape() != QFrame::NoFrame;
+}
 
 void TLayoutGroup::AddItem(QWidget* item, int stretch, Qt::Alignment alignment)
 {
     m_items->addWidget(item, stretch, alignment);
 }
 
-void TLayoutGroup::AddStretch(int stretch) { m_items->addStretch(stretch); }
+void TLayoutGroup::AddStretch(int stretch)
+{
+    m_items->addStretch(stretch);
+}
 
-void TLayoutGroup::AddSpacing(int size) { m_items->addSpacing(size); }
+void TLayoutGroup::AddSpacing(int size)
+{
+    m_items->addSpacing(size);
+}
 
 } // namespace lirk

@@ -11,8 +11,7 @@ class QLabel;
 
 namespace lirk {
 
-class TLayoutGroup : public QFrame
-{
+class TLayoutGroup : public QFrame {
     Q_OBJECT
 public:
     explicit TLayoutGroup(const QString& name, Qt::Orientation orientation = Qt::Vertical, QWidget* parent = nullptr);

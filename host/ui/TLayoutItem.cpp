@@ -25,7 +25,10 @@ void TLayoutItem::SetCaption(const QString& caption)
     UpdateCaption();
 }
 
-QString TLayoutItem::Caption() const { return m_caption->text(); }
+QString TLayoutItem::Caption() const
+{
+    return m_caption->text();
+}
 
 void TLayoutItem::SetCaptionVisible(bool visible)
 {
@@ -33,7 +36,10 @@ void TLayoutItem::SetCaptionVisible(bool visible)
     UpdateCaption();
 }
 
-void TLayoutItem::SetCaptionAlignment(Qt::Alignment alignment) { m_caption->setAlignment(alignment); }
+void TLayoutItem::SetCaptionAlignment(Qt::Alignment alignment)
+{
+    m_caption->setAlignment(alignment);
+}
 
 void TLayoutItem::SetCaptionWidth(int width)
 {
@@ -57,6 +63,9 @@ void TLayoutItem::SetControl(QWidget* control)
     }
 }
 
-void TLayoutItem::UpdateCaption() { m_caption->setVisible(m_captionVisible && !m_caption->text().isEmpty()); }
+void TLayoutItem::UpdateCaption()
+{
+    m_caption->setVisible(m_captionVisible && !m_caption->text().isEmpty());
+}
 
 } // namespace lirk

@@ -12,13 +12,12 @@ class QLabel;
 
 namespace lirk {
 
-class TLayoutItem : public QWidget
-{
+class TLayoutItem : public QWidget {
     Q_OBJECT
 public:
     /// The control is reparented into the item.
-    explicit TLayoutItem(const QString& name, const QString& caption = {}, QWidget* control = nullptr,
-                         QWidget* parent = nullptr);
+    explicit TLayoutItem(
+        const QString& name, const QString& caption = {}, QWidget* control = nullptr, QWidget* parent = nullptr);
 
     void SetCaption(const QString& caption);
     QString Caption() const;

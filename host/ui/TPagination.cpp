@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
-
 #include <algorithm>
 
 namespace lirk {
@@ -18,13 +17,15 @@ int TextNumber(const QComboBox* combo, int fallback)
     return ok && value > 0 ? value : fallback;
 }
 
-int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : 0; }
+int CeilDiv(int a, int b)
+{
+    return b > 0 ? (a + b - 1) / b : 0;
+}
 
 } // namespace
 
 TPagination::TPagination(QComboBox* rowsPerPage, QComboBox* page, QAbstractButton* first, QAbstractButton* prev,
-                         QAbstractButton* next, QAbstractButton* last, QLabel* pageCount, QLabel* recordCount,
-                         QObject* parent)
+    QAbstractButton* next, QAbstractButton* last, QLabel* pageCount, QLabel* recordCount, QObject* parent)
     : QObject(parent)
     , m_rowsPerPage(rowsPerPage)
     , m_page(page)
@@ -36,7 +37,7 @@ TPagination::TPagination(QComboBox* rowsPerPage, QComboBox* page, QAbstractButto
     , m_recordCount(recordCount)
 {
     if (m_rowsPerPage && m_rowsPerPage->count() == 0) {
-        for (int rows : {10, 20, 30, 50, 100, 500})
+        for (int rows : { 10, 20, 30, 50, 100, 500 })
             m_rowsPerPage->addItem(QString::number(rows));
         m_rowsPerPage->setCurrentText(QStringLiteral("20"));
     }
@@ -74,11 +75,20 @@ TPagination::TPagination(QComboBox* rowsPerPage, QComboBox* page, QAbstractButto
     UpdateButtons();
 }
 
-int TPagination::Page() const { return TextNumber(m_page, m_paging.Page); }
+int TPagination::Page() const
+{
+    return TextNumber(m_page, m_paging.Page);
+}
 
-int TPagination::PageRows() const { return TextNumber(m_rowsPerPage, m_paging.PageRows); }
+int TPagination::PageRows() const
+{
+    return TextNumber(m_rowsPerPage, m_paging.PageRows);
+}
 
-int TPagination::PageCount() const { return std::max(1, m_paging.TotalPages); }
+int TPagination::PageCount() const
+{
+    return std::max(1, m_paging.TotalPages);
+}
 
 void TPagination::SetPaging(const TPagingInfo& paging)
 {

@@ -14,7 +14,6 @@
 
 #include <QObject>
 #include <QPointer>
-
 #include <functional>
 
 class QAbstractButton;
@@ -23,13 +22,12 @@ class QLabel;
 
 namespace lirk {
 
-class TPagination : public QObject, public TPagingSink
-{
+class TPagination : public QObject, public TPagingSink {
     Q_OBJECT
 public:
     TPagination(QComboBox* rowsPerPage, QComboBox* page, QAbstractButton* first, QAbstractButton* prev,
-                QAbstractButton* next, QAbstractButton* last, QLabel* pageCount, QLabel* recordCount,
-                QObject* parent = nullptr);
+        QAbstractButton* next, QAbstractButton* last, QLabel* pageCount, QLabel* recordCount,
+        QObject* parent = nullptr);
 
     /// Run when the user pages or changes the rows per page.
     std::function<void()> OnPageDataChange;

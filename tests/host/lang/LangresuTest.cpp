@@ -1,11 +1,10 @@
 // The language texts: complete in every language, switched process-wide, announced.
 #include "host/lang/Langresu.h"
+
 #include "tests/support/PrintTo.h"
 
 #include <QSignalSpy>
-
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 
@@ -14,8 +13,7 @@ namespace {
 
 using namespace Langresu;
 
-class LangresuTest : public ::testing::Test
-{
+class LangresuTest : public ::testing::Test {
 protected:
     void TearDown() override { SetLanguage("en"); }
 };
@@ -68,13 +66,19 @@ TEST_F(LangresuTest, SwitchingChangesTheTextReadNextAndIsAnnouncedOnce)
 TEST_F(LangresuTest, TheScreensDesignCaptionsAreTheEnglishTexts)
 {
     const std::pair<TTextId, const char*> captions[] = {
-        {_sHeaderGRN, "Goods Receipt Notes"}, {_sLabelPONo, "PO No."},
-        {_sLabelCCProjectNo, "CC/Project No."}, {_sLabelStatus, "Status"},
-        {_sLabelFromDate, "From Date"},        {_sLabelTo, "to"},
-        {_sLabelAction, "Action"},             {_sLabelAddNewItem, "Add Item"},
-        {_sLabelDeleteItem, "Delete Item"},    {_sLabelAuthorization, "Authorization"},
-        {_sLabelSearch, "Search"},             {_sLabelTotalRecords, "Total : %1 records"},
-        {_sLabelPageOf, "of %1"},
+        { _sHeaderGRN, "Goods Receipt Notes" },
+        { _sLabelPONo, "PO No." },
+        { _sLabelCCProjectNo, "CC/Project No." },
+        { _sLabelStatus, "Status" },
+        { _sLabelFromDate, "From Date" },
+        { _sLabelTo, "to" },
+        { _sLabelAction, "Action" },
+        { _sLabelAddNewItem, "Add Item" },
+        { _sLabelDeleteItem, "Delete Item" },
+        { _sLabelAuthorization, "Authorization" },
+        { _sLabelSearch, "Search" },
+        { _sLabelTotalRecords, "Total : %1 records" },
+        { _sLabelPageOf, "of %1" },
     };
     for (const auto& [id, text] : captions)
         EXPECT_EQ(TextIn(id, "en"), QString::fromUtf8(text)) << Name(id);

@@ -1,6 +1,7 @@
 // The browse dialog against the scripted transport: what it asks the backend, and how a
 // clerk chooses, adds or cancels with keyboard and mouse.
 #include "host/ui/TBrowseDlg.h"
+
 #include "host/ui/TPagination.h"
 #include "tests/host/rest/RestFixture.h"
 
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-
 #include <functional>
 
 namespace lirk {
@@ -38,15 +38,14 @@ QList<QPair<QString, QString>> QueryOf(const TRestRequest& request)
 {
     QList<QPair<QString, QString>> query;
     for (const TQueryItem& item : request.Query)
-        query.append({item.Name, item.Value});
+        query.append({ item.Name, item.Value });
     return query;
 }
 
-class BrowseDlgTest : public test::RestFixture
-{
+class BrowseDlgTest : public test::RestFixture {
 protected:
-    std::unique_ptr<TBrowseDlg> ProjectPicker(TBrowseDlgType type = bdtBrowse, bool paging = true,
-                                              std::unique_ptr<THttpParams> params = nullptr)
+    std::unique_ptr<TBrowseDlg> ProjectPicker(
+        TBrowseDlgType type = bdtBrowse, bool paging = true, std::unique_ptr<THttpParams> params = nullptr)
     {
         auto dialog = std::make_unique<TBrowseDlg>(type, QString::fromLatin1(kPath), true, std::move(params));
         dialog->ColumnAutoWidth = true;
@@ -99,7 +98,8 @@ TEST_F(BrowseDlgTest, FirstRequestSendsTheCallersParametersThenSearchAndPage)
 
     EXPECT_EQ(dialog->ShowModal(), 0);
     ASSERT_EQ(net->Requests().size(), 1);
-    const QList<QPair<QString, QString>> expected{{"po_id", "7"}, {"q", ""}, {"page", "1"}, {"page_rows", "100"}};
+    const QList<QPair<QString, QString>> expected { { "po_id", "7" }, { "q", "" }, { "page", "1" },
+        { "page_rows", "100" } };
     EXPECT_EQ(QueryOf(net->LastRequest()), expected);
     ASSERT_NE(dialog->Params(), nullptr);
     EXPECT_EQ(dialog->Params()->Count(), 1) << "the caller's bag is copied, never grown per request";
@@ -111,7 +111,7 @@ TEST_F(BrowseDlgTest, WithoutPaginationNoPageIsAskedAndNoPageBarShown)
     ExpectList();
     AnswerWith([](TBrowseDlg& d) { EXPECT_FALSE(d.findChild<QWidget*>("pnlPageBar")->isVisible()); });
     dialog->ShowModal();
-    const QList<QPair<QString, QString>> expected{{"q", ""}};
+    const QList<QPair<QString, QString>> expected { { "q", "" } };
     EXPECT_EQ(QueryOf(net->LastRequest()), expected);
 }
 
@@ -128,15 +128,17 @@ TEST_F(BrowseDlgTest, ATitleAndWidthAreApplied)
     dialog->ShowModal();
 }
 
-struct ChoiceCase
-{
+struct ChoiceCase {
     const char* name;
     std::function<void(TBrowseDlg&)> clerk;
     int result;
     const char* chosenCode; // the current row afterwards, when chosen
 };
 
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChoiceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 void Keys(TBrowseDlg& d, std::initializer_list<Qt::Key> keys)
 {
@@ -154,9 +156,7 @@ void DoubleClickRow(TBrowseDlg& d, int row)
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
 }
 
-class BrowseDlgChoice : public BrowseDlgTest, public ::testing::WithParamInterface<ChoiceCase>
-{
-};
+class BrowseDlgChoice : public BrowseDlgTest, public ::testing::WithParamInterface<ChoiceCase> { };
 
 TEST_P(BrowseDlgChoice, TheClerkChoosesOrCancels)
 {
@@ -175,21 +175,32 @@ TEST_P(BrowseDlgChoice, TheClerkChoosesOrCancels)
     EXPECT_EQ(net->Requests().size(), 1) << "choosing sends nothing more";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clerk, BrowseDlgChoice,
+INSTANTIATE_TEST_SUITE_P(Clerk, BrowseDlgChoice,
     ::testing::Values(
-        ChoiceCase{"enter_takes_the_first_row", [](TBrowseDlg& d) { Keys(d, {Qt::Key_Return}); }, 1, "P-001"},
-        ChoiceCase{"down_then_enter", [](TBrowseDlg& d) { Keys(d, {Qt::Key_Down, Qt::Key_Enter}); }, 1, "P-002"},
-        ChoiceCase{"down_down_up_then_enter",
-                   [](TBrowseDlg& d) { Keys(d, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}); }, 1,
-                   "P-002"},
-        ChoiceCase{"escape_cancels", [](TBrowseDlg& d) { Keys(d, {Qt::Key_Down, Qt::Key_Escape}); }, 0, ""},
-        ChoiceCase{"cancel_button", [](TBrowseDlg& d) { d.findChild<QPushButton*>("btnClose")->click(); }, 0, ""},
-        ChoiceCase{"double_click_chooses_that_row", [](TBrowseDlg& d) { DoubleClickRow(d, 2); }, 1, "CC-07"},
-        ChoiceCase{"select_button", [](TBrowseDlg& d) {
-                       Keys(d, {Qt::Key_Down});
-                       d.findChild<QPushButton*>("btnSelect")->click();
-                   }, 1, "P-002"}),
+        ChoiceCase { "enter_takes_the_first_row", [](TBrowseDlg& d) { Keys(d, { Qt::Key_Return }); }, 1, "P-001" },
+        ChoiceCase { "down_then_enter",
+            [](TBrowseDlg& d) {
+                Keys(d, { Qt::Key_Down, Qt::Key_Enter });
+            },
+            1, "P-002" },
+        ChoiceCase { "down_down_up_then_enter",
+            [](TBrowseDlg& d) {
+                Keys(d, { Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return });
+            },
+            1, "P-002" },
+        ChoiceCase { "escape_cancels",
+            [](TBrowseDlg& d) {
+                Keys(d, { Qt::Key_Down, Qt::Key_Escape });
+            },
+            0, "" },
+        ChoiceCase { "cancel_button", [](TBrowseDlg& d) { d.findChild<QPushButton*>("btnClose")->click(); }, 0, "" },
+        ChoiceCase { "double_click_chooses_that_row", [](TBrowseDlg& d) { DoubleClickRow(d, 2); }, 1, "CC-07" },
+        ChoiceCase { "select_button",
+            [](TBrowseDlg& d) {
+                Keys(d, { Qt::Key_Down });
+                d.findChild<QPushButton*>("btnSelect")->click();
+            },
+            1, "P-002" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrowseDlgTest, TheChosenRowKeepsItsHiddenColumn)
@@ -215,8 +226,9 @@ TEST_F(BrowseDlgTest, SearchIsSentTrimmedOnEnterAndASecondEnterChooses)
     auto dialog = ProjectPicker();
     ExpectList();
     net->Expect("GET", kPath,
-                TScriptedAnswer::Json(200, R"({"data":[{"cc_ref_id":21,"cc_code":"W-9","cc_name":"Ware"}],)"
-                                           R"("paging":{"page":1,"page_rows":20,"total_rows":1,"total_pages":1}})"));
+        TScriptedAnswer::Json(200,
+            R"({"data":[{"cc_ref_id":21,"cc_code":"W-9","cc_name":"Ware"}],)"
+            R"("paging":{"page":1,"page_rows":20,"total_rows":1,"total_pages":1}})"));
     AnswerWith([this](TBrowseDlg& d) {
         QTest::keyClicks(d.SearchEdit(), "  ware ");
         EXPECT_EQ(net->Requests().size(), 1) << "typing alone sends nothing at once";
@@ -226,7 +238,7 @@ TEST_F(BrowseDlgTest, SearchIsSentTrimmedOnEnterAndASecondEnterChooses)
         QTest::keyClick(d.SearchEdit(), Qt::Key_Return);
     });
     EXPECT_EQ(dialog->ShowModal(), 1);
-    const QList<QPair<QString, QString>> expected{{"q", "ware"}, {"page", "1"}, {"page_rows", "20"}};
+    const QList<QPair<QString, QString>> expected { { "q", "ware" }, { "page", "1" }, { "page_rows", "20" } };
     EXPECT_EQ(QueryOf(net->LastRequest()), expected);
     EXPECT_EQ(dialog->GetDataset().AsString(u"cc_code"), "W-9");
 }
@@ -241,7 +253,7 @@ TEST_F(BrowseDlgTest, APauseInTypingSendsTheSearch)
         EXPECT_TRUE(QTest::qWaitFor([this] { return net->Requests().size() == 2; }, 5000));
     });
     dialog->ShowModal();
-    const QList<QPair<QString, QString>> expected{{"q", "mai"}};
+    const QList<QPair<QString, QString>> expected { { "q", "mai" } };
     EXPECT_EQ(QueryOf(net->LastRequest()), expected);
 }
 
@@ -254,8 +266,9 @@ TEST_F(BrowseDlgTest, APauseEndingDuringAPageFetchSearchesAfterIt)
     // overwritten by the late page and show rows that do not match the search box.
     net->Expect("GET", kPath, TScriptedAnswer::Json(200, ProjectsPage(2, 60, 3)).After(900ms));
     net->Expect("GET", kPath,
-                TScriptedAnswer::Json(200, R"({"data":[{"cc_ref_id":21,"cc_code":"W-9","cc_name":"Ware"}],)"
-                                           R"("paging":{"page":1,"page_rows":20,"total_rows":1,"total_pages":1}})"));
+        TScriptedAnswer::Json(200,
+            R"({"data":[{"cc_ref_id":21,"cc_code":"W-9","cc_name":"Ware"}],)"
+            R"("paging":{"page":1,"page_rows":20,"total_rows":1,"total_pages":1}})"));
     AnswerWith([this](TBrowseDlg& d) {
         QTest::keyClicks(d.SearchEdit(), "wa");
         d.findChild<QToolButton*>("btnNext")->click();
@@ -264,7 +277,7 @@ TEST_F(BrowseDlgTest, APauseEndingDuringAPageFetchSearchesAfterIt)
     });
     dialog->ShowModal();
     EXPECT_EQ(dialog->GetDataset().AsString(u"cc_code"), "W-9");
-    const QList<QPair<QString, QString>> searched{{"q", "wa"}, {"page", "1"}, {"page_rows", "20"}};
+    const QList<QPair<QString, QString>> searched { { "q", "wa" }, { "page", "1" }, { "page_rows", "20" } };
     EXPECT_EQ(QueryOf(net->LastRequest()), searched);
 }
 
@@ -297,9 +310,9 @@ TEST_F(BrowseDlgTest, ItsPageBarPagesWithTheSearchAndANewSearchStartsAtPageOne)
     });
     dialog->ShowModal();
     ASSERT_EQ(net->Requests().size(), 4);
-    const QList<QPair<QString, QString>> paged{{"q", "p"}, {"page", "2"}, {"page_rows", "20"}};
+    const QList<QPair<QString, QString>> paged { { "q", "p" }, { "page", "2" }, { "page_rows", "20" } };
     EXPECT_EQ(QueryOf(net->Requests().at(2)), paged);
-    const QList<QPair<QString, QString>> searched{{"q", "pa"}, {"page", "1"}, {"page_rows", "20"}};
+    const QList<QPair<QString, QString>> searched { { "q", "pa" }, { "page", "1" }, { "page_rows", "20" } };
     EXPECT_EQ(QueryOf(net->Requests().at(3)), searched);
 }
 
@@ -320,7 +333,7 @@ TEST_F(BrowseDlgTest, AFailedLoadIsShownAndTheDialogStaysUsable)
 {
     auto dialog = ProjectPicker(bdtBrowse, false);
     net->Expect("GET", kPath,
-                TScriptedAnswer::Json(500, R"({"error":{"code":"db","message":"The database is not reachable."}})"));
+        TScriptedAnswer::Json(500, R"({"error":{"code":"db","message":"The database is not reachable."}})"));
     boxes->Answer(TMsgKind::Error, mrOk);
     ExpectList();
     AnswerWith([](TBrowseDlg& d) {
@@ -343,8 +356,7 @@ TEST_F(BrowseDlgTest, AnUnansweredDialogIsCancelled)
     EXPECT_EQ(boxes->Problems().size(), 1);
 }
 
-struct KindCase
-{
+struct KindCase {
     const char* name;
     TBrowseDlgType type;
     bool showAll;
@@ -353,11 +365,12 @@ struct KindCase
     bool addAllShown;
 };
 
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
-
-class BrowseDlgKinds : public BrowseDlgTest, public ::testing::WithParamInterface<KindCase>
+void PrintTo(const KindCase& c, std::ostream* os)
 {
-};
+    *os << c.name;
+}
+
+class BrowseDlgKinds : public BrowseDlgTest, public ::testing::WithParamInterface<KindCase> { };
 
 TEST_P(BrowseDlgKinds, OfferTheirButtons)
 {
@@ -375,12 +388,11 @@ TEST_P(BrowseDlgKinds, OfferTheirButtons)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BrowseDlgKinds,
-                         ::testing::Values(KindCase{"browse", bdtBrowse, false, true, false, false},
-                                           KindCase{"add", bdtBrowseAdd, false, false, true, false},
-                                           KindCase{"add_with_all", bdtBrowseAdd, true, false, true, true},
-                                           KindCase{"select_add_with_all", bdtBrowseSelectAdd, true, true, true,
-                                                    true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(KindCase { "browse", bdtBrowse, false, true, false, false },
+        KindCase { "add", bdtBrowseAdd, false, false, true, false },
+        KindCase { "add_with_all", bdtBrowseAdd, true, false, true, true },
+        KindCase { "select_add_with_all", bdtBrowseSelectAdd, true, true, true, true }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrowseDlgTest, AddingKeepsTheDialogOpenAndHandsOverTheRecordSet)
 {
@@ -401,7 +413,7 @@ TEST_F(BrowseDlgTest, AddingKeepsTheDialogOpenAndHandsOverTheRecordSet)
         d.findChild<QPushButton*>("btnClose")->click();
     });
     EXPECT_EQ(dialog->ShowModal(), 0);
-    EXPECT_EQ(added, QStringList({"P-001", "P-002", "CC-07"}));
+    EXPECT_EQ(added, QStringList({ "P-001", "P-002", "CC-07" }));
     EXPECT_EQ(allRows, 3);
 }
 
@@ -418,7 +430,7 @@ TEST_F(BrowseDlgTest, SelectAddAddsAndStillSelects)
         QTest::keyClick(d.SearchEdit(), Qt::Key_Return);
     });
     EXPECT_EQ(dialog->ShowModal(), 1);
-    EXPECT_EQ(added, QStringList({"P-001"}));
+    EXPECT_EQ(added, QStringList({ "P-001" }));
     EXPECT_EQ(dialog->GetDataset().AsString(u"cc_code"), "P-002");
 }
 
