@@ -159,6 +159,8 @@ void TFieldBinding::Refresh()
         if (index < 0 && !null)
             index = combo->findText(value.toString());
         combo->setCurrentIndex(index);
+        if (index < 0 && !null && combo->isEditable())
+            combo->setEditText(value.toString()); // a value outside the list still shows as it is
     }
 }
 

@@ -129,6 +129,21 @@ TEST_F(TFieldBindingTest, EveryKindOfEditorWritesTheUsersChange)
     EXPECT_EQ(set.State(), TDataSetState::Browse); // showing a row writes nothing
 }
 
+TEST_F(TFieldBindingTest, AComboShowsAValueOutsideItsListUnchanged)
+{
+    auto* combo = new QComboBox(&window);
+    combo->setEditable(true);
+    combo->addItems(
+        { QStringLiteral("None"), QStringLiteral("Acc"), QStringLiteral("Hold"), QStringLiteral("Reject") });
+    new TFieldBinding(&set, QStringLiteral("delv_note_no"), combo);
+    EXPECT_EQ(combo->currentText(), "DN-1");
+    set.Edit();
+    set.SetValue(u"delv_note_no", QStringLiteral("Hold"));
+    EXPECT_EQ(combo->currentIndex(), 2);
+    emit combo->activated(1);
+    EXPECT_EQ(set.AsString(u"delv_note_no"), "Acc");
+}
+
 TEST_F(TFieldBindingTest, AReadOnlySetRefusesTheEditAndTheEditorShowsTheValueAgain)
 {
     auto* edit = Bind<QLineEdit>(QStringLiteral("delv_note_no"));
