@@ -10,8 +10,7 @@
 
 namespace {
 
-struct ActionDesign
-{
+struct ActionDesign {
     QAction** action;
     const char* name;
     const char* caption;
@@ -27,28 +26,28 @@ void TGoodsRecNotesFrm::BuildActions()
     aclMain->setObjectName(QStringLiteral("aclMain"));
 
     const ActionDesign design[] = {
-        {&actAdd, "actAdd", "Add", 1, 0},
-        {&actEdit, "actEdit", "Edit", 2, 0},
-        {&actDelete, "actDelete", "Delete", 3, 0},
-        {&actDetail, "actDetail", "Detail", 10, 0},
-        {&actSave, "actSave", "Save", 8, 0},
-        {&actCancel, "actCancel", "Cancel", 9, 0},
-        {&actBack, "actBack", "Back", 7, 0},
-        {&actAddNewItem, "actAddNewItem", "Add Item", 1, 0},
-        {&actDeleteItem, "actDeleteItem", "Delete Item", 3, 0},
-        {&actAction, "actAction", "Action", 12, 0},
-        {&actViewLogs, "actViewLogs", "View Logs", 17, 0},
-        {&actOpen, "actOpen", "Open", 26, 1},
-        {&actRelease, "actRelease", "Release", 22, 2},
-        {&actInspection, "actInspection", "Create Inspection", 24, 3},
-        {&actComplete, "actComplete", "Inspection Complete", 11, 4},
-        {&actReview, "actReview", "Review", 27, 5},
-        {&actApprove, "actApprove", "Approve", 13, 6},
-        {&actReject, "actReject", "Reject", 9, 7},
-        {&actTrackStatus, "actTrackStatus", "Track Status", 18, 0},
-        {&actPrint, "actPrint", "Print", 28, 0},
-        {&actTrans, "actTrans", "Transaction", 28, 0},
-        {&actMaterial, "actMaterial", "actMaterial", 28, 0},
+        { &actAdd, "actAdd", "Add", 1, 0 },
+        { &actEdit, "actEdit", "Edit", 2, 0 },
+        { &actDelete, "actDelete", "Delete", 3, 0 },
+        { &actDetail, "actDetail", "Detail", 10, 0 },
+        { &actSave, "actSave", "Save", 8, 0 },
+        { &actCancel, "actCancel", "Cancel", 9, 0 },
+        { &actBack, "actBack", "Back", 7, 0 },
+        { &actAddNewItem, "actAddNewItem", "Add Item", 1, 0 },
+        { &actDeleteItem, "actDeleteItem", "Delete Item", 3, 0 },
+        { &actAction, "actAction", "Action", 12, 0 },
+        { &actViewLogs, "actViewLogs", "View Logs", 17, 0 },
+        { &actOpen, "actOpen", "Open", 26, 1 },
+        { &actRelease, "actRelease", "Release", 22, 2 },
+        { &actInspection, "actInspection", "Create Inspection", 24, 3 },
+        { &actComplete, "actComplete", "Inspection Complete", 11, 4 },
+        { &actReview, "actReview", "Review", 27, 5 },
+        { &actApprove, "actApprove", "Approve", 13, 6 },
+        { &actReject, "actReject", "Reject", 9, 7 },
+        { &actTrackStatus, "actTrackStatus", "Track Status", 18, 0 },
+        { &actPrint, "actPrint", "Print", 28, 0 },
+        { &actTrans, "actTrans", "Transaction", 28, 0 },
+        { &actMaterial, "actMaterial", "actMaterial", 28, 0 },
     };
     for (const ActionDesign& d : design) {
         auto* action = new QAction(QString::fromLatin1(d.caption), aclMain);
@@ -65,9 +64,16 @@ void TGoodsRecNotesFrm::BuildActions()
 void TGoodsRecNotesFrm::BindToolbar()
 {
     const std::pair<QToolButton*, QAction*> bindings[] = {
-        {btnBack, actBack},     {btnAdd, actAdd},       {btnEdit, actEdit},         {btnDelete, actDelete},
-        {btnInspect, actInspection}, {btnComplete, actComplete}, {btnAction, actAction}, {btnSave, actSave},
-        {btnCancel, actCancel}, {btnPrint, actPrint},
+        { btnBack, actBack },
+        { btnAdd, actAdd },
+        { btnEdit, actEdit },
+        { btnDelete, actDelete },
+        { btnInspect, actInspection },
+        { btnComplete, actComplete },
+        { btnAction, actAction },
+        { btnSave, actSave },
+        { btnCancel, actCancel },
+        { btnPrint, actPrint },
     };
     for (const auto& [button, action] : bindings) {
         // setDefaultAction takes over the button's menu; the drop-down buttons keep theirs.

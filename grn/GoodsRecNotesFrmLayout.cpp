@@ -1,13 +1,13 @@
 // The design of the goods receipt notes screen: the widgets as the form is laid out, with
 // their design texts. Texts that follow the language are set by TranslationChanged.
+#include "grn/DesignHelpers.h"
 #include "grn/GoodsRecNotesFrmU.h"
-
-#include "grn/TButtonEdit.h"
-#include "grn/TLookupComboBox.h"
 #include "host/data/TGridView.h"
 #include "host/data/TRecordSetModel.h"
+#include "host/ui/TButtonEdit.h"
 #include "host/ui/TLayoutGroup.h"
 #include "host/ui/TLayoutItem.h"
+#include "host/ui/TLookupComboBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,15 +23,9 @@
 #include <QVBoxLayout>
 
 using namespace lirk;
+using grn::design::Named;
 
 namespace {
-
-template <class TWidget>
-TWidget* Named(TWidget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QLabel* BoldLabel(const QString& text, int pointSize, QWidget* parent, const char* name)
 {
@@ -111,19 +105,23 @@ void TGoodsRecNotesFrm::BuildHeaderBar()
     popAction = Named(new QMenu(this), "popAction");
     popPrint = Named(new QMenu(this), "popPrint");
 
-    struct ButtonDesign
-    {
+    struct ButtonDesign {
         QToolButton** button;
         const char* name;
         int width;
         QMenu* dropDown;
     };
     const ButtonDesign design[] = {
-        {&btnBack, "btnBack", 76, nullptr},         {&btnAdd, "btnAdd", 76, nullptr},
-        {&btnEdit, "btnEdit", 76, nullptr},         {&btnDelete, "btnDelete", 76, nullptr},
-        {&btnInspect, "btnInspect", 125, nullptr},  {&btnComplete, "btnComplete", 135, nullptr},
-        {&btnAction, "btnAction", 79, popAction},   {&btnSave, "btnSave", 76, nullptr},
-        {&btnCancel, "btnCancel", 76, nullptr},     {&btnPrint, "btnPrint", 76, popPrint},
+        { &btnBack, "btnBack", 76, nullptr },
+        { &btnAdd, "btnAdd", 76, nullptr },
+        { &btnEdit, "btnEdit", 76, nullptr },
+        { &btnDelete, "btnDelete", 76, nullptr },
+        { &btnInspect, "btnInspect", 125, nullptr },
+        { &btnComplete, "btnComplete", 135, nullptr },
+        { &btnAction, "btnAction", 79, popAction },
+        { &btnSave, "btnSave", 76, nullptr },
+        { &btnCancel, "btnCancel", 76, nullptr },
+        { &btnPrint, "btnPrint", 76, popPrint },
     };
     for (const ButtonDesign& d : design) {
         auto* button = Named(new QToolButton(cxGroupBox1), d.name);
@@ -220,28 +218,25 @@ void TGoodsRecNotesFrm::BuildListGrid()
     tvDatagrn_id = tvData->AddColumn(QStringLiteral("tvDatagrn_id"), QStringLiteral("grn_id"));
     tvDatagrn_id->SetVisible(false);
     tvDatagrn_date = tvData->AddColumn(QStringLiteral("tvDatagrn_date"), QStringLiteral("grn_date"),
-                                       QStringLiteral("GRN Date"), 76, Qt::AlignLeft | Qt::AlignVCenter,
-                                       QStringLiteral("dd/mm/yyyy"));
-    tvDatagrn_no = tvData->AddColumn(QStringLiteral("tvDatagrn_no"), QStringLiteral("grn_no"),
-                                     QStringLiteral("GRN No."), 124);
-    tvDatapo_no = tvData->AddColumn(QStringLiteral("tvDatapo_no"), QStringLiteral("po_no"), QStringLiteral("PO No."),
-                                    90);
-    tvDatacc_prj_no = tvData->AddColumn(QStringLiteral("tvDatacc_prj_no"), QStringLiteral("cc_prj_no"),
-                                        QStringLiteral("CC/Project No."), 90);
-    tvDatavendor_name = tvData->AddColumn(QStringLiteral("tvDatavendor_name"), QStringLiteral("vendor_name"),
-                                          QStringLiteral("Vendor"), 201);
-    tvDatadata_status_name = tvData->AddColumn(QStringLiteral("tvDatadata_status_name"),
-                                               QStringLiteral("data_status_name"), QStringLiteral("Status"), 123);
+        QStringLiteral("GRN Date"), 76, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("dd/mm/yyyy"));
+    tvDatagrn_no
+        = tvData->AddColumn(QStringLiteral("tvDatagrn_no"), QStringLiteral("grn_no"), QStringLiteral("GRN No."), 124);
+    tvDatapo_no
+        = tvData->AddColumn(QStringLiteral("tvDatapo_no"), QStringLiteral("po_no"), QStringLiteral("PO No."), 90);
+    tvDatacc_prj_no = tvData->AddColumn(
+        QStringLiteral("tvDatacc_prj_no"), QStringLiteral("cc_prj_no"), QStringLiteral("CC/Project No."), 90);
+    tvDatavendor_name = tvData->AddColumn(
+        QStringLiteral("tvDatavendor_name"), QStringLiteral("vendor_name"), QStringLiteral("Vendor"), 201);
+    tvDatadata_status_name = tvData->AddColumn(
+        QStringLiteral("tvDatadata_status_name"), QStringLiteral("data_status_name"), QStringLiteral("Status"), 123);
     tvDatadelv_date = tvData->AddColumn(QStringLiteral("tvDatadelv_date"), QStringLiteral("delv_date"));
     tvDatadelv_date->SetVisible(false);
     tvDatagrand_total = tvData->AddColumn(QStringLiteral("tvDatagrand_total"), QStringLiteral("grand_total"),
-                                          QStringLiteral("Total"), 100, Qt::AlignRight | Qt::AlignVCenter,
-                                          QStringLiteral("0.0,0"));
+        QStringLiteral("Total"), 100, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0.0,0"));
     tvDatadate_upd = tvData->AddColumn(QStringLiteral("tvDatadate_upd"), QStringLiteral("date_upd"),
-                                       QStringLiteral("Updated Date"), 100, Qt::AlignLeft | Qt::AlignVCenter,
-                                       QStringLiteral("dd/mm/yyyy hh:nn"));
-    tvDatauser_upd = tvData->AddColumn(QStringLiteral("tvDatauser_upd"), QStringLiteral("user_upd"),
-                                       QStringLiteral("Updated By"), 100);
+        QStringLiteral("Updated Date"), 100, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("dd/mm/yyyy hh:nn"));
+    tvDatauser_upd = tvData->AddColumn(
+        QStringLiteral("tvDatauser_upd"), QStringLiteral("user_upd"), QStringLiteral("Updated By"), 100);
 
     tvData->SetRecordSet(tblList);
     dsList = tvData->Model();
@@ -271,30 +266,20 @@ void TGoodsRecNotesFrm::BuildPageBar()
     btnPrev = PageButton(QStyle::SP_MediaSeekBackward, cxGroupBox3, "btnPrev");
     btnPrev->setProperty("imageIndex", 7);
     lblPage = Named(new QLabel(QStringLiteral("Page"), cxGroupBox3), "lblPage");
-    cboPage = FixedList({QStringLiteral("1")}, QStringLiteral("1"), 46, cxGroupBox3, "cboPage");
+    cboPage = FixedList({ QStringLiteral("1") }, QStringLiteral("1"), 46, cxGroupBox3, "cboPage");
     lblPageCount = Named(new QLabel(QStringLiteral("of 100"), cxGroupBox3), "lblPageCount");
     btnNext = PageButton(QStyle::SP_MediaSeekForward, cxGroupBox3, "btnNext");
     btnNext->setProperty("imageIndex", 6);
     btnLast = PageButton(QStyle::SP_MediaSkipForward, cxGroupBox3, "btnLast");
     btnLast->setProperty("imageIndex", 5);
     lblRows = Named(new QLabel(QStringLiteral("Rows:"), cxGroupBox3), "lblRows");
-    cboRowPerPage = FixedList({QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("50"),
-                               QStringLiteral("100"), QStringLiteral("500")},
-                              QStringLiteral("20"), 46, cxGroupBox3, "cboRowPerPage");
+    cboRowPerPage = FixedList({ QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("50"),
+                                  QStringLiteral("100"), QStringLiteral("500") },
+        QStringLiteral("20"), 46, cxGroupBox3, "cboRowPerPage");
     lblRecordCount = BoldLabel(QStringLiteral("Total : 25 records"), 0, cxGroupBox3, "lblRecordCount");
 
-    for (QWidget* part : std::initializer_list<QWidget*>{btnFirst, btnPrev, lblPage, cboPage, lblPageCount, btnNext,
-                                                         btnLast, lblRows, cboRowPerPage, lblRecordCount})
+    for (QWidget* part : std::initializer_list<QWidget*> { btnFirst, btnPrev, lblPage, cboPage, lblPageCount, btnNext,
+             btnLast, lblRows, cboRowPerPage, lblRecordCount })
         bar->addWidget(part);
     bar->addStretch(1);
-}
-
-void TGoodsRecNotesFrm::BuildDetailTab()
-{
-    // The note's header, lines, inspection and authorization join this page above the logs.
-    auto* page = new QVBoxLayout(tabDetail);
-    page->setContentsMargins(4, 4, 4, 4);
-    page->addStretch(1);
-    lytDetLogs = new TLayoutGroup(QStringLiteral("lytDetLogs"), Qt::Horizontal, tabDetail);
-    page->addWidget(lytDetLogs);
 }

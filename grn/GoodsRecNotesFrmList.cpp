@@ -1,13 +1,12 @@
 // The list page of the goods receipt notes screen: its lookups, the list request with the
 // filter and page values, the filter handlers and the return to the list.
 #include "grn/GoodsRecNotesFrmU.h"
-
-#include "grn/TButtonEdit.h"
-#include "grn/TLookupComboBox.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
 #include "host/rest/Datautilsu.h"
 #include "host/ui/TBrowseDlg.h"
+#include "host/ui/TButtonEdit.h"
+#include "host/ui/TLookupComboBox.h"
 #include "host/ui/TPagination.h"
 
 #include <QCheckBox>
@@ -15,7 +14,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QTabWidget>
-
 #include <memory>
 
 using namespace lirk;
@@ -33,10 +31,9 @@ void TGoodsRecNotesFrm::ConnectListHandlers()
 {
     connect(edtSearchB, &TButtonEdit::keyPressed, this, &TGoodsRecNotesFrm::edtSearchBKeyPress);
     connect(edtSearchB, &TButtonEdit::buttonClicked, this, &TGoodsRecNotesFrm::edtSearchPropertiesButtonClick);
-    connect(edtCCProjectB, &TButtonEdit::buttonClicked, this,
-            &TGoodsRecNotesFrm::edtCCProjectBPropertiesButtonClick);
-    connect(cboStatusB, &TLookupComboBox::editValueChanged, this,
-            &TGoodsRecNotesFrm::cboStatusPropertiesEditValueChanged);
+    connect(edtCCProjectB, &TButtonEdit::buttonClicked, this, &TGoodsRecNotesFrm::edtCCProjectBPropertiesButtonClick);
+    connect(
+        cboStatusB, &TLookupComboBox::editValueChanged, this, &TGoodsRecNotesFrm::cboStatusPropertiesEditValueChanged);
     connect(chkDate, &QCheckBox::toggled, this, &TGoodsRecNotesFrm::chkDatePropertiesEditValueChanged);
     connect(edtStartDateB, &QDateEdit::dateChanged, this, &TGoodsRecNotesFrm::edtStartDatePropertiesEditValueChanged);
     connect(edtEndDateB, &QDateEdit::dateChanged, this, &TGoodsRecNotesFrm::edtEndDatePropertiesEditValueChanged);
@@ -47,11 +44,11 @@ void TGoodsRecNotesFrm::LoadLookups()
     // The list starts on the open notes. The statuses are not loaded yet, so the box shows
     // no text and its change handler sends nothing.
     cboStatusB->SetEditValue(1);
-    RestLookup(kLocationsPath, tblLoc, false, QStringLiteral("mode=lookup"), nullptr, nullptr, nullptr, nullptr, true,
-               true);
+    RestLookup(
+        kLocationsPath, tblLoc, false, QStringLiteral("mode=lookup"), nullptr, nullptr, nullptr, nullptr, true, true);
     RestLookupTrCodes(QStringLiteral("GRN"), tblTransB, true, true, nullptr, nullptr, nullptr, nullptr, true, true);
-    RestLookupDataStatus(1, QStringLiteral("grn_status"), tblStatus, true, QString(), nullptr, nullptr, nullptr,
-                         nullptr, true, true);
+    RestLookupDataStatus(
+        1, QStringLiteral("grn_status"), tblStatus, true, QString(), nullptr, nullptr, nullptr, nullptr, true, true);
 }
 
 void TGoodsRecNotesFrm::LoadData()
@@ -93,10 +90,10 @@ void TGoodsRecNotesFrm::CCProjectDlg()
     dialog->UsePagination = true;
     TBrowseColumns& columns = dialog->Columns();
     columns.AddColumn(QStringLiteral("cc_ref_id"), TFieldType::Integer, 0, false, QString(), 100, Qt::AlignLeft);
-    columns.AddColumn(QStringLiteral("cc_code"), TFieldType::String, 50, true, Text(_sLabelPrjNo), 100,
-                      Qt::AlignHCenter);
-    columns.AddColumn(QStringLiteral("cc_name"), TFieldType::String, 150, true, Text(_sLabelPrjName), 400,
-                      Qt::AlignLeft);
+    columns.AddColumn(
+        QStringLiteral("cc_code"), TFieldType::String, 50, true, Text(_sLabelPrjNo), 100, Qt::AlignHCenter);
+    columns.AddColumn(
+        QStringLiteral("cc_name"), TFieldType::String, 150, true, Text(_sLabelPrjName), 400, Qt::AlignLeft);
     if (dialog->ShowModal() != 1)
         return;
     const TRecordSet& chosen = dialog->GetDataset();

@@ -2,7 +2,6 @@
 // each with its data source. Fields are declared up front, in the order the backend's
 // members are documented; the REST routines fill them by member name.
 #include "grn/GoodsRecNotesFrmU.h"
-
 #include "host/data/TRecordSet.h"
 #include "host/data/TRecordSetModel.h"
 

@@ -1,15 +1,15 @@
 // The texts of the goods receipt notes screen that follow the user's language. Each is read
 // at the moment of the call; every other caption keeps its design text.
 #include "grn/GoodsRecNotesFrmU.h"
-
-#include "grn/TButtonEdit.h"
 #include "host/data/TGridColumn.h"
 #include "host/lang/Langresu.h"
 #include "host/lang/TTranslation.h"
+#include "host/ui/TButtonEdit.h"
 #include "host/ui/TLayoutItem.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QTabWidget>
 #include <QToolButton>
 
 using namespace lirk;
@@ -19,7 +19,7 @@ void TGoodsRecNotesFrm::TranslationChanged()
 {
     TBaseChildFrm::TranslationChanged();
     lblHeader->setText(Text(_sHeaderGRN));
-    TTranslation::TranslateSearch(itmSearch, edtSearchB, {Text(_sLabelPONo)});
+    TTranslation::TranslateSearch(itmSearch, edtSearchB, { Text(_sLabelPONo) });
     TTranslation::TranslateCrudActions(actAdd, actEdit, actDelete, actSave, actCancel);
     itmStatusList->SetCaption(Text(_sLabelStatus));
     itmFromDate->SetCaption(Text(_sLabelFromDate));
@@ -29,6 +29,8 @@ void TGoodsRecNotesFrm::TranslationChanged()
     actDeleteItem->setText(Text(_sLabelDeleteItem));
     tvDatapo_no->SetCaption(Text(_sLabelPONo));
     tvDatacc_prj_no->SetCaption(Text(_sLabelCCProjectNo));
-    // The detail page's captions (its CC/project item and its sub-pages) follow here once
-    // that page has its editors.
+    itmCCProjectNo->SetCaption(Text(_sLabelCCProjectNo));
+    pcDetail->setTabText(pcDetail->indexOf(tabItemDetail), Text(_sLabelItemDetails));
+    pcDetail->setTabText(pcDetail->indexOf(tabAuthorization), Text(_sLabelAuthorization));
+    // The header's GRN-number item keeps "GR. No": the PO label belongs to the PO number.
 }

@@ -2,17 +2,19 @@
 // closing and destruction.
 #include "grn/GoodsRecNotesFrmU.h"
 
-#include "grn/TButtonEdit.h"
+#include "grn/TNoteErrorHandler.h"
 #include "host/lang/Langresu.h"
 #include "host/rest/RestSettings.h"
+#include "host/ui/TButtonEdit.h"
+#include "host/ui/TClock.h"
 #include "host/ui/TErrorHandler.h"
 #include "host/ui/TLayoutGroup.h"
 #include "host/ui/TPagination.h"
 
 #include <QDate>
 #include <QDateEdit>
-#include <QTabWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 
 using namespace lirk;
@@ -22,10 +24,13 @@ TGoodsRecNotesFrm::TGoodsRecNotesFrm(QWidget* parent)
     : TBaseChildFrm(parent)
 {
     BuildRecordSets();
+    BuildDocumentRecordSets();
     BuildActions();
     BuildLayout();
     BindToolbar();
     ConnectListHandlers();
+    ConnectDetailHandlers();
+    ConnectModeHandlers();
     FormCreate();
 }
 
@@ -45,7 +50,7 @@ void TGoodsRecNotesFrm::FormCreate()
     SetRestUseLocalTimeStamps(true);
     RegisterErrorMessages();
     pcForm->tabBar()->hide();
-    const QDate today = QDate::currentDate();
+    const QDate today = TClock::Today();
     edtStartDateB->setDate(today);
     edtEndDateB->setDate(today);
     IsLoading = false;
@@ -66,29 +71,27 @@ void TGoodsRecNotesFrm::RegisterAccessDetails()
     access.AddControl(buttons, btnSave, caHidden, caVisible, caVisible, caHidden, caHidden, caHidden);
     access.AddControl(buttons, btnCancel, caHidden, caVisible, caVisible, caHidden, caHidden, caHidden);
     access.AddControl(buttons, btnPrint, caVisible, caHidden, caHidden, caVisible, caHidden, caHidden);
-    access.AddControl(QStringLiteral("None"), lytDetLogs, caHidden, caHidden, caHidden, caVisible, caHidden,
-                      caHidden);
+    access.AddControl(QStringLiteral("None"), lytDetLogs, caHidden, caHidden, caHidden, caVisible, caHidden, caHidden);
 }
 
 void TGoodsRecNotesFrm::CreatePagination()
 {
-    FPagination = new TPagination(cboRowPerPage, cboPage, btnFirst, btnPrev, btnNext, btnLast, lblPageCount,
-                                  lblRecordCount, this);
+    FPagination = new TPagination(
+        cboRowPerPage, cboPage, btnFirst, btnPrev, btnNext, btnLast, lblPageCount, lblRecordCount, this);
     FPagination->setObjectName(QStringLiteral("FPagination"));
     FPagination->OnPageDataChange = [this] { LoadData(); };
 }
 
 void TGoodsRecNotesFrm::RegisterErrorMessages()
 {
-    ErrorHandler = new TErrorHandler;
+    ErrorHandler = new TNoteErrorHandler;
     const QString empty = QStringLiteral("err_empty");
     ErrorHandler->AddErrMessage(QStringLiteral("po_no"), Text(_sLabelPONo), empty, Text(_sErrEmpty), true);
-    ErrorHandler->AddErrMessage(QStringLiteral("delv_loc_id"), Text(_sLabelDeliveryLocation), empty,
-                                Text(_sErrEmpty), true);
-    ErrorHandler->AddErrMessage(QStringLiteral("inspect_notes"), Text(_sLabelNoteInspect), empty, Text(_sErrEmpty),
-                                true);
-    ErrorHandler->AddErrMessage(QStringLiteral("receive_name"), Text(_sLabelReceivedBy), empty, Text(_sErrEmpty),
-                                true);
+    ErrorHandler->AddErrMessage(
+        QStringLiteral("delv_loc_id"), Text(_sLabelDeliveryLocation), empty, Text(_sErrEmpty), true);
+    ErrorHandler->AddErrMessage(
+        QStringLiteral("inspect_notes"), Text(_sLabelNoteInspect), empty, Text(_sErrEmpty), true);
+    ErrorHandler->AddErrMessage(QStringLiteral("receive_name"), Text(_sLabelReceivedBy), empty, Text(_sErrEmpty), true);
 }
 
 void TGoodsRecNotesFrm::FormShow()

@@ -11,37 +11,55 @@
 //   GoodsRecNotesFrmRecordSets.cpp the record sets and their fields
 //   GoodsRecNotesFrmList.cpp     the list: lookups, list request, filter handlers, BrowseMode
 //   GoodsRecNotesFrmTexts.cpp    TranslationChanged
+//   GoodsRecNotesFrmDocumentSets.cpp  the note's record sets tblData, tblDet, tblAuth
+//   GoodsRecNotesFrmDetailLayout.cpp  the detail tab: header editors, pcDetail, line grid,
+//                                memo, Inspect page, authorization grid; InspectionRole
+//   GoodsRecNotesFrmTotals.cpp   accepted quantities, line totals and the header totals
+//   GoodsRecNotesFrmDocument.cpp load, save and delete of one note
+//   GoodsRecNotesFrmValidation.cpp  the pre-save check, the editors' validators, the
+//                                employee picker
+//   GoodsRecNotesFrmModes.cpp    AddMode, EditMode, DetailMode, StatusMode and the page
+//                                and caption changes that go with them
 //
 // Every component is a QObject named as in the code (findChild finds "edtSearchB").
 
 #include "host/ui/TBaseChildFrm.h"
 
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QDateTimeEdit;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
+class QVariant;
 class QWidget;
 
 namespace lirk {
+class TButtonEdit;
 class TGridColumn;
 class TGridView;
 class TLayoutGroup;
 class TLayoutItem;
+class TLookupComboBox;
 class TPagination;
 class TRecordSet;
 class TRecordSetModel;
 } // namespace lirk
 
-class TButtonEdit;
-class TLookupComboBox;
+class TEditGridView;
+class TEditValidation;
 
-class TGoodsRecNotesFrm : public lirk::TBaseChildFrm
-{
+class TGoodsRecNotesFrm : public lirk::TBaseChildFrm {
     Q_OBJECT
 
 public:
@@ -65,6 +83,51 @@ public:
     void chkDatePropertiesEditValueChanged();
     void edtStartDatePropertiesEditValueChanged();
     void edtEndDatePropertiesEditValueChanged();
+
+    // --- modes ------------------------------------------------------------------------------
+    void AddMode();
+    void EditMode();
+    void DetailMode();
+    void StatusMode();
+    void tabDetailShow();
+    void actCancelExecute();
+    void tvDataCellDblClick();
+
+    // --- one note: load, save, delete -------------------------------------------------------
+    /// Loads the note into tblData, tblDet and tblAuth, read-only afterwards when
+    /// AIsReadonly. The id travels as a 32-bit integer; one that does not fit is not sent.
+    /// AOnLoaded runs first in the completion, before the inspection buttons and rule are
+    /// applied; nothing of it runs when the load fails. True when the note was loaded.
+    bool LoadDetail(qint64 AGrnId, bool AIsReadonly, const std::function<void()>& AOnLoaded = {});
+    void actSaveExecute();
+    bool FormValidation();
+    void InsertData();
+    void UpdateData();
+    void actDeleteExecute();
+    void DeleteData();
+
+    // --- validators of the header editors and the inspection note ---------------------------
+    void edtPoNoPropertiesValidate(QObject* Sender, QVariant& DisplayValue, QString& ErrorText, bool& Error);
+    void cboLocPropertiesValidate(QObject* Sender, QVariant& DisplayValue, QString& ErrorText, bool& Error);
+    void edtReceivedPropertiesValidate(QObject* Sender, QVariant& DisplayValue, QString& ErrorText, bool& Error);
+    void edtInspectPropertiesValidate(QObject* Sender, QVariant& DisplayValue, QString& ErrorText, bool& Error);
+
+    // --- pickers of the header --------------------------------------------------------------
+    void EmpDlg();
+    void edtReceivedPropertiesButtonClick(int buttonIndex);
+    void edtReceivedKeyPress(int key);
+    void PODlg();
+    void edtPoNoPropertiesButtonClick(int buttonIndex);
+    void edtPoNoKeyPress(int key);
+
+    // --- quantities and totals ---------------------------------------------------------------
+    void tblDetCalcFields(lirk::TRecordSet& DataSet);
+    void tblDetBeforePost(lirk::TRecordSet& DataSet);
+    void tblDetAfterPost(lirk::TRecordSet& DataSet);
+    void CalculateData();
+
+    /// Shows the Inspect page and the inspection columns from data status 3 on.
+    void InspectionRole();
 
     // --- header bar ------------------------------------------------------------------------
     QFrame* cxGroupBox1 = nullptr;
@@ -90,15 +153,78 @@ public:
     /// The detail page's bottom group, shown only in the detail view.
     lirk::TLayoutGroup* lytDetLogs = nullptr;
 
+    // --- the note's header (tabDetail) -------------------------------------------------------
+    lirk::TLayoutGroup* lytDetHeader = nullptr;
+    lirk::TLayoutItem* itmPRNo = nullptr;
+    QLineEdit* edtGrnNo = nullptr;
+    lirk::TLayoutItem* itmPRDate = nullptr;
+    QDateEdit* edtPRDate = nullptr;
+    lirk::TLayoutItem* itmPoNo = nullptr;
+    lirk::TButtonEdit* edtPoNo = nullptr;
+    lirk::TLayoutItem* itmCCProjectNo = nullptr;
+    lirk::TButtonEdit* edtCCProject = nullptr;
+    lirk::TLayoutItem* itmSupp = nullptr;
+    lirk::TButtonEdit* edtSupp = nullptr;
+    lirk::TLayoutItem* itmStatus = nullptr;
+    QLineEdit* edtStatus = nullptr;
+    lirk::TLayoutItem* itmLoc = nullptr;
+    lirk::TLookupComboBox* cboLoc = nullptr;
+    lirk::TLayoutItem* itmReceived = nullptr;
+    lirk::TButtonEdit* edtReceived = nullptr;
+    lirk::TLayoutItem* itmDelvDate = nullptr;
+    QDateEdit* edtDelvDate = nullptr;
+    lirk::TLayoutItem* itmDelvNo = nullptr;
+    QLineEdit* edtDelvNo = nullptr;
+
+    // --- the sub-pages of the note -------------------------------------------------------------
+    QTabWidget* pcDetail = nullptr;
+    QWidget* tabItemDetail = nullptr;
+    QWidget* tabInspect = nullptr;
+    QWidget* tabAuthorization = nullptr;
+
+    // Item details: item buttons, line grid, memo.
+    lirk::TLayoutGroup* lytDetItemButtons = nullptr;
+    QToolButton* btnAddItem = nullptr;
+    QToolButton* btnDelItem = nullptr;
+    QFrame* grdDet = nullptr;
+    TEditGridView* tvDet = nullptr;
+    lirk::TGridColumn* tvDetitem_code = nullptr;
+    lirk::TGridColumn* tvDetitem_name = nullptr;
+    lirk::TGridColumn* tvDetitem_spec = nullptr;
+    lirk::TGridColumn* tvDetuom_name = nullptr;
+    lirk::TGridColumn* tvDetqty = nullptr;
+    lirk::TGridColumn* tvDetqty_rejected = nullptr;
+    lirk::TGridColumn* tvDetqty_accepted = nullptr;
+    lirk::TGridColumn* tvDetexpiry_date = nullptr;
+    lirk::TGridColumn* tvDetprod_no = nullptr;
+    lirk::TGridColumn* tvDetunit_price = nullptr;
+    lirk::TGridColumn* tvDettotal = nullptr;
+    lirk::TGridColumn* tvDetitem_status = nullptr;
+    lirk::TGridColumn* tvDetinspect_remarks = nullptr;
+    lirk::TLayoutItem* itmNoted = nullptr;
+    QPlainTextEdit* edtNoted = nullptr;
+
+    // Inspect.
+    lirk::TLayoutItem* itmInpectNo = nullptr;
+    QLineEdit* edtInpectNo = nullptr;
+    lirk::TLayoutItem* itmInspectDate = nullptr;
+    QDateTimeEdit* cxDBDateEdit1 = nullptr;
+    lirk::TLayoutItem* itmInspect = nullptr;
+    QPlainTextEdit* edtInspect = nullptr;
+
+    // Authorization.
+    QFrame* grdAuth = nullptr;
+    lirk::TGridView* tvAuth = nullptr;
+
     // --- filter row of the list ------------------------------------------------------------
     lirk::TLayoutGroup* lytFilterB = nullptr;
     lirk::TLayoutItem* itmSearch = nullptr;
-    TButtonEdit* edtSearchB = nullptr;
+    lirk::TButtonEdit* edtSearchB = nullptr;
     lirk::TLayoutItem* itmCCProjectB = nullptr;
     /// Its tag holds the chosen project's id, 0 for none.
-    TButtonEdit* edtCCProjectB = nullptr;
+    lirk::TButtonEdit* edtCCProjectB = nullptr;
     lirk::TLayoutItem* itmStatusList = nullptr;
-    TLookupComboBox* cboStatusB = nullptr;
+    lirk::TLookupComboBox* cboStatusB = nullptr;
     QCheckBox* chkDate = nullptr;
     lirk::TLayoutItem* itmFromDate = nullptr;
     QDateEdit* edtStartDateB = nullptr;
@@ -142,6 +268,12 @@ public:
     lirk::TRecordSetModel* dsStatus = nullptr;
     lirk::TRecordSetModel* dsLoc = nullptr;
     lirk::TRecordSetModel* dsTransB = nullptr;
+    lirk::TRecordSet* tblData = nullptr;
+    lirk::TRecordSet* tblDet = nullptr;
+    lirk::TRecordSet* tblAuth = nullptr;
+    lirk::TRecordSetModel* dsData = nullptr;
+    lirk::TRecordSetModel* dsDet = nullptr;
+    lirk::TRecordSetModel* dsAuth = nullptr;
 
     // --- actions (children of aclMain) -----------------------------------------------------
     QObject* aclMain = nullptr;
@@ -186,10 +318,34 @@ private:
     void BuildListGrid();
     void BuildPageBar();
     void BuildDetailTab();
+    void BuildDetailHeader();
+    void BuildDetailPages();
+    void BuildItemDetailPage();
+    void BuildLineGrid();
+    void BuildInspectPage();
+    void BuildAuthorizationPage();
     void BuildRecordSets();
+    void BuildDocumentRecordSets();
     void BuildActions();
     void BindToolbar();
     void ConnectListHandlers();
+    void ConnectDetailHandlers();
+    void ConnectModeHandlers();
+
+    /// The list's current note, or nothing when the list has no current row.
+    std::optional<qint64> CurrentListGrnId() const;
+    /// The header editors follow the read-only state of tblData.
+    void ApplyHeaderReadOnly();
+    /// Create Inspection and Inspection Complete by the note's status (2 and 3).
+    void ShowInspectionButtons();
+    void SetHeaderCaption(const QString& suffix);
+    /// Writes the open cell editor and posts the pending line; false (and told) when refused.
+    bool PostPendingLine();
+
+    TEditValidation* FPoNoValidation = nullptr;
+    TEditValidation* FLocValidation = nullptr;
+    TEditValidation* FReceivedValidation = nullptr;
+    TEditValidation* FInspectValidation = nullptr;
 
     // The steps of FormCreate that have a name of their own.
     void RegisterAccessDetails();

@@ -59,6 +59,13 @@ constexpr std::array kTexts {
     LIRK_TEXT(_sMsgInspectConfirm, "Create an inspection for this goods receipt note?",
         "Buat inspeksi untuk nota penerimaan barang ini?"),
     LIRK_TEXT(_sMsgReviewed, "The goods receipt note has been reviewed.", "Nota penerimaan barang telah ditinjau."),
+    LIRK_TEXT(_sMsgChangedMeanwhile,
+        "Someone else changed this note after you opened it, so your changes were not saved and nothing of "
+        "theirs was overwritten. Your changes are still on the screen: note them down, press Cancel, open "
+        "the note again and enter them there.",
+        "Orang lain telah mengubah nota ini setelah Anda membukanya, sehingga perubahan Anda tidak disimpan dan "
+        "tidak ada perubahan mereka yang tertimpa. Perubahan Anda masih ada di layar: catat, tekan Batal, buka "
+        "kembali nota ini dan masukkan perubahan tersebut di sana."),
     LIRK_TEXT(_sLabelDelete, "Delete", "Hapus"),
     LIRK_TEXT(_sLabelSave, "Save", "Simpan"),
     LIRK_TEXT(_sLabelCancel, "Cancel", "Batal"),

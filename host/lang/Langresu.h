@@ -54,6 +54,7 @@ enum TTextId {
     _sMsgInspect,
     _sMsgInspectConfirm,
     _sMsgReviewed,
+    _sMsgChangedMeanwhile,
     // the host's own captions: CRUD actions, search, page bar, browse dialog
     _sLabelDelete,
     _sLabelSave,

@@ -1,7 +1,7 @@
 // The note list's request as the clerk's filters and paging shape it: what each trigger
 // sends, what it must not send, and what the creation guard holds back.
-#include "grn/TButtonEdit.h"
-#include "grn/TLookupComboBox.h"
+#include "host/ui/TButtonEdit.h"
+#include "host/ui/TLookupComboBox.h"
 #include "host/data/TRecordSet.h"
 #include "host/ui/TBrowseDlg.h"
 #include "tests/grn/GrnScreenFixture.h"

@@ -1,8 +1,8 @@
 // The goods receipt notes screen from creation to destruction: what creation and the first
 // showing send and show, failed requests, closing and reopening, and the texts that follow
 // the language.
-#include "grn/TButtonEdit.h"
-#include "grn/TLookupComboBox.h"
+#include "host/ui/TButtonEdit.h"
+#include "host/ui/TLookupComboBox.h"
 #include "host/data/TGridColumn.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"

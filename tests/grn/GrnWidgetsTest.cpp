@@ -1,7 +1,7 @@
 // The two editors of the list's filter row: the lookup drop-down that holds a value before
 // its list has loaded, and the button editor.
-#include "grn/TButtonEdit.h"
-#include "grn/TLookupComboBox.h"
+#include "host/ui/TButtonEdit.h"
+#include "host/ui/TLookupComboBox.h"
 #include "host/data/TRecordSet.h"
 #include "host/data/TRecordSetModel.h"
 #include "tests/support/PrintTo.h"

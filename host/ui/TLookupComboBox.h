@@ -7,6 +7,10 @@
 //
 // editValueChanged is emitted whenever the value changes, by the user's choice (which takes
 // effect at once) or by SetEditValue; a reload of the list alone never emits it.
+//
+// Bound to a field of a record set (SetDataBinding), the box shows the current row's value
+// and writes the user's choice into it (the set enters Edit when it was browsing); a refused
+// write shows the stored value again.
 
 #include "host/data/TRecordSet.h"
 #include "host/data/TRecordSetModel.h"
@@ -16,8 +20,9 @@
 #include <QString>
 #include <QVariant>
 
-class TLookupComboBox : public QComboBox
-{
+namespace lirk {
+
+class TLookupComboBox : public QComboBox {
     Q_OBJECT
 
 public:
@@ -25,8 +30,8 @@ public:
 
     /// The rows of the data source's record set are the list; keyField gives each row's
     /// value, listField its text.
-    void SetListSource(lirk::TRecordSetModel* dataSource, const QString& keyField, const QString& listField);
-    lirk::TRecordSetModel* ListSource() const { return m_source; }
+    void SetListSource(TRecordSetModel* dataSource, const QString& keyField, const QString& listField);
+    TRecordSetModel* ListSource() const { return m_source; }
 
     /// Null when nothing is chosen.
     QVariant EditValue() const { return m_value; }
@@ -34,16 +39,29 @@ public:
     /// The list text of the row whose key equals the value; empty when there is no such row.
     QString Text() const { return currentText(); }
 
+    void SetDataBinding(TRecordSet* recordSet, const QString& fieldName);
+    TRecordSet* DataSet() const { return m_data; }
+    const QString& DataField() const { return m_dataField; }
+
 signals:
     void editValueChanged();
+    /// A write of the user's choice into the bound field was refused; the set's LastError.
+    void writeRefused(const QString& error);
 
 private:
     void Rebuild();
     void ShowValue();
+    void ShowBoundValue();
+    void WriteBoundValue(const QVariant& value);
 
-    QPointer<lirk::TRecordSetModel> m_source;
-    QPointer<lirk::TRecordSet> m_list;
+    QPointer<TRecordSetModel> m_source;
+    QPointer<TRecordSet> m_list;
     QString m_keyField;
     QString m_listField;
     QVariant m_value;
+    QPointer<TRecordSet> m_data;
+    QString m_dataField;
+    bool m_showingBound = false;
 };
+
+} // namespace lirk

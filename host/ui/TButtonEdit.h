@@ -10,16 +10,17 @@
 
 class QToolButton;
 
-class TButtonEdit : public QLineEdit
-{
+namespace lirk {
+
+class TButtonEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(int tag READ Tag WRITE SetTag)
 
 public:
     enum TButtonKind {
-        bkGlyph,    // an icon (a search glyph unless one is given)
+        bkGlyph, // an icon (a search glyph unless one is given)
         bkEllipsis, // "..."
-        bkText,     // a short caption
+        bkText, // a short caption
     };
 
     explicit TButtonEdit(QWidget* parent = nullptr);
@@ -54,3 +55,5 @@ private:
     int m_defaultButton = -1;
     int m_tag = 0;
 };
+
+} // namespace lirk

@@ -1,8 +1,10 @@
-#include "grn/TButtonEdit.h"
+#include "host/ui/TButtonEdit.h"
 
 #include <QKeyEvent>
 #include <QStyle>
 #include <QToolButton>
+
+namespace lirk {
 
 namespace {
 
@@ -56,13 +58,13 @@ int TButtonEdit::ButtonsWidth() const
 QSize TButtonEdit::sizeHint() const
 {
     const QSize hint = QLineEdit::sizeHint();
-    return {hint.width() + ButtonsWidth(), hint.height()};
+    return { hint.width() + ButtonsWidth(), hint.height() };
 }
 
 QSize TButtonEdit::minimumSizeHint() const
 {
     const QSize hint = QLineEdit::minimumSizeHint();
-    return {hint.width() + ButtonsWidth(), hint.height()};
+    return { hint.width() + ButtonsWidth(), hint.height() };
 }
 
 void TButtonEdit::resizeEvent(QResizeEvent* event)
@@ -84,8 +86,8 @@ void TButtonEdit::PlaceButtons()
 void TButtonEdit::keyPressEvent(QKeyEvent* event)
 {
     emit keyPressed(event->key());
-    const bool opensDropDown = event->key() == Qt::Key_F4
-        || (event->key() == Qt::Key_Down && event->modifiers().testFlag(Qt::AltModifier));
+    const bool opensDropDown
+        = event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && event->modifiers().testFlag(Qt::AltModifier));
     if (opensDropDown && m_defaultButton >= 0) {
         emit buttonClicked(m_defaultButton);
         event->accept();
@@ -93,3 +95,5 @@ void TButtonEdit::keyPressEvent(QKeyEvent* event)
     }
     QLineEdit::keyPressEvent(event);
 }
+
+} // namespace lirk

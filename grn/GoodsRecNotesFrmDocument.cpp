@@ -1,0 +1,123 @@
+// One goods receipt note between the screen and the backend: the load into tblData, tblDet
+// and tblAuth, the save (create or update) and the delete. Every follow-up runs in the
+// request's completion, which runs only after success; a failed request leaves the mode
+// and the record sets as they were, so the clerk can correct and try again.
+#include "grn/GoodsRecNotesFrmU.h"
+#include "grn/TEditValidation.h"
+#include "host/data/TRecordSet.h"
+#include "host/rest/Datautilsu.h"
+#include "host/ui/Messages.h"
+#include "host/ui/TErrorHandler.h"
+
+#include <QToolButton>
+#include <memory>
+
+using namespace lirk;
+
+namespace {
+
+const QString kNotesPath = QStringLiteral("/vek/v1/trans/grn");
+const QString kNotePath = QStringLiteral("/vek/v1/trans/grn/{grn_id}");
+
+std::unique_ptr<THttpParams> NoteIdParam(const QVariant& grnId)
+{
+    auto params = std::make_unique<THttpParams>();
+    // Handed on as held: the routine sends it as a 32-bit integer, and refuses a null id
+    // or one that does not fit rather than send another note's.
+    params->AddParam(QStringLiteral("grn_id"), grnId, pdtInteger, ptPath);
+    return params;
+}
+
+} // namespace
+
+bool TGoodsRecNotesFrm::LoadDetail(qint64 AGrnId, bool AIsReadonly, const std::function<void()>& AOnLoaded)
+{
+    auto tables = std::make_unique<TTableList>();
+    tables->AddTable(QStringLiteral("master"), tblData, ttMaster);
+    tables->AddTable(QStringLiteral("details"), tblDet, ttDetail);
+    tables->AddTable(QStringLiteral("auth"), tblAuth, ttDetail);
+    return RestGetDetail(
+        kNotePath, std::move(tables), AIsReadonly, NoteIdParam(AGrnId), ErrorHandler,
+        [this, AOnLoaded](const TRestResponse&) {
+            // The lines read the header's rate: work them out against the note just loaded.
+            tblDet->RecalcFields();
+            for (TEditValidation* validation :
+                { FPoNoValidation, FLocValidation, FReceivedValidation, FInspectValidation })
+                validation->Reset();
+            if (AOnLoaded)
+                AOnLoaded();
+            ShowInspectionButtons();
+            InspectionRole();
+        },
+        nullptr, true, true);
+}
+
+void TGoodsRecNotesFrm::ShowInspectionButtons()
+{
+    const int status = tblData->AsInteger(u"data_status");
+    btnInspect->setVisible(status == 2);
+    btnComplete->setVisible(status == 3);
+}
+
+void TGoodsRecNotesFrm::actSaveExecute()
+{
+    if (!FormValidation())
+        return;
+    if (DataMode() == dmAdd)
+        InsertData();
+    else
+        UpdateData();
+}
+
+void TGoodsRecNotesFrm::InsertData()
+{
+    auto tables = std::make_unique<TTableList>();
+    tables->AddTable(QStringLiteral("master"), tblData, ttMaster);
+    tables->AddTable(QStringLiteral("details"), tblDet, ttDetail);
+    tables->AddTable(QStringLiteral("auth"), tblAuth, ttDetail);
+    RestPost(
+        kNotesPath, std::move(tables), nullptr, ErrorHandler,
+        [this](const TRestResponse&) {
+            MsgInfo(miDataSaved);
+            BrowseMode();
+        },
+        nullptr, true, true);
+}
+
+void TGoodsRecNotesFrm::UpdateData()
+{
+    // The authorization rows travel only with the creating request.
+    auto tables = std::make_unique<TTableList>();
+    tables->AddTable(QStringLiteral("master"), tblData, ttMaster);
+    tables->AddTable(QStringLiteral("details"), tblDet, ttDetail);
+    // The header carries the date_upd it was loaded with, so the backend refuses to write
+    // over a change someone else saved meanwhile (TNoteErrorHandler tells the clerk).
+    RestPatch(
+        kNotePath, std::move(tables), NoteIdParam(tblData->Value(u"grn_id")), ErrorHandler,
+        [this](const TRestResponse&) {
+            MsgInfo(miDataSaved);
+            BrowseMode();
+        },
+        nullptr, true, true);
+}
+
+void TGoodsRecNotesFrm::actDeleteExecute()
+{
+    if (tblData->IsEmpty())
+        return;
+    if (MsgConfirm(mcDeleteData) == mrNo)
+        return;
+    DeleteData();
+}
+
+void TGoodsRecNotesFrm::DeleteData()
+{
+    // The note's own id: the order's id would name another note, or every note of the order.
+    RestDelete(
+        kNotePath, NoteIdParam(tblData->Value(u"grn_id")), ErrorHandler,
+        [this](const TRestResponse&) {
+            MsgInfo(miDataDeleted);
+            BrowseMode();
+        },
+        nullptr, true, true);
+}

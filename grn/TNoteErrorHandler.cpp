@@ -1,0 +1,23 @@
+#include "grn/TNoteErrorHandler.h"
+
+#include "host/lang/Langresu.h"
+#include "host/ui/Messages.h"
+
+using namespace lirk;
+
+bool TNoteErrorHandler::ChangedMeanwhile(const TRestError& error)
+{
+    return error.Kind() == TRestErrorKind::Http && error.HttpStatus() == 409 && error.Code() == QLatin1String("stale");
+}
+
+void TNoteErrorHandler::ReportRequestError(const TRestError& error)
+{
+    if (!ChangedMeanwhile(error)) {
+        TErrorHandler::ReportRequestError(error);
+        return;
+    }
+    QString text = Langresu::Text(Langresu::_sMsgChangedMeanwhile);
+    if (!error.BackendMessage().isEmpty())
+        text += QStringLiteral("\n\n") + error.BackendMessage();
+    MsgErr(text);
+}
