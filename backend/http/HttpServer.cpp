@@ -87,7 +87,8 @@ HttpServer::HttpServer(Authenticator authenticator, Settings settings)
     m_server->set_payload_max_length(m_settings.maxBodyBytes);
     m_server->set_read_timeout(10, 0);
     m_server->set_write_timeout(10, 0);
-    m_server->set_keep_alive_timeout(10);
+    // An idle keep-alive connection holds a pool thread, and a stop waits for it to time out.
+    m_server->set_keep_alive_timeout(3);
     m_server->set_keep_alive_max_count(10000);
     m_server->set_tcp_nodelay(true);
 

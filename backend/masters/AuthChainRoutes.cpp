@@ -28,7 +28,8 @@ constexpr Column kChain[] = {
     {"seq_no", K::Integer, "d.seq_no"},
     {"auth_status", K::Integer, "0"},
     {"auth_user", K::Integer, "NULL"},
-    {"auth_date", K::Stamp, "NULL"},
+    // A constant null needs no date conversion (PostgreSQL cannot type it).
+    {"auth_date", K::Text, "NULL"},
     {"auth_code", K::Text, "NULL"},
     {"auth_comment", K::Text, "NULL"},
     {"menu_id", K::Integer, "d.menu_id"},

@@ -1,0 +1,79 @@
+#include "tests/backend/BackendProcess.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+
+BackendProcess::~BackendProcess()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        stop();
+}
+
+QString BackendProcess::executable()
+{
+    return QStringLiteral(GRN_BACKEND_EXE);
+}
+
+void BackendProcess::prepare()
+{
+    m_process.setStandardErrorFile(m_logFolder.filePath(QStringLiteral("backend.log")));
+}
+
+bool BackendProcess::start(const QStringList& arguments, QString* error)
+{
+    prepare();
+    m_process.setProgram(executable());
+    m_process.setArguments(arguments);
+    m_process.start();
+    if (!m_process.waitForStarted(10000)) {
+        *error = QStringLiteral("cannot start %1: %2").arg(executable(), m_process.errorString());
+        return false;
+    }
+    static const QRegularExpression listening(QStringLiteral("listening on [0-9.]+:([0-9]+)"));
+    QByteArray out;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 120000) {
+        if (m_process.canReadLine() || m_process.waitForReadyRead(200)) {
+            out += m_process.readAllStandardOutput();
+            const auto match = listening.match(QString::fromUtf8(out));
+            if (match.hasMatch()) {
+                m_port = match.captured(1).toInt();
+                return true;
+            }
+        }
+        if (m_process.state() == QProcess::NotRunning)
+            break;
+    }
+    *error = QStringLiteral("the backend did not start listening:\n") + log();
+    return false;
+}
+
+int BackendProcess::runToEnd(const QStringList& arguments)
+{
+    prepare();
+    m_process.start(executable(), arguments);
+    m_process.waitForFinished(120000);
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+int BackendProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    m_process.terminate();
+    if (!m_process.waitForFinished(30000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+        return -1;
+    }
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+QString BackendProcess::log()
+{
+    QFile file(m_logFolder.filePath(QStringLiteral("backend.log")));
+    file.open(QIODevice::ReadOnly);
+    return QString::fromLocal8Bit(file.readAll());
+}

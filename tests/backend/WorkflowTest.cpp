@@ -1,0 +1,189 @@
+// The moves of a note between its statuses, who may take the approval steps, and the
+// inspection request.
+#include "tests/backend/BackendFixture.h"
+#include "tests/support/PrintTo.h"
+
+namespace {
+
+enum class Move { Open, Release, Inspect, Approve, Reject };
+
+struct Transition
+{
+    int from;
+    Move move;
+    const char* user;
+    /// The status reached, or 0 when the move is refused.
+    int to;
+};
+
+std::string moveName(Move move)
+{
+    switch (move) {
+    case Move::Open:
+        return "Open";
+    case Move::Release:
+        return "Release";
+    case Move::Inspect:
+        return "Inspect";
+    case Move::Approve:
+        return "Approve";
+    case Move::Reject:
+        return "Reject";
+    }
+    return {};
+}
+
+} // namespace
+
+class TransitionTest : public BackendTest
+{
+protected:
+    ApiResponse take(qint64 id, const Transition& transition)
+    {
+        switch (transition.move) {
+        case Move::Open:
+            return setStatus(id, 1, transition.user);
+        case Move::Release:
+            return setStatus(id, 2, transition.user);
+        case Move::Inspect:
+            return inspect(id, transition.user);
+        case Move::Approve:
+            return decide(id, "approve", transition.user);
+        case Move::Reject:
+            return decide(id, "reject", transition.user);
+        }
+        return {};
+    }
+};
+
+TEST_P(TransitionTest, EachMoveGoesWhereTheWorkflowSaysOrIsRefusedNamingTheStatus)
+{
+    static const Transition table[] = {
+        {1, Move::Release, "clerk", 2},    {2, Move::Open, "clerk", 1},         {3, Move::Release, "clerk", 2},
+        {2, Move::Inspect, "inspector", 3}, {3, Move::Approve, "inspector", 4}, {4, Move::Approve, "reviewer", 5},
+        {5, Move::Approve, "approver", 6}, {3, Move::Reject, "inspector", 7},  {4, Move::Reject, "reviewer", 7},
+        {5, Move::Reject, "approver", 7},  {6, Move::Reject, "approver", 7},
+        // Refused, whoever asks.
+        {1, Move::Open, "admin", 0},       {4, Move::Release, "admin", 0},      {6, Move::Release, "admin", 0},
+        {7, Move::Release, "admin", 0},    {7, Move::Open, "admin", 0},         {1, Move::Approve, "admin", 0},
+        {2, Move::Approve, "admin", 0},    {6, Move::Approve, "admin", 0},      {7, Move::Approve, "admin", 0},
+        {1, Move::Reject, "admin", 0},     {2, Move::Reject, "admin", 0},       {7, Move::Reject, "admin", 0},
+        {1, Move::Inspect, "admin", 0},    {3, Move::Inspect, "admin", 0},      {5, Move::Inspect, "admin", 0},
+    };
+    for (const Transition& transition : table) {
+        SCOPED_TRACE(moveName(transition.move) + " from " + std::to_string(transition.from) + " by " + transition.user);
+        const QJsonObject before = noteInStatus(transition.from);
+        const ApiResponse response = take(idOf(before), transition);
+        if (transition.to != 0) {
+            EXPECT_EQ(response.status, 200) << response.body;
+            EXPECT_EQ(statusOf(response.json), transition.to);
+            EXPECT_EQ(statusOf(note(idOf(before))), transition.to);
+            continue;
+        }
+        EXPECT_EQ(response.status, 409) << response.body;
+        EXPECT_EQ(response.errorCode(), QStringLiteral("illegal_transition"));
+        const QString status = before[QStringLiteral("master")][QStringLiteral("data_status_name")].toString();
+        EXPECT_TRUE(response.json[QStringLiteral("error")][QStringLiteral("message")].toString().contains(status))
+            << response.body;
+        EXPECT_EQ(note(idOf(before)), before);
+    }
+}
+
+TEST_P(TransitionTest, AnApprovalStepIsTakenOnlyByTheAuthorizerTheChainNames)
+{
+    static const Transition table[] = {
+        {3, Move::Approve, "reviewer", 0}, {3, Move::Approve, "clerk", 0}, {4, Move::Approve, "inspector", 0},
+        {4, Move::Reject, "approver", 0},  {5, Move::Approve, "reviewer", 0}, {6, Move::Reject, "clerk", 0},
+    };
+    for (const Transition& transition : table) {
+        SCOPED_TRACE(moveName(transition.move) + " from " + std::to_string(transition.from) + " by " + transition.user);
+        const QJsonObject before = noteInStatus(transition.from);
+        const ApiResponse response = take(idOf(before), transition);
+        EXPECT_EQ(response.status, 403) << response.body;
+        EXPECT_EQ(response.errorCode(), QStringLiteral("forbidden"));
+        EXPECT_EQ(note(idOf(before)), before);
+    }
+}
+
+TEST_P(TransitionTest, TheStepIsRecordedOnTheAuthorizationRowWithItsComment)
+{
+    const QJsonObject reviewed = noteInStatus(5);
+    const ApiResponse rejected
+        = decide(idOf(reviewed), "reject", "approver", QStringLiteral("Prices differ from the quote."));
+    ASSERT_EQ(rejected.status, 200) << rejected.body;
+    const QJsonArray chain = rejected.json[QStringLiteral("auth")].toArray();
+    ASSERT_EQ(chain.size(), 3);
+    EXPECT_EQ(chain[0][QStringLiteral("auth_status_name")].toString(), QStringLiteral("Approved"));
+    EXPECT_EQ(chain[0][QStringLiteral("auth_by_name")].toString(), QStringLiteral("Budi Santoso"));
+    EXPECT_EQ(chain[1][QStringLiteral("auth_status_name")].toString(), QStringLiteral("Approved"));
+    const QJsonObject approval = chain[2].toObject();
+    EXPECT_EQ(approval[QStringLiteral("auth_status")].toInt(), 2);
+    EXPECT_EQ(approval[QStringLiteral("auth_status_name")].toString(), QStringLiteral("Rejected"));
+    EXPECT_EQ(approval[QStringLiteral("auth_comment")].toString(), QStringLiteral("Prices differ from the quote."));
+    EXPECT_EQ(approval[QStringLiteral("auth_by_name")].toString(), QStringLiteral("Dimas Wirawan"));
+    EXPECT_EQ(approval[QStringLiteral("auth_date")].toString().size(), 19);
+}
+
+TEST_P(TransitionTest, AnAdministratorMayTakeAnyStepAndIsRecordedAsTheOneWhoDid)
+{
+    const QJsonObject inInspection = noteInStatus(3);
+    const ApiResponse approved = decide(idOf(inInspection), "approve", "admin");
+    ASSERT_EQ(approved.status, 200) << approved.body;
+    EXPECT_EQ(statusOf(approved.json), 4);
+    const QJsonObject step = approved.json[QStringLiteral("auth")].toArray()[0].toObject();
+    EXPECT_EQ(step[QStringLiteral("emp_name")].toString(), QStringLiteral("Budi Santoso"));
+    EXPECT_EQ(step[QStringLiteral("auth_by_name")].toString(), QStringLiteral("Gita Maharani"));
+}
+
+TEST_P(TransitionTest, ANoteWithoutAChainIsApprovedByAnAdministratorOnly)
+{
+    const QJsonObject created = createNote(QStringLiteral("PO-ADM-001"), {0.5});
+    const qint64 id = idOf(created);
+    EXPECT_TRUE(created[QStringLiteral("auth")].toArray().isEmpty());
+    ASSERT_EQ(setStatus(id, 2, "clerk").status, 200);
+    ASSERT_EQ(inspect(id, "clerk").status, 200);
+    EXPECT_EQ(decide(id, "approve", "inspector").status, 403);
+    const ApiResponse approved = decide(id, "approve", "admin", QStringLiteral("No chain for this cost centre."));
+    ASSERT_EQ(approved.status, 200) << approved.body;
+    const QJsonArray chain = approved.json[QStringLiteral("auth")].toArray();
+    ASSERT_EQ(chain.size(), 1);
+    EXPECT_EQ(chain[0][QStringLiteral("auth_type_name")].toString(), QStringLiteral("Inspection"));
+    EXPECT_EQ(chain[0][QStringLiteral("auth_comment")].toString(), QStringLiteral("No chain for this cost centre."));
+}
+
+TEST_P(TransitionTest, TheInspectionRequestNumbersTheInspectionOfTheNotesOwnOrder)
+{
+    const QJsonObject released = noteInStatus(2);
+    const QJsonObject master = released[QStringLiteral("master")].toObject();
+    const ApiResponse wrongOrder = api().patch(
+        notePath(idOf(released)) + "/inspection",
+        toJson({{QStringLiteral("po_id"), master[QStringLiteral("po_id")].toInt() + 1},
+                {QStringLiteral("po_no"), master[QStringLiteral("po_no")]}}),
+        token("inspector"));
+    EXPECT_EQ(wrongOrder.status, 400);
+    EXPECT_TRUE(wrongOrder.errorFields().contains(QStringLiteral("po_id")));
+    EXPECT_EQ(statusOf(note(idOf(released))), 2);
+
+    const ApiResponse started = inspect(idOf(released), "inspector");
+    ASSERT_EQ(started.status, 200) << started.body;
+    const QJsonObject inspected = started.json[QStringLiteral("master")].toObject();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^INS-\\d{4}-\\d{5}$"))
+                    .match(inspected[QStringLiteral("inspect_no")].toString())
+                    .hasMatch());
+    EXPECT_EQ(inspected[QStringLiteral("inspect_date")].toString().left(10), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(inspected[QStringLiteral("data_status_name")].toString(), QStringLiteral("In Inspection"));
+}
+
+TEST_P(TransitionTest, AStatusBodyMustNameExactlyOneMove)
+{
+    const QJsonObject open = noteInStatus(1);
+    for (const char* body : {"{}", "{\"auth_action\":3}", "{\"auth_action\":\"2\"}", "{\"approval\":\"maybe\"}",
+                             "{\"auth_action\":2,\"approval\":\"approve\"}", "{\"auth_action\":2,\"tr_code\":\"PO\"}",
+                             "{\"auth_action\":2,\"auth_comment\":7}"}) {
+        const ApiResponse response = api().patch(notePath(idOf(open)) + "/status", body, token("clerk"));
+        EXPECT_EQ(response.status, 400) << body;
+    }
+    EXPECT_EQ(note(idOf(open)), open);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, TransitionTest, ::testing::Values(DbKind::Sqlite, DbKind::Postgres), dbKindName);
