@@ -3,13 +3,13 @@
 #include "host/lang/Langresu.h"
 #include "host/lang/TLanguageNotifier.h"
 #include "host/registry/TClassRegistry.h"
+#include "host/ui/Messages.h"
 #include "host/ui/TBaseChildFrm.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -86,7 +86,7 @@ bool TMainWindow::OpenScreen(const QString& formClass)
 {
     QWidget* screen = lirk::TClassRegistry::Instance().Create(formClass, m_tabs);
     if (!screen) {
-        QMessageBox::warning(this, windowTitle(), tr("There is no screen named %1.").arg(formClass));
+        lirk::MsgErr(tr("There is no screen named %1.").arg(formClass));
         return false;
     }
     const int index = m_tabs->addTab(screen, CaptionOf(formClass));

@@ -4,6 +4,7 @@
 #include "host/registry/TClassRegistry.h"
 #include "host/registry/TPackageLoader.h"
 #include "host/rest/RestSettings.h"
+#include "host/ui/Messages.h"
 #include "shell/TLoginDialog.h"
 #include "shell/TMainWindow.h"
 #include "shell/TShellLogin.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QSettings>
 #include <QTextStream>
 #include <QTimer>
@@ -126,12 +126,8 @@ int main(int argc, char** argv)
 
     TMainWindow window(ScreenMenu());
     window.show();
-    if (!loaded) {
-        if (options.quitAfterStart)
-            QTextStream(stderr) << package.ErrorString() << Qt::endl;
-        else
-            QMessageBox::critical(&window, window.windowTitle(), package.ErrorString());
-    }
+    if (!loaded)
+        lirk::MsgErr(package.ErrorString());
     SignIn(options, server, &window);
     for (const QString& formClass : options.openClasses)
         window.OpenScreen(formClass);

@@ -56,3 +56,12 @@ TEST(ShellCommandLine, SavesAScreenshotOfTheMainWindowAndQuits)
     ASSERT_FALSE(picture.isNull());
     EXPECT_GT(picture.width(), 400);
 }
+
+TEST(ShellCommandLine, AnUnattendedRunReportsProblemsWithoutWaitingOnABox)
+{
+    const ShellRun run = RunShell({QStringLiteral("--package"), QStringLiteral("/nonexistent/libvek.so"),
+                                   QStringLiteral("--open"), QStringLiteral("TNoSuchScreen"), QStringLiteral("--quit")});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("/nonexistent/libvek.so was not found"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("There is no screen named TNoSuchScreen"))) << run.err.toStdString();
+}
