@@ -118,6 +118,13 @@ const std::vector<Migration>& schemaMigrations()
              " ('GRN', 'Goods Receipt Note', NULL, 0), ('All', 'All', 'GRN', 0),"
              " ('PO', 'Purchase Order', 'GRN', 1), ('WO', 'Work Order', 'GRN', 2)",
          }},
+        {7,
+         "note list in its own order",
+         {
+             // The list pages by date and id, newest first, straight off this index.
+             "DROP INDEX grn_list",
+             "CREATE INDEX grn_list ON grn (is_del, grn_date, grn_id)",
+         }},
     };
     return steps;
 }

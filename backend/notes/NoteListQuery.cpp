@@ -1,9 +1,11 @@
 #include "backend/notes/NoteListQuery.h"
 
 #include "backend/db/Database.h"
-#include "backend/db/PagedSelect.h"
+#include "backend/db/RowShape.h"
 #include "backend/db/SqlValues.h"
 #include "backend/http/SearchPattern.h"
+
+#include <QJsonArray>
 
 namespace backend {
 
@@ -29,18 +31,21 @@ constexpr Column kRow[] = {
     {"cc_prj_id", K::Integer, "g.cc_prj_id"},
 };
 
-constexpr auto kFrom = " FROM grn g"
-                       " JOIN purchase_orders po ON po.po_id = g.po_id"
-                       " JOIN vendors v ON v.vendor_id = po.vendor_id"
-                       " LEFT JOIN projects p ON p.cc_prj_id = g.cc_prj_id"
-                       " LEFT JOIN data_statuses s ON s.status_key = 'grn_status' AND s.status_id = g.data_status"
-                       " LEFT JOIN users uu ON uu.user_id = g.user_upd";
+constexpr auto kJoins = " JOIN purchase_orders po ON po.po_id = g.po_id"
+                        " JOIN vendors v ON v.vendor_id = po.vendor_id"
+                        " LEFT JOIN projects p ON p.cc_prj_id = g.cc_prj_id"
+                        " LEFT JOIN data_statuses s ON s.status_key = 'grn_status' AND s.status_id = g.data_status"
+                        " LEFT JOIN users uu ON uu.user_id = g.user_upd";
 
-/// The WHERE clause from fixed fragments only; every value is a bound parameter.
-QString whereClause(const NoteListFilter& filter, QVariantList& values)
+constexpr auto kOrder = " ORDER BY g.grn_date DESC, g.grn_id DESC";
+
+/// The notes that pass the filter, from fixed fragments only; every value is bound.
+QString filtered(const NoteListFilter& filter, QVariantList& values)
 {
+    QString from = QStringLiteral(" FROM grn g");
     QString where = QStringLiteral(" WHERE g.is_del = FALSE");
     if (!filter.search.isEmpty()) {
+        from += QStringLiteral(" JOIN purchase_orders po ON po.po_id = g.po_id JOIN vendors v ON v.vendor_id = po.vendor_id");
         where += QStringLiteral(" AND (lower(g.grn_no) LIKE ? ESCAPE '\\' OR lower(po.po_no) LIKE ? ESCAPE '\\'"
                                 " OR lower(v.partner_name) LIKE ? ESCAPE '\\')");
         const QString pattern = containsPattern(filter.search);
@@ -58,7 +63,7 @@ QString whereClause(const NoteListFilter& filter, QVariantList& values)
         where += QStringLiteral(" AND g.data_status = ?");
         values << filter.status;
     }
-    return where;
+    return from + where;
 }
 
 } // namespace
@@ -88,12 +93,25 @@ NoteListFilter NoteListFilter::read(const QueryParams& query)
 
 QJsonObject NoteListQuery::run(Database& database, const NoteListFilter& filter)
 {
-    PagedSelect select;
-    select.columns = kRow;
-    select.from = QLatin1String(kFrom);
-    select.where = whereClause(filter, select.values);
-    select.orderBy = QStringLiteral("g.grn_date DESC, g.grn_id DESC");
-    return select.run(database, filter.page);
+    QVariantList values;
+    const QString notes = filtered(filter, values);
+    qint64 total = 0;
+    {
+        auto count = database.run(QStringLiteral("SELECT COUNT(*)") + notes, values);
+        total = count.next() ? count.integer(0) : 0;
+    }
+    // The page's keys come off the list index first; only those twenty notes are joined.
+    QVariantList pageValues = values;
+    pageValues << filter.page.limit() << filter.page.offset();
+    const QString statement = QStringLiteral("SELECT ") + selectList(kRow)
+        + QStringLiteral(" FROM (SELECT g.grn_id") + notes + QLatin1String(kOrder)
+        + QStringLiteral(" LIMIT ? OFFSET ?) pg JOIN grn g ON g.grn_id = pg.grn_id") + QLatin1String(kJoins)
+        + QLatin1String(kOrder);
+    QJsonArray rows;
+    auto result = database.run(statement, pageValues);
+    while (result.next())
+        rows.append(rowObject(result, kRow));
+    return QJsonObject{{QStringLiteral("data"), rows}, {QStringLiteral("paging"), filter.page.block(total)}};
 }
 
 } // namespace backend

@@ -1,0 +1,304 @@
+// The note list (20-row pages) and the note GET over HTTP with 8 concurrent keep-alive
+// clients, against the same queries run in-process on 8 threads on the same database.
+// Each scenario sends a fixed count of requests; the figures are requests per second and
+// p50/p99 latency, and for HTTP the ratio of its rate to the in-process rate.
+#include "backend/app/BackendRoutes.h"
+#include "backend/auth/SessionStore.h"
+#include "backend/db/Database.h"
+#include "backend/db/SchemaMigrator.h"
+#include "backend/db/WriteTransaction.h"
+#include "backend/demo/DemoSeeder.h"
+#include "backend/http/HttpServer.h"
+#include "backend/notes/NoteListQuery.h"
+#include "backend/notes/NoteReader.h"
+#include "backend/notes/NoteWriter.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <thread>
+
+using namespace backend;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kClients = 8;
+constexpr int kRequestsPerClient = 500;
+constexpr int kExtraNotes = 2000;
+constexpr int kRowsPerPage = 20;
+
+struct Figures
+{
+    double requestsPerSecond = 0;
+    double p50Micros = 0;
+    double p99Micros = 0;
+};
+
+struct Setup
+{
+    int port = 0;
+    std::string token;
+    std::vector<qint32> noteIds;
+    qint64 pages = 1;
+};
+
+Setup g_setup;
+std::map<std::string, Figures> g_baselines;
+std::map<std::string, Figures> g_http;
+
+/// Runs `request(client, thread, index)` kClients × kRequestsPerClient times, on kClients threads.
+template <class Request>
+Figures measure(Request request)
+{
+    std::vector<std::vector<double>> latencies(kClients);
+    std::vector<std::thread> threads;
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    Clock::time_point started;
+    for (int t = 0; t < kClients; ++t)
+        threads.emplace_back([&, t] {
+            auto& mine = latencies[static_cast<std::size_t>(t)];
+            mine.reserve(kRequestsPerClient);
+            ++ready;
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < kRequestsPerClient; ++i) {
+                const auto begin = Clock::now();
+                request(t, i);
+                mine.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
+            }
+        });
+    while (ready < kClients)
+        std::this_thread::yield();
+    started = Clock::now();
+    go = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    std::vector<double> all;
+    for (const auto& mine : latencies)
+        all.insert(all.end(), mine.begin(), mine.end());
+    std::sort(all.begin(), all.end());
+    const auto at = [&](double share) { return all[static_cast<std::size_t>(share * static_cast<double>(all.size() - 1))]; };
+    return Figures{static_cast<double>(all.size()) / seconds, at(0.50), at(0.99)};
+}
+
+void report(benchmark::State& state, const Figures& figures)
+{
+    state.SetIterationTime(kClients * kRequestsPerClient / figures.requestsPerSecond);
+    state.counters["req_per_s"] = figures.requestsPerSecond;
+    state.counters["p50_us"] = figures.p50Micros;
+    state.counters["p99_us"] = figures.p99Micros;
+}
+
+std::string listPath(qint64 page)
+{
+    return "/vek/v1/trans/grn?mode=list&q=&cc_prj_id=0&is_date=0&start_date=2025-01-01&end_date=2025-01-01&status=0"
+           "&page="
+        + std::to_string(page) + "&page_rows=" + std::to_string(kRowsPerPage);
+}
+
+NoteListFilter listFilter(qint64 page)
+{
+    NoteListFilter filter;
+    filter.page.page = page;
+    filter.page.rows = kRowsPerPage;
+    return filter;
+}
+
+qint64 pageOf(int thread, int index)
+{
+    return 1 + (thread * kRequestsPerClient + index) % g_setup.pages;
+}
+
+qint32 noteOf(int thread, int index)
+{
+    return g_setup.noteIds[static_cast<std::size_t>(thread * kRequestsPerClient + index) % g_setup.noteIds.size()];
+}
+
+void inProcessList(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const Figures figures = measure([](int t, int i) {
+            benchmark::DoNotOptimize(NoteListQuery::run(Database::current(), listFilter(pageOf(t, i))));
+        });
+        g_baselines["list"] = figures;
+        report(state, figures);
+    }
+}
+
+void inProcessGet(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const Figures figures = measure(
+            [](int t, int i) { benchmark::DoNotOptimize(NoteReader::document(Database::current(), noteOf(t, i))); });
+        g_baselines["get"] = figures;
+        report(state, figures);
+    }
+}
+
+/// One keep-alive client per measuring thread.
+httplib::Client& clientOf(int thread)
+{
+    static std::vector<std::unique_ptr<httplib::Client>> clients = [] {
+        std::vector<std::unique_ptr<httplib::Client>> made;
+        for (int t = 0; t < kClients; ++t) {
+            made.push_back(std::make_unique<httplib::Client>("127.0.0.1", g_setup.port));
+            made.back()->set_keep_alive(true);
+        }
+        return made;
+    }();
+    return *clients[static_cast<std::size_t>(thread)];
+}
+
+void httpGet(const std::string& path, int thread)
+{
+    const httplib::Headers headers{{"Authorization", "Bearer " + g_setup.token}};
+    const auto result = clientOf(thread).Get(path, headers);
+    if (!result || result->status != 200) {
+        std::fprintf(stderr, "request failed: %s\n", path.c_str());
+        std::abort();
+    }
+    // The client reads the JSON, as the screens do.
+    benchmark::DoNotOptimize(QJsonDocument::fromJson(QByteArray::fromStdString(result->body)));
+}
+
+void httpScenario(benchmark::State& state, const char* name)
+{
+    for (auto _ : state) {
+        const std::string which = name;
+        const Figures figures = measure([&](int t, int i) {
+            httpGet(which == "list" ? listPath(pageOf(t, i)) : "/vek/v1/trans/grn/" + std::to_string(noteOf(t, i)), t);
+        });
+        g_http[which] = figures;
+        report(state, figures);
+        if (g_baselines.count(which))
+            state.counters["ratio_to_in_process"] = figures.requestsPerSecond / g_baselines[which].requestsPerSecond;
+    }
+}
+
+void addNotes()
+{
+    Database& database = Database::current();
+    Session clerk;
+    auto user = database.run(u"SELECT user_id FROM users WHERE user_name = 'clerk'");
+    user.next();
+    clerk.userId = static_cast<qint32>(user.integer(0));
+    std::vector<std::pair<qint32, qint32>> lines;
+    {
+        auto rows = database.run(u"SELECT po_id, po_det_id FROM po_details ORDER BY po_det_id");
+        while (rows.next())
+            lines.emplace_back(static_cast<qint32>(rows.integer(0)), static_cast<qint32>(rows.integer(1)));
+    }
+    for (int i = 0; i < kExtraNotes; ++i) {
+        const auto [poId, poDetId] = lines[static_cast<std::size_t>(i) % lines.size()];
+        NoteDraft draft;
+        draft.poId.value = poId;
+        draft.grnDate.value = QDate::currentDate().addDays(-(i % 300));
+        draft.vatPerc.value = 11;
+        draft.delvNoteNo.value = QStringLiteral("DN-%1").arg(i);
+        for (int l = 0; l < 3; ++l) {
+            NoteLineDraft line;
+            line.poDetId = poDetId;
+            line.qtyReceived = 1 + l;
+            draft.lines.push_back(line);
+        }
+        WriteTransaction transaction(database);
+        NoteWriter(database).create(clerk, draft);
+        transaction.commit();
+    }
+    auto ids = database.run(u"SELECT grn_id FROM grn WHERE is_del = FALSE ORDER BY grn_id");
+    while (ids.next())
+        g_setup.noteIds.push_back(static_cast<qint32>(ids.integer(0)));
+    g_setup.pages = (static_cast<qint64>(g_setup.noteIds.size()) + kRowsPerPage - 1) / kRowsPerPage;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // Request log lines are not what is measured here.
+    QLoggingCategory::setFilterRules(QStringLiteral("grn.backend.http.info=false\ngrn.backend.db.info=false"));
+    benchmark::Initialize(&argc, argv);
+
+    QTemporaryDir folder;
+    const QString dbArgument = qEnvironmentVariable("GRN_BENCH_DB");
+    QString error;
+    const auto url = DatabaseUrl::parse(
+        dbArgument.isEmpty() ? QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("bench.sqlite")) : dbArgument,
+        &error);
+    if (!url) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    Database::configure(*url);
+    const QString password = QStringLiteral("bench-password-%1").arg(QCoreApplication::applicationPid());
+    SchemaMigrator::migrate(Database::current());
+    if (DemoSeeder::run(Database::current(), password) != DemoSeeder::Outcome::Seeded) {
+        std::fprintf(stderr, "the benchmark needs an empty database\n");
+        return 2;
+    }
+    addNotes();
+    Database::releaseCurrent();
+
+    SessionStore sessions;
+    HttpServer server([&sessions](const QString& token) { return sessions.find(token); }, HttpServer::Settings{});
+    installBackendRoutes(server, sessions);
+    g_setup.port = server.bind(QStringLiteral("127.0.0.1"), 0);
+    std::thread serving([&server] { server.run(); });
+    {
+        httplib::Client login("127.0.0.1", g_setup.port);
+        const auto answer = login.Post("/auth/v1/login",
+                                       QJsonDocument(QJsonObject{{QStringLiteral("user_name"), QStringLiteral("clerk")},
+                                                                 {QStringLiteral("password"), password}})
+                                           .toJson()
+                                           .toStdString(),
+                                       "application/json");
+        g_setup.token = QJsonDocument::fromJson(QByteArray::fromStdString(answer ? answer->body : std::string()))
+                            .object()
+                            .value(QStringLiteral("token"))
+                            .toString()
+                            .toStdString();
+    }
+    std::printf("%zu notes, %lld pages of %d rows, %d clients x %d requests per scenario, %s\n", g_setup.noteIds.size(),
+                static_cast<long long>(g_setup.pages), kRowsPerPage, kClients, kRequestsPerClient,
+                qPrintable(url->redacted()));
+
+    benchmark::RegisterBenchmark("InProcess/NoteListPage", inProcessList)->Iterations(1)->UseManualTime();
+    benchmark::RegisterBenchmark("InProcess/NoteGet", inProcessGet)->Iterations(1)->UseManualTime();
+    benchmark::RegisterBenchmark("Http/NoteListPage", [](benchmark::State& state) { httpScenario(state, "list"); })
+        ->Iterations(1)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("Http/NoteGet", [](benchmark::State& state) { httpScenario(state, "get"); })
+        ->Iterations(1)
+        ->UseManualTime();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    for (const char* which : {"list", "get"}) {
+        if (!g_http.count(which) || !g_baselines.count(which))
+            continue;
+        const Figures& http = g_http[which];
+        const Figures& base = g_baselines[which];
+        const double ratio = http.requestsPerSecond / base.requestsPerSecond;
+        std::printf("%-5s http %8.0f req/s (p50 %6.0f us, p99 %6.0f us) | in-process %8.0f req/s (p50 %6.0f us, p99 "
+                    "%6.0f us) | ratio %.2f (goal >= 0.25: %s)\n",
+                    which, http.requestsPerSecond, http.p50Micros, http.p99Micros, base.requestsPerSecond, base.p50Micros,
+                    base.p99Micros, ratio, ratio >= 0.25 ? "met" : "not met");
+    }
+    server.stop();
+    serving.join();
+    return 0;
+}
