@@ -192,34 +192,52 @@ QModelIndex TEditGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
 void TEditGridView::keyPressEvent(QKeyEvent* event)
 {
     TRecordSet* set = RecordSet();
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (state() != EditingState && plain) {
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: {
-            const QModelIndex next = moveCursor(MoveNext, Qt::NoModifier);
-            if (next.isValid())
-                setCurrentIndex(next);
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier;
+    if (state() == EditingState) {
+        TGridView::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const bool back = event->key() == Qt::Key_Backtab || modifiers == Qt::ShiftModifier;
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!(plain || back) || (enter && !plain))
+            break;
+        const QModelIndex next = moveCursor(back ? MovePrevious : MoveNext, Qt::NoModifier);
+        if (!next.isValid()) {
+            // Tab past the last cell leaves the grid; Enter stays.
+            if (enter)
+                event->accept();
+            else
+                event->ignore();
+            return;
+        }
+        setCurrentIndex(next);
+        if (ColumnEditing(Model()->Column(next.column())).Editable && next.flags().testFlag(Qt::ItemIsEditable))
+            edit(next);
+        event->accept();
+        return;
+    }
+    case Qt::Key_Down:
+        if (plain && set && set->RecordCount() > 0 && currentIndex().row() == set->RecordCount() - 1) {
+            AppendLine();
             event->accept();
             return;
         }
-        case Qt::Key_Down:
-            if (set && set->RecordCount() > 0 && currentIndex().row() == set->RecordCount() - 1) {
-                AppendLine();
-                event->accept();
-                return;
-            }
-            break;
-        case Qt::Key_Escape:
-            if (set && set->State() != TDataSetState::Browse) {
-                set->Cancel();
-                event->accept();
-                return;
-            }
-            break;
-        default:
-            break;
+        break;
+    case Qt::Key_Escape:
+        if (plain && set && set->State() != TDataSetState::Browse) {
+            set->Cancel();
+            event->accept();
+            return;
         }
+        break;
+    default:
+        break;
     }
     TGridView::keyPressEvent(event);
 }

@@ -1,9 +1,10 @@
 // The note list's request as the clerk's filters and paging shape it: what each trigger
 // sends, what it must not send, and what the creation guard holds back.
-#include "host/ui/TButtonEdit.h"
-#include "host/ui/TLookupComboBox.h"
 #include "host/data/TRecordSet.h"
 #include "host/ui/TBrowseDlg.h"
+#include "host/ui/TButtonEdit.h"
+#include "host/ui/TClock.h"
+#include "host/ui/TLookupComboBox.h"
 #include "tests/grn/GrnScreenFixture.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QDateEdit>
 #include <QTest>
 #include <QToolButton>
-
 #include <functional>
 
 using namespace lirk;
@@ -19,8 +19,7 @@ using namespace lirk;
 namespace grn::test {
 namespace {
 
-class GrnListRequest : public GrnScreenFixture
-{
+class GrnListRequest : public GrnScreenFixture {
 protected:
     void SetUp() override
     {
@@ -40,9 +39,9 @@ TEST_F(GrnListRequest, DateBoxesFollowTheCheckBoxAndOnlyEnabledBoxesReload)
     EXPECT_FALSE(start->isEnabled());
     EXPECT_FALSE(end->isEnabled());
 
-    const QDate from = QDate::currentDate().addDays(-7);
+    const QDate from = TClock::Today().addDays(-7);
     start->setDate(from);
-    end->setDate(QDate::currentDate().addDays(-1));
+    end->setDate(TClock::Today().addDays(-1));
     EXPECT_EQ(RequestCount(), 0) << "a disabled date box does not reload";
 
     ExpectList();
@@ -52,11 +51,11 @@ TEST_F(GrnListRequest, DateBoxesFollowTheCheckBoxAndOnlyEnabledBoxesReload)
     ASSERT_EQ(RequestCount(), 1);
     QList<TQueryItem> expected = With(FirstListQuery(), QStringLiteral("is_date"), QStringLiteral("1"));
     expected = With(expected, QStringLiteral("start_date"), from.toString(Qt::ISODate));
-    expected = With(expected, QStringLiteral("end_date"), QDate::currentDate().addDays(-1).toString(Qt::ISODate));
+    expected = With(expected, QStringLiteral("end_date"), TClock::Today().addDays(-1).toString(Qt::ISODate));
     EXPECT_EQ(LastListQuery(), expected);
 
     ExpectList();
-    end->setDate(QDate::currentDate());
+    end->setDate(TClock::Today());
     ASSERT_EQ(RequestCount(), 2) << "an enabled date box reloads on its own";
     EXPECT_EQ(LastListValue(QStringLiteral("end_date")), Today());
 
@@ -72,8 +71,7 @@ TEST_F(GrnListRequest, DateBoxesFollowTheCheckBoxAndOnlyEnabledBoxesReload)
 
 enum class SearchTrigger { Return, KeypadEnter, Button };
 
-struct SearchCase
-{
+struct SearchCase {
     const char* name;
     QString typed;
     SearchTrigger trigger;
@@ -82,9 +80,7 @@ struct SearchCase
     friend void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class GrnSearch : public GrnListRequest, public ::testing::WithParamInterface<SearchCase>
-{
-};
+class GrnSearch : public GrnListRequest, public ::testing::WithParamInterface<SearchCase> { };
 
 TEST_P(GrnSearch, TypingSendsNothingUntilEnterOrTheButtonThenSendsTheTrimmedText)
 {
@@ -110,21 +106,21 @@ TEST_P(GrnSearch, TypingSendsNothingUntilEnterOrTheButtonThenSendsTheTrimmedText
     EXPECT_EQ(LastListQuery(), With(FirstListQuery(), QStringLiteral("q"), c.sentQ));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GrnSearch,
-    ::testing::Values(SearchCase{"Return", QStringLiteral("PO-501"), SearchTrigger::Return, QStringLiteral("PO-501")},
-                      SearchCase{"KeypadEnterTrims", QStringLiteral("  PO-501  "), SearchTrigger::KeypadEnter,
-                                 QStringLiteral("PO-501")},
-                      SearchCase{"ButtonKeepsInnerBlanks", QStringLiteral(" Harbour Steel "), SearchTrigger::Button,
-                                 QStringLiteral("Harbour Steel")},
-                      SearchCase{"OnlyBlanksSendEmpty", QStringLiteral("   "), SearchTrigger::Return, QString()},
-                      SearchCase{"NothingTypedSendsEmpty", QString(), SearchTrigger::Button, QString()}),
+INSTANTIATE_TEST_SUITE_P(Cases, GrnSearch,
+    ::testing::Values(
+        SearchCase { "Return", QStringLiteral("PO-501"), SearchTrigger::Return, QStringLiteral("PO-501") },
+        SearchCase {
+            "KeypadEnterTrims", QStringLiteral("  PO-501  "), SearchTrigger::KeypadEnter, QStringLiteral("PO-501") },
+        SearchCase { "ButtonKeepsInnerBlanks", QStringLiteral(" Harbour Steel "), SearchTrigger::Button,
+            QStringLiteral("Harbour Steel") },
+        SearchCase { "OnlyBlanksSendEmpty", QStringLiteral("   "), SearchTrigger::Return, QString() },
+        SearchCase { "NothingTypedSendsEmpty", QString(), SearchTrigger::Button, QString() }),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GrnListRequest, OtherKeysInTheSearchBoxSendNothing)
 {
     auto* search = Find<TButtonEdit>("edtSearchB");
-    for (Qt::Key key : {Qt::Key_A, Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Space, Qt::Key_Backspace})
+    for (Qt::Key key : { Qt::Key_A, Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Space, Qt::Key_Backspace })
         QTest::keyClick(search, key);
     EXPECT_EQ(RequestCount(), 0);
 }
@@ -161,8 +157,7 @@ TEST_F(GrnListRequest, ThePageBarSendsTheRowsPerPageTheClerkPicks)
     EXPECT_EQ(LastListValue(QStringLiteral("page_rows")), QStringLiteral("30"));
 }
 
-struct StatusCase
-{
+struct StatusCase {
     const char* name;
     std::function<void(TLookupComboBox*)> change;
     int valueAfter;
@@ -172,9 +167,7 @@ struct StatusCase
     friend void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class GrnStatusFilter : public GrnListRequest, public ::testing::WithParamInterface<StatusCase>
-{
-};
+class GrnStatusFilter : public GrnListRequest, public ::testing::WithParamInterface<StatusCase> { };
 
 TEST_P(GrnStatusFilter, ReloadsOnlyWhenTheBoxShowsAText)
 {
@@ -193,17 +186,16 @@ TEST_P(GrnStatusFilter, ReloadsOnlyWhenTheBoxShowsAText)
     EXPECT_EQ(LastListQuery(), With(FirstListQuery(), QStringLiteral("status"), c.status));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GrnStatusFilter,
+INSTANTIATE_TEST_SUITE_P(Cases, GrnStatusFilter,
     ::testing::Values(
-        StatusCase{"ClerkPicksTheNextStatus", [](TLookupComboBox* box) { QTest::keyClick(box, Qt::Key_Down); }, 2,
-                   true, QStringLiteral("2")},
-        StatusCase{"ClerkPicksAStatusWithoutName", [](TLookupComboBox* box) { QTest::keyClick(box, Qt::Key_End); },
-                   9, false, {}},
-        StatusCase{"CodeSetsAListedStatus", [](TLookupComboBox* box) { box->SetEditValue(3); }, 3, true,
-                   QStringLiteral("3")},
-        StatusCase{"CodeSetsAStatusNotListed", [](TLookupComboBox* box) { box->SetEditValue(42); }, 42, false, {}},
-        StatusCase{"SameStatusAgain", [](TLookupComboBox* box) { box->SetEditValue(1); }, 1, false, {}}),
+        StatusCase { "ClerkPicksTheNextStatus", [](TLookupComboBox* box) { QTest::keyClick(box, Qt::Key_Down); }, 2,
+            true, QStringLiteral("2") },
+        StatusCase { "ClerkPicksAStatusWithoutName", [](TLookupComboBox* box) { QTest::keyClick(box, Qt::Key_End); }, 9,
+            false, {} },
+        StatusCase {
+            "CodeSetsAListedStatus", [](TLookupComboBox* box) { box->SetEditValue(3); }, 3, true, QStringLiteral("3") },
+        StatusCase { "CodeSetsAStatusNotListed", [](TLookupComboBox* box) { box->SetEditValue(42); }, 42, false, {} },
+        StatusCase { "SameStatusAgain", [](TLookupComboBox* box) { box->SetEditValue(1); }, 1, false, {} }),
     [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GrnListRequest, ClearButtonAlwaysSendsNoProject)
@@ -220,7 +212,7 @@ TEST_F(GrnListRequest, ClearButtonAlwaysSendsNoProject)
 
     // Choose the second project of the picker.
     net->Expect("GET", kProjectsPath,
-                TScriptedAnswer::Json(200, ListBody(R"([{"cc_ref_id":4,"cc_code":"P-001","cc_name":"Jetty"},
+        TScriptedAnswer::Json(200, ListBody(R"([{"cc_ref_id":4,"cc_code":"P-001","cc_name":"Jetty"},
                                                         {"cc_ref_id":7,"cc_code":"P-002","cc_name":"Tank Farm"}])")));
     ExpectList();
     boxes->AnswerBrowse([](TBrowseDlg& dialog) { return dialog.ChooseRow(1) ? dialog.result() : 0; });
@@ -242,7 +234,7 @@ TEST_F(GrnListRequest, TheProjectPickerListsProjectsAndCancellingChangesNothing)
 {
     auto* project = Find<TButtonEdit>("edtCCProjectB");
     net->Expect("GET", kProjectsPath,
-                TScriptedAnswer::Json(200, ListBody(R"([{"cc_ref_id":4,"cc_code":"P-001","cc_name":"Jetty"}])")));
+        TScriptedAnswer::Json(200, ListBody(R"([{"cc_ref_id":4,"cc_code":"P-001","cc_name":"Jetty"}])")));
     QList<TBrowseColumn> columns;
     bool paged = false;
     boxes->AnswerBrowse([&](TBrowseDlg& dialog) {
@@ -268,16 +260,14 @@ TEST_F(GrnListRequest, TheProjectPickerListsProjectsAndCancellingChangesNothing)
 
 // While the screen sets its own controls, the filters' change handlers hold back; the
 // search box, its button, the clear button and the page bar do not look at the guard.
-template <class T>
-T* Child(TGoodsRecNotesFrm& screen, const char* name)
+template <class T> T* Child(TGoodsRecNotesFrm& screen, const char* name)
 {
     T* found = screen.findChild<T*>(QLatin1String(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
 }
 
-struct GuardCase
-{
+struct GuardCase {
     const char* name;
     std::function<void(TGoodsRecNotesFrm&)> trigger;
     bool sendsWhileLoading;
@@ -285,9 +275,7 @@ struct GuardCase
     friend void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class GrnLoadingGuard : public GrnListRequest, public ::testing::WithParamInterface<GuardCase>
-{
-};
+class GrnLoadingGuard : public GrnListRequest, public ::testing::WithParamInterface<GuardCase> { };
 
 TEST_P(GrnLoadingGuard, HoldsBackOnlyTheFilterHandlers)
 {
@@ -310,37 +298,31 @@ void ClickOn(QAbstractButton* button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GrnLoadingGuard,
+INSTANTIATE_TEST_SUITE_P(Cases, GrnLoadingGuard,
     ::testing::Values(
-        GuardCase{"StatusBox",
-                  [](TGoodsRecNotesFrm& s) { QTest::keyClick(Child<TLookupComboBox>(s, "cboStatusB"), Qt::Key_Down); },
-                  false},
-        GuardCase{"DateCheckBox",
-                  [](TGoodsRecNotesFrm& s) {
-                      Child<QCheckBox>(s, "chkDate")->setChecked(false);
-                      EXPECT_TRUE(Child<QDateEdit>(s, "edtStartDateB")->isEnabled())
-                          << "the guarded handler leaves the boxes as they were";
-                  },
-                  false},
-        GuardCase{"StartDate",
-                  [](TGoodsRecNotesFrm& s) {
-                      Child<QDateEdit>(s, "edtStartDateB")->setDate(QDate::currentDate().addDays(-3));
-                  },
-                  false},
-        GuardCase{"EndDate",
-                  [](TGoodsRecNotesFrm& s) {
-                      Child<QDateEdit>(s, "edtEndDateB")->setDate(QDate::currentDate().addDays(3));
-                  },
-                  false},
-        GuardCase{"SearchEnter",
-                  [](TGoodsRecNotesFrm& s) { QTest::keyClick(Child<TButtonEdit>(s, "edtSearchB"), Qt::Key_Return); },
-                  true},
-        GuardCase{"SearchButton", [](TGoodsRecNotesFrm& s) { ClickOn(Child<TButtonEdit>(s, "edtSearchB")->Button(0)); },
-                  true},
-        GuardCase{"ClearProject",
-                  [](TGoodsRecNotesFrm& s) { ClickOn(Child<TButtonEdit>(s, "edtCCProjectB")->Button(1)); }, true},
-        GuardCase{"PageBar", [](TGoodsRecNotesFrm& s) { ClickOn(Child<QToolButton>(s, "btnNext")); }, true}),
+        GuardCase { "StatusBox",
+            [](TGoodsRecNotesFrm& s) { QTest::keyClick(Child<TLookupComboBox>(s, "cboStatusB"), Qt::Key_Down); },
+            false },
+        GuardCase { "DateCheckBox",
+            [](TGoodsRecNotesFrm& s) {
+                Child<QCheckBox>(s, "chkDate")->setChecked(false);
+                EXPECT_TRUE(Child<QDateEdit>(s, "edtStartDateB")->isEnabled())
+                    << "the guarded handler leaves the boxes as they were";
+            },
+            false },
+        GuardCase { "StartDate",
+            [](TGoodsRecNotesFrm& s) { Child<QDateEdit>(s, "edtStartDateB")->setDate(TClock::Today().addDays(-3)); },
+            false },
+        GuardCase { "EndDate",
+            [](TGoodsRecNotesFrm& s) { Child<QDateEdit>(s, "edtEndDateB")->setDate(TClock::Today().addDays(3)); },
+            false },
+        GuardCase { "SearchEnter",
+            [](TGoodsRecNotesFrm& s) { QTest::keyClick(Child<TButtonEdit>(s, "edtSearchB"), Qt::Key_Return); }, true },
+        GuardCase { "SearchButton",
+            [](TGoodsRecNotesFrm& s) { ClickOn(Child<TButtonEdit>(s, "edtSearchB")->Button(0)); }, true },
+        GuardCase { "ClearProject",
+            [](TGoodsRecNotesFrm& s) { ClickOn(Child<TButtonEdit>(s, "edtCCProjectB")->Button(1)); }, true },
+        GuardCase { "PageBar", [](TGoodsRecNotesFrm& s) { ClickOn(Child<QToolButton>(s, "btnNext")); }, true }),
     [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
 
 } // namespace

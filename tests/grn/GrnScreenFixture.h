@@ -11,19 +11,19 @@
 #include "host/ui/TScriptedDialogs.h"
 #include "tests/support/PrintTo.h"
 
+#include <QAbstractItemView>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDate>
+#include <QJsonObject>
 #include <QPointer>
-
 #include <gtest/gtest.h>
-
 #include <ostream>
 
 namespace lirk {
 inline void PrintTo(const TQueryItem& item, std::ostream* os)
 {
-    static const char* const types[] = {"pdtString", "pdtInteger", "pdtDate", "pdtDateTime"};
+    static const char* const types[] = { "pdtString", "pdtInteger", "pdtDate", "pdtDateTime" };
     *os << item.Name.toStdString() << "=" << '"' << item.Value.toStdString() << '"' << " (" << types[item.DataType]
         << ")";
 }
@@ -42,6 +42,20 @@ QByteArray TwoNotes();
 /// The statuses of notes: 1 "Open", 2 "Released", 3 "In Inspection", and 9 with an empty name.
 QByteArray Statuses();
 
+/// The day the screen's clock tells during a test.
+inline const QDate kToday(2025, 3, 20);
+
+/// "/vek/v1/trans/grn/<id>".
+QByteArray NotePath(qint64 grnId);
+/// One line of a note as the backend sends it: 10 received, 2 rejected, at 15.
+QByteArray SteelLine();
+/// Two steps of an authorization chain.
+QByteArray TwoAuthRows();
+/// A note document ("master", "details", "auth") as GET of one note answers: note 11 of
+/// order 501, project P-001, location 1, rate 1, tax 11 %, last changed 2025-03-14 09:30.
+QByteArray NoteDocument(int dataStatus = 1, const QByteArray& details = "[" + SteelLine() + "]",
+    const QByteArray& auth = TwoAuthRows(), qint64 grnId = 11);
+
 QString Today();
 
 /// The query of a list request as the screen sends it right after showing.
@@ -49,8 +63,7 @@ QList<lirk::TQueryItem> FirstListQuery();
 /// The same query with one value replaced (the name must be one of the nine).
 QList<lirk::TQueryItem> With(QList<lirk::TQueryItem> query, const QString& name, const QString& value);
 
-class GrnScreenFixture : public ::testing::Test
-{
+class GrnScreenFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -65,13 +78,26 @@ protected:
     void ExpectListFailure(int status = 500);
     void ForgetTraffic();
 
+    /// Double-clicks the list row, which loads its note (answered with document) into the
+    /// detail view; then forgets the traffic.
+    void OpenNote(const QByteArray& document = NoteDocument(), int row = 0);
+    /// Opens the note read-only, then presses Edit (answering the reload with the same document).
+    void EditNote(const QByteArray& document = NoteDocument(), int row = 0);
+    /// Presses Add.
+    void StartNewNote();
+    void Click(const char* buttonName);
+    void DoubleClickRow(QAbstractItemView* grid, int row, int column = 1);
+    /// The JSON body of the last request.
+    QJsonObject LastBody() const;
+    int ErrorBoxCount() const;
+    QString LastErrorBoxText() const;
+
     qsizetype RequestCount() const { return net->Requests().size(); }
     /// The last request, which must be a GET of the list; its query items.
     QList<lirk::TQueryItem> LastListQuery() const;
     QString LastListValue(const QString& name) const;
 
-    template <class T>
-    T* Find(const char* name) const
+    template <class T> T* Find(const char* name) const
     {
         T* found = screen ? screen->findChild<T*>(QLatin1String(name)) : nullptr;
         EXPECT_NE(found, nullptr) << "no " << name << " on the screen";

@@ -1,13 +1,14 @@
 // The goods receipt notes screen from creation to destruction: what creation and the first
 // showing send and show, failed requests, closing and reopening, and the texts that follow
 // the language.
-#include "host/ui/TButtonEdit.h"
-#include "host/ui/TLookupComboBox.h"
 #include "host/data/TGridColumn.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
 #include "host/ui/TBrowseDlg.h"
+#include "host/ui/TButtonEdit.h"
+#include "host/ui/TClock.h"
 #include "host/ui/TLayoutItem.h"
+#include "host/ui/TLookupComboBox.h"
 #include "tests/grn/GrnScreenFixture.h"
 
 #include <QAction>
@@ -26,9 +27,7 @@ using namespace lirk::Langresu;
 namespace grn::test {
 namespace {
 
-class GrnScreenLife : public GrnScreenFixture
-{
-};
+class GrnScreenLife : public GrnScreenFixture { };
 
 QList<qint64> GrnIds(const TRecordSet& list)
 {
@@ -50,8 +49,8 @@ TEST_F(GrnScreenLife, CreationSendsNothingAndTheFirstShowLoadsLookupsThenTheList
 {
     CreateScreen();
     EXPECT_EQ(RequestCount(), 0) << "creation, dates included, sends nothing";
-    EXPECT_EQ(Find<QDateEdit>("edtStartDateB")->date(), QDate::currentDate());
-    EXPECT_EQ(Find<QDateEdit>("edtEndDateB")->date(), QDate::currentDate());
+    EXPECT_EQ(Find<QDateEdit>("edtStartDateB")->date(), TClock::Today());
+    EXPECT_EQ(Find<QDateEdit>("edtEndDateB")->date(), TClock::Today());
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("Goods Receive"));
 
     ExpectLookups();
@@ -60,14 +59,14 @@ TEST_F(GrnScreenLife, CreationSendsNothingAndTheFirstShowLoadsLookupsThenTheList
     const QList<TRestRequest>& sent = net->Requests();
     ASSERT_EQ(sent.size(), 4);
     EXPECT_EQ(sent[0].Path, QByteArray(kLocationsPath));
-    EXPECT_EQ(sent[0].Query, (QList<TQueryItem>{{QStringLiteral("mode"), QStringLiteral("lookup"), pdtString}}));
+    EXPECT_EQ(sent[0].Query, (QList<TQueryItem> { { QStringLiteral("mode"), QStringLiteral("lookup"), pdtString } }));
     EXPECT_EQ(sent[1].Path, QByteArray(kTrCodesLookupPath));
     EXPECT_EQ(sent[2].Path, QByteArray(kDataStatusLookupPath));
     EXPECT_EQ(sent[3].Method, QByteArray("GET"));
     EXPECT_EQ(sent[3].Path, QByteArray(kListPath));
     EXPECT_EQ(sent[3].Query, FirstListQuery());
 
-    EXPECT_EQ(GrnIds(*Find<TRecordSet>("tblList")), (QList<qint64>{11, 12}));
+    EXPECT_EQ(GrnIds(*Find<TRecordSet>("tblList")), (QList<qint64> { 11, 12 }));
     EXPECT_EQ(Find<TRecordSet>("tblStatus")->RecordCount(), 4);
     EXPECT_EQ(Find<TRecordSet>("tblLoc")->RecordCount(), 1);
     EXPECT_GE(Find<TRecordSet>("tblTransB")->RecordCount(), 1);
@@ -85,11 +84,11 @@ TEST_F(GrnScreenLife, TheListPageShowsWithOnlyAddAndPrint)
     EXPECT_EQ(screen->DataMode(), dmBrowse);
     EXPECT_EQ(Find<QLabel>("lblHeader")->text(), Text(_sHeaderGRN));
     QStringList shown;
-    for (const char* name : {"btnBack", "btnAdd", "btnEdit", "btnDelete", "btnInspect", "btnComplete", "btnAction",
-                             "btnSave", "btnCancel", "btnPrint"})
+    for (const char* name : { "btnBack", "btnAdd", "btnEdit", "btnDelete", "btnInspect", "btnComplete", "btnAction",
+             "btnSave", "btnCancel", "btnPrint" })
         if (Find<QToolButton>(name)->isVisible())
             shown << QLatin1String(name);
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("btnAdd"), QStringLiteral("btnPrint")}));
+    EXPECT_EQ(shown, (QStringList { QStringLiteral("btnAdd"), QStringLiteral("btnPrint") }));
     EXPECT_EQ(Find<QToolButton>("btnAdd")->defaultAction(), Find<QAction>("actAdd"));
 }
 
@@ -103,18 +102,18 @@ TEST_F(GrnScreenLife, AFailedListRequestKeepsTheRowsShowsOneErrorAndTheScreenGoe
     QTest::keyClick(search, Qt::Key_Return);
     EXPECT_EQ(ErrorBoxes(*boxes), 1);
     EXPECT_EQ(boxes->Boxes().size(), 1);
-    EXPECT_EQ(GrnIds(*list), (QList<qint64>{11, 12})) << "the rows stay as they were";
+    EXPECT_EQ(GrnIds(*list), (QList<qint64> { 11, 12 })) << "the rows stay as they were";
 
     ExpectList(ListBody(R"([{"grn_id":31,"grn_no":"GRN-0031"}])"));
     QTest::keyClick(search, Qt::Key_Return);
-    EXPECT_EQ(GrnIds(*list), (QList<qint64>{31}));
+    EXPECT_EQ(GrnIds(*list), (QList<qint64> { 31 }));
     EXPECT_EQ(ErrorBoxes(*boxes), 1) << "no further error";
 }
 
 TEST_F(GrnScreenLife, AnUnreachableServerAtShowingGivesErrorsButTheScreenOpens)
 {
     CreateScreen();
-    for (const char* path : {kLocationsPath, kTrCodesLookupPath, kDataStatusLookupPath, kListPath})
+    for (const char* path : { kLocationsPath, kTrCodesLookupPath, kDataStatusLookupPath, kListPath })
         net->Expect("GET", path, TScriptedAnswer::Failure(TTransportFailure::ConnectionRefused));
     screen->show();
     EXPECT_EQ(RequestCount(), 4) << "every request of the showing is still made";
@@ -125,7 +124,7 @@ TEST_F(GrnScreenLife, AnUnreachableServerAtShowingGivesErrorsButTheScreenOpens)
     ForgetTraffic();
     ExpectList();
     QTest::keyClick(Find<TButtonEdit>("edtSearchB"), Qt::Key_Return);
-    EXPECT_EQ(GrnIds(*Find<TRecordSet>("tblList")), (QList<qint64>{11, 12}));
+    EXPECT_EQ(GrnIds(*Find<TRecordSet>("tblList")), (QList<qint64> { 11, 12 }));
 }
 
 TEST_F(GrnScreenLife, AFailedLookupLeavesTheOthersAndTheListLoaded)
@@ -139,7 +138,7 @@ TEST_F(GrnScreenLife, AFailedLookupLeavesTheOthersAndTheListLoaded)
     EXPECT_EQ(ErrorBoxes(*boxes), 1);
     EXPECT_TRUE(Find<TRecordSet>("tblLoc")->IsEmpty());
     EXPECT_EQ(Find<TLookupComboBox>("cboStatusB")->Text(), QStringLiteral("Open"));
-    EXPECT_EQ(GrnIds(*Find<TRecordSet>("tblList")), (QList<qint64>{11, 12}));
+    EXPECT_EQ(GrnIds(*Find<TRecordSet>("tblList")), (QList<qint64> { 11, 12 }));
 }
 
 TEST_F(GrnScreenLife, ClosingDestroysTheScreenAndReopeningStartsFresh)
@@ -154,7 +153,7 @@ TEST_F(GrnScreenLife, ClosingDestroysTheScreenAndReopeningStartsFresh)
     ExpectList();
     QTest::keyClick(Find<TLookupComboBox>("cboStatusB"), Qt::Key_Down);
     net->Expect("GET", kProjectsPath,
-                TScriptedAnswer::Json(200, ListBody(R"([{"cc_ref_id":4,"cc_code":"P-001","cc_name":"Jetty"}])")));
+        TScriptedAnswer::Json(200, ListBody(R"([{"cc_ref_id":4,"cc_code":"P-001","cc_name":"Jetty"}])")));
     ExpectList();
     boxes->AnswerBrowse([](TBrowseDlg& dialog) { return dialog.ChooseRow(0) ? dialog.result() : 0; });
     QTest::mouseClick(Find<TButtonEdit>("edtCCProjectB")->Button(0), Qt::LeftButton);
@@ -179,26 +178,24 @@ TEST_F(GrnScreenLife, ClosingDestroysTheScreenAndReopeningStartsFresh)
 TEST_F(GrnScreenLife, NamedComponentsAreFoundByName)
 {
     CreateScreen();
-    for (const char* name : {"lblHeader", "pcForm", "tabBrowse", "tabDetail", "tabStatus", "edtSearchB",
-                             "edtCCProjectB", "cboStatusB", "chkDate", "edtStartDateB", "edtEndDateB", "grdData",
-                             "tvData", "cxGroupBox1", "cxGroupBox3", "btnFirst", "btnPrev", "btnNext", "btnLast",
-                             "cboPage", "cboRowPerPage", "lblPageCount", "lblRecordCount", "lytDetLogs", "itmSearch",
-                             "itmStatusList", "itmFromDate", "itmToDate"})
+    for (const char* name : { "lblHeader", "pcForm", "tabBrowse", "tabDetail", "tabStatus", "edtSearchB",
+             "edtCCProjectB", "cboStatusB", "chkDate", "edtStartDateB", "edtEndDateB", "grdData", "tvData",
+             "cxGroupBox1", "cxGroupBox3", "btnFirst", "btnPrev", "btnNext", "btnLast", "cboPage", "cboRowPerPage",
+             "lblPageCount", "lblRecordCount", "lytDetLogs", "itmSearch", "itmStatusList", "itmFromDate", "itmToDate" })
         EXPECT_NE(screen->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
-    for (const char* name : {"tblList", "tblStatus", "tblLoc", "tblTransB", "dsStatus", "dsLoc", "dsTransB", "aclMain",
-                             "FPagination", "popAction", "popPrint", "actAdd", "actTrackStatus", "actMaterial"})
+    for (const char* name : { "tblList", "tblStatus", "tblLoc", "tblTransB", "dsStatus", "dsLoc", "dsTransB", "aclMain",
+             "FPagination", "popAction", "popPrint", "actAdd", "actTrackStatus", "actMaterial" })
         EXPECT_NE(screen->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
     QStringList columns;
     for (const TGridColumn* column : Find<QWidget>("tvData")->findChildren<TGridColumn*>())
         columns << column->objectName();
-    EXPECT_EQ(columns, (QStringList{"tvDatagrn_id", "tvDatagrn_date", "tvDatagrn_no", "tvDatapo_no",
-                                    "tvDatacc_prj_no", "tvDatavendor_name", "tvDatadata_status_name",
-                                    "tvDatadelv_date", "tvDatagrand_total", "tvDatadate_upd", "tvDatauser_upd"}));
+    EXPECT_EQ(columns,
+        (QStringList { "tvDatagrn_id", "tvDatagrn_date", "tvDatagrn_no", "tvDatapo_no", "tvDatacc_prj_no",
+            "tvDatavendor_name", "tvDatadata_status_name", "tvDatadelv_date", "tvDatagrand_total", "tvDatadate_upd",
+            "tvDatauser_upd" }));
 }
 
-class GrnTexts : public GrnScreenFixture, public ::testing::WithParamInterface<const char*>
-{
-};
+class GrnTexts : public GrnScreenFixture, public ::testing::WithParamInterface<const char*> { };
 
 TEST_P(GrnTexts, TranslatedCaptionsFollowTheLanguageAndDesignTextsStay)
 {

@@ -1,23 +1,21 @@
 // The two editors of the list's filter row: the lookup drop-down that holds a value before
 // its list has loaded, and the button editor.
-#include "host/ui/TButtonEdit.h"
-#include "host/ui/TLookupComboBox.h"
 #include "host/data/TRecordSet.h"
 #include "host/data/TRecordSetModel.h"
+#include "host/ui/TButtonEdit.h"
+#include "host/ui/TLookupComboBox.h"
 #include "tests/support/PrintTo.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-
 #include <gtest/gtest.h>
 
 using namespace lirk;
 
 namespace {
 
-class LookupComboBox : public ::testing::Test
-{
+class LookupComboBox : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -34,7 +32,7 @@ protected:
     }
 
     TRecordSet statuses;
-    TRecordSetModel source{&statuses};
+    TRecordSetModel source { &statuses };
     TLookupComboBox box;
 };
 
