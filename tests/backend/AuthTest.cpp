@@ -52,6 +52,22 @@ TEST_P(AuthTest, LogoutEndsTheToken)
     EXPECT_EQ(api().get("/vek/v1/trans/grn", token).status, 401);
 }
 
+TEST_P(AuthTest, TheLogNamesRequestsButNeverTokensOrPasswords)
+{
+    const QString token = api().login(QStringLiteral("approver"), DemoBackend::password());
+    ASSERT_FALSE(token.isEmpty());
+    ASSERT_EQ(api().get("/vek/v1/trans/grn?status=1", token).status, 200);
+    api().post("/auth/v1/login",
+               toJson({{QStringLiteral("user_name"), QStringLiteral("approver")},
+                       {QStringLiteral("password"), QStringLiteral("a-wrong-secret-guess")}}),
+               QString());
+    const QString log = backendLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("GET /vek/v1/trans/grn -> 200")));
+    EXPECT_FALSE(log.contains(token));
+    EXPECT_FALSE(log.contains(DemoBackend::password()));
+    EXPECT_FALSE(log.contains(QStringLiteral("a-wrong-secret-guess")));
+}
+
 struct GuardedPath
 {
     const char* method;

@@ -42,6 +42,7 @@ public:
     const ApiClient& api() const { return *m_api; }
     QString token(const QString& user);
     const QString& url() const { return m_url; }
+    QString log() { return m_process.log(); }
 
 private:
     QTemporaryDir m_folder;
@@ -91,6 +92,7 @@ protected:
 
     static std::string notePath(qint64 grnId);
     QVariantList firstRow(const QString& statement, const QVariantList& values = {}) const;
+    QString backendLog() const { return m_backend->log(); }
 
 private:
     DemoBackend* m_backend = nullptr;
