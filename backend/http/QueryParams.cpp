@@ -60,8 +60,9 @@ QueryParams QueryParams::fromTarget(std::string_view target)
 
 const std::string* QueryParams::find(const char* name) const
 {
-    const auto it = m_params.find(name);
-    return it == m_params.end() ? nullptr : &it->second;
+    // Of a repeated parameter the first one sent counts.
+    const auto it = m_params.lower_bound(name);
+    return it == m_params.end() || it->first != name ? nullptr : &it->second;
 }
 
 bool QueryParams::has(const char* name) const

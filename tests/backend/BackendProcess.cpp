@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <signal.h>
+
 BackendProcess::~BackendProcess()
 {
     if (m_process.state() != QProcess::NotRunning)
@@ -20,9 +22,11 @@ void BackendProcess::prepare()
     m_process.setStandardErrorFile(m_logFolder.filePath(QStringLiteral("backend.log")));
 }
 
-bool BackendProcess::start(const QStringList& arguments, QString* error)
+bool BackendProcess::start(const QStringList& arguments, QString* error, const QStringList& environment)
 {
     prepare();
+    if (!environment.isEmpty())
+        m_process.setEnvironment(QProcess::systemEnvironment() + environment);
     m_process.setProgram(executable());
     m_process.setArguments(arguments);
     m_process.start();
@@ -58,11 +62,11 @@ int BackendProcess::runToEnd(const QStringList& arguments)
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }
 
-int BackendProcess::stop()
+int BackendProcess::stop(int signal)
 {
     if (m_process.state() == QProcess::NotRunning)
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    m_process.terminate();
+    ::kill(static_cast<pid_t>(m_process.processId()), signal);
     if (!m_process.waitForFinished(30000)) {
         m_process.kill();
         m_process.waitForFinished(5000);

@@ -13,13 +13,14 @@ public:
     ~BackendProcess();
 
     /// Starts and waits until it listens; false with `error` holding its log otherwise.
-    bool start(const QStringList& arguments, QString* error);
+    /// `environment` adds variables ("NAME=value") to the inherited ones.
+    bool start(const QStringList& arguments, QString* error, const QStringList& environment = {});
     /// Runs to the end (for commands that do not serve); returns the exit code.
     int runToEnd(const QStringList& arguments);
 
     int port() const { return m_port; }
-    /// SIGTERM, then waits; the exit code, or -1 when it had to be killed.
-    int stop();
+    /// Sends `signal` (SIGTERM by default), then waits; the exit code, or -1 when it had to be killed.
+    int stop(int signal = 15);
     QString log();
 
     static QString executable();

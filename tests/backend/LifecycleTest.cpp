@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <signal.h>
+
 class LifecycleTest : public ::testing::TestWithParam<DbKind>
 {
 protected:
@@ -44,10 +46,14 @@ TEST_P(LifecycleTest, ARestartKeepsTheDataMigratesNothingTwiceAndTakesANewDemoPa
                           .toInt();
             EXPECT_GE(created, 7);
         }
-        EXPECT_EQ(first.stop(), 0) << first.log().toStdString();
+        EXPECT_EQ(first.stop(SIGINT), 0) << first.log().toStdString();
     }
+    // This time the password file is named by the environment instead of the option.
     BackendProcess second;
-    ASSERT_TRUE(second.start(serve(*url, writePassword(QStringLiteral("two"), QStringLiteral("second-password"))), &error))
+    const QString secondFile = writePassword(QStringLiteral("two"), QStringLiteral("second-password"));
+    ASSERT_TRUE(second.start({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), *url,
+                              QStringLiteral("--seed-demo")},
+                             &error, {QStringLiteral("GRN_DEMO_PASSWORD_FILE=") + secondFile}))
         << error.toStdString();
     auto api = std::make_unique<ApiClient>(second.port());
     EXPECT_TRUE(api->login(QStringLiteral("clerk"), QStringLiteral("first-password")).isEmpty());
