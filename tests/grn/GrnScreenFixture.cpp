@@ -3,6 +3,7 @@
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
 #include "host/ui/TClock.h"
+#include "tests/grn/WidgetDriving.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -217,12 +218,7 @@ void GrnScreenFixture::Click(const char* buttonName)
 
 void GrnScreenFixture::DoubleClickRow(QAbstractItemView* grid, int row, int column)
 {
-    ASSERT_NE(grid, nullptr);
-    const QModelIndex index = grid->model()->index(row, column);
-    ASSERT_TRUE(index.isValid()) << "no row " << row;
-    const QPoint at = grid->visualRect(index).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    DoubleClickCell(grid, row, column);
 }
 
 void GrnScreenFixture::OpenNote(const QByteArray& document, int row)

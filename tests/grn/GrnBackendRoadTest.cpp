@@ -1,0 +1,335 @@
+// The whole road of one note against a real grn-backend on 127.0.0.1: a new note on an
+// approved purchase order (its order fields set as the order picker sets them), saved,
+// reopened read-only, edited and saved, refused when someone else changed it meanwhile,
+// and deleted. The screen goes through the real Qt transport; only the message boxes and
+// the employee picker's choice are answered by the test.
+#include "grn/GoodsRecNotesFrmU.h"
+#include "grn/TEditGridView.h"
+#include "host/data/TGridColumn.h"
+#include "host/data/TRecordSet.h"
+#include "host/lang/Langresu.h"
+#include "host/rest/RestSettings.h"
+#include "host/ui/Messages.h"
+#include "host/ui/TBrowseDlg.h"
+#include "host/ui/TButtonEdit.h"
+#include "host/ui/TScriptedDialogs.h"
+#include "tests/grn/WidgetDriving.h"
+#include "tests/support/PrintTo.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace lirk;
+using namespace lirk::Langresu;
+
+namespace grn::test {
+namespace {
+
+struct Answer {
+    int status = 0;
+    QJsonObject body;
+};
+
+/// grn-backend as a child process on a throwaway SQLite file with the demo data.
+class Backend {
+public:
+    ~Backend() { Stop(); }
+
+    bool Start(QString* error)
+    {
+        if (!m_folder.isValid()) {
+            *error = QStringLiteral("no temporary folder");
+            return false;
+        }
+        QFile passwordFile(m_folder.filePath(QStringLiteral("demo-password")));
+        m_password = QStringLiteral("road-%1").arg(QDateTime::currentMSecsSinceEpoch());
+        if (!passwordFile.open(QIODevice::WriteOnly) || passwordFile.write(m_password.toUtf8()) < 0) {
+            *error = QStringLiteral("cannot write the password file");
+            return false;
+        }
+        passwordFile.close();
+        m_process.setStandardErrorFile(m_folder.filePath(QStringLiteral("backend.log")));
+        m_process.start(QStringLiteral(GRN_BACKEND_EXE),
+            { QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"),
+                QStringLiteral("sqlite:") + m_folder.filePath(QStringLiteral("x.sqlite")),
+                QStringLiteral("--seed-demo"), QStringLiteral("--demo-password-file"), passwordFile.fileName() });
+        if (!m_process.waitForStarted(10000)) {
+            *error = m_process.errorString();
+            return false;
+        }
+        static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:([0-9]+)"));
+        QByteArray out;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 120000 && m_process.state() == QProcess::Running) {
+            if (m_process.waitForReadyRead(200))
+                out += m_process.readAllStandardOutput();
+            const QRegularExpressionMatch match = listening.match(QString::fromUtf8(out));
+            if (match.hasMatch()) {
+                m_port = match.captured(1).toInt();
+                return true;
+            }
+        }
+        *error = QStringLiteral("the backend did not listen:\n") + Log();
+        return false;
+    }
+
+    void Stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(30000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    QString Log() const
+    {
+        QFile file(m_folder.filePath(QStringLiteral("backend.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().right(4000)) : QString();
+    }
+
+    QUrl Url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+    const QString& Password() const { return m_password; }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_process;
+    QString m_password;
+    int m_port = 0;
+};
+
+class GrnBackendRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetLanguage(QStringLiteral("en"));
+        QString error;
+        ASSERT_TRUE(m_backend.Start(&error)) << error.toStdString();
+        const Answer login = Call("POST", QStringLiteral("/auth/v1/login"),
+            QJsonObject { { QStringLiteral("user_name"), QStringLiteral("clerk") },
+                { QStringLiteral("password"), m_backend.Password() } });
+        ASSERT_EQ(login.status, 200) << m_backend.Log().toStdString();
+        m_token = login.body.value(QStringLiteral("token")).toString();
+        ASSERT_FALSE(m_token.isEmpty());
+        SetRestBaseUrl(m_backend.Url());
+        SetRestBearerToken(m_token);
+        auto dialogs = std::make_unique<TScriptedDialogs>();
+        dialogs->SetAutoAcknowledge(true);
+        m_boxes = dialogs.get();
+        SetDialogProvider(std::move(dialogs));
+    }
+
+    void TearDown() override
+    {
+        delete m_screen.data();
+        if (HasFailure())
+            std::cerr << "backend log:\n" << m_backend.Log().toStdString() << '\n';
+        m_backend.Stop();
+        SetRestBearerToken(QString());
+        SetRestBaseUrl(QUrl());
+        SetDialogProvider(std::make_unique<TScriptedDialogs>());
+    }
+
+    /// A request of the test itself, beside the screen (another clerk, or a look behind it).
+    Answer Call(const QByteArray& method, const QString& pathAndQuery, const QJsonObject& body = {})
+    {
+        QNetworkRequest request(m_backend.Url().resolved(QUrl(pathAndQuery)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        if (!m_token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
+        const QByteArray payload = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+        QNetworkReply* reply = m_network.sendCustomRequest(request, method, payload);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        Answer answer;
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.body = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        return answer;
+    }
+
+    template <class T> T* Find(const char* name) const
+    {
+        T* found = m_screen ? m_screen->findChild<T*>(QLatin1String(name)) : nullptr;
+        EXPECT_NE(found, nullptr) << "no " << name;
+        return found;
+    }
+    void Click(const char* name)
+    {
+        auto* button = Find<QAbstractButton>(name);
+        ASSERT_TRUE(button && button->isVisible()) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    int Boxes(TMsgKind kind) const
+    {
+        int count = 0;
+        for (const auto& box : m_boxes->Boxes())
+            count += box.Kind == kind ? 1 : 0;
+        return count;
+    }
+    QString LastBoxText() const { return m_boxes->Boxes().isEmpty() ? QString() : m_boxes->Boxes().constLast().Text; }
+    TRecordSet& Set(const char* name) const { return *Find<TRecordSet>(name); }
+
+    /// Lists the notes of the order and opens the one with this delivery note read-only.
+    void OpenFromList(const QString& orderNo, const QString& deliveryNote)
+    {
+        auto* search = Find<TButtonEdit>("edtSearchB");
+        search->setText(orderNo);
+        QTest::keyClick(search, Qt::Key_Return);
+        TRecordSet& list = Set("tblList");
+        ASSERT_TRUE(list.Locate(u"delv_note_no", deliveryNote)) << "the note is not listed";
+        DoubleClickCell(Find<QAbstractItemView>("tvData"), list.RecNo());
+        ASSERT_EQ(m_screen->DataMode(), dmDetail);
+    }
+
+    Backend m_backend;
+    QNetworkAccessManager m_network;
+    QString m_token;
+    TScriptedDialogs* m_boxes = nullptr;
+    QPointer<TGoodsRecNotesFrm> m_screen;
+};
+
+TEST_F(GrnBackendRoad, ANoteIsAddedSavedReopenedEditedProtectedAgainstAnOlderCopyAndDeleted)
+{
+    // The order and its lines, as the order picker and its default lines will bring them.
+    const Answer orders = Call("GET", QStringLiteral("/vek/v1/trans/grn/po/browse?page=1&page_rows=20"));
+    ASSERT_EQ(orders.status, 200);
+    const QJsonArray orderRows = orders.body.value(QStringLiteral("data")).toArray();
+    ASSERT_FALSE(orderRows.isEmpty()) << "the demo data has an approved order left to receive";
+    const QJsonObject order = orderRows.at(0).toObject();
+    const int poId = order.value(QStringLiteral("po_id")).toInt();
+    const Answer items = Call("GET", QStringLiteral("/vek/v1/trans/grn/po/items?po_id=%1").arg(poId));
+    ASSERT_EQ(items.status, 200);
+    const QJsonArray itemRows = items.body.value(QStringLiteral("data")).toArray();
+    ASSERT_FALSE(itemRows.isEmpty());
+
+    m_screen = new TGoodsRecNotesFrm;
+    m_screen->resize(1071, 555);
+    m_screen->show();
+    ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
+
+    // Add: the order's fields and lines, a delivery note typed, the receiver picked.
+    Click("btnAdd");
+    TRecordSet& header = Set("tblData");
+    TRecordSet& lines = Set("tblDet");
+    const QString orderNo = order.value(QStringLiteral("po_no")).toString();
+    header.SetValue(u"po_no", orderNo);
+    header.SetValue(u"po_id", poId);
+    header.SetValue(u"vendor_name", order.value(QStringLiteral("vendor_name")).toString());
+    header.SetValue(u"cc_prj_id", order.value(QStringLiteral("cc_prj_id")).toInt());
+    header.SetValue(u"cc_prj_no", order.value(QStringLiteral("cc_prj_no")).toString());
+    header.SetValue(u"delv_loc_id", order.value(QStringLiteral("delv_loc_id")).toInt());
+    header.SetValue(u"delv_date", QDate::fromString(order.value(QStringLiteral("delv_date")).toString(), Qt::ISODate));
+    header.SetValue(u"curr_id", order.value(QStringLiteral("curr_id")).toInt());
+    header.SetValue(u"ex_rate", order.value(QStringLiteral("ex_rate")).toDouble());
+    for (const QJsonValue& value : itemRows) {
+        const QJsonObject item = value.toObject();
+        ASSERT_TRUE(lines.Append());
+        for (const char* field : { "po_det_id", "item_id", "uom_id" })
+            lines.SetValue(QString::fromLatin1(field), item.value(QLatin1String(field)).toInt());
+        for (const char* field : { "item_code", "item_name", "item_spec", "uom_name" })
+            lines.SetValue(QString::fromLatin1(field), item.value(QLatin1String(field)).toString());
+        lines.SetValue(u"qty_received", item.value(QStringLiteral("qty")).toDouble());
+        lines.SetValue(u"qty_rejected", 0.0);
+        lines.SetValue(u"qty_accepted", item.value(QStringLiteral("qty")).toDouble());
+        lines.SetValue(u"unit_price", item.value(QStringLiteral("unit_price")).toDouble());
+        ASSERT_TRUE(lines.Post()) << lines.LastError().toStdString();
+    }
+    const QString deliveryNote = QStringLiteral("RD-%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
+    QTest::keyClicks(Find<QLineEdit>("edtDelvNo"), deliveryNote);
+    m_boxes->AnswerBrowse([](TBrowseDlg& dialog) { return dialog.ChooseRow(0) ? dialog.result() : 0; });
+    QTest::mouseClick(Find<TButtonEdit>("edtReceived")->Button(0), Qt::LeftButton);
+    const QString receiver = header.AsString(u"receive_name");
+    ASSERT_FALSE(receiver.isEmpty()) << "the employee picker listed the backend's employees";
+    const QString subTotal = header.AsCurrency(u"sub_total").toString();
+    const QString grandTotal = header.AsCurrency(u"grand_total").toString();
+
+    Click("btnSave");
+    ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
+    EXPECT_EQ(LastBoxText(), MsgInfoText(miDataSaved));
+    EXPECT_EQ(m_screen->DataMode(), dmBrowse);
+
+    // Reopened read-only: the stored note, its totals as the backend worked them out.
+    OpenFromList(orderNo, deliveryNote);
+    EXPECT_TRUE(header.ReadOnly());
+    EXPECT_EQ(header.AsInteger(u"data_status"), 1);
+    EXPECT_EQ(header.AsString(u"receive_name"), receiver);
+    EXPECT_EQ(header.AsCurrency(u"sub_total").toString(), subTotal);
+    EXPECT_EQ(header.AsCurrency(u"grand_total").toString(), grandTotal);
+    EXPECT_EQ(lines.RecordCount(), itemRows.size());
+    const qint64 grnId = header.AsLargeInt(u"grn_id");
+
+    // Edit: the delivery note and a lot number in the grid.
+    Click("btnEdit");
+    ASSERT_EQ(m_screen->DataMode(), dmEdit);
+    auto* delivery = Find<QLineEdit>("edtDelvNo");
+    delivery->setFocus();
+    delivery->end(false);
+    QTest::keyClicks(delivery, QStringLiteral("-2"));
+    auto* grid = Find<TEditGridView>("tvDet");
+    grid->setCurrentIndex(grid->model()->index(0, grid->ModelColumnOf(Find<TGridColumn>("tvDetprod_no"))));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    ASSERT_TRUE(grid->Editing());
+    QTest::keyClicks(grid->indexWidget(grid->currentIndex()), QStringLiteral("LOT-7"));
+    Click("btnSave");
+    ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
+    EXPECT_EQ(m_screen->DataMode(), dmBrowse);
+
+    OpenFromList(orderNo, deliveryNote + QStringLiteral("-2"));
+    EXPECT_EQ(lines.ValueAt(0, lines.FieldIndex(u"prod_no")).toString(), QStringLiteral("LOT-7"));
+
+    // Someone else saves the note while this clerk has it open for editing.
+    Click("btnEdit");
+    ASSERT_EQ(m_screen->DataMode(), dmEdit);
+    const Answer seen = Call("GET", QStringLiteral("/vek/v1/trans/grn/%1").arg(grnId));
+    ASSERT_EQ(seen.status, 200);
+    QJsonObject otherMaster = seen.body.value(QStringLiteral("master")).toObject();
+    otherMaster.insert(QStringLiteral("notes"), QStringLiteral("checked by the other clerk"));
+    const Answer other = Call("PATCH", QStringLiteral("/vek/v1/trans/grn/%1").arg(grnId),
+        QJsonObject { { QStringLiteral("master"), otherMaster } });
+    ASSERT_EQ(other.status, 200) << QJsonDocument(other.body).toJson().toStdString();
+    QTest::keyClicks(delivery, QStringLiteral("-3"));
+    Click("btnSave");
+    ASSERT_EQ(Boxes(TMsgKind::Error), 1);
+    EXPECT_TRUE(LastBoxText().startsWith(Text(_sMsgChangedMeanwhile))) << LastBoxText().toStdString();
+    EXPECT_EQ(m_screen->DataMode(), dmEdit) << "the edit stays open";
+    EXPECT_EQ(header.AsString(u"delv_note_no"), deliveryNote + QStringLiteral("-2-3"));
+    const Answer after = Call("GET", QStringLiteral("/vek/v1/trans/grn/%1").arg(grnId));
+    EXPECT_EQ(after.body.value(QStringLiteral("master")).toObject().value(QStringLiteral("notes")).toString(),
+        QStringLiteral("checked by the other clerk"))
+        << "the other clerk's change stands";
+    Click("btnCancel");
+
+    // Delete, confirmed.
+    OpenFromList(orderNo, deliveryNote + QStringLiteral("-2"));
+    m_boxes->Answer(TMsgKind::Confirm, mrYes);
+    Click("btnDelete");
+    ASSERT_EQ(Boxes(TMsgKind::Error), 1) << LastBoxText().toStdString();
+    EXPECT_EQ(LastBoxText(), MsgInfoText(miDataDeleted));
+    EXPECT_EQ(m_screen->DataMode(), dmBrowse);
+    EXPECT_FALSE(Set("tblList").Locate(u"delv_note_no", deliveryNote + QStringLiteral("-2")));
+    EXPECT_EQ(Call("GET", QStringLiteral("/vek/v1/trans/grn/%1").arg(grnId)).status, 404);
+}
+
+} // namespace
+} // namespace grn::test
