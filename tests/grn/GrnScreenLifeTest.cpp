@@ -210,7 +210,14 @@ TEST_P(GrnTexts, TranslatedCaptionsFollowTheLanguageAndDesignTextsStay)
     EXPECT_EQ(Find<QToolButton>("btnAction")->text(), Text(_sLabelAction));
     EXPECT_EQ(Find<QAction>("actAddNewItem")->text(), Text(_sLabelAddNewItem));
     EXPECT_EQ(Find<QAction>("actSave")->text(), Text(_sLabelSave));
+    EXPECT_EQ(Find<TLayoutItem>("itmCCProjectNo")->Caption(), Text(_sLabelCCProjectNo));
+    auto* pages = Find<QTabWidget>("pcDetail");
+    EXPECT_EQ(pages->tabText(pages->indexOf(Find<QWidget>("tabItemDetail"))), Text(_sLabelItemDetails));
+    EXPECT_EQ(pages->tabText(pages->indexOf(Find<QWidget>("tabAuthorization"))), Text(_sLabelAuthorization));
     // Design texts, whatever the language.
+    EXPECT_EQ(pages->tabText(pages->indexOf(Find<QWidget>("tabInspect"))), QStringLiteral("Inspect"));
+    EXPECT_EQ(Find<TLayoutItem>("itmPRNo")->Caption(), QStringLiteral("GR. No"));
+    EXPECT_EQ(Find<TLayoutItem>("itmPoNo")->Caption(), QStringLiteral("PO No."));
     EXPECT_EQ(Find<TLayoutItem>("itmCCProjectB")->Caption(), QStringLiteral("CC/Project no."));
     EXPECT_EQ(Find<QCheckBox>("chkDate")->text(), QStringLiteral("From Date"));
     EXPECT_EQ(Find<TGridColumn>("tvDatagrn_no")->Caption(), QStringLiteral("GRN No."));
