@@ -145,6 +145,8 @@ void TGoodsRecNotesFrm::BuildDetailHeader()
     Bind(tblData, "delv_date", edtDelvDate);
     Bind(tblData, "delv_note_no", edtDelvNo);
 
+    connect(tblData, &TRecordSet::readOnlyChanged, this, &TGoodsRecNotesFrm::ApplyHeaderReadOnly);
+
     QWidget* order[] = { edtGrnNo, edtPRDate, edtPoNo, edtCCProject, edtSupp, edtStatus, cboLoc, edtReceived,
         edtDelvDate, edtDelvNo };
     for (size_t i = 1; i < std::size(order); ++i)

@@ -28,6 +28,18 @@ bool EnterKey(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+/// The check all four validators share: an editor that shows nothing fails with the
+/// message registered for its field.
+void CheckNotEmpty(
+    TErrorHandler& handler, const QString& shown, const QString& fieldKey, QString& ErrorText, bool& Error)
+{
+    Error = shown.trimmed().isEmpty();
+    if (!Error)
+        return;
+    ErrorText = handler.GetErrMessage(fieldKey, kEmpty);
+    handler.ValidationErrorsAdd(fieldKey, kEmpty);
+}
+
 } // namespace
 
 void TGoodsRecNotesFrm::ConnectDetailHandlers()
@@ -47,7 +59,6 @@ void TGoodsRecNotesFrm::ConnectDetailHandlers()
     connect(edtReceived, &TButtonEdit::keyPressed, this, &TGoodsRecNotesFrm::edtReceivedKeyPress);
     connect(edtPoNo, &TButtonEdit::buttonClicked, this, &TGoodsRecNotesFrm::edtPoNoPropertiesButtonClick);
     connect(edtPoNo, &TButtonEdit::keyPressed, this, &TGoodsRecNotesFrm::edtPoNoKeyPress);
-    connect(tblData, &TRecordSet::readOnlyChanged, this, &TGoodsRecNotesFrm::ApplyHeaderReadOnly);
 }
 
 bool TGoodsRecNotesFrm::PostPendingLine()
@@ -81,22 +92,6 @@ bool TGoodsRecNotesFrm::FormValidation()
     ErrorHandler->ClearValidationErrors();
     return valid;
 }
-
-namespace {
-
-/// The check all four validators share: an editor that shows nothing fails with the
-/// message registered for its field.
-void CheckNotEmpty(
-    TErrorHandler& handler, const QString& shown, const QString& fieldKey, QString& ErrorText, bool& Error)
-{
-    Error = shown.trimmed().isEmpty();
-    if (!Error)
-        return;
-    ErrorText = handler.GetErrMessage(fieldKey, kEmpty);
-    handler.ValidationErrorsAdd(fieldKey, kEmpty);
-}
-
-} // namespace
 
 void TGoodsRecNotesFrm::edtPoNoPropertiesValidate(
     QObject* /*Sender*/, QVariant& /*DisplayValue*/, QString& ErrorText, bool& Error)
