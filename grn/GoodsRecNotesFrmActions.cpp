@@ -4,6 +4,8 @@
 // actions carry the status they lead to as the property "tag".
 #include "grn/GoodsRecNotesFrmU.h"
 
+#include "host/ui/TImageList.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
@@ -52,7 +54,7 @@ void TGoodsRecNotesFrm::BuildActions()
     for (const ActionDesign& d : design) {
         auto* action = new QAction(QString::fromLatin1(d.caption), aclMain);
         action->setObjectName(QLatin1String(d.name));
-        action->setProperty("imageIndex", d.imageIndex);
+        lirk::SetImageIndex(action, d.imageIndex);
         if (d.tag != 0)
             action->setProperty("tag", d.tag);
         *d.action = action;

@@ -5,6 +5,7 @@
 #include "host/data/TGridView.h"
 #include "host/data/TRecordSetModel.h"
 #include "host/ui/TButtonEdit.h"
+#include "host/ui/TImageList.h"
 #include "host/ui/TLayoutGroup.h"
 #include "host/ui/TLayoutItem.h"
 #include "host/ui/TLookupComboBox.h"
@@ -38,10 +39,10 @@ QLabel* BoldLabel(const QString& text, int pointSize, QWidget* parent, const cha
     return label;
 }
 
-QToolButton* PageButton(QStyle::StandardPixmap icon, QWidget* parent, const char* name)
+QToolButton* PageButton(int imageIndex, QWidget* parent, const char* name)
 {
     auto* button = Named(new QToolButton(parent), name);
-    button->setIcon(parent->style()->standardIcon(icon));
+    lirk::SetImageIndex(button, imageIndex);
     button->setAutoRaise(true);
     return button;
 }
@@ -261,17 +262,13 @@ void TGoodsRecNotesFrm::BuildPageBar()
     bar->setContentsMargins(2, 2, 2, 2);
     bar->setSpacing(4);
 
-    btnFirst = PageButton(QStyle::SP_MediaSkipBackward, cxGroupBox3, "btnFirst");
-    btnFirst->setProperty("imageIndex", 4);
-    btnPrev = PageButton(QStyle::SP_MediaSeekBackward, cxGroupBox3, "btnPrev");
-    btnPrev->setProperty("imageIndex", 7);
+    btnFirst = PageButton(4, cxGroupBox3, "btnFirst");
+    btnPrev = PageButton(7, cxGroupBox3, "btnPrev");
     lblPage = Named(new QLabel(QStringLiteral("Page"), cxGroupBox3), "lblPage");
     cboPage = FixedList({ QStringLiteral("1") }, QStringLiteral("1"), 46, cxGroupBox3, "cboPage");
     lblPageCount = Named(new QLabel(QStringLiteral("of 100"), cxGroupBox3), "lblPageCount");
-    btnNext = PageButton(QStyle::SP_MediaSeekForward, cxGroupBox3, "btnNext");
-    btnNext->setProperty("imageIndex", 6);
-    btnLast = PageButton(QStyle::SP_MediaSkipForward, cxGroupBox3, "btnLast");
-    btnLast->setProperty("imageIndex", 5);
+    btnNext = PageButton(6, cxGroupBox3, "btnNext");
+    btnLast = PageButton(5, cxGroupBox3, "btnLast");
     lblRows = Named(new QLabel(QStringLiteral("Rows:"), cxGroupBox3), "lblRows");
     cboRowPerPage = FixedList({ QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("50"),
                                   QStringLiteral("100"), QStringLiteral("500") },
