@@ -12,7 +12,6 @@
 #include "backend/http/HttpServer.h"
 
 #include <QCoreApplication>
-
 #include <cstdio>
 
 using namespace backend;
@@ -95,7 +94,7 @@ int main(int argc, char** argv)
 
     SessionStore sessions;
     HttpServer server([&sessions](const QString& token) { return sessions.find(token); },
-                      HttpServer::Settings{options->threads, static_cast<std::size_t>(options->maxBodyKiB) * 1024});
+        HttpServer::Settings { options->threads, static_cast<std::size_t>(options->maxBodyKiB) * 1024 });
     installBackendRoutes(server, sessions);
     const int port = server.bind(options->host, options->port);
     if (port < 0) {

@@ -12,34 +12,32 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption listen(QStringLiteral("listen"),
-                                    QStringLiteral("Address to listen on; port 0 picks a free one (default 127.0.0.1:8080)."),
-                                    QStringLiteral("host:port"));
+        QStringLiteral("Address to listen on; port 0 picks a free one (default 127.0.0.1:8080)."),
+        QStringLiteral("host:port"));
     const QCommandLineOption db(QStringLiteral("db"),
-                                QStringLiteral("sqlite:PATH (default sqlite:grn-backend.sqlite) or "
-                                               "postgresql://USER@HOST:PORT/DATABASE."),
-                                QStringLiteral("url"));
+        QStringLiteral("sqlite:PATH (default sqlite:grn-backend.sqlite) or "
+                       "postgresql://USER@HOST:PORT/DATABASE."),
+        QStringLiteral("url"));
     const QCommandLineOption seed(QStringLiteral("seed-demo"),
-                                  QStringLiteral("Fill an empty database with demo data (on a demo database: reset the "
-                                                 "demo users' password)."));
+        QStringLiteral("Fill an empty database with demo data (on a demo database: reset the "
+                       "demo users' password)."));
     const QCommandLineOption demoPassword(QStringLiteral("demo-password-file"),
-                                          QStringLiteral("File whose first line is the demo users' password (or set %1).")
-                                              .arg(QLatin1String(kPasswordFileVariable)),
-                                          QStringLiteral("file"));
+        QStringLiteral("File whose first line is the demo users' password (or set %1).")
+            .arg(QLatin1String(kPasswordFileVariable)),
+        QStringLiteral("file"));
     const QCommandLineOption setPassword(QStringLiteral("set-password"),
-                                         QStringLiteral("Set the password of USER from --password-file and exit "
-                                                        "(creates the user when missing)."),
-                                         QStringLiteral("user"));
+        QStringLiteral("Set the password of USER from --password-file and exit "
+                       "(creates the user when missing)."),
+        QStringLiteral("user"));
     const QCommandLineOption passwordFile(QStringLiteral("password-file"),
-                                          QStringLiteral("File whose first line is the password for --set-password."),
-                                          QStringLiteral("file"));
-    const QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("With --set-password: the user administers."));
+        QStringLiteral("File whose first line is the password for --set-password."), QStringLiteral("file"));
+    const QCommandLineOption admin(
+        QStringLiteral("admin"), QStringLiteral("With --set-password: the user administers."));
     const QCommandLineOption threads(QStringLiteral("threads"),
-                                     QStringLiteral("Worker threads, one database connection each (default 16)."),
-                                     QStringLiteral("count"));
+        QStringLiteral("Worker threads, one database connection each (default 16)."), QStringLiteral("count"));
     const QCommandLineOption maxBody(QStringLiteral("max-body-kib"),
-                                     QStringLiteral("Largest request body accepted, in KiB (default 1024)."),
-                                     QStringLiteral("kib"));
-    parser.addOptions({listen, db, seed, demoPassword, setPassword, passwordFile, admin, threads, maxBody});
+        QStringLiteral("Largest request body accepted, in KiB (default 1024)."), QStringLiteral("kib"));
+    parser.addOptions({ listen, db, seed, demoPassword, setPassword, passwordFile, admin, threads, maxBody });
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -69,8 +67,8 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     if (parser.isSet(db))
         options.database = parser.value(db);
     options.seedDemo = parser.isSet(seed);
-    options.demoPasswordFile = parser.isSet(demoPassword) ? parser.value(demoPassword)
-                                                          : qEnvironmentVariable(kPasswordFileVariable);
+    options.demoPasswordFile
+        = parser.isSet(demoPassword) ? parser.value(demoPassword) : qEnvironmentVariable(kPasswordFileVariable);
     if (options.seedDemo && options.demoPasswordFile.isEmpty()) {
         *error = QStringLiteral("--seed-demo needs --demo-password-file FILE (or %1); no password is built in")
                      .arg(QLatin1String(kPasswordFileVariable));

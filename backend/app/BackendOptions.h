@@ -3,13 +3,11 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 namespace backend {
 
-struct BackendOptions
-{
+struct BackendOptions {
     static constexpr auto kPasswordFileVariable = "GRN_DEMO_PASSWORD_FILE";
 
     QString host = QStringLiteral("127.0.0.1");

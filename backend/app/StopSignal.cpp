@@ -3,7 +3,6 @@
 #include "backend/app/Logging.h"
 
 #include <chrono>
-
 #include <pthread.h>
 
 namespace backend {
@@ -20,8 +19,9 @@ StopSignal::StopSignal()
 StopSignal::~StopSignal()
 {
     m_finished = true;
+    // The signal is blocked everywhere; it only ends the waiter's sigwait, it kills nothing.
     if (!m_requested)
-        pthread_kill(m_waiter.native_handle(), SIGTERM);
+        pthread_kill(m_waiter.native_handle(), SIGTERM); // NOLINT(bugprone-bad-signal-to-kill-thread)
     m_waiter.join();
 }
 

@@ -7,14 +7,12 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
-#include <thread>
-
 #include <signal.h>
+#include <thread>
 
 namespace backend {
 
-class StopSignal
-{
+class StopSignal {
 public:
     /// Call before any other thread starts, so that they all inherit the blocked signals.
     StopSignal();
@@ -30,8 +28,8 @@ private:
     void wait();
 
     sigset_t m_signals;
-    std::atomic<bool> m_requested{false};
-    std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_requested { false };
+    std::atomic<bool> m_finished { false };
     std::mutex m_mutex;
     std::function<void()> m_action;
     std::thread m_waiter;

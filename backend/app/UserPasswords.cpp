@@ -12,16 +12,16 @@ void setUserPassword(Database& database, const QString& userName, const QString&
     WriteTransaction transaction(database);
     bool known = false;
     {
-        auto user = database.run(u"SELECT user_id FROM users WHERE user_name = ?", {userName});
+        auto user = database.run(u"SELECT user_id FROM users WHERE user_name = ?", { userName });
         known = user.next();
     }
     if (known)
         database.run(u"UPDATE users SET password_hash = ?, is_admin = (is_admin OR ?) WHERE user_name = ?",
-                     {hash, administrator, userName});
+            { hash, administrator, userName });
     else
         database.run(u"INSERT INTO users (user_name, full_name, password_hash, is_admin, is_active)"
                      u" VALUES (?, ?, ?, ?, TRUE)",
-                     {userName, userName, hash, administrator});
+            { userName, userName, hash, administrator });
     transaction.commit();
 }
 

@@ -7,7 +7,6 @@
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
 #include "backend/http/JsonReader.h"
-
 #include "core/WireFormat.h"
 
 namespace backend {
@@ -27,7 +26,7 @@ Reply login(const ApiRequest& request, SessionStore& sessions)
     {
         auto user = Database::current().run(
             u"SELECT user_id, full_name, password_hash, is_admin FROM users WHERE user_name = ? AND is_active = TRUE",
-            {*userName.value});
+            { *userName.value });
         if (user.next()) {
             session.userId = static_cast<qint32>(user.integer(0));
             session.fullName = user.text(1);
@@ -47,21 +46,18 @@ Reply login(const ApiRequest& request, SessionStore& sessions)
     const QString token = sessions.open(session);
     const auto opened = sessions.find(token);
     qCInfo(lcAuth).noquote() << "login of" << session.userName;
-    return Reply::json(QJsonObject{{QStringLiteral("token"), token},
-                                   {QStringLiteral("token_type"), QStringLiteral("Bearer")},
-                                   {QStringLiteral("user_id"), session.userId},
-                                   {QStringLiteral("user_name"), session.userName},
-                                   {QStringLiteral("full_name"), session.fullName},
-                                   {QStringLiteral("is_admin"), session.isAdmin},
-                                   {QStringLiteral("expires_at"),
-                                    opened ? core::wire::formatLocalDateTime(opened->expiresAt) : QString()}});
+    return Reply::json(QJsonObject { { QStringLiteral("token"), token },
+        { QStringLiteral("token_type"), QStringLiteral("Bearer") }, { QStringLiteral("user_id"), session.userId },
+        { QStringLiteral("user_name"), session.userName }, { QStringLiteral("full_name"), session.fullName },
+        { QStringLiteral("is_admin"), session.isAdmin },
+        { QStringLiteral("expires_at"), opened ? core::wire::formatLocalDateTime(opened->expiresAt) : QString() } });
 }
 
 Reply logout(const ApiRequest& request, SessionStore& sessions)
 {
     const QString header = request.header("Authorization");
     sessions.close(header.mid(QStringLiteral("Bearer ").size()).trimmed());
-    return Reply::json(QJsonObject{{QStringLiteral("logged_out"), true}});
+    return Reply::json(QJsonObject { { QStringLiteral("logged_out"), true } });
 }
 
 } // namespace

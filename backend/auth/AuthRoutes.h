@@ -6,8 +6,7 @@ namespace backend {
 class HttpServer;
 class SessionStore;
 
-class AuthRoutes
-{
+class AuthRoutes {
 public:
     static void install(HttpServer& server, SessionStore& sessions);
 };

@@ -8,8 +8,7 @@
 
 namespace backend {
 
-class PasswordHash
-{
+class PasswordHash {
 public:
     static constexpr int kIterations = 120'000;
 

@@ -6,8 +6,7 @@
 
 namespace backend {
 
-struct Session
-{
+struct Session {
     qint32 userId = 0;
     QString userName;
     QString fullName;

@@ -19,14 +19,13 @@ QString SessionStore::open(Session session)
 {
     quint32 words[8];
     QRandomGenerator::system()->fillRange(words);
-    const QString token = QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(words), sizeof words)
-            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    QString token = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words)
+                                            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     const QDateTime now = QDateTime::currentDateTime();
     session.expiresAt = now.addSecs(m_lifetime.count());
     std::lock_guard lock(m_mutex);
     dropExpired(now);
-    m_sessions.insert(digest(token), std::move(session));
+    m_sessions.insert(digest(token), session);
     return token;
 }
 

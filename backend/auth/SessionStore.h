@@ -7,15 +7,13 @@
 
 #include <QByteArray>
 #include <QHash>
-
 #include <chrono>
 #include <mutex>
 #include <optional>
 
 namespace backend {
 
-class SessionStore
-{
+class SessionStore {
 public:
     explicit SessionStore(std::chrono::seconds lifetime = std::chrono::hours(12));
 

@@ -5,7 +5,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-
 #include <atomic>
 
 namespace backend {
@@ -13,7 +12,7 @@ namespace backend {
 namespace {
 
 DatabaseUrl g_url;
-std::atomic<int> g_connectionCount{0};
+std::atomic<int> g_connectionCount { 0 };
 thread_local std::unique_ptr<Database> t_database;
 
 constexpr int kBusyTimeoutMs = 5000;
@@ -75,7 +74,7 @@ Database::Database(const DatabaseUrl& url, QString connectionName)
     if (!m_db.open()) {
         qCCritical(lcDb).noquote() << "cannot open" << url.redacted() << ":" << m_db.lastError().text();
         throw ApiError(503, QStringLiteral("database_unavailable"),
-                       QStringLiteral("The database cannot be reached; please try again later."));
+            QStringLiteral("The database cannot be reached; please try again later."));
     }
     if (m_dialect.isPostgres()) {
         execute(QStringLiteral("SET client_min_messages TO warning"));
@@ -102,13 +101,13 @@ void Database::fail(const QSqlError& error, QStringView statement)
     if (error.type() == QSqlError::ConnectionError || !m_db.isOpen()) {
         m_db.close();
         throw ApiError(503, QStringLiteral("database_unavailable"),
-                       QStringLiteral("The database cannot be reached; nothing was changed. Please try again."));
+            QStringLiteral("The database cannot be reached; nothing was changed. Please try again."));
     }
     if (isBusy(error))
         throw ApiError(503, QStringLiteral("database_busy"),
-                       QStringLiteral("The database is busy; nothing was changed. Please try again."));
+            QStringLiteral("The database is busy; nothing was changed. Please try again."));
     throw ApiError(500, QStringLiteral("database_error"),
-                   QStringLiteral("The database could not complete the request; nothing was changed."));
+        QStringLiteral("The database could not complete the request; nothing was changed."));
 }
 
 SqlResult Database::run(QStringView statement, const QVariantList& values)
@@ -130,7 +129,7 @@ SqlResult Database::run(QStringView statement, const QVariantList& values)
         if (!fresh->prepare(expanded))
             fail(fresh->lastError(), expanded);
         if (it == m_statements.end()) {
-            it = m_statements.emplace(key, Cached{std::move(fresh), false}).first;
+            it = m_statements.emplace(key, Cached { std::move(fresh), false }).first;
             query = it->second.query.get();
             inUse = &it->second.inUse;
         } else {

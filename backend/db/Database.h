@@ -11,7 +11,6 @@
 
 #include <QSqlDatabase>
 #include <QVariantList>
-
 #include <memory>
 #include <unordered_map>
 
@@ -19,8 +18,7 @@ class QSqlError;
 
 namespace backend {
 
-class Database
-{
+class Database {
 public:
     /// Sets where every thread connects; call once before the first current().
     static void configure(const DatabaseUrl& url);
@@ -45,8 +43,7 @@ private:
     Database(const DatabaseUrl& url, QString connectionName);
     [[noreturn]] void fail(const QSqlError& error, QStringView statement);
 
-    struct Cached
-    {
+    struct Cached {
         std::unique_ptr<QSqlQuery> query;
         bool inUse = false;
     };

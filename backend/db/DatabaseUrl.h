@@ -3,13 +3,11 @@
 // first start) or "postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE[?option=value&...]".
 
 #include <QString>
-
 #include <optional>
 
 namespace backend {
 
-struct DatabaseUrl
-{
+struct DatabaseUrl {
     enum class Kind { Sqlite, Postgres };
 
     Kind kind = Kind::Sqlite;

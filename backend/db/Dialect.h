@@ -17,8 +17,7 @@
 
 namespace backend {
 
-class Dialect
-{
+class Dialect {
 public:
     enum class Kind { Sqlite, Postgres };
 

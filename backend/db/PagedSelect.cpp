@@ -26,7 +26,7 @@ QJsonObject PagedSelect::run(Database& database, const PageRequest& page) const
         auto count = database.run(QStringLiteral("SELECT COUNT(*)") + from + where, values);
         total = count.next() ? count.integer(0) : 0;
     }
-    return QJsonObject{{QStringLiteral("data"), rows}, {QStringLiteral("paging"), page.block(total)}};
+    return QJsonObject { { QStringLiteral("data"), rows }, { QStringLiteral("paging"), page.block(total) } };
 }
 
 } // namespace backend

@@ -13,8 +13,7 @@ namespace backend {
 
 class Database;
 
-struct PagedSelect
-{
+struct PagedSelect {
     std::span<const Column> columns;
     QString from;
     /// " WHERE ..." or empty.

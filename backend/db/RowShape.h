@@ -7,7 +7,6 @@
 
 #include <QJsonObject>
 #include <QString>
-
 #include <span>
 
 namespace backend {
@@ -23,8 +22,7 @@ enum class ValueKind {
     Boolean,
 };
 
-struct Column
-{
+struct Column {
     const char* member;
     ValueKind kind;
     const char* expression;

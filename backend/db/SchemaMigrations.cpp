@@ -1,130 +1,130 @@
-#include "backend/db/Migration.h"
+#include "backend/db/SchemaMigrations.h"
 
 namespace backend {
 
 const std::vector<Migration>& schemaMigrations()
 {
-    static const std::vector<Migration> steps{
-        {1,
-         "master data",
-         {
-             "CREATE TABLE app_settings (setting_key VARCHAR(50) PRIMARY KEY, setting_value TEXT NOT NULL)",
-             "CREATE TABLE data_statuses (status_key VARCHAR(30) NOT NULL, status_id INTEGER NOT NULL,"
-             " status_name VARCHAR(50) NOT NULL, PRIMARY KEY (status_key, status_id))",
-             "CREATE TABLE tr_codes (tr_code VARCHAR(10) PRIMARY KEY, tr_name VARCHAR(50) NOT NULL,"
-             " group_code VARCHAR(10), sort_no INTEGER NOT NULL DEFAULT 0)",
-             "CREATE TABLE auth_types (auth_type_id INTEGER PRIMARY KEY, auth_type_name VARCHAR(20) NOT NULL)",
-             "CREATE TABLE currencies (curr_id @pk, curr_code VARCHAR(10) NOT NULL UNIQUE,"
-             " curr_name VARCHAR(50) NOT NULL)",
-             "CREATE TABLE uoms (uom_id @pk, uom_name VARCHAR(50) NOT NULL UNIQUE)",
-             "CREATE TABLE items (item_id @pk, item_code VARCHAR(30) NOT NULL UNIQUE, item_name VARCHAR(255) NOT NULL,"
-             " item_spec TEXT, uom_id @ref NOT NULL REFERENCES uoms (uom_id))",
-             "CREATE TABLE locations (loc_id @pk, loc_name VARCHAR(255) NOT NULL, loc_desc VARCHAR(255))",
-             "CREATE TABLE vendors (vendor_id @pk, partner_code VARCHAR(50) NOT NULL UNIQUE,"
-             " partner_name VARCHAR(150) NOT NULL, address TEXT, contact_name VARCHAR(150),"
-             " contact_email VARCHAR(150), contact_phone VARCHAR(50))",
-             "CREATE TABLE projects (cc_prj_id @pk, cc_prj_no VARCHAR(30) NOT NULL UNIQUE, prj_name TEXT NOT NULL,"
-             " cust_name VARCHAR(100))",
-             "CREATE TABLE job_positions (job_pos_id @pk, job_pos_name VARCHAR(150) NOT NULL)",
-             "CREATE TABLE org_units (org_id @pk, org_name VARCHAR(150) NOT NULL)",
-             "CREATE TABLE employees (emp_id @pk, emp_no VARCHAR(30) NOT NULL UNIQUE, emp_name VARCHAR(150) NOT NULL,"
-             " job_pos_id @ref REFERENCES job_positions (job_pos_id), org_id @ref REFERENCES org_units (org_id),"
-             " is_active @bool NOT NULL DEFAULT TRUE)",
-             "CREATE TABLE users (user_id @pk, user_name VARCHAR(50) NOT NULL UNIQUE, full_name VARCHAR(150) NOT NULL,"
-             " password_hash VARCHAR(255) NOT NULL, is_admin @bool NOT NULL DEFAULT FALSE,"
-             " emp_id @ref REFERENCES employees (emp_id), is_active @bool NOT NULL DEFAULT TRUE)",
-         }},
-        {2,
-         "purchase orders",
-         {
-             "CREATE TABLE purchase_orders (po_id @pk, po_no VARCHAR(30) NOT NULL UNIQUE, po_date @dt NOT NULL,"
-             " po_rev INTEGER NOT NULL DEFAULT 0, tr_code VARCHAR(10) NOT NULL REFERENCES tr_codes (tr_code),"
-             " po_type VARCHAR(20), vendor_id @ref NOT NULL REFERENCES vendors (vendor_id),"
-             " cc_prj_id @ref REFERENCES projects (cc_prj_id), delv_loc_id @ref REFERENCES locations (loc_id),"
-             " delv_date @dt, curr_id @ref REFERENCES currencies (curr_id), ex_rate @real NOT NULL DEFAULT 1,"
-             " vdr_quote_no VARCHAR(30), data_status INTEGER NOT NULL, remarks VARCHAR(100))",
-             "CREATE TABLE po_details (po_det_id @pk, po_id @ref NOT NULL REFERENCES purchase_orders (po_id),"
-             " item_id @ref NOT NULL REFERENCES items (item_id), item_spec TEXT,"
-             " uom_id @ref NOT NULL REFERENCES uoms (uom_id), qty @real NOT NULL, unit_price @money NOT NULL,"
-             " delv_date @dt, remarks VARCHAR(100))",
-             "CREATE INDEX po_details_po ON po_details (po_id)",
-         }},
-        {3,
-         "authorization chains",
-         {
-             "CREATE TABLE tr_auth_default (tr_auth_def_id @pk, tr_code VARCHAR(10) NOT NULL REFERENCES tr_codes (tr_code),"
-             " cc_prj_id @ref NOT NULL REFERENCES projects (cc_prj_id), seq_no INTEGER NOT NULL,"
-             " auth_type_id INTEGER NOT NULL REFERENCES auth_types (auth_type_id),"
-             " user_id @ref NOT NULL REFERENCES users (user_id), emp_id @ref REFERENCES employees (emp_id),"
-             " job_pos_id @ref REFERENCES job_positions (job_pos_id), org_id @ref REFERENCES org_units (org_id),"
-             " tr_group_id VARCHAR(5), menu_id INTEGER, is_active @bool NOT NULL DEFAULT TRUE,"
-             " UNIQUE (tr_code, cc_prj_id, seq_no))",
-         }},
-        {4,
-         "goods receipt notes",
-         {
-             "CREATE TABLE grn (grn_id @pk, grn_no VARCHAR(255) NOT NULL UNIQUE, grn_date @dt NOT NULL,"
-             " tr_code VARCHAR(10) NOT NULL, cc_prj_id @ref REFERENCES projects (cc_prj_id),"
-             " po_id @ref NOT NULL REFERENCES purchase_orders (po_id), delv_loc_id @ref REFERENCES locations (loc_id),"
-             " delv_date @dt, delv_note_no VARCHAR(30), received_by @ref REFERENCES employees (emp_id),"
-             " curr_id @ref REFERENCES currencies (curr_id), ex_rate @real, sub_total @money NOT NULL DEFAULT 0,"
-             " vat_perc @real, vat_value @money NOT NULL DEFAULT 0, grand_total @money NOT NULL DEFAULT 0,"
-             " data_status INTEGER NOT NULL, notes TEXT, inspect_no VARCHAR(30), inspect_notes TEXT,"
-             " inspect_date @ts, user_ins @ref NOT NULL REFERENCES users (user_id), date_ins @ts NOT NULL,"
-             " user_upd @ref REFERENCES users (user_id), date_upd @ts NOT NULL, is_del @bool NOT NULL DEFAULT FALSE,"
-             " user_del @ref REFERENCES users (user_id), date_del @ts)",
-             "CREATE INDEX grn_list ON grn (is_del, grn_date)",
-             "CREATE INDEX grn_po ON grn (po_id)",
-             "CREATE TABLE grn_det (grn_det_id @pk, grn_id @ref NOT NULL REFERENCES grn (grn_id),"
-             " po_det_id @ref NOT NULL REFERENCES po_details (po_det_id), item_id @ref NOT NULL REFERENCES items (item_id),"
-             " item_name VARCHAR(255) NOT NULL, item_spec TEXT, uom_id @ref NOT NULL REFERENCES uoms (uom_id),"
-             " unit_price @money NOT NULL, qty_received @real NOT NULL DEFAULT 0, qty_rejected @real NOT NULL DEFAULT 0,"
-             " qty_accepted @real NOT NULL DEFAULT 0, total @money NOT NULL DEFAULT 0, prod_no VARCHAR(255),"
-             " expiry_date @dt, item_status VARCHAR(10), inspect_remarks TEXT)",
-             "CREATE INDEX grn_det_grn ON grn_det (grn_id)",
-             "CREATE INDEX grn_det_po_det ON grn_det (po_det_id)",
-             "CREATE TABLE tr_auth (tr_auth_id @pk, tr_ref_id @ref NOT NULL, tr_no VARCHAR(30),"
-             " rev_no INTEGER NOT NULL DEFAULT 0, tr_code VARCHAR(10) NOT NULL, tr_group_id VARCHAR(5),"
-             " auth_type_id INTEGER NOT NULL REFERENCES auth_types (auth_type_id),"
-             " user_id @ref REFERENCES users (user_id), emp_id @ref REFERENCES employees (emp_id), job_pos_id @ref,"
-             " org_id @ref, is_default @bool NOT NULL DEFAULT FALSE, seq_no INTEGER NOT NULL,"
-             " auth_status INTEGER NOT NULL DEFAULT 0, auth_user @ref REFERENCES users (user_id), auth_date @ts,"
-             " auth_code VARCHAR(255), auth_comment VARCHAR(255), menu_id INTEGER,"
-             " is_active @bool NOT NULL DEFAULT TRUE, notif_id @ref)",
-             "CREATE INDEX tr_auth_ref ON tr_auth (tr_code, tr_ref_id)",
-             "CREATE TABLE doc_counters (counter_key VARCHAR(30) PRIMARY KEY, last_no @ref NOT NULL)",
-         }},
-        {5,
-         "replayed creates",
-         {
-             "CREATE TABLE idempotency_keys (user_id @ref NOT NULL, idem_key VARCHAR(200) NOT NULL,"
-             " fingerprint VARCHAR(64) NOT NULL, status_code INTEGER, response_body TEXT, created_at @ts NOT NULL,"
-             " PRIMARY KEY (user_id, idem_key))",
-             "CREATE INDEX idempotency_age ON idempotency_keys (created_at)",
-         }},
-        {6,
-         "reference data",
-         {
-             "INSERT INTO data_statuses (status_key, status_id, status_name) VALUES"
-             " ('grn_status', 1, 'Open'), ('grn_status', 2, 'Released'), ('grn_status', 3, 'In Inspection'),"
-             " ('grn_status', 4, 'Inspected'), ('grn_status', 5, 'Reviewed'), ('grn_status', 6, 'Approved'),"
-             " ('grn_status', 7, 'Rejected'),"
-             " ('auth_status', 0, 'Waiting'), ('auth_status', 1, 'Approved'), ('auth_status', 2, 'Rejected'),"
-             " ('receipt_status', 0, 'Not Received'), ('receipt_status', 1, 'Partly Received'),"
-             " ('receipt_status', 2, 'Fully Received')",
-             "INSERT INTO auth_types (auth_type_id, auth_type_name) VALUES"
-             " (1, 'Inspection'), (2, 'Review'), (3, 'Approval')",
-             "INSERT INTO tr_codes (tr_code, tr_name, group_code, sort_no) VALUES"
-             " ('GRN', 'Goods Receipt Note', NULL, 0), ('All', 'All', 'GRN', 0),"
-             " ('PO', 'Purchase Order', 'GRN', 1), ('WO', 'Work Order', 'GRN', 2)",
-         }},
-        {7,
-         "note list in its own order",
-         {
-             // The list pages by date and id, newest first, straight off this index.
-             "DROP INDEX grn_list",
-             "CREATE INDEX grn_list ON grn (is_del, grn_date, grn_id)",
-         }},
+    static const std::vector<Migration> steps {
+        { 1, "master data",
+            {
+                "CREATE TABLE app_settings (setting_key VARCHAR(50) PRIMARY KEY, setting_value TEXT NOT NULL)",
+                "CREATE TABLE data_statuses (status_key VARCHAR(30) NOT NULL, status_id INTEGER NOT NULL,"
+                " status_name VARCHAR(50) NOT NULL, PRIMARY KEY (status_key, status_id))",
+                "CREATE TABLE tr_codes (tr_code VARCHAR(10) PRIMARY KEY, tr_name VARCHAR(50) NOT NULL,"
+                " group_code VARCHAR(10), sort_no INTEGER NOT NULL DEFAULT 0)",
+                "CREATE TABLE auth_types (auth_type_id INTEGER PRIMARY KEY, auth_type_name VARCHAR(20) NOT NULL)",
+                "CREATE TABLE currencies (curr_id @pk, curr_code VARCHAR(10) NOT NULL UNIQUE,"
+                " curr_name VARCHAR(50) NOT NULL)",
+                "CREATE TABLE uoms (uom_id @pk, uom_name VARCHAR(50) NOT NULL UNIQUE)",
+                "CREATE TABLE items (item_id @pk, item_code VARCHAR(30) NOT NULL UNIQUE, item_name VARCHAR(255) NOT "
+                "NULL,"
+                " item_spec TEXT, uom_id @ref NOT NULL REFERENCES uoms (uom_id))",
+                "CREATE TABLE locations (loc_id @pk, loc_name VARCHAR(255) NOT NULL, loc_desc VARCHAR(255))",
+                "CREATE TABLE vendors (vendor_id @pk, partner_code VARCHAR(50) NOT NULL UNIQUE,"
+                " partner_name VARCHAR(150) NOT NULL, address TEXT, contact_name VARCHAR(150),"
+                " contact_email VARCHAR(150), contact_phone VARCHAR(50))",
+                "CREATE TABLE projects (cc_prj_id @pk, cc_prj_no VARCHAR(30) NOT NULL UNIQUE, prj_name TEXT NOT NULL,"
+                " cust_name VARCHAR(100))",
+                "CREATE TABLE job_positions (job_pos_id @pk, job_pos_name VARCHAR(150) NOT NULL)",
+                "CREATE TABLE org_units (org_id @pk, org_name VARCHAR(150) NOT NULL)",
+                "CREATE TABLE employees (emp_id @pk, emp_no VARCHAR(30) NOT NULL UNIQUE, emp_name VARCHAR(150) NOT "
+                "NULL,"
+                " job_pos_id @ref REFERENCES job_positions (job_pos_id), org_id @ref REFERENCES org_units (org_id),"
+                " is_active @bool NOT NULL DEFAULT TRUE)",
+                "CREATE TABLE users (user_id @pk, user_name VARCHAR(50) NOT NULL UNIQUE, full_name VARCHAR(150) NOT "
+                "NULL,"
+                " password_hash VARCHAR(255) NOT NULL, is_admin @bool NOT NULL DEFAULT FALSE,"
+                " emp_id @ref REFERENCES employees (emp_id), is_active @bool NOT NULL DEFAULT TRUE)",
+            } },
+        { 2, "purchase orders",
+            {
+                "CREATE TABLE purchase_orders (po_id @pk, po_no VARCHAR(30) NOT NULL UNIQUE, po_date @dt NOT NULL,"
+                " po_rev INTEGER NOT NULL DEFAULT 0, tr_code VARCHAR(10) NOT NULL REFERENCES tr_codes (tr_code),"
+                " po_type VARCHAR(20), vendor_id @ref NOT NULL REFERENCES vendors (vendor_id),"
+                " cc_prj_id @ref REFERENCES projects (cc_prj_id), delv_loc_id @ref REFERENCES locations (loc_id),"
+                " delv_date @dt, curr_id @ref REFERENCES currencies (curr_id), ex_rate @real NOT NULL DEFAULT 1,"
+                " vdr_quote_no VARCHAR(30), data_status INTEGER NOT NULL, remarks VARCHAR(100))",
+                "CREATE TABLE po_details (po_det_id @pk, po_id @ref NOT NULL REFERENCES purchase_orders (po_id),"
+                " item_id @ref NOT NULL REFERENCES items (item_id), item_spec TEXT,"
+                " uom_id @ref NOT NULL REFERENCES uoms (uom_id), qty @real NOT NULL, unit_price @money NOT NULL,"
+                " delv_date @dt, remarks VARCHAR(100))",
+                "CREATE INDEX po_details_po ON po_details (po_id)",
+            } },
+        { 3, "authorization chains",
+            {
+                "CREATE TABLE tr_auth_default (tr_auth_def_id @pk, tr_code VARCHAR(10) NOT NULL REFERENCES tr_codes "
+                "(tr_code),"
+                " cc_prj_id @ref NOT NULL REFERENCES projects (cc_prj_id), seq_no INTEGER NOT NULL,"
+                " auth_type_id INTEGER NOT NULL REFERENCES auth_types (auth_type_id),"
+                " user_id @ref NOT NULL REFERENCES users (user_id), emp_id @ref REFERENCES employees (emp_id),"
+                " job_pos_id @ref REFERENCES job_positions (job_pos_id), org_id @ref REFERENCES org_units (org_id),"
+                " tr_group_id VARCHAR(5), menu_id INTEGER, is_active @bool NOT NULL DEFAULT TRUE,"
+                " UNIQUE (tr_code, cc_prj_id, seq_no))",
+            } },
+        { 4, "goods receipt notes",
+            {
+                "CREATE TABLE grn (grn_id @pk, grn_no VARCHAR(255) NOT NULL UNIQUE, grn_date @dt NOT NULL,"
+                " tr_code VARCHAR(10) NOT NULL, cc_prj_id @ref REFERENCES projects (cc_prj_id),"
+                " po_id @ref NOT NULL REFERENCES purchase_orders (po_id), delv_loc_id @ref REFERENCES locations "
+                "(loc_id),"
+                " delv_date @dt, delv_note_no VARCHAR(30), received_by @ref REFERENCES employees (emp_id),"
+                " curr_id @ref REFERENCES currencies (curr_id), ex_rate @real, sub_total @money NOT NULL DEFAULT 0,"
+                " vat_perc @real, vat_value @money NOT NULL DEFAULT 0, grand_total @money NOT NULL DEFAULT 0,"
+                " data_status INTEGER NOT NULL, notes TEXT, inspect_no VARCHAR(30), inspect_notes TEXT,"
+                " inspect_date @ts, user_ins @ref NOT NULL REFERENCES users (user_id), date_ins @ts NOT NULL,"
+                " user_upd @ref REFERENCES users (user_id), date_upd @ts NOT NULL, is_del @bool NOT NULL DEFAULT FALSE,"
+                " user_del @ref REFERENCES users (user_id), date_del @ts)",
+                "CREATE INDEX grn_list ON grn (is_del, grn_date)",
+                "CREATE INDEX grn_po ON grn (po_id)",
+                "CREATE TABLE grn_det (grn_det_id @pk, grn_id @ref NOT NULL REFERENCES grn (grn_id),"
+                " po_det_id @ref NOT NULL REFERENCES po_details (po_det_id), item_id @ref NOT NULL REFERENCES items "
+                "(item_id),"
+                " item_name VARCHAR(255) NOT NULL, item_spec TEXT, uom_id @ref NOT NULL REFERENCES uoms (uom_id),"
+                " unit_price @money NOT NULL, qty_received @real NOT NULL DEFAULT 0, qty_rejected @real NOT NULL "
+                "DEFAULT 0,"
+                " qty_accepted @real NOT NULL DEFAULT 0, total @money NOT NULL DEFAULT 0, prod_no VARCHAR(255),"
+                " expiry_date @dt, item_status VARCHAR(10), inspect_remarks TEXT)",
+                "CREATE INDEX grn_det_grn ON grn_det (grn_id)",
+                "CREATE INDEX grn_det_po_det ON grn_det (po_det_id)",
+                "CREATE TABLE tr_auth (tr_auth_id @pk, tr_ref_id @ref NOT NULL, tr_no VARCHAR(30),"
+                " rev_no INTEGER NOT NULL DEFAULT 0, tr_code VARCHAR(10) NOT NULL, tr_group_id VARCHAR(5),"
+                " auth_type_id INTEGER NOT NULL REFERENCES auth_types (auth_type_id),"
+                " user_id @ref REFERENCES users (user_id), emp_id @ref REFERENCES employees (emp_id), job_pos_id @ref,"
+                " org_id @ref, is_default @bool NOT NULL DEFAULT FALSE, seq_no INTEGER NOT NULL,"
+                " auth_status INTEGER NOT NULL DEFAULT 0, auth_user @ref REFERENCES users (user_id), auth_date @ts,"
+                " auth_code VARCHAR(255), auth_comment VARCHAR(255), menu_id INTEGER,"
+                " is_active @bool NOT NULL DEFAULT TRUE, notif_id @ref)",
+                "CREATE INDEX tr_auth_ref ON tr_auth (tr_code, tr_ref_id)",
+                "CREATE TABLE doc_counters (counter_key VARCHAR(30) PRIMARY KEY, last_no @ref NOT NULL)",
+            } },
+        { 5, "replayed creates",
+            {
+                "CREATE TABLE idempotency_keys (user_id @ref NOT NULL, idem_key VARCHAR(200) NOT NULL,"
+                " fingerprint VARCHAR(64) NOT NULL, status_code INTEGER, response_body TEXT, created_at @ts NOT NULL,"
+                " PRIMARY KEY (user_id, idem_key))",
+                "CREATE INDEX idempotency_age ON idempotency_keys (created_at)",
+            } },
+        { 6, "reference data",
+            {
+                "INSERT INTO data_statuses (status_key, status_id, status_name) VALUES"
+                " ('grn_status', 1, 'Open'), ('grn_status', 2, 'Released'), ('grn_status', 3, 'In Inspection'),"
+                " ('grn_status', 4, 'Inspected'), ('grn_status', 5, 'Reviewed'), ('grn_status', 6, 'Approved'),"
+                " ('grn_status', 7, 'Rejected'),"
+                " ('auth_status', 0, 'Waiting'), ('auth_status', 1, 'Approved'), ('auth_status', 2, 'Rejected'),"
+                " ('receipt_status', 0, 'Not Received'), ('receipt_status', 1, 'Partly Received'),"
+                " ('receipt_status', 2, 'Fully Received')",
+                "INSERT INTO auth_types (auth_type_id, auth_type_name) VALUES"
+                " (1, 'Inspection'), (2, 'Review'), (3, 'Approval')",
+                "INSERT INTO tr_codes (tr_code, tr_name, group_code, sort_no) VALUES"
+                " ('GRN', 'Goods Receipt Note', NULL, 0), ('All', 'All', 'GRN', 0),"
+                " ('PO', 'Purchase Order', 'GRN', 1), ('WO', 'Work Order', 'GRN', 2)",
+            } },
+        { 7, "note list in its own order",
+            {
+                // The list pages by date and id, newest first, straight off this index.
+                "DROP INDEX grn_list",
+                "CREATE INDEX grn_list ON grn (is_del, grn_date, grn_id)",
+            } },
     };
     return steps;
 }

@@ -8,8 +8,7 @@
 
 namespace backend {
 
-struct Migration
-{
+struct Migration {
     int version;
     const char* name;
     std::vector<const char*> statements;

@@ -2,7 +2,7 @@
 
 #include "backend/app/Logging.h"
 #include "backend/db/Database.h"
-#include "backend/db/Migration.h"
+#include "backend/db/SchemaMigrations.h"
 #include "backend/db/WriteTransaction.h"
 #include "backend/http/ApiError.h"
 
@@ -36,17 +36,17 @@ int SchemaMigrator::migrate(Database& database)
         const int applied = appliedVersion(database);
         if (applied > newestVersion())
             throw ApiError(500, QStringLiteral("schema_too_new"),
-                           QStringLiteral("The database has schema version %1, newer than this backend knows (%2).")
-                               .arg(applied)
-                               .arg(newestVersion()));
+                QStringLiteral("The database has schema version %1, newer than this backend knows (%2).")
+                    .arg(applied)
+                    .arg(newestVersion()));
         if (applied >= step.version)
             continue;
         qCInfo(lcDb) << "applying schema step" << step.version << step.name;
         for (const char* statement : step.statements)
             database.execute(QString::fromLatin1(statement));
         database.run(u"INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
-                     {step.version, QString::fromLatin1(step.name),
-                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))});
+            { step.version, QString::fromLatin1(step.name),
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) });
         transaction.commit();
     }
     return appliedVersion(database);

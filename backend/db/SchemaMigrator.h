@@ -9,8 +9,7 @@ namespace backend {
 
 class Database;
 
-class SchemaMigrator
-{
+class SchemaMigrator {
 public:
     /// Returns the schema version reached; throws ApiError when a step fails or the
     /// database was written by a newer backend.

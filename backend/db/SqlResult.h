@@ -5,13 +5,11 @@
 
 #include <QSqlQuery>
 #include <QVariant>
-
 #include <memory>
 
 namespace backend {
 
-class SqlResult
-{
+class SqlResult {
 public:
     /// Reads a cached statement (released on destruction) or one owned outright.
     SqlResult(QSqlQuery* cached, bool* inUse);

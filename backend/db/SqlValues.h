@@ -7,13 +7,11 @@
 
 #include <QDateTime>
 #include <QVariant>
-
 #include <optional>
 
 namespace backend::sql {
 
-template <class T>
-QVariant nullable(const std::optional<T>& value)
+template <class T> QVariant nullable(const std::optional<T>& value)
 {
     return value ? QVariant::fromValue(*value) : QVariant();
 }

@@ -6,8 +6,7 @@ namespace backend {
 
 class Database;
 
-class WriteTransaction
-{
+class WriteTransaction {
 public:
     explicit WriteTransaction(Database& database);
     ~WriteTransaction();

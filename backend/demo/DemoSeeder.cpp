@@ -9,7 +9,6 @@
 #include "backend/notes/NoteStatus.h"
 #include "backend/notes/NoteWorkflow.h"
 #include "backend/notes/NoteWriter.h"
-
 #include "core/Currency.h"
 #include "core/WireFormat.h"
 
@@ -20,7 +19,7 @@ namespace backend {
 namespace {
 
 constexpr auto kSeededMark = "demo_seeded";
-const char* const kDemoUsers[] = {"admin", "clerk", "inspector", "reviewer", "approver"};
+const char* const kDemoUsers[] = { "admin", "clerk", "inspector", "reviewer", "approver" };
 
 qint64 insert(Database& database, QStringView statement, const QVariantList& values)
 {
@@ -45,54 +44,51 @@ qint64 money(double amount)
     return core::Currency::fromNumber(amount)->units();
 }
 
-struct Ids
-{
+struct Ids {
     QHash<QString, qint64> uom, item, location, vendor, project, currency, position, employee, user, order, line;
 };
 
 void seedMasters(Database& db, Ids& ids, const QString& password)
 {
-    for (const char* code : {"PCS", "KG", "M", "SET", "BOX", "LTR"})
-        ids.uom[QLatin1String(code)] = insert(db, u"INSERT INTO uoms (uom_name) VALUES (?) RETURNING uom_id",
-                                              {QString::fromLatin1(code)});
-    struct Item
-    {
+    for (const char* code : { "PCS", "KG", "M", "SET", "BOX", "LTR" })
+        ids.uom[QLatin1String(code)]
+            = insert(db, u"INSERT INTO uoms (uom_name) VALUES (?) RETURNING uom_id", { QString::fromLatin1(code) });
+    struct Item {
         const char* code;
         const char* name;
         const char* spec;
         const char* uom;
     };
     const Item items[] = {
-        {"STL-0001", "Steel plate 10 mm", "ASTM A36, 1500 x 6000 mm", "KG"},
-        {"STL-0002", "Steel angle 50x50x5", "Hot rolled, 6 m lengths", "M"},
-        {"STL-0003", "Welding rods E7018 2.6 mm", "5 kg vacuum packs", "KG"},
-        {"PIP-0001", "HDPE pipe 110 mm PN10", "PE100, SDR17", "M"},
-        {"PIP-0002", "Gate valve DN100", "Ductile iron, flanged PN16", "PCS"},
-        {"ELC-0001", "Power cable 4x16 mm2", "Copper, PVC sheathed, 0.6/1 kV", "M"},
-        {"ELC-0002", "Circuit breaker 3P 63A", "MCCB, 25 kA", "PCS"},
-        {"SAF-0001", "Safety helmet", "EN 397, white", "PCS"},
-        {"SAF-0002", "Safety boots", "S3, sizes 39-45", "PCS"},
-        {"SAF-0003", "Work gloves", "Nitrile coated, box of 12 pairs", "BOX"},
-        {"TOL-0001", "Cordless drill 18V", "Two batteries and charger", "SET"},
-        {"PNT-0001", "Epoxy primer", "Two-component, grey", "LTR"},
+        { "STL-0001", "Steel plate 10 mm", "ASTM A36, 1500 x 6000 mm", "KG" },
+        { "STL-0002", "Steel angle 50x50x5", "Hot rolled, 6 m lengths", "M" },
+        { "STL-0003", "Welding rods E7018 2.6 mm", "5 kg vacuum packs", "KG" },
+        { "PIP-0001", "HDPE pipe 110 mm PN10", "PE100, SDR17", "M" },
+        { "PIP-0002", "Gate valve DN100", "Ductile iron, flanged PN16", "PCS" },
+        { "ELC-0001", "Power cable 4x16 mm2", "Copper, PVC sheathed, 0.6/1 kV", "M" },
+        { "ELC-0002", "Circuit breaker 3P 63A", "MCCB, 25 kA", "PCS" },
+        { "SAF-0001", "Safety helmet", "EN 397, white", "PCS" },
+        { "SAF-0002", "Safety boots", "S3, sizes 39-45", "PCS" },
+        { "SAF-0003", "Work gloves", "Nitrile coated, box of 12 pairs", "BOX" },
+        { "TOL-0001", "Cordless drill 18V", "Two batteries and charger", "SET" },
+        { "PNT-0001", "Epoxy primer", "Two-component, grey", "LTR" },
     };
     for (const Item& item : items)
-        ids.item[QLatin1String(item.code)]
-            = insert(db, u"INSERT INTO items (item_code, item_name, item_spec, uom_id) VALUES (?, ?, ?, ?) RETURNING item_id",
-                     {QString::fromLatin1(item.code), QString::fromLatin1(item.name), QString::fromLatin1(item.spec),
-                      ids.uom[QLatin1String(item.uom)]});
+        ids.item[QLatin1String(item.code)] = insert(db,
+            u"INSERT INTO items (item_code, item_name, item_spec, uom_id) VALUES (?, ?, ?, ?) RETURNING item_id",
+            { QString::fromLatin1(item.code), QString::fromLatin1(item.name), QString::fromLatin1(item.spec),
+                ids.uom[QLatin1String(item.uom)] });
 
-    const std::pair<const char*, const char*> locations[] = {{"Main Warehouse", "Central store, bays A to D"},
-                                                             {"Riverside Site Store", "Container store at gate 2"},
-                                                             {"Hillcrest Site Yard", "Fenced yard beside the pump house"},
-                                                             {"Workshop", "Maintenance workshop, building 3"}};
+    const std::pair<const char*, const char*> locations[]
+        = { { "Main Warehouse", "Central store, bays A to D" }, { "Riverside Site Store", "Container store at gate 2" },
+              { "Hillcrest Site Yard", "Fenced yard beside the pump house" },
+              { "Workshop", "Maintenance workshop, building 3" } };
     for (const auto& [name, description] : locations)
         ids.location[QLatin1String(name)]
             = insert(db, u"INSERT INTO locations (loc_name, loc_desc) VALUES (?, ?) RETURNING loc_id",
-                     {QString::fromLatin1(name), QString::fromLatin1(description)});
+                { QString::fromLatin1(name), QString::fromLatin1(description) });
 
-    struct Vendor
-    {
+    struct Vendor {
         const char* code;
         const char* name;
         const char* address;
@@ -101,39 +97,37 @@ void seedMasters(Database& db, Ids& ids, const QString& password)
         const char* phone;
     };
     const Vendor vendors[] = {
-        {"V-0001", "Northwind Steel Supply", "12 Foundry Road\nPort District", "Maria Gonzales", "sales@northwind.example",
-         "+1 555 0101"},
-        {"V-0002", "Harbor Electrical Co.", "88 Quay Street\nHarbor Town", "Tom Becker", "orders@harbor-electric.example",
-         "+1 555 0102"},
-        {"V-0003", "Summit Safety Gear", "5 Ridge Avenue\nNorth Park", "Aisha Rahman", "hello@summitsafety.example",
-         "+1 555 0103"},
-        {"V-0004", "Delta Pipe & Fittings", "300 Canal Lane\nDelta City", "Kenji Sato", "kenji@deltapipe.example",
-         "+1 555 0104"},
-        {"V-0005", "Apex Industrial Tools", "41 Mill Street\nOld Town", "Priya Nair", "priya@apextools.example",
-         "+1 555 0105"},
+        { "V-0001", "Northwind Steel Supply", "12 Foundry Road\nPort District", "Maria Gonzales",
+            "sales@northwind.example", "+1 555 0101" },
+        { "V-0002", "Harbor Electrical Co.", "88 Quay Street\nHarbor Town", "Tom Becker",
+            "orders@harbor-electric.example", "+1 555 0102" },
+        { "V-0003", "Summit Safety Gear", "5 Ridge Avenue\nNorth Park", "Aisha Rahman", "hello@summitsafety.example",
+            "+1 555 0103" },
+        { "V-0004", "Delta Pipe & Fittings", "300 Canal Lane\nDelta City", "Kenji Sato", "kenji@deltapipe.example",
+            "+1 555 0104" },
+        { "V-0005", "Apex Industrial Tools", "41 Mill Street\nOld Town", "Priya Nair", "priya@apextools.example",
+            "+1 555 0105" },
     };
     for (const Vendor& v : vendors)
-        ids.vendor[QLatin1String(v.code)] = insert(
-            db,
+        ids.vendor[QLatin1String(v.code)] = insert(db,
             u"INSERT INTO vendors (partner_code, partner_name, address, contact_name, contact_email, contact_phone)"
             u" VALUES (?, ?, ?, ?, ?, ?) RETURNING vendor_id",
-            {QString::fromLatin1(v.code), QString::fromLatin1(v.name), QString::fromLatin1(v.address),
-             QString::fromLatin1(v.contact), QString::fromLatin1(v.email), QString::fromLatin1(v.phone)});
+            { QString::fromLatin1(v.code), QString::fromLatin1(v.name), QString::fromLatin1(v.address),
+                QString::fromLatin1(v.contact), QString::fromLatin1(v.email), QString::fromLatin1(v.phone) });
 
-    struct Project
-    {
+    struct Project {
         const char* no;
         const char* name;
         const char* customer;
     };
-    const Project projects[] = {{"PRJ-2501", "Riverside Warehouse Extension", "Riverside Logistics"},
-                                {"PRJ-2502", "Hillcrest Pump Station", "Hillcrest Water Authority"},
-                                {"PRJ-2503", "Eastport Substation Upgrade", "Eastport Power"},
-                                {"CC-ADM", "Head Office Administration", "Own use"}};
+    const Project projects[] = { { "PRJ-2501", "Riverside Warehouse Extension", "Riverside Logistics" },
+        { "PRJ-2502", "Hillcrest Pump Station", "Hillcrest Water Authority" },
+        { "PRJ-2503", "Eastport Substation Upgrade", "Eastport Power" },
+        { "CC-ADM", "Head Office Administration", "Own use" } };
     for (const Project& p : projects)
         ids.project[QLatin1String(p.no)]
             = insert(db, u"INSERT INTO projects (cc_prj_no, prj_name, cust_name) VALUES (?, ?, ?) RETURNING cc_prj_id",
-                     {QString::fromLatin1(p.no), QString::fromLatin1(p.name), QString::fromLatin1(p.customer)});
+                { QString::fromLatin1(p.no), QString::fromLatin1(p.name), QString::fromLatin1(p.customer) });
 
     ids.currency[QStringLiteral("USD")] = insert(
         db, u"INSERT INTO currencies (curr_code, curr_name) VALUES ('USD', 'US Dollar') RETURNING curr_id", {});
@@ -141,74 +135,74 @@ void seedMasters(Database& db, Ids& ids, const QString& password)
         = insert(db, u"INSERT INTO currencies (curr_code, curr_name) VALUES ('EUR', 'Euro') RETURNING curr_id", {});
 
     const qint64 org = insert(db, u"INSERT INTO org_units (org_name) VALUES ('Operations') RETURNING org_id", {});
-    for (const char* position : {"Receiving Clerk", "QC Inspector", "Project Manager", "Procurement Manager",
-                                 "Warehouse Supervisor", "Site Engineer", "System Administrator"})
-        ids.position[QLatin1String(position)] = insert(
-            db, u"INSERT INTO job_positions (job_pos_name) VALUES (?) RETURNING job_pos_id", {QString::fromLatin1(position)});
+    for (const char* position : { "Receiving Clerk", "QC Inspector", "Project Manager", "Procurement Manager",
+             "Warehouse Supervisor", "Site Engineer", "System Administrator" })
+        ids.position[QLatin1String(position)]
+            = insert(db, u"INSERT INTO job_positions (job_pos_name) VALUES (?) RETURNING job_pos_id",
+                { QString::fromLatin1(position) });
 
-    struct Employee
-    {
+    struct Employee {
         const char* no;
         const char* name;
         const char* position;
     };
     const Employee employees[] = {
-        {"E-0001", "Alya Pratama", "Receiving Clerk"},      {"E-0002", "Budi Santoso", "QC Inspector"},
-        {"E-0003", "Citra Lestari", "Project Manager"},     {"E-0004", "Dimas Wirawan", "Procurement Manager"},
-        {"E-0005", "Eka Putri", "Site Engineer"},           {"E-0006", "Farhan Hakim", "Warehouse Supervisor"},
-        {"E-0007", "Gita Maharani", "System Administrator"}, {"E-0008", "Hana Suryadi", "Receiving Clerk"},
+        { "E-0001", "Alya Pratama", "Receiving Clerk" },
+        { "E-0002", "Budi Santoso", "QC Inspector" },
+        { "E-0003", "Citra Lestari", "Project Manager" },
+        { "E-0004", "Dimas Wirawan", "Procurement Manager" },
+        { "E-0005", "Eka Putri", "Site Engineer" },
+        { "E-0006", "Farhan Hakim", "Warehouse Supervisor" },
+        { "E-0007", "Gita Maharani", "System Administrator" },
+        { "E-0008", "Hana Suryadi", "Receiving Clerk" },
     };
     for (const Employee& e : employees)
-        ids.employee[QLatin1String(e.no)] = insert(
-            db, u"INSERT INTO employees (emp_no, emp_name, job_pos_id, org_id, is_active) VALUES (?, ?, ?, ?, TRUE)"
-                u" RETURNING emp_id",
-            {QString::fromLatin1(e.no), QString::fromLatin1(e.name), ids.position[QLatin1String(e.position)], org});
+        ids.employee[QLatin1String(e.no)] = insert(db,
+            u"INSERT INTO employees (emp_no, emp_name, job_pos_id, org_id, is_active) VALUES (?, ?, ?, ?, TRUE)"
+            u" RETURNING emp_id",
+            { QString::fromLatin1(e.no), QString::fromLatin1(e.name), ids.position[QLatin1String(e.position)], org });
 
-    struct User
-    {
+    struct User {
         const char* name;
         const char* fullName;
         bool admin;
         const char* employee;
     };
-    const User users[] = {{"admin", "Gita Maharani", true, "E-0007"},
-                          {"clerk", "Alya Pratama", false, "E-0001"},
-                          {"inspector", "Budi Santoso", false, "E-0002"},
-                          {"reviewer", "Citra Lestari", false, "E-0003"},
-                          {"approver", "Dimas Wirawan", false, "E-0004"}};
+    const User users[] = { { "admin", "Gita Maharani", true, "E-0007" }, { "clerk", "Alya Pratama", false, "E-0001" },
+        { "inspector", "Budi Santoso", false, "E-0002" }, { "reviewer", "Citra Lestari", false, "E-0003" },
+        { "approver", "Dimas Wirawan", false, "E-0004" } };
     for (const User& u : users)
-        ids.user[QLatin1String(u.name)] = insert(
-            db, u"INSERT INTO users (user_name, full_name, password_hash, is_admin, emp_id, is_active)"
-                u" VALUES (?, ?, ?, ?, ?, TRUE) RETURNING user_id",
-            {QString::fromLatin1(u.name), QString::fromLatin1(u.fullName), PasswordHash::create(password), u.admin,
-             ids.employee[QLatin1String(u.employee)]});
+        ids.user[QLatin1String(u.name)] = insert(db,
+            u"INSERT INTO users (user_name, full_name, password_hash, is_admin, emp_id, is_active)"
+            u" VALUES (?, ?, ?, ?, ?, TRUE) RETURNING user_id",
+            { QString::fromLatin1(u.name), QString::fromLatin1(u.fullName), PasswordHash::create(password), u.admin,
+                ids.employee[QLatin1String(u.employee)] });
 
     // Every project but the administrative cost centre has a chain: inspection, review, approval.
     const std::tuple<int, const char*, const char*, const char*> chain[]
-        = {{note::InspectionStep, "inspector", "E-0002", "QC Inspector"},
-           {note::ReviewStep, "reviewer", "E-0003", "Project Manager"},
-           {note::ApprovalStep, "approver", "E-0004", "Procurement Manager"}};
-    for (const char* project : {"PRJ-2501", "PRJ-2502", "PRJ-2503"}) {
+        = { { note::InspectionStep, "inspector", "E-0002", "QC Inspector" },
+              { note::ReviewStep, "reviewer", "E-0003", "Project Manager" },
+              { note::ApprovalStep, "approver", "E-0004", "Procurement Manager" } };
+    for (const char* project : { "PRJ-2501", "PRJ-2502", "PRJ-2503" }) {
         int seq = 1;
         for (const auto& [type, user, employee, position] : chain)
-            db.run(u"INSERT INTO tr_auth_default (tr_code, cc_prj_id, seq_no, auth_type_id, user_id, emp_id, job_pos_id,"
-                   u" org_id, tr_group_id, menu_id, is_active) VALUES ('GRN', ?, ?, ?, ?, ?, ?, ?, 'INV', 301, TRUE)",
-                   {ids.project[QLatin1String(project)], seq++, type, ids.user[QLatin1String(user)],
-                    ids.employee[QLatin1String(employee)], ids.position[QLatin1String(position)], org});
+            db.run(
+                u"INSERT INTO tr_auth_default (tr_code, cc_prj_id, seq_no, auth_type_id, user_id, emp_id, job_pos_id,"
+                u" org_id, tr_group_id, menu_id, is_active) VALUES ('GRN', ?, ?, ?, ?, ?, ?, ?, 'INV', 301, TRUE)",
+                { ids.project[QLatin1String(project)], seq++, type, ids.user[QLatin1String(user)],
+                    ids.employee[QLatin1String(employee)], ids.position[QLatin1String(position)], org });
     }
 }
 
 void seedOrders(Database& db, Ids& ids)
 {
-    struct Line
-    {
+    struct Line {
         const char* key;
         const char* item;
         double qty;
         double price;
     };
-    struct Order
-    {
+    struct Order {
         const char* no;
         int daysAgo;
         const char* vendor;
@@ -221,40 +215,40 @@ void seedOrders(Database& db, Ids& ids)
         std::vector<Line> lines;
     };
     const Order orders[] = {
-        {"PO-2501-001", 95, "V-0001", "PRJ-2501", "Main Warehouse", "USD", 1, note::Approved, "Material",
-         {{"plate", "STL-0001", 2000, 1.25}, {"angle", "STL-0002", 600, 4.8}, {"rods", "STL-0003", 150, 3.1}}},
-        {"PO-2501-002", 80, "V-0003", "PRJ-2501", "Riverside Site Store", "USD", 1, note::Approved, "Material",
-         {{"helmet", "SAF-0001", 50, 12.5}, {"boots", "SAF-0002", 40, 38}, {"gloves", "SAF-0003", 30, 21}}},
-        {"PO-2502-001", 70, "V-0004", "PRJ-2502", "Hillcrest Site Yard", "EUR", 1.085, note::Approved, "Material",
-         {{"pipe", "PIP-0001", 800, 6.4}, {"valve", "PIP-0002", 12, 145}}},
-        {"PO-2502-002", 60, "V-0005", "PRJ-2502", "Workshop", "USD", 1, note::Approved, "Tools",
-         {{"drill", "TOL-0001", 6, 189}, {"primer", "PNT-0001", 120, 9.75}}},
-        {"PO-2503-001", 50, "V-0002", "PRJ-2503", "Main Warehouse", "USD", 1, note::Approved, "Material",
-         {{"cable", "ELC-0001", 1500, 7.2}, {"breaker", "ELC-0002", 24, 86.5}}},
-        {"PO-2503-002", 45, "V-0002", "PRJ-2503", "Main Warehouse", "USD", 1, note::Approved, "Material",
-         {{"cable2", "ELC-0001", 500, 7.2}}},
-        {"PO-ADM-001", 30, "V-0005", "CC-ADM", "Workshop", "USD", 1, note::Approved, "Tools",
-         {{"drill-adm", "TOL-0001", 2, 189}, {"primer-adm", "PNT-0001", 20, 9.75}}},
-        {"PO-2501-003", 10, "V-0001", "PRJ-2501", "Main Warehouse", "USD", 1, note::Released, "Material",
-         {{"plate-next", "STL-0001", 1000, 1.3}}},
+        { "PO-2501-001", 95, "V-0001", "PRJ-2501", "Main Warehouse", "USD", 1, note::Approved, "Material",
+            { { "plate", "STL-0001", 2000, 1.25 }, { "angle", "STL-0002", 600, 4.8 },
+                { "rods", "STL-0003", 150, 3.1 } } },
+        { "PO-2501-002", 80, "V-0003", "PRJ-2501", "Riverside Site Store", "USD", 1, note::Approved, "Material",
+            { { "helmet", "SAF-0001", 50, 12.5 }, { "boots", "SAF-0002", 40, 38 }, { "gloves", "SAF-0003", 30, 21 } } },
+        { "PO-2502-001", 70, "V-0004", "PRJ-2502", "Hillcrest Site Yard", "EUR", 1.085, note::Approved, "Material",
+            { { "pipe", "PIP-0001", 800, 6.4 }, { "valve", "PIP-0002", 12, 145 } } },
+        { "PO-2502-002", 60, "V-0005", "PRJ-2502", "Workshop", "USD", 1, note::Approved, "Tools",
+            { { "drill", "TOL-0001", 6, 189 }, { "primer", "PNT-0001", 120, 9.75 } } },
+        { "PO-2503-001", 50, "V-0002", "PRJ-2503", "Main Warehouse", "USD", 1, note::Approved, "Material",
+            { { "cable", "ELC-0001", 1500, 7.2 }, { "breaker", "ELC-0002", 24, 86.5 } } },
+        { "PO-2503-002", 45, "V-0002", "PRJ-2503", "Main Warehouse", "USD", 1, note::Approved, "Material",
+            { { "cable2", "ELC-0001", 500, 7.2 } } },
+        { "PO-ADM-001", 30, "V-0005", "CC-ADM", "Workshop", "USD", 1, note::Approved, "Tools",
+            { { "drill-adm", "TOL-0001", 2, 189 }, { "primer-adm", "PNT-0001", 20, 9.75 } } },
+        { "PO-2501-003", 10, "V-0001", "PRJ-2501", "Main Warehouse", "USD", 1, note::Released, "Material",
+            { { "plate-next", "STL-0001", 1000, 1.3 } } },
     };
     for (const Order& o : orders) {
-        const qint64 poId = insert(
-            db,
+        const qint64 poId = insert(db,
             u"INSERT INTO purchase_orders (po_no, po_date, po_rev, tr_code, po_type, vendor_id, cc_prj_id, delv_loc_id,"
             u" delv_date, curr_id, ex_rate, vdr_quote_no, data_status, remarks)"
             u" VALUES (?, ?, 0, 'PO', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING po_id",
-            {QString::fromLatin1(o.no), day(o.daysAgo), QString::fromLatin1(o.type), ids.vendor[QLatin1String(o.vendor)],
-             ids.project[QLatin1String(o.project)], ids.location[QLatin1String(o.location)], day(o.daysAgo - 21),
-             ids.currency[QLatin1String(o.currency)], o.rate, QStringLiteral("Q-%1").arg(QLatin1String(o.no).mid(3)),
-             o.status, QStringLiteral("Deliver on weekdays before 3 pm")});
+            { QString::fromLatin1(o.no), day(o.daysAgo), QString::fromLatin1(o.type),
+                ids.vendor[QLatin1String(o.vendor)], ids.project[QLatin1String(o.project)],
+                ids.location[QLatin1String(o.location)], day(o.daysAgo - 21), ids.currency[QLatin1String(o.currency)],
+                o.rate, QStringLiteral("Q-%1").arg(QLatin1String(o.no).mid(3)), o.status,
+                QStringLiteral("Deliver on weekdays before 3 pm") });
         ids.order[QLatin1String(o.no)] = poId;
         for (const Line& line : o.lines)
-            ids.line[QLatin1String(line.key)] = insert(
-                db,
+            ids.line[QLatin1String(line.key)] = insert(db,
                 u"INSERT INTO po_details (po_id, item_id, uom_id, qty, unit_price, delv_date)"
                 u" SELECT ?, i.item_id, i.uom_id, ?, ?, ? FROM items i WHERE i.item_code = ? RETURNING po_det_id",
-                {poId, line.qty, money(line.price), day(o.daysAgo - 21), QString::fromLatin1(line.item)});
+                { poId, line.qty, money(line.price), day(o.daysAgo - 21), QString::fromLatin1(line.item) });
     }
 }
 
@@ -267,8 +261,7 @@ Session actor(const Ids& ids, const char* user)
     return session;
 }
 
-struct NotePlan
-{
+struct NotePlan {
     const char* order;
     int daysAgo;
     const char* location;
@@ -341,41 +334,42 @@ void seedNote(Database& db, const Ids& ids, const NotePlan& plan)
         NoteWriter(db).update(actor(ids, "inspector"), grnId, inspection);
         transaction.commit();
     }
-    const char* deciders[] = {"inspector", "reviewer", "approver"};
+    const char* deciders[] = { "inspector", "reviewer", "approver" };
     for (int status = note::InInspection; status < plan.targetStatus && status <= note::Reviewed; ++status) {
         if (plan.targetStatus == note::Rejected && plan.rejection && status == note::InInspection)
             break;
         step([&](NoteWorkflow workflow) {
             workflow.decide(actor(ids, deciders[status - note::InInspection]), grnId, NoteWorkflow::Verdict::Approve,
-                            QStringLiteral("Checked, in order."));
+                QStringLiteral("Checked, in order."));
         });
     }
     if (plan.targetStatus == note::Rejected)
         step([&](NoteWorkflow workflow) {
-            workflow.decide(actor(ids, "inspector"), grnId, NoteWorkflow::Verdict::Reject, QLatin1String(plan.rejection));
+            workflow.decide(
+                actor(ids, "inspector"), grnId, NoteWorkflow::Verdict::Reject, QLatin1String(plan.rejection));
         });
 }
 
 void seedNotes(Database& db, const Ids& ids)
 {
     const NotePlan plans[] = {
-        {"PO-2501-001", 40, "Main Warehouse", "E-0001", "DN-NW-7781", {{"plate", 800, 0}, {"angle", 200, 0}},
-         note::Open, "", nullptr},
-        {"PO-ADM-001", 3, "Workshop", "E-0008", "DN-AP-1202", {{"drill-adm", 2, 0}}, note::Open, "", nullptr},
-        {"PO-2501-002", 35, "Riverside Site Store", "E-0001", "DN-SS-0415", {{"helmet", 50, 0}, {"boots", 20, 0}},
-         note::Released, "", nullptr},
-        {"PO-2502-001", 28, "Hillcrest Site Yard", "E-0008", "DN-DP-3310", {{"pipe", 400, 0}, {"valve", 12, 0}},
-         note::InInspection, "Pipes checked for ovality; valve pressure test pending.", nullptr},
-        {"PO-2503-001", 25, "Main Warehouse", "E-0001", "DN-HE-5520", {{"cable", 750, 0}, {"breaker", 24, 2}},
-         note::Inspected, "Two breakers with cracked housings, returned to the vendor.", nullptr},
-        {"PO-2502-002", 20, "Workshop", "E-0008", "DN-AP-1177", {{"drill", 6, 0}, {"primer", 60, 0}}, note::Reviewed,
-         "All drills tested; primer batch within shelf life.", nullptr},
-        {"PO-2503-002", 15, "Main Warehouse", "E-0001", "DN-HE-5561", {{"cable2", 500, 0}}, note::Approved,
-         "Cable drums sealed, insulation test passed.", nullptr},
-        {"PO-2501-002", 12, "Riverside Site Store", "E-0001", "DN-SS-0432", {{"gloves", 30, 0}}, note::Approved,
-         "Boxes complete.", nullptr},
-        {"PO-2501-001", 8, "Main Warehouse", "E-0008", "DN-NW-7820", {{"rods", 150, 150}}, note::Rejected,
-         "Rods delivered in torn packs, moisture exposed.", "Moisture exposed rods cannot be used; returned."},
+        { "PO-2501-001", 40, "Main Warehouse", "E-0001", "DN-NW-7781", { { "plate", 800, 0 }, { "angle", 200, 0 } },
+            note::Open, "", nullptr },
+        { "PO-ADM-001", 3, "Workshop", "E-0008", "DN-AP-1202", { { "drill-adm", 2, 0 } }, note::Open, "", nullptr },
+        { "PO-2501-002", 35, "Riverside Site Store", "E-0001", "DN-SS-0415",
+            { { "helmet", 50, 0 }, { "boots", 20, 0 } }, note::Released, "", nullptr },
+        { "PO-2502-001", 28, "Hillcrest Site Yard", "E-0008", "DN-DP-3310", { { "pipe", 400, 0 }, { "valve", 12, 0 } },
+            note::InInspection, "Pipes checked for ovality; valve pressure test pending.", nullptr },
+        { "PO-2503-001", 25, "Main Warehouse", "E-0001", "DN-HE-5520", { { "cable", 750, 0 }, { "breaker", 24, 2 } },
+            note::Inspected, "Two breakers with cracked housings, returned to the vendor.", nullptr },
+        { "PO-2502-002", 20, "Workshop", "E-0008", "DN-AP-1177", { { "drill", 6, 0 }, { "primer", 60, 0 } },
+            note::Reviewed, "All drills tested; primer batch within shelf life.", nullptr },
+        { "PO-2503-002", 15, "Main Warehouse", "E-0001", "DN-HE-5561", { { "cable2", 500, 0 } }, note::Approved,
+            "Cable drums sealed, insulation test passed.", nullptr },
+        { "PO-2501-002", 12, "Riverside Site Store", "E-0001", "DN-SS-0432", { { "gloves", 30, 0 } }, note::Approved,
+            "Boxes complete.", nullptr },
+        { "PO-2501-001", 8, "Main Warehouse", "E-0008", "DN-NW-7820", { { "rods", 150, 150 } }, note::Rejected,
+            "Rods delivered in torn packs, moisture exposed.", "Moisture exposed rods cannot be used; returned." },
     };
     for (const NotePlan& plan : plans)
         seedNote(db, ids, plan);
@@ -386,7 +380,7 @@ void resetPasswords(Database& db, const QString& password)
     WriteTransaction transaction(db);
     for (const char* user : kDemoUsers)
         db.run(u"UPDATE users SET password_hash = ? WHERE user_name = ?",
-               {PasswordHash::create(password), QString::fromLatin1(user)});
+            { PasswordHash::create(password), QString::fromLatin1(user) });
     transaction.commit();
 }
 
@@ -394,11 +388,14 @@ void resetPasswords(Database& db, const QString& password)
 
 DemoSeeder::Outcome DemoSeeder::run(Database& database, const QString& password)
 {
-    if (count(database, u"SELECT COUNT(*) FROM app_settings WHERE setting_key = ?", {QString::fromLatin1(kSeededMark)}) > 0) {
+    if (count(
+            database, u"SELECT COUNT(*) FROM app_settings WHERE setting_key = ?", { QString::fromLatin1(kSeededMark) })
+        > 0) {
         resetPasswords(database, password);
         return Outcome::PasswordsReset;
     }
-    if (count(database, u"SELECT COUNT(*) FROM users") > 0 || count(database, u"SELECT COUNT(*) FROM purchase_orders") > 0)
+    if (count(database, u"SELECT COUNT(*) FROM users") > 0
+        || count(database, u"SELECT COUNT(*) FROM purchase_orders") > 0)
         return Outcome::SkippedForeignData;
 
     Ids ids;
@@ -407,7 +404,7 @@ DemoSeeder::Outcome DemoSeeder::run(Database& database, const QString& password)
         seedMasters(database, ids, password);
         seedOrders(database, ids);
         database.run(u"INSERT INTO app_settings (setting_key, setting_value) VALUES (?, '1')",
-                     {QString::fromLatin1(kSeededMark)});
+            { QString::fromLatin1(kSeededMark) });
         transaction.commit();
     }
     seedNotes(database, ids);

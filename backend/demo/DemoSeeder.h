@@ -15,8 +15,7 @@ namespace backend {
 
 class Database;
 
-class DemoSeeder
-{
+class DemoSeeder {
 public:
     enum class Outcome { Seeded, PasswordsReset, SkippedForeignData };
 

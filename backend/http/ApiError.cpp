@@ -38,9 +38,9 @@ ApiError ApiError::conflict(const QString& code, const QString& message)
 
 QJsonObject ApiError::toJson() const
 {
-    QJsonObject error{{QStringLiteral("code"), m_code}, {QStringLiteral("message"), m_message}};
+    QJsonObject error { { QStringLiteral("code"), m_code }, { QStringLiteral("message"), m_message } };
     error.insert(QStringLiteral("fields"), m_fields);
-    return QJsonObject{{QStringLiteral("error"), error}};
+    return QJsonObject { { QStringLiteral("error"), error } };
 }
 
 } // namespace backend

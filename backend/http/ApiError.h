@@ -6,13 +6,11 @@
 
 #include <QJsonObject>
 #include <QString>
-
 #include <exception>
 
 namespace backend {
 
-class ApiError : public std::exception
-{
+class ApiError : public std::exception {
 public:
     ApiError(int status, QString code, QString message, QJsonObject fields = {});
 

@@ -4,10 +4,8 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
-
-#include <httplib.h>
-
 #include <algorithm>
+#include <httplib.h>
 #include <limits>
 
 namespace backend {
@@ -38,7 +36,8 @@ qint32 ApiRequest::pathId(int index, const QString& what) const
     const QString text = pathPart(index);
     bool ok = false;
     const qint64 id = text.toLongLong(&ok);
-    const bool digitsOnly = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    const bool digitsOnly
+        = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
     if (!ok || !digitsOnly || id <= 0 || id > std::numeric_limits<qint32>::max())
         throw ApiError::notFound(QStringLiteral("There is no %1 %2.").arg(what, text.left(40)));
     return static_cast<qint32>(id);
@@ -50,7 +49,7 @@ QJsonObject ApiRequest::bodyObject() const
     const QJsonDocument document = QJsonDocument::fromJson(body(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         throw ApiError(400, QStringLiteral("invalid_json"),
-                       QStringLiteral("The request body is not a valid JSON object; nothing was changed."));
+            QStringLiteral("The request body is not a valid JSON object; nothing was changed."));
     return document.object();
 }
 

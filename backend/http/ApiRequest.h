@@ -7,7 +7,6 @@
 
 #include <QJsonObject>
 #include <QString>
-
 #include <string>
 #include <vector>
 
@@ -17,8 +16,7 @@ struct Request;
 
 namespace backend {
 
-class ApiRequest
-{
+class ApiRequest {
 public:
     ApiRequest(const httplib::Request& raw, const Session* session);
 

@@ -19,8 +19,8 @@ void FieldErrors::throwIfAny() const
     QStringList parts;
     for (auto it = m_fields.begin(); it != m_fields.end(); ++it)
         parts << QStringLiteral("%1 %2").arg(it.key(), it.value().toString());
-    throw ApiError::badRequest(QStringLiteral("Please correct these entries: %1.").arg(parts.join(QStringLiteral("; "))),
-                               m_fields);
+    throw ApiError::badRequest(
+        QStringLiteral("Please correct these entries: %1.").arg(parts.join(QStringLiteral("; "))), m_fields);
 }
 
 } // namespace backend

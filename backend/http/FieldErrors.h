@@ -7,8 +7,7 @@
 
 namespace backend {
 
-class FieldErrors
-{
+class FieldErrors {
 public:
     void add(const QString& field, const QString& message);
     bool isEmpty() const { return m_fields.isEmpty(); }

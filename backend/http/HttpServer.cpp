@@ -4,7 +4,6 @@
 #include "backend/http/ApiError.h"
 
 #include <QElapsedTimer>
-
 #include <httplib.h>
 
 namespace backend {
@@ -41,9 +40,10 @@ ApiError errorForStatus(int status)
         return ApiError::notFound(QStringLiteral("There is nothing at this address."));
     case 413:
         return ApiError(413, QStringLiteral("payload_too_large"),
-                        QStringLiteral("The request is larger than the server accepts; nothing was changed."));
+            QStringLiteral("The request is larger than the server accepts; nothing was changed."));
     default:
-        return ApiError(status, QStringLiteral("http_error"), QStringLiteral("The request failed (HTTP %1).").arg(status));
+        return ApiError(
+            status, QStringLiteral("http_error"), QStringLiteral("The request failed (HTTP %1).").arg(status));
     }
 }
 
@@ -69,7 +69,7 @@ httplib::Server::Handler wrap(HttpServer::Handler handler)
         } catch (const std::exception& error) {
             qCCritical(lcHttp) << "handler failed:" << error.what();
             reply = errorReply(ApiError(500, QStringLiteral("internal_error"),
-                                        QStringLiteral("The server failed to answer; nothing was changed.")));
+                QStringLiteral("The server failed to answer; nothing was changed.")));
         }
         write(reply, res);
     };
@@ -103,26 +103,27 @@ HttpServer::HttpServer(Authenticator authenticator, Settings settings)
         if (t_session)
             return httplib::Server::HandlerResponse::Unhandled;
         write(errorReply(ApiError::unauthorized(token.isEmpty()
-                                                    ? QStringLiteral("Please log in first.")
-                                                    : QStringLiteral("Your session has ended; please log in again."))),
-              res);
+                      ? QStringLiteral("Please log in first.")
+                      : QStringLiteral("Your session has ended; please log in again."))),
+            res);
         res.set_header("WWW-Authenticate", "Bearer");
         // The body, if any, was not read; the connection cannot carry another request.
         res.set_header("Connection", "close");
         return httplib::Server::HandlerResponse::Handled;
     });
 
-    m_server->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty())
-            return httplib::Server::HandlerResponse::Unhandled;
-        write(errorReply(errorForStatus(res.status)), res);
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    m_server->set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty())
+                return httplib::Server::HandlerResponse::Unhandled;
+            write(errorReply(errorForStatus(res.status)), res);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
 
-    m_server->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    m_server->set_exception_handler([](const httplib::Request&, httplib::Response& res, const std::exception_ptr&) {
         write(errorReply(ApiError(500, QStringLiteral("internal_error"),
-                                  QStringLiteral("The server failed to answer; nothing was changed."))),
-              res);
+                  QStringLiteral("The server failed to answer; nothing was changed."))),
+            res);
     });
 
     m_server->set_logger([](const httplib::Request& req, const httplib::Response& res) {

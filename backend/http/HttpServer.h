@@ -9,7 +9,6 @@
 #include "backend/http/Reply.h"
 
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,14 +21,12 @@ class Server;
 
 namespace backend {
 
-class HttpServer
-{
+class HttpServer {
 public:
     using Handler = std::function<Reply(const ApiRequest&)>;
     using Authenticator = std::function<std::optional<Session>(const QString& bearerToken)>;
 
-    struct Settings
-    {
+    struct Settings {
         int threads = 16;
         std::size_t maxBodyBytes = 1024 * 1024;
     };

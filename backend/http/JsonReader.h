@@ -11,15 +11,12 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
-
 #include <optional>
 
 namespace backend {
 
 /// A member as sent: absent, null, or a value of the expected type.
-template <class T>
-struct Member
-{
+template <class T> struct Member {
     bool present = false;
     std::optional<T> value;
 
@@ -27,8 +24,7 @@ struct Member
     T valueOr(T fallback) const { return value ? *value : fallback; }
 };
 
-class JsonReader
-{
+class JsonReader {
 public:
     enum class Need { Optional, Required };
 

@@ -8,8 +8,7 @@
 
 namespace backend {
 
-struct PageRequest
-{
+struct PageRequest {
     static constexpr int kMinRows = 10;
     static constexpr int kMaxRows = 500;
 

@@ -75,7 +75,7 @@ QString QueryParams::text(const char* name, int maxLength, FieldErrors& errors) 
     const std::string* raw = find(name);
     if (!raw)
         return {};
-    const QString text = QString::fromUtf8(*raw);
+    QString text = QString::fromUtf8(*raw);
     if (text.size() > maxLength) {
         errors.add(QString::fromLatin1(name), QStringLiteral("must not be longer than %1 characters").arg(maxLength));
         return {};

@@ -7,7 +7,6 @@
 
 #include <QDate>
 #include <QString>
-
 #include <map>
 #include <optional>
 #include <string>
@@ -15,8 +14,7 @@
 
 namespace backend {
 
-class QueryParams
-{
+class QueryParams {
 public:
     using Map = std::multimap<std::string, std::string>;
 

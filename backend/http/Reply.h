@@ -3,15 +3,13 @@
 
 #include <QByteArray>
 #include <QJsonObject>
-
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace backend {
 
-struct Reply
-{
+struct Reply {
     int status = 200;
     QByteArray body;
     std::vector<std::pair<std::string, std::string>> headers;

@@ -14,37 +14,37 @@ namespace {
 using K = ValueKind;
 
 constexpr Column kChain[] = {
-    {"tr_ref_id", K::Integer, "NULL"},
-    {"tr_no", K::Text, "NULL"},
-    {"rev_no", K::Integer, "0"},
-    {"tr_code", K::Text, "d.tr_code"},
-    {"tr_group_id", K::Text, "d.tr_group_id"},
-    {"auth_type_id", K::Integer, "d.auth_type_id"},
-    {"user_id", K::Integer, "d.user_id"},
-    {"emp_id", K::Integer, "d.emp_id"},
-    {"job_pos_id", K::Integer, "d.job_pos_id"},
-    {"org_id", K::Integer, "d.org_id"},
-    {"is_default", K::Boolean, "TRUE"},
-    {"seq_no", K::Integer, "d.seq_no"},
-    {"auth_status", K::Integer, "0"},
-    {"auth_user", K::Integer, "NULL"},
+    { "tr_ref_id", K::Integer, "NULL" },
+    { "tr_no", K::Text, "NULL" },
+    { "rev_no", K::Integer, "0" },
+    { "tr_code", K::Text, "d.tr_code" },
+    { "tr_group_id", K::Text, "d.tr_group_id" },
+    { "auth_type_id", K::Integer, "d.auth_type_id" },
+    { "user_id", K::Integer, "d.user_id" },
+    { "emp_id", K::Integer, "d.emp_id" },
+    { "job_pos_id", K::Integer, "d.job_pos_id" },
+    { "org_id", K::Integer, "d.org_id" },
+    { "is_default", K::Boolean, "TRUE" },
+    { "seq_no", K::Integer, "d.seq_no" },
+    { "auth_status", K::Integer, "0" },
+    { "auth_user", K::Integer, "NULL" },
     // A constant null needs no date conversion (PostgreSQL cannot type it).
-    {"auth_date", K::Text, "NULL"},
-    {"auth_code", K::Text, "NULL"},
-    {"auth_comment", K::Text, "NULL"},
-    {"menu_id", K::Integer, "d.menu_id"},
-    {"is_active", K::Boolean, "d.is_active"},
-    {"notif_id", K::Integer, "NULL"},
-    {"auth_type_name", K::Text, "t.auth_type_name"},
-    {"emp_name", K::Text, "e.emp_name"},
-    {"job_pos_name", K::Text, "j.job_pos_name"},
-    {"auth_status_name", K::Text, "s.status_name"},
-    {"auth_by_name", K::Text, "NULL"},
+    { "auth_date", K::Text, "NULL" },
+    { "auth_code", K::Text, "NULL" },
+    { "auth_comment", K::Text, "NULL" },
+    { "menu_id", K::Integer, "d.menu_id" },
+    { "is_active", K::Boolean, "d.is_active" },
+    { "notif_id", K::Integer, "NULL" },
+    { "auth_type_name", K::Text, "t.auth_type_name" },
+    { "emp_name", K::Text, "e.emp_name" },
+    { "job_pos_name", K::Text, "j.job_pos_name" },
+    { "auth_status_name", K::Text, "s.status_name" },
+    { "auth_by_name", K::Text, "NULL" },
 };
 
 bool exists(Database& database, std::u16string_view statement, const QVariant& key)
 {
-    auto row = database.run(statement, {key});
+    auto row = database.run(statement, { key });
     return row.next();
 }
 
@@ -66,18 +66,17 @@ Reply defaultChain(const ApiRequest& request)
         throw ApiError::notFound(QStringLiteral("There is no project %1.").arg(*project));
 
     QJsonArray rows;
-    auto result = database.run(
-        QStringLiteral("SELECT ") + selectList(kChain)
+    auto result = database.run(QStringLiteral("SELECT ") + selectList(kChain)
             + QStringLiteral(" FROM tr_auth_default d"
                              " LEFT JOIN auth_types t ON t.auth_type_id = d.auth_type_id"
                              " LEFT JOIN employees e ON e.emp_id = d.emp_id"
                              " LEFT JOIN job_positions j ON j.job_pos_id = d.job_pos_id"
                              " LEFT JOIN data_statuses s ON s.status_key = 'auth_status' AND s.status_id = 0"
                              " WHERE d.tr_code = ? AND d.cc_prj_id = ? AND d.is_active = TRUE ORDER BY d.seq_no"),
-        {trCode, *project});
+        { trCode, *project });
     while (result.next())
         rows.append(rowObject(result, kChain));
-    return Reply::json(QJsonObject{{QStringLiteral("data"), rows}});
+    return Reply::json(QJsonObject { { QStringLiteral("data"), rows } });
 }
 
 } // namespace

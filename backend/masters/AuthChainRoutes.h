@@ -7,8 +7,7 @@ namespace backend {
 
 class HttpServer;
 
-class AuthChainRoutes
-{
+class AuthChainRoutes {
 public:
     static void install(HttpServer& server);
 };

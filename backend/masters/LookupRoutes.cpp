@@ -14,11 +14,10 @@ namespace {
 
 using K = ValueKind;
 
-constexpr Column kStatus[] = {{"status_id", K::Integer, "status_id"}, {"status_name", K::Text, "status_name"}};
-constexpr Column kTrCode[] = {{"tr_code", K::Text, "tr_code"}, {"tr_name", K::Text, "tr_name"}};
-constexpr Column kLocation[] = {{"loc_id", K::Integer, "loc_id"},
-                                {"loc_name", K::Text, "loc_name"},
-                                {"loc_desc", K::Text, "loc_desc"}};
+constexpr Column kStatus[] = { { "status_id", K::Integer, "status_id" }, { "status_name", K::Text, "status_name" } };
+constexpr Column kTrCode[] = { { "tr_code", K::Text, "tr_code" }, { "tr_name", K::Text, "tr_name" } };
+constexpr Column kLocation[]
+    = { { "loc_id", K::Integer, "loc_id" }, { "loc_name", K::Text, "loc_name" }, { "loc_desc", K::Text, "loc_desc" } };
 
 QJsonArray rows(SqlResult result, std::span<const Column> columns)
 {
@@ -31,7 +30,7 @@ QJsonArray rows(SqlResult result, std::span<const Column> columns)
 QString requiredText(const ApiRequest& request, const char* name, int maxLength)
 {
     FieldErrors errors;
-    const QString text = request.query().text(name, maxLength, errors);
+    QString text = request.query().text(name, maxLength, errors);
     if (text.isEmpty() && errors.isEmpty())
         errors.add(QString::fromLatin1(name), QStringLiteral("is required"));
     errors.throwIfAny();
@@ -42,26 +41,26 @@ Reply dataStatuses(const ApiRequest& request)
 {
     const QString key = requiredText(request, "key", 30);
     const QJsonArray data = rows(Database::current().run(QStringLiteral("SELECT ") + selectList(kStatus)
-                                                             + QStringLiteral(" FROM data_statuses WHERE status_key = ?"
-                                                                              " ORDER BY status_id"),
-                                                         {key}),
-                                 kStatus);
+                                         + QStringLiteral(" FROM data_statuses WHERE status_key = ?"
+                                                          " ORDER BY status_id"),
+                                     { key }),
+        kStatus);
     if (data.isEmpty())
         throw ApiError::notFound(QStringLiteral("There are no data statuses under the key %1.").arg(key));
-    return Reply::json(QJsonObject{{QStringLiteral("data"), data}});
+    return Reply::json(QJsonObject { { QStringLiteral("data"), data } });
 }
 
 Reply trCodes(const ApiRequest& request)
 {
     const QString code = requiredText(request, "code", 10);
     const QJsonArray data = rows(Database::current().run(QStringLiteral("SELECT ") + selectList(kTrCode)
-                                                             + QStringLiteral(" FROM tr_codes WHERE group_code = ?"
-                                                                              " ORDER BY sort_no, tr_code"),
-                                                         {code}),
-                                 kTrCode);
+                                         + QStringLiteral(" FROM tr_codes WHERE group_code = ?"
+                                                          " ORDER BY sort_no, tr_code"),
+                                     { code }),
+        kTrCode);
     if (data.isEmpty())
         throw ApiError::notFound(QStringLiteral("There are no transaction codes under %1.").arg(code));
-    return Reply::json(QJsonObject{{QStringLiteral("data"), data}});
+    return Reply::json(QJsonObject { { QStringLiteral("data"), data } });
 }
 
 Reply locations(const ApiRequest& request)
@@ -73,17 +72,18 @@ Reply locations(const ApiRequest& request)
     errors.throwIfAny();
     Database& database = Database::current();
     if (mode == u"lookup") {
-        const QJsonArray data = rows(
-            database.run(QStringLiteral("SELECT ") + selectList(kLocation) + QStringLiteral(" FROM locations ORDER BY loc_name")),
+        const QJsonArray data = rows(database.run(QStringLiteral("SELECT ") + selectList(kLocation)
+                                         + QStringLiteral(" FROM locations ORDER BY loc_name")),
             kLocation);
-        return Reply::json(QJsonObject{{QStringLiteral("data"), data}});
+        return Reply::json(QJsonObject { { QStringLiteral("data"), data } });
     }
     PagedSelect select;
     select.columns = kLocation;
     select.from = QStringLiteral(" FROM locations");
     if (!search.isEmpty()) {
-        select.where = QStringLiteral(" WHERE lower(loc_name) LIKE ? ESCAPE '\\' OR lower(loc_desc) LIKE ? ESCAPE '\\'");
-        select.values = {containsPattern(search), containsPattern(search)};
+        select.where
+            = QStringLiteral(" WHERE lower(loc_name) LIKE ? ESCAPE '\\' OR lower(loc_desc) LIKE ? ESCAPE '\\'");
+        select.values = { containsPattern(search), containsPattern(search) };
     }
     select.orderBy = QStringLiteral("loc_name, loc_id");
     return Reply::json(select.run(database, page));

@@ -9,8 +9,7 @@ namespace backend {
 
 class HttpServer;
 
-class LookupRoutes
-{
+class LookupRoutes {
 public:
     static void install(HttpServer& server);
 };

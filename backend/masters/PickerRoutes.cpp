@@ -13,20 +13,14 @@ namespace {
 
 using K = ValueKind;
 
-constexpr Column kEmployee[] = {{"emp_id", K::Integer, "e.emp_id"},
-                                {"emp_no", K::Text, "e.emp_no"},
-                                {"emp_name", K::Text, "e.emp_name"},
-                                {"job_pos_name", K::Text, "j.job_pos_name"}};
-constexpr Column kVendor[] = {{"partner_id", K::Integer, "v.vendor_id"},
-                              {"partner_code", K::Text, "v.partner_code"},
-                              {"partner_name", K::Text, "v.partner_name"}};
-constexpr Column kProject[] = {{"cc_ref_id", K::Integer, "p.cc_prj_id"},
-                               {"cc_code", K::Text, "p.cc_prj_no"},
-                               {"cc_name", K::Text, "p.prj_name"},
-                               {"cust_name", K::Text, "p.cust_name"}};
+constexpr Column kEmployee[] = { { "emp_id", K::Integer, "e.emp_id" }, { "emp_no", K::Text, "e.emp_no" },
+    { "emp_name", K::Text, "e.emp_name" }, { "job_pos_name", K::Text, "j.job_pos_name" } };
+constexpr Column kVendor[] = { { "partner_id", K::Integer, "v.vendor_id" },
+    { "partner_code", K::Text, "v.partner_code" }, { "partner_name", K::Text, "v.partner_name" } };
+constexpr Column kProject[] = { { "cc_ref_id", K::Integer, "p.cc_prj_id" }, { "cc_code", K::Text, "p.cc_prj_no" },
+    { "cc_name", K::Text, "p.prj_name" }, { "cust_name", K::Text, "p.cust_name" } };
 
-struct Picker
-{
+struct Picker {
     std::span<const Column> columns;
     const char* from;
     /// Fixed conditions, or empty.
@@ -68,16 +62,19 @@ Reply answer(const ApiRequest& request, const Picker& picker)
 void PickerRoutes::install(HttpServer& server)
 {
     server.get("/pon/v1/master/employees", [](const ApiRequest& request) {
-        return answer(request, Picker{kEmployee, " FROM employees e LEFT JOIN job_positions j ON j.job_pos_id = e.job_pos_id",
-                                      "e.is_active = TRUE", {"e.emp_no", "e.emp_name"}, "e.emp_name, e.emp_id"});
+        return answer(request,
+            Picker { kEmployee, " FROM employees e LEFT JOIN job_positions j ON j.job_pos_id = e.job_pos_id",
+                "e.is_active = TRUE", { "e.emp_no", "e.emp_name" }, "e.emp_name, e.emp_id" });
     });
     server.get("/dru/v1/master/vendors", [](const ApiRequest& request) {
-        return answer(request, Picker{kVendor, " FROM vendors v", "", {"v.partner_code", "v.partner_name"},
-                                      "v.partner_name, v.vendor_id"});
+        return answer(request,
+            Picker { kVendor, " FROM vendors v", "", { "v.partner_code", "v.partner_name" },
+                "v.partner_name, v.vendor_id" });
     });
     server.get("/zu/v1/lookup/project-cc", [](const ApiRequest& request) {
-        return answer(request, Picker{kProject, " FROM projects p", "", {"p.cc_prj_no", "p.prj_name", "p.cust_name"},
-                                      "p.cc_prj_no, p.cc_prj_id"});
+        return answer(request,
+            Picker { kProject, " FROM projects p", "", { "p.cc_prj_no", "p.prj_name", "p.cust_name" },
+                "p.cc_prj_no, p.cc_prj_id" });
     });
 }
 

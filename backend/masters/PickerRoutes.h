@@ -9,8 +9,7 @@ namespace backend {
 
 class HttpServer;
 
-class PickerRoutes
-{
+class PickerRoutes {
 public:
     static void install(HttpServer& server);
 };

@@ -17,32 +17,32 @@ using K = ValueKind;
 constexpr auto kLeftOver = "0.00005";
 
 constexpr Column kOrder[] = {
-    {"po_id", K::Integer, "po.po_id"},
-    {"po_no", K::Text, "po.po_no"},
-    {"po_date", K::Date, "po.po_date"},
-    {"vendor_id", K::Integer, "po.vendor_id"},
-    {"vendor_name", K::Text, "v.partner_name"},
-    {"cc_prj_id", K::Integer, "po.cc_prj_id"},
-    {"cc_prj_no", K::Text, "p.cc_prj_no"},
-    {"delv_loc_id", K::Integer, "po.delv_loc_id"},
-    {"delv_date", K::Date, "po.delv_date"},
-    {"curr_id", K::Integer, "po.curr_id"},
-    {"ex_rate", K::Real, "po.ex_rate"},
-    {"po_type", K::Text, "po.po_type"},
+    { "po_id", K::Integer, "po.po_id" },
+    { "po_no", K::Text, "po.po_no" },
+    { "po_date", K::Date, "po.po_date" },
+    { "vendor_id", K::Integer, "po.vendor_id" },
+    { "vendor_name", K::Text, "v.partner_name" },
+    { "cc_prj_id", K::Integer, "po.cc_prj_id" },
+    { "cc_prj_no", K::Text, "p.cc_prj_no" },
+    { "delv_loc_id", K::Integer, "po.delv_loc_id" },
+    { "delv_date", K::Date, "po.delv_date" },
+    { "curr_id", K::Integer, "po.curr_id" },
+    { "ex_rate", K::Real, "po.ex_rate" },
+    { "po_type", K::Text, "po.po_type" },
 };
 
 constexpr Column kItem[] = {
-    {"po_id", K::Integer, "r.po_id"},
-    {"po_det_id", K::Integer, "r.po_det_id"},
-    {"item_id", K::Integer, "r.item_id"},
-    {"uom_id", K::Integer, "r.uom_id"},
-    {"unit_price", K::Money, "r.unit_price"},
-    {"item_spec", K::Text, "COALESCE(r.item_spec, i.item_spec)"},
-    {"item_code", K::Text, "i.item_code"},
-    {"item_name", K::Text, "i.item_name"},
-    {"uom_name", K::Text, "u.uom_name"},
-    {"qty", K::Real, "r.qty_left"},
-    {"qty_ordered", K::Real, "r.qty"},
+    { "po_id", K::Integer, "r.po_id" },
+    { "po_det_id", K::Integer, "r.po_det_id" },
+    { "item_id", K::Integer, "r.item_id" },
+    { "uom_id", K::Integer, "r.uom_id" },
+    { "unit_price", K::Money, "r.unit_price" },
+    { "item_spec", K::Text, "COALESCE(r.item_spec, i.item_spec)" },
+    { "item_code", K::Text, "i.item_code" },
+    { "item_name", K::Text, "i.item_name" },
+    { "uom_name", K::Text, "u.uom_name" },
+    { "qty", K::Real, "r.qty_left" },
+    { "qty_ordered", K::Real, "r.qty" },
 };
 
 Reply browse(const ApiRequest& request)
@@ -65,7 +65,7 @@ Reply browse(const ApiRequest& request)
         select.where += QStringLiteral(" AND (lower(po.po_no) LIKE ? ESCAPE '\\' OR lower(v.partner_name) LIKE ? ESCAPE"
                                        " '\\' OR lower(p.cc_prj_no) LIKE ? ESCAPE '\\')");
         const QString pattern = containsPattern(search);
-        select.values = {pattern, pattern, pattern};
+        select.values = { pattern, pattern, pattern };
     }
     select.orderBy = QStringLiteral("po.po_date DESC, po.po_id DESC");
     return Reply::json(select.run(Database::current(), page));
@@ -83,7 +83,7 @@ Reply items(const ApiRequest& request)
 
     Database& database = Database::current();
     {
-        auto order = database.run(u"SELECT 1 FROM purchase_orders WHERE po_id = ?", {*poId});
+        auto order = database.run(u"SELECT 1 FROM purchase_orders WHERE po_id = ?", { *poId });
         if (!order.next())
             throw ApiError::notFound(QStringLiteral("There is no purchase order %1.").arg(*poId));
     }
@@ -93,7 +93,7 @@ Reply items(const ApiRequest& request)
                                  " JOIN items i ON i.item_id = r.item_id"
                                  " JOIN uoms u ON u.uom_id = r.uom_id")
                       .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()));
-    select.values = {*poId};
+    select.values = { *poId };
     select.where = QStringLiteral(" WHERE r.qty_left > %1").arg(QLatin1String(kLeftOver));
     if (!search.isEmpty()) {
         select.where += QStringLiteral(" AND (lower(i.item_code) LIKE ? ESCAPE '\\' OR lower(i.item_name) LIKE ? ESCAPE"

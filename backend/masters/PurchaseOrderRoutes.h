@@ -9,8 +9,7 @@ namespace backend {
 
 class HttpServer;
 
-class PurchaseOrderRoutes
-{
+class PurchaseOrderRoutes {
 public:
     static void install(HttpServer& server);
     /// The quantity of order line `d` on live notes; shared with the receipt status.

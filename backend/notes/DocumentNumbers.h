@@ -10,8 +10,7 @@ namespace backend {
 
 class Database;
 
-class DocumentNumbers
-{
+class DocumentNumbers {
 public:
     static QString next(Database& database, const QString& prefix, int year);
 };

@@ -29,24 +29,24 @@ bool IdempotencyStore::isValidKey(const QString& key)
 std::optional<Reply> IdempotencyStore::claim(qint32 userId, const QString& key, const QByteArray& request)
 {
     const QDateTime now = sql::now();
-    m_database.run(u"DELETE FROM idempotency_keys WHERE created_at < ?", {sql::stamp(now.addSecs(-kKeepSeconds))});
+    m_database.run(u"DELETE FROM idempotency_keys WHERE created_at < ?", { sql::stamp(now.addSecs(-kKeepSeconds)) });
     const QString fingerprint = fingerprintOf(request);
     {
         auto claimed = m_database.run(u"INSERT INTO idempotency_keys (user_id, idem_key, fingerprint, created_at)"
                                       u" VALUES (?, ?, ?, ?) ON CONFLICT (user_id, idem_key) DO NOTHING",
-                                      {userId, key, fingerprint, sql::stamp(now)});
+            { userId, key, fingerprint, sql::stamp(now) });
         if (claimed.rowsAffected() == 1)
             return std::nullopt;
     }
     auto stored = m_database.run(u"SELECT fingerprint, status_code, response_body FROM idempotency_keys"
                                  u" WHERE user_id = ? AND idem_key = ?",
-                                 {userId, key});
+        { userId, key });
     if (!stored.next() || stored.isNull(1))
         throw ApiError::conflict(QStringLiteral("request_in_progress"),
-                                 QStringLiteral("The same request is still being processed; please try again."));
+            QStringLiteral("The same request is still being processed; please try again."));
     if (stored.text(0) != fingerprint)
         throw ApiError(422, QStringLiteral("idempotency_key_reused"),
-                       QStringLiteral("This Idempotency-Key was already used for a different request."));
+            QStringLiteral("This Idempotency-Key was already used for a different request."));
     Reply reply;
     reply.status = static_cast<int>(stored.integer(1));
     reply.body = stored.text(2).toUtf8();
@@ -57,7 +57,7 @@ std::optional<Reply> IdempotencyStore::claim(qint32 userId, const QString& key, 
 void IdempotencyStore::complete(qint32 userId, const QString& key, const Reply& reply)
 {
     m_database.run(u"UPDATE idempotency_keys SET status_code = ?, response_body = ? WHERE user_id = ? AND idem_key = ?",
-                   {reply.status, QString::fromUtf8(reply.body), userId, key});
+        { reply.status, QString::fromUtf8(reply.body), userId, key });
 }
 
 } // namespace backend

@@ -10,15 +10,13 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <optional>
 
 namespace backend {
 
 class Database;
 
-class IdempotencyStore
-{
+class IdempotencyStore {
 public:
     static constexpr int kMaxKeyLength = 200;
 

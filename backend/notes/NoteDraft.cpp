@@ -31,8 +31,8 @@ NoteDraft NoteDraft::read(const QJsonObject& body, Purpose purpose)
     FieldErrors errors;
     JsonReader document(body, QString(), errors);
     const auto master = document.object(QStringLiteral("master"), Need::Required);
-    const auto details = document.array(QStringLiteral("details"),
-                                        purpose == Purpose::Create ? Need::Required : Need::Optional);
+    const auto details
+        = document.array(QStringLiteral("details"), purpose == Purpose::Create ? Need::Required : Need::Optional);
     // The chain of authorizers is the project's own (see NoteWriter); the member is only checked.
     const auto auth = document.array(QStringLiteral("auth"));
     if (auth.value) {
@@ -44,7 +44,8 @@ NoteDraft NoteDraft::read(const QJsonObject& body, Purpose purpose)
     NoteDraft draft;
     if (master.value) {
         JsonReader header(*master.value, QStringLiteral("master"), errors);
-        draft.poId = header.int32(QStringLiteral("po_id"), purpose == Purpose::Create ? Need::Required : Need::Optional);
+        draft.poId
+            = header.int32(QStringLiteral("po_id"), purpose == Purpose::Create ? Need::Required : Need::Optional);
         draft.grnDate = header.date(QStringLiteral("grn_date"));
         draft.delvLocId = header.int32(QStringLiteral("delv_loc_id"));
         draft.delvDate = header.date(QStringLiteral("delv_date"));
@@ -56,8 +57,8 @@ NoteDraft NoteDraft::read(const QJsonObject& body, Purpose purpose)
         draft.notes = header.text(QStringLiteral("notes"), 0);
         draft.inspectNotes = header.text(QStringLiteral("inspect_notes"), 0);
         draft.inspectDate = header.stamp(QStringLiteral("inspect_date"));
-        draft.dateUpd = header.stamp(QStringLiteral("date_upd"),
-                                     purpose == Purpose::Update ? Need::Required : Need::Optional);
+        draft.dateUpd
+            = header.stamp(QStringLiteral("date_upd"), purpose == Purpose::Update ? Need::Required : Need::Optional);
         if (draft.poId.isNull() && purpose == Purpose::Update)
             errors.add(QStringLiteral("master.po_id"), QStringLiteral("cannot be emptied"));
     }

@@ -7,13 +7,11 @@
 #include "backend/http/JsonReader.h"
 
 #include <QJsonObject>
-
 #include <vector>
 
 namespace backend {
 
-struct NoteLineDraft
-{
+struct NoteLineDraft {
     /// Path prefix of the line in the body ("details[2]"), for error messages.
     QString path;
     std::optional<qint64> grnDetId;
@@ -26,8 +24,7 @@ struct NoteLineDraft
     std::optional<QString> inspectRemarks;
 };
 
-struct NoteDraft
-{
+struct NoteDraft {
     Member<qint32> poId;
     Member<QDate> grnDate;
     Member<qint32> delvLocId;

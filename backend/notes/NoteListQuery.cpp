@@ -14,21 +14,21 @@ namespace {
 using K = ValueKind;
 
 constexpr Column kRow[] = {
-    {"grn_id", K::Integer, "g.grn_id"},
-    {"grn_date", K::Date, "g.grn_date"},
-    {"cc_prj_no", K::Text, "p.cc_prj_no"},
-    {"po_id", K::Integer, "g.po_id"},
-    {"po_no", K::Text, "po.po_no"},
-    {"delv_date", K::Date, "g.delv_date"},
-    {"delv_note_no", K::Text, "g.delv_note_no"},
-    {"grand_total", K::Money, "g.grand_total"},
-    {"grn_no", K::Text, "g.grn_no"},
-    {"vendor_name", K::Text, "v.partner_name"},
-    {"data_status_name", K::Text, "s.status_name"},
-    {"user_upd", K::Text, "uu.full_name"},
-    {"date_upd", K::Stamp, "g.date_upd"},
-    {"data_status", K::Integer, "g.data_status"},
-    {"cc_prj_id", K::Integer, "g.cc_prj_id"},
+    { "grn_id", K::Integer, "g.grn_id" },
+    { "grn_date", K::Date, "g.grn_date" },
+    { "cc_prj_no", K::Text, "p.cc_prj_no" },
+    { "po_id", K::Integer, "g.po_id" },
+    { "po_no", K::Text, "po.po_no" },
+    { "delv_date", K::Date, "g.delv_date" },
+    { "delv_note_no", K::Text, "g.delv_note_no" },
+    { "grand_total", K::Money, "g.grand_total" },
+    { "grn_no", K::Text, "g.grn_no" },
+    { "vendor_name", K::Text, "v.partner_name" },
+    { "data_status_name", K::Text, "s.status_name" },
+    { "user_upd", K::Text, "uu.full_name" },
+    { "date_upd", K::Stamp, "g.date_upd" },
+    { "data_status", K::Integer, "g.data_status" },
+    { "cc_prj_id", K::Integer, "g.cc_prj_id" },
 };
 
 constexpr auto kJoins = " JOIN purchase_orders po ON po.po_id = g.po_id"
@@ -45,7 +45,8 @@ QString filtered(const NoteListFilter& filter, QVariantList& values)
     QString from = QStringLiteral(" FROM grn g");
     QString where = QStringLiteral(" WHERE g.is_del = FALSE");
     if (!filter.search.isEmpty()) {
-        from += QStringLiteral(" JOIN purchase_orders po ON po.po_id = g.po_id JOIN vendors v ON v.vendor_id = po.vendor_id");
+        from += QStringLiteral(
+            " JOIN purchase_orders po ON po.po_id = g.po_id JOIN vendors v ON v.vendor_id = po.vendor_id");
         where += QStringLiteral(" AND (lower(g.grn_no) LIKE ? ESCAPE '\\' OR lower(po.po_no) LIKE ? ESCAPE '\\'"
                                 " OR lower(v.partner_name) LIKE ? ESCAPE '\\')");
         const QString pattern = containsPattern(filter.search);
@@ -73,7 +74,8 @@ NoteListFilter NoteListFilter::read(const QueryParams& query)
     FieldErrors errors;
     NoteListFilter filter;
     filter.search = query.text("q", 200, errors).trimmed();
-    filter.ccPrjId = static_cast<qint32>(query.integer("cc_prj_id", 0, std::numeric_limits<qint32>::max(), errors).value_or(0));
+    filter.ccPrjId
+        = static_cast<qint32>(query.integer("cc_prj_id", 0, std::numeric_limits<qint32>::max(), errors).value_or(0));
     filter.byDate = query.flag("is_date", errors).value_or(false);
     const auto start = query.date("start_date", errors);
     const auto end = query.date("end_date", errors);
@@ -103,15 +105,14 @@ QJsonObject NoteListQuery::run(Database& database, const NoteListFilter& filter)
     // The page's keys come off the list index first; only those twenty notes are joined.
     QVariantList pageValues = values;
     pageValues << filter.page.limit() << filter.page.offset();
-    const QString statement = QStringLiteral("SELECT ") + selectList(kRow)
-        + QStringLiteral(" FROM (SELECT g.grn_id") + notes + QLatin1String(kOrder)
-        + QStringLiteral(" LIMIT ? OFFSET ?) pg JOIN grn g ON g.grn_id = pg.grn_id") + QLatin1String(kJoins)
-        + QLatin1String(kOrder);
+    const QString statement = QStringLiteral("SELECT ") + selectList(kRow) + QStringLiteral(" FROM (SELECT g.grn_id")
+        + notes + QLatin1String(kOrder) + QStringLiteral(" LIMIT ? OFFSET ?) pg JOIN grn g ON g.grn_id = pg.grn_id")
+        + QLatin1String(kJoins) + QLatin1String(kOrder);
     QJsonArray rows;
     auto result = database.run(statement, pageValues);
     while (result.next())
         rows.append(rowObject(result, kRow));
-    return QJsonObject{{QStringLiteral("data"), rows}, {QStringLiteral("paging"), filter.page.block(total)}};
+    return QJsonObject { { QStringLiteral("data"), rows }, { QStringLiteral("paging"), filter.page.block(total) } };
 }
 
 } // namespace backend

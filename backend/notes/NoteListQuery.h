@@ -13,8 +13,7 @@ namespace backend {
 
 class Database;
 
-struct NoteListFilter
-{
+struct NoteListFilter {
     QString search;
     qint32 ccPrjId = 0;
     bool byDate = false;
@@ -27,8 +26,7 @@ struct NoteListFilter
     static NoteListFilter read(const QueryParams& query);
 };
 
-class NoteListQuery
-{
+class NoteListQuery {
 public:
     /// {"data":[...], "paging":{...}}
     static QJsonObject run(Database& database, const NoteListFilter& filter);

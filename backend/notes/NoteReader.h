@@ -4,15 +4,13 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-
 #include <optional>
 
 namespace backend {
 
 class Database;
 
-class NoteReader
-{
+class NoteReader {
 public:
     /// Empty when there is no such note or it was deleted.
     static std::optional<QJsonObject> document(Database& database, qint32 grnId);

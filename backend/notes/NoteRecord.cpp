@@ -2,15 +2,13 @@
 
 #include "backend/db/Database.h"
 #include "backend/db/SqlValues.h"
-
 #include "core/WireFormat.h"
 
 namespace backend {
 
 namespace {
 
-template <class T>
-std::optional<T> optionalValue(const SqlResult& row, int column)
+template <class T> std::optional<T> optionalValue(const SqlResult& row, int column)
 {
     if (row.isNull(column))
         return std::nullopt;
@@ -43,7 +41,7 @@ std::optional<NoteRecord> NoteRecord::load(Database& database, qint32 grnId)
         u" LEFT JOIN data_statuses s ON s.status_key = 'grn_status' AND s.status_id = g.data_status"
         u" LEFT JOIN users u ON u.user_id = g.user_upd"
         u" WHERE g.grn_id = ? AND g.is_del = FALSE",
-        {grnId});
+        { grnId });
     if (!row.next())
         return std::nullopt;
     NoteRecord note;
@@ -70,8 +68,8 @@ std::optional<NoteRecord> NoteRecord::load(Database& database, qint32 grnId)
 
 QString NoteRecord::statusNameOf(Database& database, int status)
 {
-    auto row = database.run(u"SELECT status_name FROM data_statuses WHERE status_key = 'grn_status' AND status_id = ?",
-                            {status});
+    auto row = database.run(
+        u"SELECT status_name FROM data_statuses WHERE status_key = 'grn_status' AND status_id = ?", { status });
     return row.next() ? row.text(0) : QString::number(status);
 }
 

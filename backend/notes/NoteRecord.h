@@ -5,15 +5,13 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-
 #include <optional>
 
 namespace backend {
 
 class Database;
 
-struct NoteRecord
-{
+struct NoteRecord {
     qint32 grnId = 0;
     QString grnNo;
     int status = 0;

@@ -46,8 +46,8 @@ Reply create(const ApiRequest& request)
     WriteTransaction transaction(database);
     IdempotencyStore keys(database);
     if (!key.isEmpty()) {
-        if (auto replay = keys.claim(actor.userId, key, request.method().toUtf8() + ' ' + request.path().toUtf8() + '\n'
-                                                            + request.body()))
+        if (auto replay = keys.claim(
+                actor.userId, key, request.method().toUtf8() + ' ' + request.path().toUtf8() + '\n' + request.body()))
             return *replay;
     }
     const qint32 grnId = NoteWriter(database).create(actor, draft);
@@ -78,7 +78,7 @@ Reply remove(const ApiRequest& request)
     WriteTransaction transaction(database);
     NoteWriter(database).remove(request.session(), grnId);
     transaction.commit();
-    return Reply::json(QJsonObject{{QStringLiteral("grn_id"), grnId}, {QStringLiteral("is_del"), true}});
+    return Reply::json(QJsonObject { { QStringLiteral("grn_id"), grnId }, { QStringLiteral("is_del"), true } });
 }
 
 Reply changeStatus(const ApiRequest& request)
@@ -96,7 +96,7 @@ Reply changeStatus(const ApiRequest& request)
         errors.add(QStringLiteral("approval"), QStringLiteral("must be \"approve\" or \"reject\""));
     if (action.value.has_value() == approval.value.has_value() && errors.isEmpty())
         errors.add(action.value ? QStringLiteral("approval") : QStringLiteral("auth_action"),
-                   QStringLiteral("send either auth_action (1 or 2) or approval (\"approve\" or \"reject\")"));
+            QStringLiteral("send either auth_action (1 or 2) or approval (\"approve\" or \"reject\")"));
     if (trCode.value && *trCode.value != QLatin1String(note::kTrCode))
         errors.add(QStringLiteral("tr_code"), QStringLiteral("must be GRN"));
     errors.throwIfAny();
@@ -108,8 +108,8 @@ Reply changeStatus(const ApiRequest& request)
         workflow.setStatus(request.session(), grnId, *action.value);
     else
         workflow.decide(request.session(), grnId,
-                        *approval.value == u"approve" ? NoteWorkflow::Verdict::Approve : NoteWorkflow::Verdict::Reject,
-                        comment.value.value_or(QString()));
+            *approval.value == u"approve" ? NoteWorkflow::Verdict::Approve : NoteWorkflow::Verdict::Reject,
+            comment.value.value_or(QString()));
     Reply reply = documentReply(database, grnId);
     transaction.commit();
     return reply;

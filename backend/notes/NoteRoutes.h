@@ -6,8 +6,7 @@ namespace backend {
 
 class HttpServer;
 
-class NoteRoutes
-{
+class NoteRoutes {
 public:
     static void install(HttpServer& server);
 };

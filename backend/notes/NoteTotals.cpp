@@ -2,17 +2,16 @@
 
 namespace backend {
 
-std::optional<NoteTotals::Line> NoteTotals::line(double received, double rejected, core::Currency unitPrice,
-                                                 double exRate)
+std::optional<NoteTotals::Line> NoteTotals::line(
+    double received, double rejected, core::Currency unitPrice, double exRate)
 {
     const double accepted = received - rejected;
     const auto storedAccepted = core::Currency::fromNumber(accepted);
     const auto total = core::Currency::fromScaled(static_cast<long double>(accepted)
-                                                  * static_cast<long double>(unitPrice.units())
-                                                  * static_cast<long double>(exRate));
+        * static_cast<long double>(unitPrice.units()) * static_cast<long double>(exRate));
     if (!storedAccepted || !total)
         return std::nullopt;
-    return Line{storedAccepted->toDouble(), *total};
+    return Line { storedAccepted->toDouble(), *total };
 }
 
 std::optional<NoteTotals::Header> NoteTotals::header(const std::vector<core::Currency>& lineTotals, double vatPercent)
@@ -25,14 +24,14 @@ std::optional<NoteTotals::Header> NoteTotals::header(const std::vector<core::Cur
         subTotal = *sum;
     }
     if (subTotal.isZero())
-        return Header{};
+        return Header {};
     const auto vat = subTotal.scaledBy(static_cast<long double>(vatPercent) / 100.0L);
     if (!vat)
         return std::nullopt;
     const auto grand = subTotal.plus(*vat);
     if (!grand)
         return std::nullopt;
-    return Header{subTotal, *vat, *grand};
+    return Header { subTotal, *vat, *grand };
 }
 
 } // namespace backend

@@ -13,18 +13,15 @@
 
 namespace backend {
 
-class NoteTotals
-{
+class NoteTotals {
 public:
-    struct Line
-    {
+    struct Line {
         /// Rounded to four decimals, as the client stores it.
         double qtyAccepted = 0;
         core::Currency total;
     };
 
-    struct Header
-    {
+    struct Header {
         core::Currency subTotal;
         core::Currency vatValue;
         core::Currency grandTotal;

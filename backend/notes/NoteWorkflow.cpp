@@ -25,14 +25,14 @@ NoteRecord loadNote(Database& database, qint32 grnId)
 ApiError refused(const NoteRecord& note, const QString& move)
 {
     return ApiError::conflict(QStringLiteral("illegal_transition"),
-                              QStringLiteral("The note %1 is %2, so it cannot be %3.").arg(note.grnNo, note.statusName, move));
+        QStringLiteral("The note %1 is %2, so it cannot be %3.").arg(note.grnNo, note.statusName, move));
 }
 
 /// Moves the note from the status it was read in to `to`; a note moved meanwhile is refused.
 void moveStatus(Database& database, const Session& actor, const NoteRecord& note, int to, const QString& move,
-                const QString& extraSet = {}, const QVariantList& extraValues = {})
+    const QString& extraSet = {}, const QVariantList& extraValues = {})
 {
-    QVariantList values{to, actor.userId, sql::stamp(note.nextVersion())};
+    QVariantList values { to, actor.userId, sql::stamp(note.nextVersion()) };
     values += extraValues;
     values << note.grnId << note.status;
     const QString statement = QStringLiteral("UPDATE grn SET data_status = ?, user_upd = ?, date_upd = ?") + extraSet
@@ -54,8 +54,7 @@ note::AuthType stepOf(int status)
     }
 }
 
-struct AuthorizerRow
-{
+struct AuthorizerRow {
     qint64 trAuthId = 0;
     qint64 userId = 0;
     QString name;
@@ -64,21 +63,23 @@ struct AuthorizerRow
 std::vector<AuthorizerRow> authorizers(Database& database, qint32 grnId, note::AuthType step)
 {
     std::vector<AuthorizerRow> rows;
-    auto result = database.run(u"SELECT a.tr_auth_id, a.user_id, COALESCE(e.emp_name, u.full_name, '')"
-                               u" FROM tr_auth a"
-                               u" LEFT JOIN employees e ON e.emp_id = a.emp_id"
-                               u" LEFT JOIN users u ON u.user_id = a.user_id"
-                               u" WHERE a.tr_code = 'GRN' AND a.tr_ref_id = ? AND a.auth_type_id = ? AND a.is_active = TRUE"
-                               u" ORDER BY a.seq_no, a.tr_auth_id",
-                               {grnId, static_cast<int>(step)});
+    auto result
+        = database.run(u"SELECT a.tr_auth_id, a.user_id, COALESCE(e.emp_name, u.full_name, '')"
+                       u" FROM tr_auth a"
+                       u" LEFT JOIN employees e ON e.emp_id = a.emp_id"
+                       u" LEFT JOIN users u ON u.user_id = a.user_id"
+                       u" WHERE a.tr_code = 'GRN' AND a.tr_ref_id = ? AND a.auth_type_id = ? AND a.is_active = TRUE"
+                       u" ORDER BY a.seq_no, a.tr_auth_id",
+            { grnId, static_cast<int>(step) });
     while (result.next())
-        rows.push_back(AuthorizerRow{result.integer(0), result.isNull(1) ? 0 : result.integer(1), result.text(2)});
+        rows.push_back(AuthorizerRow { result.integer(0), result.isNull(1) ? 0 : result.integer(1), result.text(2) });
     return rows;
 }
 
 QString stepName(Database& database, note::AuthType step)
 {
-    auto row = database.run(u"SELECT auth_type_name FROM auth_types WHERE auth_type_id = ?", {static_cast<int>(step)});
+    auto row
+        = database.run(u"SELECT auth_type_name FROM auth_types WHERE auth_type_id = ?", { static_cast<int>(step) });
     return row.next() ? row.text(0).toLower() : QStringLiteral("authorization");
 }
 
@@ -106,7 +107,7 @@ qint64 authorizationRow(Database& database, const Session& actor, const NoteReco
         u" SELECT CAST(? AS BIGINT), CAST(? AS VARCHAR(30)), 0, 'GRN', CAST(? AS INTEGER), u.user_id, u.emp_id, FALSE,"
         u" COALESCE((SELECT MAX(seq_no) FROM tr_auth WHERE tr_code = 'GRN' AND tr_ref_id = CAST(? AS BIGINT)), 0) + 1,"
         u" 0, TRUE FROM users u WHERE u.user_id = ? RETURNING tr_auth_id",
-        {note.grnId, note.grnNo, static_cast<int>(step), note.grnId, actor.userId});
+        { note.grnId, note.grnNo, static_cast<int>(step), note.grnId, actor.userId });
     if (!inserted.next())
         throw ApiError(500, QStringLiteral("authorization_failed"), QStringLiteral("The step could not be recorded."));
     return inserted.integer(0);
@@ -119,8 +120,8 @@ void NoteWorkflow::setStatus(const Session& actor, qint32 grnId, int newStatus)
     const NoteRecord note = loadNote(m_database, grnId);
     const bool release = newStatus == note::Released;
     const QString move = release ? QStringLiteral("released") : QStringLiteral("opened again");
-    const bool allowed = release ? (note.status == note::Open || note.status == note::InInspection)
-                                 : note.status == note::Released;
+    const bool allowed
+        = release ? (note.status == note::Open || note.status == note::InInspection) : note.status == note::Released;
     if (!allowed)
         throw refused(note, move);
     moveStatus(m_database, actor, note, newStatus, move);
@@ -132,8 +133,8 @@ void NoteWorkflow::decide(const Session& actor, qint32 grnId, Verdict verdict, c
     int to = 0;
     QString move;
     if (verdict == Verdict::Approve) {
-        static const QString moves[] = {QStringLiteral("marked inspected"), QStringLiteral("reviewed"),
-                                        QStringLiteral("approved")};
+        static const QString moves[]
+            = { QStringLiteral("marked inspected"), QStringLiteral("reviewed"), QStringLiteral("approved") };
         if (note.status >= note::InInspection && note.status <= note::Reviewed) {
             to = note.status + 1;
             move = moves[note.status - note::InInspection];
@@ -152,8 +153,8 @@ void NoteWorkflow::decide(const Session& actor, qint32 grnId, Verdict verdict, c
     const qint64 row = authorizationRow(m_database, actor, note, step);
     m_database.run(u"UPDATE tr_auth SET auth_status = ?, auth_user = ?, auth_date = ?, auth_comment = ?"
                    u" WHERE tr_auth_id = ?",
-                   {static_cast<int>(verdict == Verdict::Approve ? note::StepApproved : note::StepRejected),
-                    actor.userId, sql::stamp(sql::now()), comment.isEmpty() ? QVariant() : QVariant(comment), row});
+        { static_cast<int>(verdict == Verdict::Approve ? note::StepApproved : note::StepRejected), actor.userId,
+            sql::stamp(sql::now()), comment.isEmpty() ? QVariant() : QVariant(comment), row });
     moveStatus(m_database, actor, note, to, move);
 }
 
@@ -166,7 +167,7 @@ void NoteWorkflow::startInspection(const Session& actor, qint32 grnId, qint32 po
     if (poId != note.poId)
         errors.add(QStringLiteral("po_id"), QStringLiteral("is not the purchase order of note %1").arg(note.grnNo));
     if (!poNo.isNull()) {
-        auto order = m_database.run(u"SELECT po_no FROM purchase_orders WHERE po_id = ?", {note.poId});
+        auto order = m_database.run(u"SELECT po_no FROM purchase_orders WHERE po_id = ?", { note.poId });
         if (order.next() && order.text(0) != poNo)
             errors.add(QStringLiteral("po_no"), QStringLiteral("is not the purchase order of note %1").arg(note.grnNo));
     }
@@ -174,7 +175,7 @@ void NoteWorkflow::startInspection(const Session& actor, qint32 grnId, qint32 po
     const QDateTime now = sql::now();
     const QString inspectNo = DocumentNumbers::next(m_database, QStringLiteral("INS"), now.date().year());
     moveStatus(m_database, actor, note, note::InInspection, QStringLiteral("sent to inspection"),
-               QStringLiteral(", inspect_no = ?, inspect_date = ?"), {inspectNo, sql::stamp(now)});
+        QStringLiteral(", inspect_no = ?, inspect_date = ?"), { inspectNo, sql::stamp(now) });
 }
 
 } // namespace backend

@@ -17,8 +17,7 @@ namespace backend {
 
 class Database;
 
-class NoteWorkflow
-{
+class NoteWorkflow {
 public:
     enum class Verdict { Approve, Reject };
 

@@ -15,35 +15,32 @@ namespace backend {
 
 namespace {
 
-struct ResolvedLine
-{
+struct ResolvedLine {
     const NoteLineDraft* draft = nullptr;
     OrderLineFacts facts;
     NoteTotals::Line amounts;
 };
 
-struct Resolved
-{
+struct Resolved {
     std::vector<ResolvedLine> lines;
     NoteTotals::Header totals;
 };
 
 /// The checks that need the database: referenced records exist (else 404) and the lines
 /// belong to the note's order (else 400). Nothing is written before they pass.
-class ReferenceCheck
-{
+class ReferenceCheck {
 public:
     explicit ReferenceCheck(Database& database)
         : m_database(database)
     {
     }
 
-    void exists(std::u16string_view statement, const std::optional<qint32>& id, const QString& field,
-                const QString& what)
+    void exists(
+        std::u16string_view statement, const std::optional<qint32>& id, const QString& field, const QString& what)
     {
         if (!id)
             return;
-        auto row = m_database.run(statement, {*id});
+        auto row = m_database.run(statement, { *id });
         if (!row.next())
             missing.add(field, QStringLiteral("names no %1 (%2)").arg(what).arg(*id));
     }
@@ -51,8 +48,8 @@ public:
     void throwIfAny() const
     {
         if (!missing.isEmpty())
-            throw ApiError::notFound(QStringLiteral("The note refers to records that do not exist; nothing was saved."),
-                                     missing.fields());
+            throw ApiError::notFound(
+                QStringLiteral("The note refers to records that do not exist; nothing was saved."), missing.fields());
         invalid.throwIfAny();
     }
 
@@ -64,7 +61,7 @@ private:
 };
 
 Resolved resolve(Database& database, ReferenceCheck& check, const OrderFacts& order,
-                 const std::vector<NoteLineDraft>& lines, double exRate, double vatPercent)
+    const std::vector<NoteLineDraft>& lines, double exRate, double vatPercent)
 {
     Resolved resolved;
     std::vector<core::Currency> totals;
@@ -74,19 +71,19 @@ Resolved resolve(Database& database, ReferenceCheck& check, const OrderFacts& or
             const auto owner = OrderFacts::orderOfLine(database, line.poDetId);
             if (owner)
                 check.invalid.add(line.path + QStringLiteral(".po_det_id"),
-                                  QStringLiteral("is a line of another purchase order than %1").arg(order.poNo));
+                    QStringLiteral("is a line of another purchase order than %1").arg(order.poNo));
             else
                 check.missing.add(line.path + QStringLiteral(".po_det_id"),
-                                  QStringLiteral("names no purchase-order line (%1)").arg(line.poDetId));
+                    QStringLiteral("names no purchase-order line (%1)").arg(line.poDetId));
             continue;
         }
         const auto amounts = NoteTotals::line(line.qtyReceived, line.qtyRejected, facts->unitPrice, exRate);
         if (!amounts) {
-            check.invalid.add(line.path + QStringLiteral(".qty_received"),
-                              QStringLiteral("gives a line total too large to store"));
+            check.invalid.add(
+                line.path + QStringLiteral(".qty_received"), QStringLiteral("gives a line total too large to store"));
             continue;
         }
-        resolved.lines.push_back(ResolvedLine{&line, *facts, *amounts});
+        resolved.lines.push_back(ResolvedLine { &line, *facts, *amounts });
         totals.push_back(amounts->total);
     }
     if (const auto header = NoteTotals::header(totals, vatPercent))
@@ -99,39 +96,31 @@ Resolved resolve(Database& database, ReferenceCheck& check, const OrderFacts& or
 QVariantList lineValues(const ResolvedLine& line)
 {
     const NoteLineDraft& draft = *line.draft;
-    return {line.facts.itemId,
-            line.facts.itemName,
-            line.facts.itemSpec,
-            line.facts.uomId,
-            sql::money(line.facts.unitPrice),
-            draft.qtyReceived,
-            draft.qtyRejected,
-            line.amounts.qtyAccepted,
-            sql::money(line.amounts.total),
-            sql::nullable(draft.prodNo),
-            sql::date(draft.expiryDate),
-            sql::nullable(draft.itemStatus),
-            sql::nullable(draft.inspectRemarks)};
+    return { line.facts.itemId, line.facts.itemName, line.facts.itemSpec, line.facts.uomId,
+        sql::money(line.facts.unitPrice), draft.qtyReceived, draft.qtyRejected, line.amounts.qtyAccepted,
+        sql::money(line.amounts.total), sql::nullable(draft.prodNo), sql::date(draft.expiryDate),
+        sql::nullable(draft.itemStatus), sql::nullable(draft.inspectRemarks) };
 }
 
 void insertLine(Database& database, qint32 grnId, const ResolvedLine& line)
 {
-    QVariantList values{grnId, line.draft->poDetId};
+    QVariantList values { grnId, line.draft->poDetId };
     values += lineValues(line);
-    database.run(u"INSERT INTO grn_det (grn_id, po_det_id, item_id, item_name, item_spec, uom_id, unit_price,"
-                 u" qty_received, qty_rejected, qty_accepted, total, prod_no, expiry_date, item_status, inspect_remarks)"
-                 u" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 values);
+    database.run(
+        u"INSERT INTO grn_det (grn_id, po_det_id, item_id, item_name, item_spec, uom_id, unit_price,"
+        u" qty_received, qty_rejected, qty_accepted, total, prod_no, expiry_date, item_status, inspect_remarks)"
+        u" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        values);
 }
 
 void checkReferences(ReferenceCheck& check, const NoteDraft& draft)
 {
-    check.exists(u"SELECT 1 FROM locations WHERE loc_id = ?", draft.delvLocId.value, QStringLiteral("master.delv_loc_id"),
-                 QStringLiteral("delivery location"));
+    check.exists(u"SELECT 1 FROM locations WHERE loc_id = ?", draft.delvLocId.value,
+        QStringLiteral("master.delv_loc_id"), QStringLiteral("delivery location"));
     check.exists(u"SELECT 1 FROM employees WHERE emp_id = ?", draft.receivedBy.value,
-                 QStringLiteral("master.received_by"), QStringLiteral("employee"));
+        QStringLiteral("master.received_by"), QStringLiteral("employee"));
     check.exists(u"SELECT 1 FROM currencies WHERE curr_id = ?", draft.currId.value, QStringLiteral("master.curr_id"),
-                 QStringLiteral("currency"));
+        QStringLiteral("currency"));
 }
 
 OrderFacts loadOrder(Database& database, qint32 poId)
@@ -140,14 +129,13 @@ OrderFacts loadOrder(Database& database, qint32 poId)
     if (!order) {
         FieldErrors missing;
         missing.add(QStringLiteral("master.po_id"), QStringLiteral("names no purchase order (%1)").arg(poId));
-        throw ApiError::notFound(QStringLiteral("The purchase order of the note does not exist; nothing was saved."),
-                                 missing.fields());
+        throw ApiError::notFound(
+            QStringLiteral("The purchase order of the note does not exist; nothing was saved."), missing.fields());
     }
     return *order;
 }
 
-template <class T>
-std::optional<T> merged(const Member<T>& sent, const std::optional<T>& stored)
+template <class T> std::optional<T> merged(const Member<T>& sent, const std::optional<T>& stored)
 {
     return sent.present ? sent.value : stored;
 }
@@ -157,7 +145,7 @@ std::vector<NoteLineDraft> storedLines(Database& database, qint32 grnId)
     std::vector<NoteLineDraft> lines;
     auto rows = database.run(u"SELECT grn_det_id, po_det_id, qty_received, qty_rejected, prod_no, @date(expiry_date),"
                              u" item_status, inspect_remarks FROM grn_det WHERE grn_id = ? ORDER BY grn_det_id",
-                             {grnId});
+        { grnId });
     while (rows.next()) {
         NoteLineDraft line;
         line.path = QStringLiteral("details[%1]").arg(lines.size());
@@ -199,29 +187,14 @@ qint32 NoteWriter::create(const Session& actor, const NoteDraft& draft)
             u" received_by, curr_id, ex_rate, sub_total, vat_perc, vat_value, grand_total, data_status, notes,"
             u" inspect_notes, inspect_date, user_ins, date_ins, user_upd, date_upd, is_del)"
             u" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, FALSE) RETURNING grn_id",
-            {grnNo,
-             sql::date(grnDate),
-             QString::fromLatin1(note::kTrCode),
-             sql::nullable(order.ccPrjId),
-             order.poId,
-             sql::nullable(draft.delvLocId.value),
-             sql::date(draft.delvDate.value),
-             sql::nullable(draft.delvNoteNo.value),
-             sql::nullable(draft.receivedBy.value),
-             draft.currId.value ? QVariant(*draft.currId.value) : sql::nullable(order.currId),
-             exRate,
-             sql::money(resolved.totals.subTotal),
-             sql::nullable(draft.vatPerc.value),
-             sql::money(resolved.totals.vatValue),
-             sql::money(resolved.totals.grandTotal),
-             static_cast<int>(note::Open),
-             sql::nullable(draft.notes.value),
-             sql::nullable(draft.inspectNotes.value),
-             sql::stamp(draft.inspectDate.value),
-             actor.userId,
-             now,
-             actor.userId,
-             now});
+            { grnNo, sql::date(grnDate), QString::fromLatin1(note::kTrCode), sql::nullable(order.ccPrjId), order.poId,
+                sql::nullable(draft.delvLocId.value), sql::date(draft.delvDate.value),
+                sql::nullable(draft.delvNoteNo.value), sql::nullable(draft.receivedBy.value),
+                draft.currId.value ? QVariant(*draft.currId.value) : sql::nullable(order.currId), exRate,
+                sql::money(resolved.totals.subTotal), sql::nullable(draft.vatPerc.value),
+                sql::money(resolved.totals.vatValue), sql::money(resolved.totals.grandTotal),
+                static_cast<int>(note::Open), sql::nullable(draft.notes.value), sql::nullable(draft.inspectNotes.value),
+                sql::stamp(draft.inspectDate.value), actor.userId, now, actor.userId, now });
         if (!inserted.next())
             throw ApiError(500, QStringLiteral("create_failed"), QStringLiteral("The note could not be stored."));
         grnId = static_cast<qint32>(inserted.integer(0));
@@ -236,7 +209,7 @@ qint32 NoteWriter::create(const Session& actor, const NoteDraft& draft)
             u" d.user_id, d.emp_id, d.job_pos_id, d.org_id, TRUE, d.seq_no, 0, d.menu_id, TRUE"
             u" FROM tr_auth_default d WHERE d.tr_code = ? AND d.cc_prj_id = ? AND d.is_active = TRUE"
             u" ORDER BY d.seq_no",
-            {grnId, grnNo, QString::fromLatin1(note::kTrCode), *order.ccPrjId});
+            { grnId, grnNo, QString::fromLatin1(note::kTrCode), *order.ccPrjId });
     }
     return grnId;
 }
@@ -248,15 +221,15 @@ void NoteWriter::update(const Session& actor, qint32 grnId, const NoteDraft& dra
         throw ApiError::notFound(QStringLiteral("There is no note %1.").arg(grnId));
     if (record->status != note::Open && record->status != note::InInspection)
         throw ApiError::conflict(QStringLiteral("not_editable"),
-                                 QStringLiteral("The note %1 is %2; only notes that are Open or In Inspection can be "
-                                                "changed.")
-                                     .arg(record->grnNo, record->statusName));
+            QStringLiteral("The note %1 is %2; only notes that are Open or In Inspection can be "
+                           "changed.")
+                .arg(record->grnNo, record->statusName));
     if (core::wire::formatLocalDateTime(*draft.dateUpd.value) != core::wire::formatLocalDateTime(record->dateUpd))
         throw ApiError::conflict(QStringLiteral("stale"),
-                                 QStringLiteral("The note %1 was changed by %2 at %3 after you opened it; nothing was "
-                                                "saved. Reload it and enter your changes again.")
-                                     .arg(record->grnNo, record->updatedBy,
-                                          record->dateUpd.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+            QStringLiteral("The note %1 was changed by %2 at %3 after you opened it; nothing was "
+                           "saved. Reload it and enter your changes again.")
+                .arg(
+                    record->grnNo, record->updatedBy, record->dateUpd.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
 
     const qint32 poId = draft.poId.value.value_or(record->poId);
     const OrderFacts order = loadOrder(m_database, poId);
@@ -266,7 +239,7 @@ void NoteWriter::update(const Session& actor, qint32 grnId, const NoteDraft& dra
     std::vector<NoteLineDraft> lines = draft.hasDetails ? draft.lines : storedLines(m_database, grnId);
     QSet<qint64> existing;
     {
-        auto rows = m_database.run(u"SELECT grn_det_id FROM grn_det WHERE grn_id = ?", {grnId});
+        auto rows = m_database.run(u"SELECT grn_det_id FROM grn_det WHERE grn_id = ?", { grnId });
         while (rows.next())
             existing.insert(rows.integer(0));
     }
@@ -285,8 +258,8 @@ void NoteWriter::update(const Session& actor, qint32 grnId, const NoteDraft& dra
     const std::optional<double> vatPerc = merged(draft.vatPerc, record->vatPerc);
     const std::optional<QString> inspectNotes = merged(draft.inspectNotes, record->inspectNotes);
     if (record->status == note::InInspection && inspectNotes.value_or(QString()).trimmed().isEmpty())
-        check.invalid.add(QStringLiteral("master.inspect_notes"),
-                          QStringLiteral("is required while the note is in inspection"));
+        check.invalid.add(
+            QStringLiteral("master.inspect_notes"), QStringLiteral("is required while the note is in inspection"));
     const double rate = exRate.value_or(order.exRate);
     const Resolved resolved = resolve(m_database, check, order, lines, rate, vatPerc.value_or(0));
     check.throwIfAny();
@@ -298,48 +271,37 @@ void NoteWriter::update(const Session& actor, qint32 grnId, const NoteDraft& dra
         u" received_by = ?, curr_id = ?, ex_rate = ?, vat_perc = ?, notes = ?, inspect_notes = ?, inspect_date = ?,"
         u" sub_total = ?, vat_value = ?, grand_total = ?, user_upd = ?, date_upd = ?"
         u" WHERE grn_id = ? AND date_upd = ? AND data_status = ? AND is_del = FALSE",
-        {order.poId,
-         sql::nullable(order.ccPrjId),
-         sql::date(grnDate),
-         sql::nullable(merged(draft.delvLocId, record->delvLocId)),
-         sql::date(merged(draft.delvDate, record->delvDate)),
-         sql::nullable(merged(draft.delvNoteNo, record->delvNoteNo)),
-         sql::nullable(merged(draft.receivedBy, record->receivedBy)),
-         sql::nullable(merged(draft.currId, record->currId)),
-         rate,
-         sql::nullable(vatPerc),
-         sql::nullable(merged(draft.notes, record->notes)),
-         sql::nullable(inspectNotes),
-         sql::stamp(merged(draft.inspectDate, record->inspectDate)),
-         sql::money(resolved.totals.subTotal),
-         sql::money(resolved.totals.vatValue),
-         sql::money(resolved.totals.grandTotal),
-         actor.userId,
-         sql::stamp(version),
-         grnId,
-         sql::stamp(record->dateUpd),
-         record->status});
+        { order.poId, sql::nullable(order.ccPrjId), sql::date(grnDate),
+            sql::nullable(merged(draft.delvLocId, record->delvLocId)),
+            sql::date(merged(draft.delvDate, record->delvDate)),
+            sql::nullable(merged(draft.delvNoteNo, record->delvNoteNo)),
+            sql::nullable(merged(draft.receivedBy, record->receivedBy)),
+            sql::nullable(merged(draft.currId, record->currId)), rate, sql::nullable(vatPerc),
+            sql::nullable(merged(draft.notes, record->notes)), sql::nullable(inspectNotes),
+            sql::stamp(merged(draft.inspectDate, record->inspectDate)), sql::money(resolved.totals.subTotal),
+            sql::money(resolved.totals.vatValue), sql::money(resolved.totals.grandTotal), actor.userId,
+            sql::stamp(version), grnId, sql::stamp(record->dateUpd), record->status });
     if (updated.rowsAffected() != 1)
         throw ApiError::conflict(QStringLiteral("stale"),
-                                 QStringLiteral("The note %1 was changed by someone else while you saved; nothing was "
-                                                "saved. Reload it and enter your changes again.")
-                                     .arg(record->grnNo));
+            QStringLiteral("The note %1 was changed by someone else while you saved; nothing was "
+                           "saved. Reload it and enter your changes again.")
+                .arg(record->grnNo));
 
     for (const qint64 id : existing)
         if (!kept.contains(id))
-            m_database.run(u"DELETE FROM grn_det WHERE grn_det_id = ? AND grn_id = ?", {id, grnId});
+            m_database.run(u"DELETE FROM grn_det WHERE grn_det_id = ? AND grn_id = ?", { id, grnId });
     for (const ResolvedLine& line : resolved.lines) {
         if (!line.draft->grnDetId) {
             insertLine(m_database, grnId, line);
             continue;
         }
-        QVariantList values{line.draft->poDetId};
+        QVariantList values { line.draft->poDetId };
         values += lineValues(line);
         values << *line.draft->grnDetId << grnId;
         m_database.run(u"UPDATE grn_det SET po_det_id = ?, item_id = ?, item_name = ?, item_spec = ?, uom_id = ?,"
                        u" unit_price = ?, qty_received = ?, qty_rejected = ?, qty_accepted = ?, total = ?, prod_no = ?,"
                        u" expiry_date = ?, item_status = ?, inspect_remarks = ? WHERE grn_det_id = ? AND grn_id = ?",
-                       values);
+            values);
     }
 }
 
@@ -353,7 +315,7 @@ void NoteWriter::remove(const Session& actor, qint32 grnId)
         throw ApiError::conflict(QStringLiteral("illegal_transition"), refusal.arg(record->grnNo, record->statusName));
     auto deleted = m_database.run(u"UPDATE grn SET is_del = TRUE, user_del = ?, date_del = ?"
                                   u" WHERE grn_id = ? AND data_status = ? AND is_del = FALSE",
-                                  {actor.userId, sql::stamp(sql::now()), grnId, static_cast<int>(note::Open)});
+        { actor.userId, sql::stamp(sql::now()), grnId, static_cast<int>(note::Open) });
     if (deleted.rowsAffected() != 1) {
         const auto now = NoteRecord::load(m_database, grnId);
         if (!now)

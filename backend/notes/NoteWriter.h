@@ -15,8 +15,7 @@ namespace backend {
 
 class Database;
 
-class NoteWriter
-{
+class NoteWriter {
 public:
     explicit NoteWriter(Database& database)
         : m_database(database)

@@ -9,7 +9,7 @@ std::optional<OrderFacts> OrderFacts::load(Database& database, qint32 poId)
     OrderFacts facts;
     {
         auto order = database.run(
-            u"SELECT po_id, po_no, cc_prj_id, curr_id, ex_rate FROM purchase_orders WHERE po_id = ?", {poId});
+            u"SELECT po_id, po_no, cc_prj_id, curr_id, ex_rate FROM purchase_orders WHERE po_id = ?", { poId });
         if (!order.next())
             return std::nullopt;
         facts.poId = static_cast<qint32>(order.integer(0));
@@ -23,7 +23,7 @@ std::optional<OrderFacts> OrderFacts::load(Database& database, qint32 poId)
     auto lines = database.run(u"SELECT d.po_det_id, d.item_id, i.item_name, COALESCE(d.item_spec, i.item_spec),"
                               u" d.uom_id, d.unit_price"
                               u" FROM po_details d JOIN items i ON i.item_id = d.item_id WHERE d.po_id = ?",
-                              {poId});
+        { poId });
     while (lines.next()) {
         OrderLineFacts line;
         line.itemId = lines.integer(1);
@@ -38,7 +38,7 @@ std::optional<OrderFacts> OrderFacts::load(Database& database, qint32 poId)
 
 std::optional<qint64> OrderFacts::orderOfLine(Database& database, qint64 poDetId)
 {
-    auto line = database.run(u"SELECT po_id FROM po_details WHERE po_det_id = ?", {poDetId});
+    auto line = database.run(u"SELECT po_id FROM po_details WHERE po_det_id = ?", { poDetId });
     if (!line.next())
         return std::nullopt;
     return line.integer(0);

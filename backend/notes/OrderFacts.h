@@ -6,15 +6,13 @@
 
 #include <QHash>
 #include <QString>
-
 #include <optional>
 
 namespace backend {
 
 class Database;
 
-struct OrderLineFacts
-{
+struct OrderLineFacts {
     qint64 itemId = 0;
     QString itemName;
     QString itemSpec;
@@ -22,8 +20,7 @@ struct OrderLineFacts
     core::Currency unitPrice;
 };
 
-struct OrderFacts
-{
+struct OrderFacts {
     qint32 poId = 0;
     QString poNo;
     std::optional<qint64> ccPrjId;

@@ -15,23 +15,23 @@ namespace {
 using K = ValueKind;
 
 constexpr Column kRow[] = {
-    {"po_det_id", K::Integer, "r.po_det_id"},
-    {"po_id", K::Integer, "r.po_id"},
-    {"po_no", K::Text, "po.po_no"},
-    {"po_date", K::Date, "po.po_date"},
-    {"po_rev", K::Integer, "po.po_rev"},
-    {"cc_prj_no", K::Text, "p.cc_prj_no"},
-    {"tr_name", K::Text, "t.tr_name"},
-    {"data_status_name", K::Text, "ds.status_name"},
-    {"item_code", K::Text, "i.item_code"},
-    {"item_name", K::Text, "i.item_name"},
-    {"uom_name", K::Text, "u.uom_name"},
-    {"qty", K::Real, "r.qty"},
-    {"qty_gr", K::Real, "r.qty_gr"},
-    {"delv_date", K::Date, "COALESCE(r.delv_date, po.delv_date)"},
-    {"po_type", K::Text, "po.po_type"},
-    {"remarks", K::Text, "r.remarks"},
-    {"vendor_name", K::Text, "v.partner_name"},
+    { "po_det_id", K::Integer, "r.po_det_id" },
+    { "po_id", K::Integer, "r.po_id" },
+    { "po_no", K::Text, "po.po_no" },
+    { "po_date", K::Date, "po.po_date" },
+    { "po_rev", K::Integer, "po.po_rev" },
+    { "cc_prj_no", K::Text, "p.cc_prj_no" },
+    { "tr_name", K::Text, "t.tr_name" },
+    { "data_status_name", K::Text, "ds.status_name" },
+    { "item_code", K::Text, "i.item_code" },
+    { "item_name", K::Text, "i.item_name" },
+    { "uom_name", K::Text, "u.uom_name" },
+    { "qty", K::Real, "r.qty" },
+    { "qty_gr", K::Real, "r.qty_gr" },
+    { "delv_date", K::Date, "COALESCE(r.delv_date, po.delv_date)" },
+    { "po_type", K::Text, "po.po_type" },
+    { "remarks", K::Text, "r.remarks" },
+    { "vendor_name", K::Text, "v.partner_name" },
 };
 
 Reply statusList(const ApiRequest& request)
@@ -62,20 +62,23 @@ Reply statusList(const ApiRequest& request)
                                  " LEFT JOIN tr_codes t ON t.tr_code = po.tr_code")
                       .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()));
     if (status == 0) {
-        select.from += QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'receipt_status' AND ds.status_id ="
-                                      " CASE WHEN r.qty_gr <= 0 THEN 0 WHEN r.qty_gr < r.qty THEN 1 ELSE 2 END");
+        select.from
+            += QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'receipt_status' AND ds.status_id ="
+                              " CASE WHEN r.qty_gr <= 0 THEN 0 WHEN r.qty_gr < r.qty THEN 1 ELSE 2 END");
         select.where = QStringLiteral(" WHERE po.data_status = %1").arg(note::Approved);
     } else {
-        select.from += QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'grn_status' AND ds.status_id = ?");
+        select.from
+            += QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'grn_status' AND ds.status_id = ?");
         select.values << status;
         select.where = QStringLiteral(" WHERE EXISTS (SELECT 1 FROM grn_det gd JOIN grn g ON g.grn_id = gd.grn_id"
                                       " WHERE gd.po_det_id = r.po_det_id AND g.is_del = FALSE AND g.data_status = ?)");
         select.values << status;
     }
     if (!search.isEmpty()) {
-        select.where += QStringLiteral(" AND (lower(po.po_no) LIKE ? ESCAPE '\\' OR lower(i.item_code) LIKE ? ESCAPE '\\'"
-                                       " OR lower(i.item_name) LIKE ? ESCAPE '\\' OR lower(v.partner_name) LIKE ? ESCAPE"
-                                       " '\\' OR lower(p.cc_prj_no) LIKE ? ESCAPE '\\')");
+        select.where
+            += QStringLiteral(" AND (lower(po.po_no) LIKE ? ESCAPE '\\' OR lower(i.item_code) LIKE ? ESCAPE '\\'"
+                              " OR lower(i.item_name) LIKE ? ESCAPE '\\' OR lower(v.partner_name) LIKE ? ESCAPE"
+                              " '\\' OR lower(p.cc_prj_no) LIKE ? ESCAPE '\\')");
         for (int i = 0; i < 5; ++i)
             select.values << containsPattern(search);
     }

@@ -11,8 +11,7 @@ namespace backend {
 
 class HttpServer;
 
-class ReceiptStatusRoutes
-{
+class ReceiptStatusRoutes {
 public:
     static void install(HttpServer& server);
 };

@@ -1,7 +1,6 @@
 #include "backend/reports/ReportFilter.h"
 
 #include <QRegularExpression>
-
 #include <limits>
 
 namespace backend {
@@ -26,7 +25,7 @@ std::optional<qint32> idOf(const QString& digits, bool& ok)
 std::optional<ReportFilter> ReportFilter::parse(const QString& q)
 {
     if (q.isEmpty())
-        return ReportFilter{};
+        return ReportFilter {};
     static const QRegularExpression form(
         QRegularExpression::anchoredPattern(QStringLiteral(" ?(?:AND p\\.cc_prj_id=([0-9]{1,10})"
                                                            "(?: AND p\\.vendor_id=([0-9]{1,10}))?"

@@ -5,13 +5,11 @@
 // leading blank optional; the ids are then bound as parameters. Anything else is refused.
 
 #include <QString>
-
 #include <optional>
 
 namespace backend {
 
-struct ReportFilter
-{
+struct ReportFilter {
     std::optional<qint32> projectId;
     std::optional<qint32> vendorId;
 

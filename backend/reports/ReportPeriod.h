@@ -9,8 +9,7 @@
 
 namespace backend {
 
-struct ReportPeriod
-{
+struct ReportPeriod {
     QDate from;
     QDate to;
 

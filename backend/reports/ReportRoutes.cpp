@@ -17,39 +17,39 @@ namespace {
 using K = ValueKind;
 
 constexpr Column kDetail[] = {
-    {"grn_date", K::Date, "g.grn_date"},
-    {"grn_no", K::Text, "g.grn_no"},
-    {"po_no", K::Text, "p.po_no"},
-    {"cc_prj_no", K::Text, "pr.cc_prj_no"},
-    {"project_name", K::Text, "pr.prj_name"},
-    {"cust_name", K::Text, "pr.cust_name"},
-    {"vendor_name", K::Text, "v.partner_name"},
-    {"item_name", K::Text, "gd.item_name"},
-    {"uom_name", K::Text, "u.uom_name"},
-    {"qty", K::Real, "gd.qty_accepted"},
-    {"total", K::Money, "gd.total"},
+    { "grn_date", K::Date, "g.grn_date" },
+    { "grn_no", K::Text, "g.grn_no" },
+    { "po_no", K::Text, "p.po_no" },
+    { "cc_prj_no", K::Text, "pr.cc_prj_no" },
+    { "project_name", K::Text, "pr.prj_name" },
+    { "cust_name", K::Text, "pr.cust_name" },
+    { "vendor_name", K::Text, "v.partner_name" },
+    { "item_name", K::Text, "gd.item_name" },
+    { "uom_name", K::Text, "u.uom_name" },
+    { "qty", K::Real, "gd.qty_accepted" },
+    { "total", K::Money, "gd.total" },
 };
 
 constexpr Column kByProject[] = {
-    {"cc_prj_no", K::Text, "pr.cc_prj_no"},
-    {"cust_name", K::Text, "pr.cust_name"},
-    {"project_name", K::Text, "pr.prj_name"},
-    {"vendor_name", K::Text, "v.partner_name"},
-    {"item_name", K::Text, "gd.item_name"},
-    {"uom_name", K::Text, "u.uom_name"},
-    {"qty", K::Real, "SUM(gd.qty_accepted)"},
-    {"total", K::Money, "CAST(SUM(gd.total) AS BIGINT)"},
+    { "cc_prj_no", K::Text, "pr.cc_prj_no" },
+    { "cust_name", K::Text, "pr.cust_name" },
+    { "project_name", K::Text, "pr.prj_name" },
+    { "vendor_name", K::Text, "v.partner_name" },
+    { "item_name", K::Text, "gd.item_name" },
+    { "uom_name", K::Text, "u.uom_name" },
+    { "qty", K::Real, "SUM(gd.qty_accepted)" },
+    { "total", K::Money, "CAST(SUM(gd.total) AS BIGINT)" },
 };
 
 constexpr Column kByVendor[] = {
-    {"vendor_name", K::Text, "v.partner_name"},
-    {"cc_prj_no", K::Text, "pr.cc_prj_no"},
-    {"project_name", K::Text, "pr.prj_name"},
-    {"cust_name", K::Text, "pr.cust_name"},
-    {"item_name", K::Text, "gd.item_name"},
-    {"uom_name", K::Text, "u.uom_name"},
-    {"qty", K::Real, "SUM(gd.qty_accepted)"},
-    {"total", K::Money, "CAST(SUM(gd.total) AS BIGINT)"},
+    { "vendor_name", K::Text, "v.partner_name" },
+    { "cc_prj_no", K::Text, "pr.cc_prj_no" },
+    { "project_name", K::Text, "pr.prj_name" },
+    { "cust_name", K::Text, "pr.cust_name" },
+    { "item_name", K::Text, "gd.item_name" },
+    { "uom_name", K::Text, "u.uom_name" },
+    { "qty", K::Real, "SUM(gd.qty_accepted)" },
+    { "total", K::Money, "CAST(SUM(gd.total) AS BIGINT)" },
 };
 
 // "p" is the purchase order, as the filter fragment names it.
@@ -70,12 +70,14 @@ Reply report(const ApiRequest& request)
     const QString q = request.query().text("q", 200, errors);
     const auto filter = ReportFilter::parse(q);
     if (!filter)
-        errors.add(QStringLiteral("q"), QStringLiteral("may only hold \" AND p.cc_prj_id=<number>\" and/or "
-                                                       "\" AND p.vendor_id=<number>\""));
+        errors.add(QStringLiteral("q"),
+            QStringLiteral("may only hold \" AND p.cc_prj_id=<number>\" and/or "
+                           "\" AND p.vendor_id=<number>\""));
     errors.throwIfAny();
 
-    QString where = QStringLiteral(" WHERE g.is_del = FALSE AND g.data_status <> 7 AND g.grn_date >= ? AND g.grn_date <= ?");
-    QVariantList values{sql::date(period.from), sql::date(period.to)};
+    QString where
+        = QStringLiteral(" WHERE g.is_del = FALSE AND g.data_status <> 7 AND g.grn_date >= ? AND g.grn_date <= ?");
+    QVariantList values { sql::date(period.from), sql::date(period.to) };
     if (filter->projectId) {
         where += QStringLiteral(" AND p.cc_prj_id = ?");
         values << *filter->projectId;
@@ -103,11 +105,11 @@ Reply report(const ApiRequest& request)
         tail = QStringLiteral(" ORDER BY g.grn_date, g.grn_no, gd.grn_det_id");
     }
     QJsonArray rows;
-    auto result = Database::current().run(QStringLiteral("SELECT ") + selectList(columns) + QLatin1String(kFrom) + where + tail,
-                                          values);
+    auto result = Database::current().run(
+        QStringLiteral("SELECT ") + selectList(columns) + QLatin1String(kFrom) + where + tail, values);
     while (result.next())
         rows.append(rowObject(result, columns));
-    return Reply::json(QJsonObject{{QStringLiteral("data"), rows}});
+    return Reply::json(QJsonObject { { QStringLiteral("data"), rows } });
 }
 
 } // namespace

@@ -8,8 +8,7 @@ namespace backend {
 
 class HttpServer;
 
-class ReportRoutes
-{
+class ReportRoutes {
 public:
     static void install(HttpServer& server);
 };

@@ -17,14 +17,12 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-#include <httplib.h>
-
 #include <algorithm>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <httplib.h>
 #include <map>
 #include <thread>
 
@@ -38,15 +36,13 @@ constexpr int kRequestsPerClient = 500;
 constexpr int kExtraNotes = 2000;
 constexpr int kRowsPerPage = 20;
 
-struct Figures
-{
+struct Figures {
     double requestsPerSecond = 0;
     double p50Micros = 0;
     double p99Micros = 0;
 };
 
-struct Setup
-{
+struct Setup {
     int port = 0;
     std::string token;
     std::vector<qint32> noteIds;
@@ -58,13 +54,12 @@ std::map<std::string, Figures> g_baselines;
 std::map<std::string, Figures> g_http;
 
 /// Runs `request(client, thread, index)` kClients × kRequestsPerClient times, on kClients threads.
-template <class Request>
-Figures measure(Request request)
+template <class Request> Figures measure(Request request)
 {
     std::vector<std::vector<double>> latencies(kClients);
     std::vector<std::thread> threads;
-    std::atomic<int> ready{0};
-    std::atomic<bool> go{false};
+    std::atomic<int> ready { 0 };
+    std::atomic<bool> go { false };
     Clock::time_point started;
     for (int t = 0; t < kClients; ++t)
         threads.emplace_back([&, t] {
@@ -90,8 +85,9 @@ Figures measure(Request request)
     for (const auto& mine : latencies)
         all.insert(all.end(), mine.begin(), mine.end());
     std::sort(all.begin(), all.end());
-    const auto at = [&](double share) { return all[static_cast<std::size_t>(share * static_cast<double>(all.size() - 1))]; };
-    return Figures{static_cast<double>(all.size()) / seconds, at(0.50), at(0.99)};
+    const auto at
+        = [&](double share) { return all[static_cast<std::size_t>(share * static_cast<double>(all.size() - 1))]; };
+    return Figures { static_cast<double>(all.size()) / seconds, at(0.50), at(0.99) };
 }
 
 void report(benchmark::State& state, const Figures& figures)
@@ -164,7 +160,7 @@ httplib::Client& clientOf(int thread)
 
 void httpGet(const std::string& path, int thread)
 {
-    const httplib::Headers headers{{"Authorization", "Bearer " + g_setup.token}};
+    const httplib::Headers headers { { "Authorization", "Bearer " + g_setup.token } };
     const auto result = clientOf(thread).Get(path, headers);
     if (!result || result->status != 200) {
         std::fprintf(stderr, "request failed: %s\n", path.c_str());
@@ -254,18 +250,18 @@ int main(int argc, char** argv)
     Database::releaseCurrent();
 
     SessionStore sessions;
-    HttpServer server([&sessions](const QString& token) { return sessions.find(token); }, HttpServer::Settings{});
+    HttpServer server([&sessions](const QString& token) { return sessions.find(token); }, HttpServer::Settings {});
     installBackendRoutes(server, sessions);
     g_setup.port = server.bind(QStringLiteral("127.0.0.1"), 0);
     std::thread serving([&server] { server.run(); });
     {
         httplib::Client login("127.0.0.1", g_setup.port);
         const auto answer = login.Post("/auth/v1/login",
-                                       QJsonDocument(QJsonObject{{QStringLiteral("user_name"), QStringLiteral("clerk")},
-                                                                 {QStringLiteral("password"), password}})
-                                           .toJson()
-                                           .toStdString(),
-                                       "application/json");
+            QJsonDocument(QJsonObject { { QStringLiteral("user_name"), QStringLiteral("clerk") },
+                              { QStringLiteral("password"), password } })
+                .toJson()
+                .toStdString(),
+            "application/json");
         g_setup.token = QJsonDocument::fromJson(QByteArray::fromStdString(answer ? answer->body : std::string()))
                             .object()
                             .value(QStringLiteral("token"))
@@ -273,8 +269,7 @@ int main(int argc, char** argv)
                             .toStdString();
     }
     std::printf("%zu notes, %lld pages of %d rows, %d clients x %d requests per scenario, %s\n", g_setup.noteIds.size(),
-                static_cast<long long>(g_setup.pages), kRowsPerPage, kClients, kRequestsPerClient,
-                qPrintable(url->redacted()));
+        static_cast<long long>(g_setup.pages), kRowsPerPage, kClients, kRequestsPerClient, qPrintable(url->redacted()));
 
     benchmark::RegisterBenchmark("InProcess/NoteListPage", inProcessList)->Iterations(1)->UseManualTime();
     benchmark::RegisterBenchmark("InProcess/NoteGet", inProcessGet)->Iterations(1)->UseManualTime();
@@ -287,7 +282,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    for (const char* which : {"list", "get"}) {
+    for (const char* which : { "list", "get" }) {
         if (!g_http.count(which) || !g_baselines.count(which))
             continue;
         const Figures& http = g_http[which];
@@ -295,8 +290,8 @@ int main(int argc, char** argv)
         const double ratio = http.requestsPerSecond / base.requestsPerSecond;
         std::printf("%-5s http %8.0f req/s (p50 %6.0f us, p99 %6.0f us) | in-process %8.0f req/s (p50 %6.0f us, p99 "
                     "%6.0f us) | ratio %.2f (goal >= 0.25: %s)\n",
-                    which, http.requestsPerSecond, http.p50Micros, http.p99Micros, base.requestsPerSecond, base.p50Micros,
-                    base.p99Micros, ratio, ratio >= 0.25 ? "met" : "not met");
+            which, http.requestsPerSecond, http.p50Micros, http.p99Micros, base.requestsPerSecond, base.p50Micros,
+            base.p99Micros, ratio, ratio >= 0.25 ? "met" : "not met");
     }
     server.stop();
     serving.join();

@@ -2,7 +2,6 @@
 
 #include <QJsonDocument>
 #include <QUrl>
-
 #include <httplib.h>
 
 namespace {
@@ -62,7 +61,7 @@ ApiResponse ApiClient::get(const std::string& pathAndQuery, const QString& token
 }
 
 ApiResponse ApiClient::post(const std::string& path, const QByteArray& body, const QString& token,
-                            const std::map<std::string, std::string>& headers) const
+    const std::map<std::string, std::string>& headers) const
 {
     httplib::Headers all = authorization(token);
     for (const auto& [name, value] : headers)
@@ -83,9 +82,8 @@ ApiResponse ApiClient::remove(const std::string& path, const QString& token) con
 QString ApiClient::login(const QString& user, const QString& password) const
 {
     const ApiResponse response = post("/auth/v1/login",
-                                      toJson(QJsonObject{{QStringLiteral("user_name"), user},
-                                                         {QStringLiteral("password"), password}}),
-                                      QString());
+        toJson(QJsonObject { { QStringLiteral("user_name"), user }, { QStringLiteral("password"), password } }),
+        QString());
     return response.status == 200 ? response.json.value(QStringLiteral("token")).toString() : QString();
 }
 

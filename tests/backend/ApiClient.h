@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
-
 #include <map>
 #include <memory>
 #include <string>
@@ -14,8 +13,7 @@ namespace httplib {
 class Client;
 }
 
-struct ApiResponse
-{
+struct ApiResponse {
     /// 0 when no answer arrived at all.
     int status = 0;
     QJsonObject json;
@@ -27,15 +25,14 @@ struct ApiResponse
     std::string header(const std::string& name) const;
 };
 
-class ApiClient
-{
+class ApiClient {
 public:
     explicit ApiClient(int port);
     ~ApiClient();
 
     ApiResponse get(const std::string& pathAndQuery, const QString& token) const;
     ApiResponse post(const std::string& path, const QByteArray& body, const QString& token,
-                     const std::map<std::string, std::string>& headers = {}) const;
+        const std::map<std::string, std::string>& headers = {}) const;
     ApiResponse patch(const std::string& path, const QByteArray& body, const QString& token) const;
     ApiResponse remove(const std::string& path, const QString& token) const;
 

@@ -3,12 +3,12 @@
 #include "tests/backend/PostgresServer.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
-#include <QRandomGenerator>
 
 namespace {
 
@@ -22,8 +22,7 @@ QTemporaryDir& passwordFolder()
     return folder;
 }
 
-class BackendsEnvironment : public ::testing::Environment
-{
+class BackendsEnvironment : public ::testing::Environment {
 public:
     void TearDown() override { DemoBackend::stopAll(); }
 };
@@ -80,10 +79,11 @@ DemoBackend* DemoBackend::get(DbKind kind, QString* error)
     auto backend = std::unique_ptr<DemoBackend>(new DemoBackend);
     const auto url = ScratchDatabase::create(kind, backend->m_folder, error);
     backend->m_url = url.value_or(QString());
-    if (!url || !backend->m_process.start({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                                           QStringLiteral("--db"), *url, QStringLiteral("--seed-demo"),
-                                           QStringLiteral("--demo-password-file"), passwordFile()},
-                                          error)) {
+    if (!url
+        || !backend->m_process.start(
+            { QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), *url,
+                QStringLiteral("--seed-demo"), QStringLiteral("--demo-password-file"), passwordFile() },
+            error)) {
         g_failures[kind] = *error;
         return nullptr;
     }
@@ -175,9 +175,9 @@ BackendTest::Order BackendTest::order(const QString& poNo)
     const ApiResponse items
         = api().get("/vek/v1/trans/grn/po/items?po_id=" + std::to_string(order.poId), token("clerk"));
     for (const QJsonValue row : items.json.value(QStringLiteral("data")).toArray())
-        order.lines.push_back(OrderLine{row[QStringLiteral("po_det_id")].toInt(), row[QStringLiteral("qty")].toDouble(),
-                                        row[QStringLiteral("unit_price")].toDouble(),
-                                        row[QStringLiteral("item_name")].toString()});
+        order.lines.push_back(
+            OrderLine { row[QStringLiteral("po_det_id")].toInt(), row[QStringLiteral("qty")].toDouble(),
+                row[QStringLiteral("unit_price")].toDouble(), row[QStringLiteral("item_name")].toString() });
     return order;
 }
 
@@ -185,21 +185,16 @@ QJsonObject BackendTest::noteBody(const Order& order, const std::vector<double>&
 {
     QJsonArray details;
     for (std::size_t i = 0; i < quantities.size() && i < order.lines.size(); ++i)
-        details.append(QJsonObject{{QStringLiteral("po_det_id"), order.lines[i].poDetId},
-                                   {QStringLiteral("qty_received"), quantities[i]},
-                                   {QStringLiteral("qty_rejected"), 0},
-                                   {QStringLiteral("item_name"), order.lines[i].itemName}});
-    const QJsonObject master{{QStringLiteral("po_id"), order.poId},
-                             {QStringLiteral("cc_prj_id"), order.ccPrjId},
-                             {QStringLiteral("grn_date"), QDate::currentDate().toString(Qt::ISODate)},
-                             {QStringLiteral("delv_date"), QDate::currentDate().toString(Qt::ISODate)},
-                             {QStringLiteral("delv_note_no"), QStringLiteral("DN-TEST")},
-                             {QStringLiteral("ex_rate"), order.exRate},
-                             {QStringLiteral("vat_perc"), vatPercent},
-                             {QStringLiteral("data_status"), 1}};
-    return QJsonObject{{QStringLiteral("master"), master},
-                       {QStringLiteral("details"), details},
-                       {QStringLiteral("auth"), QJsonArray()}};
+        details.append(QJsonObject { { QStringLiteral("po_det_id"), order.lines[i].poDetId },
+            { QStringLiteral("qty_received"), quantities[i] }, { QStringLiteral("qty_rejected"), 0 },
+            { QStringLiteral("item_name"), order.lines[i].itemName } });
+    const QJsonObject master { { QStringLiteral("po_id"), order.poId }, { QStringLiteral("cc_prj_id"), order.ccPrjId },
+        { QStringLiteral("grn_date"), QDate::currentDate().toString(Qt::ISODate) },
+        { QStringLiteral("delv_date"), QDate::currentDate().toString(Qt::ISODate) },
+        { QStringLiteral("delv_note_no"), QStringLiteral("DN-TEST") }, { QStringLiteral("ex_rate"), order.exRate },
+        { QStringLiteral("vat_perc"), vatPercent }, { QStringLiteral("data_status"), 1 } };
+    return QJsonObject { { QStringLiteral("master"), master }, { QStringLiteral("details"), details },
+        { QStringLiteral("auth"), QJsonArray() } };
 }
 
 QJsonObject BackendTest::createNote(const QString& poNo, const std::vector<double>& quantities)
@@ -218,37 +213,37 @@ QJsonObject BackendTest::note(qint64 grnId)
 ApiResponse BackendTest::setStatus(qint64 grnId, int action, const char* user)
 {
     return api().patch(notePath(grnId) + "/status",
-                       toJson(QJsonObject{{QStringLiteral("auth_action"), action},
-                                          {QStringLiteral("auth_comment"), QString()}}),
-                       token(user));
+        toJson(
+            QJsonObject { { QStringLiteral("auth_action"), action }, { QStringLiteral("auth_comment"), QString() } }),
+        token(user));
 }
 
 ApiResponse BackendTest::decide(qint64 grnId, const char* verdict, const char* user, const QString& comment)
 {
     return api().patch(notePath(grnId) + "/status",
-                       toJson(QJsonObject{{QStringLiteral("approval"), QLatin1String(verdict)},
-                                          {QStringLiteral("auth_comment"), comment}}),
-                       token(user));
+        toJson(QJsonObject {
+            { QStringLiteral("approval"), QLatin1String(verdict) }, { QStringLiteral("auth_comment"), comment } }),
+        token(user));
 }
 
 ApiResponse BackendTest::inspect(qint64 grnId, const char* user)
 {
     const QJsonObject master = note(grnId).value(QStringLiteral("master")).toObject();
     return api().patch(notePath(grnId) + "/inspection",
-                       toJson(QJsonObject{{QStringLiteral("po_id"), master[QStringLiteral("po_id")]},
-                                          {QStringLiteral("po_no"), master[QStringLiteral("po_no")]}}),
-                       token(user));
+        toJson(QJsonObject { { QStringLiteral("po_id"), master[QStringLiteral("po_id")] },
+            { QStringLiteral("po_no"), master[QStringLiteral("po_no")] } }),
+        token(user));
 }
 
 QJsonObject BackendTest::noteInStatus(int status)
 {
-    const qint64 id = idOf(createNote(QStringLiteral("PO-2503-001"), {1}));
+    const qint64 id = idOf(createNote(QStringLiteral("PO-2503-001"), { 1 }));
     const auto expectOk = [](const ApiResponse& response) { EXPECT_EQ(response.status, 200) << response.body; };
     if (status >= 2)
         expectOk(setStatus(id, 2, "clerk"));
     if (status >= 3)
         expectOk(inspect(id, "inspector"));
-    const char* deciders[] = {"inspector", "reviewer", "approver"};
+    const char* deciders[] = { "inspector", "reviewer", "approver" };
     const int approvedUpTo = status == 7 ? 3 : status;
     for (int s = 3; s < approvedUpTo; ++s)
         expectOk(decide(id, "approve", deciders[s - 3]));

@@ -8,11 +8,9 @@
 #include "tests/backend/BackendProcess.h"
 
 #include <QJsonArray>
-#include <QVariantList>
 #include <QTemporaryDir>
-
+#include <QVariantList>
 #include <gtest/gtest.h>
-
 #include <vector>
 
 enum class DbKind { Sqlite, Postgres };
@@ -20,8 +18,7 @@ enum class DbKind { Sqlite, Postgres };
 std::string dbKindName(const ::testing::TestParamInfo<DbKind>& info);
 
 /// Where a fresh backend keeps its data: a SQLite file or a new PostgreSQL database.
-class ScratchDatabase
-{
+class ScratchDatabase {
 public:
     /// Empty with `error` set when no database can be made.
     static std::optional<QString> create(DbKind kind, QTemporaryDir& folder, QString* error);
@@ -30,8 +27,7 @@ public:
     static QVariantList firstRow(const QString& url, const QString& statement, const QVariantList& values = {});
 };
 
-class DemoBackend
-{
+class DemoBackend {
 public:
     static DemoBackend* get(DbKind kind, QString* error);
     static void stopAll();
@@ -52,18 +48,15 @@ private:
     std::map<QString, QString> m_tokens;
 };
 
-class BackendTest : public ::testing::TestWithParam<DbKind>
-{
+class BackendTest : public ::testing::TestWithParam<DbKind> {
 protected:
-    struct OrderLine
-    {
+    struct OrderLine {
         qint32 poDetId = 0;
         double qtyLeft = 0;
         double unitPrice = 0;
         QString itemName;
     };
-    struct Order
-    {
+    struct Order {
         qint32 poId = 0;
         QString poNo;
         qint32 ccPrjId = 0;

@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
-
 #include <signal.h>
 
 BackendProcess::~BackendProcess()

@@ -7,8 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-class BackendProcess
-{
+class BackendProcess {
 public:
     ~BackendProcess();
 

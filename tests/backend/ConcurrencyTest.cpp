@@ -4,15 +4,12 @@
 #include "tests/support/PrintTo.h"
 
 #include <QSet>
-
 #include <thread>
 
-class ConcurrencyTest : public BackendTest
-{
+class ConcurrencyTest : public BackendTest {
 protected:
     /// Runs `send` on `count` threads at once, each with its own connection.
-    template <class Send>
-    std::vector<ApiResponse> atOnce(int count, Send send)
+    template <class Send> std::vector<ApiResponse> atOnce(int count, Send send)
     {
         std::vector<ApiResponse> responses(static_cast<std::size_t>(count));
         std::vector<std::thread> threads;
@@ -30,7 +27,7 @@ protected:
 
 TEST_P(ConcurrencyTest, CreatesAtTheSameMomentGetDistinctNumbers)
 {
-    const QByteArray body = toJson(noteBody(order(QStringLiteral("PO-2501-001")), {1}));
+    const QByteArray body = toJson(noteBody(order(QStringLiteral("PO-2501-001")), { 1 }));
     const QString clerk = token("clerk");
     const auto responses
         = atOnce(8, [&](const ApiClient& client) { return client.post("/vek/v1/trans/grn", body, clerk); });

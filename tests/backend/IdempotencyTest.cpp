@@ -4,8 +4,7 @@
 
 #include <QUuid>
 
-class IdempotencyTest : public BackendTest
-{
+class IdempotencyTest : public BackendTest {
 protected:
     int notesOf(const QString& poNo)
     {
@@ -17,7 +16,7 @@ protected:
 
     ApiResponse createWithKey(const QByteArray& body, const std::string& key, const char* user = "clerk")
     {
-        return api().post("/vek/v1/trans/grn", body, token(user), {{"Idempotency-Key", key}});
+        return api().post("/vek/v1/trans/grn", body, token(user), { { "Idempotency-Key", key } });
     }
 
     static std::string freshKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
@@ -26,7 +25,7 @@ protected:
 TEST_P(IdempotencyTest, ARetryGetsTheFirstAnswerAndCreatesNothing)
 {
     const QString poNo = QStringLiteral("PO-2503-001");
-    const QByteArray body = toJson(noteBody(order(poNo), {2}));
+    const QByteArray body = toJson(noteBody(order(poNo), { 2 }));
     const int before = notesOf(poNo);
     const std::string key = freshKey();
     const ApiResponse first = createWithKey(body, key);
@@ -42,9 +41,9 @@ TEST_P(IdempotencyTest, AKeyReusedForAnotherBodyIsRefused)
 {
     const Order cables = order(QStringLiteral("PO-2503-001"));
     const std::string key = freshKey();
-    ASSERT_EQ(createWithKey(toJson(noteBody(cables, {1})), key).status, 201);
+    ASSERT_EQ(createWithKey(toJson(noteBody(cables, { 1 })), key).status, 201);
     const int before = notesOf(cables.poNo);
-    const ApiResponse other = createWithKey(toJson(noteBody(cables, {3})), key);
+    const ApiResponse other = createWithKey(toJson(noteBody(cables, { 3 })), key);
     EXPECT_EQ(other.status, 422) << other.body;
     EXPECT_EQ(other.errorCode(), QStringLiteral("idempotency_key_reused"));
     EXPECT_EQ(notesOf(cables.poNo), before);
@@ -53,13 +52,13 @@ TEST_P(IdempotencyTest, AKeyReusedForAnotherBodyIsRefused)
 TEST_P(IdempotencyTest, AFailedCreateLeavesItsKeyUnused)
 {
     const Order cables = order(QStringLiteral("PO-2503-001"));
-    QJsonObject broken = noteBody(cables, {1});
+    QJsonObject broken = noteBody(cables, { 1 });
     QJsonObject master = broken[QStringLiteral("master")].toObject();
     master[QStringLiteral("delv_loc_id")] = 999999;
     broken[QStringLiteral("master")] = master;
     const std::string key = freshKey();
     EXPECT_EQ(createWithKey(toJson(broken), key).status, 404);
-    const ApiResponse corrected = createWithKey(toJson(noteBody(cables, {1})), key);
+    const ApiResponse corrected = createWithKey(toJson(noteBody(cables, { 1 })), key);
     EXPECT_EQ(corrected.status, 201) << corrected.body;
     EXPECT_TRUE(corrected.header("Idempotent-Replayed").empty());
 }
@@ -67,7 +66,7 @@ TEST_P(IdempotencyTest, AFailedCreateLeavesItsKeyUnused)
 TEST_P(IdempotencyTest, KeysBelongToTheirUser)
 {
     const Order cables = order(QStringLiteral("PO-2503-001"));
-    const QByteArray body = toJson(noteBody(cables, {1}));
+    const QByteArray body = toJson(noteBody(cables, { 1 }));
     const std::string key = freshKey();
     const ApiResponse clerks = createWithKey(body, key, "clerk");
     const ApiResponse admins = createWithKey(body, key, "admin");
@@ -78,8 +77,8 @@ TEST_P(IdempotencyTest, KeysBelongToTheirUser)
 
 TEST_P(IdempotencyTest, KeysOfTheWrongShapeAreRefused)
 {
-    const QByteArray body = toJson(noteBody(order(QStringLiteral("PO-2503-001")), {1}));
-    for (const std::string& key : {std::string(201, 'k'), std::string("with space"), std::string("tab\tin")}) {
+    const QByteArray body = toJson(noteBody(order(QStringLiteral("PO-2503-001")), { 1 }));
+    for (const std::string& key : { std::string(201, 'k'), std::string("with space"), std::string("tab\tin") }) {
         const ApiResponse response = createWithKey(body, key);
         EXPECT_EQ(response.status, 400) << key;
     }

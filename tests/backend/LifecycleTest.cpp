@@ -3,18 +3,16 @@
 #include "tests/support/PrintTo.h"
 
 #include <QFile>
-
 #include <signal.h>
 
-class LifecycleTest : public ::testing::TestWithParam<DbKind>
-{
+class LifecycleTest : public ::testing::TestWithParam<DbKind> {
 protected:
     QTemporaryDir m_folder;
 
     QStringList serve(const QString& url, const QString& passwordFile)
     {
-        return {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), url,
-                QStringLiteral("--seed-demo"), QStringLiteral("--demo-password-file"), passwordFile};
+        return { QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), url,
+            QStringLiteral("--seed-demo"), QStringLiteral("--demo-password-file"), passwordFile };
     }
 
     QString writePassword(const QString& name, const QString& password)
@@ -35,7 +33,8 @@ TEST_P(LifecycleTest, ARestartKeepsTheDataMigratesNothingTwiceAndTakesANewDemoPa
     qint64 created = 0;
     {
         BackendProcess first;
-        ASSERT_TRUE(first.start(serve(*url, writePassword(QStringLiteral("one"), QStringLiteral("first-password"))), &error))
+        ASSERT_TRUE(
+            first.start(serve(*url, writePassword(QStringLiteral("one"), QStringLiteral("first-password"))), &error))
             << error.toStdString();
         {
             const ApiClient api(first.port());
@@ -51,17 +50,20 @@ TEST_P(LifecycleTest, ARestartKeepsTheDataMigratesNothingTwiceAndTakesANewDemoPa
     // This time the password file is named by the environment instead of the option.
     BackendProcess second;
     const QString secondFile = writePassword(QStringLiteral("two"), QStringLiteral("second-password"));
-    ASSERT_TRUE(second.start({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), *url,
-                              QStringLiteral("--seed-demo")},
-                             &error, {QStringLiteral("GRN_DEMO_PASSWORD_FILE=") + secondFile}))
+    ASSERT_TRUE(second.start({ QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), *url,
+                                 QStringLiteral("--seed-demo") },
+        &error, { QStringLiteral("GRN_DEMO_PASSWORD_FILE=") + secondFile }))
         << error.toStdString();
     auto api = std::make_unique<ApiClient>(second.port());
     EXPECT_TRUE(api->login(QStringLiteral("clerk"), QStringLiteral("first-password")).isEmpty());
     const QString token = api->login(QStringLiteral("clerk"), QStringLiteral("second-password"));
     ASSERT_FALSE(token.isEmpty());
-    EXPECT_EQ(api->get("/vek/v1/trans/grn?status=0", token).json[QStringLiteral("paging")][QStringLiteral("total_rows")].toInt(),
-              created);
-    const QVariantList steps = ScratchDatabase::firstRow(*url, QStringLiteral("SELECT COUNT(*), MAX(version) FROM schema_migrations"));
+    EXPECT_EQ(api->get("/vek/v1/trans/grn?status=0", token)
+                  .json[QStringLiteral("paging")][QStringLiteral("total_rows")]
+                  .toInt(),
+        created);
+    const QVariantList steps
+        = ScratchDatabase::firstRow(*url, QStringLiteral("SELECT COUNT(*), MAX(version) FROM schema_migrations"));
     ASSERT_EQ(steps.size(), 2);
     EXPECT_EQ(steps[0].toInt(), steps[1].toInt());
     EXPECT_FALSE(second.log().contains(QStringLiteral("applying schema step")));
@@ -75,26 +77,27 @@ TEST_P(LifecycleTest, WithoutSeedingThereIsNoUserAndNoPassword)
     const auto url = ScratchDatabase::create(GetParam(), m_folder, &error);
     ASSERT_TRUE(url) << error.toStdString();
     BackendProcess backend;
-    ASSERT_TRUE(backend.start({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), *url},
-                              &error))
+    ASSERT_TRUE(backend.start(
+        { QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), *url }, &error))
         << error.toStdString();
     {
         const ApiClient api(backend.port());
-        for (const char* user : {"admin", "clerk"})
-            for (const char* password : {"", "admin", "password", "demo"})
-                EXPECT_TRUE(api.login(QLatin1String(user), QLatin1String(password)).isEmpty()) << user << '/' << password;
+        for (const char* user : { "admin", "clerk" })
+            for (const char* password : { "", "admin", "password", "demo" })
+                EXPECT_TRUE(api.login(QLatin1String(user), QLatin1String(password)).isEmpty())
+                    << user << '/' << password;
     }
     EXPECT_EQ(backend.stop(), 0);
 
     // An administrator is made from the command line, with a password from a file.
     BackendProcess setter;
-    EXPECT_EQ(setter.runToEnd({QStringLiteral("--db"), *url, QStringLiteral("--set-password"), QStringLiteral("boss"),
-                               QStringLiteral("--admin"), QStringLiteral("--password-file"),
-                               writePassword(QStringLiteral("boss"), QStringLiteral("boss-password"))}),
-              0);
+    EXPECT_EQ(setter.runToEnd({ QStringLiteral("--db"), *url, QStringLiteral("--set-password"), QStringLiteral("boss"),
+                  QStringLiteral("--admin"), QStringLiteral("--password-file"),
+                  writePassword(QStringLiteral("boss"), QStringLiteral("boss-password")) }),
+        0);
     BackendProcess again;
-    ASSERT_TRUE(again.start({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), *url},
-                            &error));
+    ASSERT_TRUE(again.start(
+        { QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), *url }, &error));
     {
         const ApiClient api(again.port());
         EXPECT_FALSE(api.login(QStringLiteral("boss"), QStringLiteral("boss-password")).isEmpty());
@@ -104,15 +107,12 @@ TEST_P(LifecycleTest, WithoutSeedingThereIsNoUserAndNoPassword)
 
 INSTANTIATE_TEST_SUITE_P(Databases, LifecycleTest, ::testing::Values(DbKind::Sqlite, DbKind::Postgres), dbKindName);
 
-struct BadCommandLine
-{
+struct BadCommandLine {
     const char* name;
     QStringList arguments;
 };
 
-class CommandLineTest : public ::testing::TestWithParam<BadCommandLine>
-{
-};
+class CommandLineTest : public ::testing::TestWithParam<BadCommandLine> { };
 
 TEST_P(CommandLineTest, AWrongCommandLineStopsWithAMessage)
 {
@@ -121,14 +121,14 @@ TEST_P(CommandLineTest, AWrongCommandLineStopsWithAMessage)
     EXPECT_FALSE(backend.log().trimmed().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandLineTest,
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest,
     ::testing::Values(
-        BadCommandLine{"SeedWithoutPassword", {QStringLiteral("--seed-demo"), QStringLiteral("--db"), QStringLiteral("sqlite:/nonexistent/x")}},
-        BadCommandLine{"UnknownOption", {QStringLiteral("--no-such-option")}},
-        BadCommandLine{"BadDatabase", {QStringLiteral("--db"), QStringLiteral("mysql://somewhere")}},
-        BadCommandLine{"BadListen", {QStringLiteral("--listen"), QStringLiteral("localhost")}},
-        BadCommandLine{"SetPasswordWithoutFile", {QStringLiteral("--set-password"), QStringLiteral("boss")}}),
+        BadCommandLine { "SeedWithoutPassword",
+            { QStringLiteral("--seed-demo"), QStringLiteral("--db"), QStringLiteral("sqlite:/nonexistent/x") } },
+        BadCommandLine { "UnknownOption", { QStringLiteral("--no-such-option") } },
+        BadCommandLine { "BadDatabase", { QStringLiteral("--db"), QStringLiteral("mysql://somewhere") } },
+        BadCommandLine { "BadListen", { QStringLiteral("--listen"), QStringLiteral("localhost") } },
+        BadCommandLine { "SetPasswordWithoutFile", { QStringLiteral("--set-password"), QStringLiteral("boss") } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DemoPassword, ATooShortPasswordFileIsRefused)
@@ -140,9 +140,9 @@ TEST(DemoPassword, ATooShortPasswordFileIsRefused)
     file.write("short\n");
     file.close();
     BackendProcess backend;
-    EXPECT_EQ(backend.runToEnd({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"),
-                                QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("db.sqlite")),
-                                QStringLiteral("--seed-demo"), QStringLiteral("--demo-password-file"), path}),
-              1);
+    EXPECT_EQ(backend.runToEnd({ QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"),
+                  QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("db.sqlite")),
+                  QStringLiteral("--seed-demo"), QStringLiteral("--demo-password-file"), path }),
+        1);
     EXPECT_TRUE(backend.log().contains(QStringLiteral("at least 8 characters")));
 }

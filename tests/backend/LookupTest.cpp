@@ -5,8 +5,7 @@
 
 #include <QSet>
 
-class LookupTest : public BackendTest
-{
+class LookupTest : public BackendTest {
 protected:
     QJsonArray data(const std::string& path) { return fetch(path).json[QStringLiteral("data")].toArray(); }
     ApiResponse fetch(const std::string& path) { return api().get(path, token("clerk")); }
@@ -23,7 +22,7 @@ TEST_P(LookupTest, DataStatusesTransactionCodesAndLocations)
 {
     const QJsonArray statuses = data("/lirk/v1/lookup/data-status?key=grn_status");
     ASSERT_EQ(statuses.size(), 7);
-    const char* names[] = {"Open", "Released", "In Inspection", "Inspected", "Reviewed", "Approved", "Rejected"};
+    const char* names[] = { "Open", "Released", "In Inspection", "Inspected", "Reviewed", "Approved", "Rejected" };
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(statuses[i][QStringLiteral("status_id")].toInt(), i + 1);
         EXPECT_EQ(statuses[i][QStringLiteral("status_name")].toString(), QLatin1String(names[i]));
@@ -36,7 +35,7 @@ TEST_P(LookupTest, DataStatusesTransactionCodesAndLocations)
     const QJsonArray locations = data("/dru/v1/master/locations?mode=lookup");
     EXPECT_EQ(locations.size(), 4);
     for (const QJsonValue row : locations)
-        for (const char* member : {"loc_id", "loc_name", "loc_desc"})
+        for (const char* member : { "loc_id", "loc_name", "loc_desc" })
             EXPECT_TRUE(row.toObject().contains(QLatin1String(member)));
 
     EXPECT_EQ(fetch("/lirk/v1/lookup/data-status?key=no_such_key").status, 404);
@@ -46,8 +45,7 @@ TEST_P(LookupTest, DataStatusesTransactionCodesAndLocations)
 
 TEST_P(LookupTest, PickersArePagedAndSearchable)
 {
-    struct Picker
-    {
+    struct Picker {
         const char* path;
         const char* id;
         const char* name;
@@ -55,9 +53,9 @@ TEST_P(LookupTest, PickersArePagedAndSearchable)
         const char* found;
     };
     const Picker pickers[] = {
-        {"/pon/v1/master/employees", "emp_id", "emp_name", "santoso", "Budi Santoso"},
-        {"/dru/v1/master/vendors", "partner_id", "partner_name", "HARBOR", "Harbor Electrical Co."},
-        {"/zu/v1/lookup/project-cc", "cc_ref_id", "cc_name", "pump", "Hillcrest Pump Station"},
+        { "/pon/v1/master/employees", "emp_id", "emp_name", "santoso", "Budi Santoso" },
+        { "/dru/v1/master/vendors", "partner_id", "partner_name", "HARBOR", "Harbor Electrical Co." },
+        { "/zu/v1/lookup/project-cc", "cc_ref_id", "cc_name", "pump", "Hillcrest Pump Station" },
     };
     for (const Picker& picker : pickers) {
         SCOPED_TRACE(picker.path);
@@ -78,7 +76,8 @@ TEST_P(LookupTest, PickersArePagedAndSearchable)
 TEST_P(LookupTest, TheDefaultChainOfAProject)
 {
     const Order order = this->order(QStringLiteral("PO-2502-001"));
-    const QJsonArray chain = data("/kel/v1/master/tr-auth/default?tr_code=GRN&cc_prj_id=" + std::to_string(order.ccPrjId));
+    const QJsonArray chain
+        = data("/kel/v1/master/tr-auth/default?tr_code=GRN&cc_prj_id=" + std::to_string(order.ccPrjId));
     ASSERT_EQ(chain.size(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(chain[i][QStringLiteral("seq_no")].toInt(), i + 1);
@@ -88,7 +87,8 @@ TEST_P(LookupTest, TheDefaultChainOfAProject)
         EXPECT_FALSE(chain[i][QStringLiteral("job_pos_name")].toString().isEmpty());
     }
     const Order adm = this->order(QStringLiteral("PO-ADM-001"));
-    const ApiResponse none = fetch("/kel/v1/master/tr-auth/default?tr_code=GRN&cc_prj_id=" + std::to_string(adm.ccPrjId));
+    const ApiResponse none
+        = fetch("/kel/v1/master/tr-auth/default?tr_code=GRN&cc_prj_id=" + std::to_string(adm.ccPrjId));
     EXPECT_EQ(none.status, 200);
     EXPECT_TRUE(none.json[QStringLiteral("data")].toArray().isEmpty());
     EXPECT_EQ(fetch("/kel/v1/master/tr-auth/default?tr_code=GRN&cc_prj_id=999999").status, 404);
@@ -102,8 +102,8 @@ TEST_P(LookupTest, OrderBrowseOffersApprovedOrdersWithSomethingLeftToReceive)
     EXPECT_TRUE(numbers.contains(QStringLiteral("PO-2501-001")));
     EXPECT_FALSE(numbers.contains(QStringLiteral("PO-2503-002"))) << "fully received";
     EXPECT_FALSE(numbers.contains(QStringLiteral("PO-2501-003"))) << "not approved";
-    for (const char* member : {"po_id", "cc_prj_id", "cc_prj_no", "delv_loc_id", "delv_date", "curr_id", "ex_rate",
-                               "po_date", "po_no", "vendor_name"})
+    for (const char* member : { "po_id", "cc_prj_id", "cc_prj_no", "delv_loc_id", "delv_date", "curr_id", "ex_rate",
+             "po_date", "po_no", "vendor_name" })
         EXPECT_TRUE(orders[0].toObject().contains(QLatin1String(member))) << member;
 }
 
@@ -111,14 +111,14 @@ TEST_P(LookupTest, OrderItemsGiveWhatIsLeftToReceiveOnLiveNotes)
 {
     const Order before = order(QStringLiteral("PO-2501-001"));
     ASSERT_FALSE(before.lines.empty());
-    const QJsonObject created = createNote(QStringLiteral("PO-2501-001"), {5});
+    const QJsonObject created = createNote(QStringLiteral("PO-2501-001"), { 5 });
     EXPECT_DOUBLE_EQ(order(QStringLiteral("PO-2501-001")).lines[0].qtyLeft, before.lines[0].qtyLeft - 5);
     ASSERT_EQ(api().remove(notePath(idOf(created)), token("clerk")).status, 200);
     EXPECT_DOUBLE_EQ(order(QStringLiteral("PO-2501-001")).lines[0].qtyLeft, before.lines[0].qtyLeft);
 
     const QJsonArray items = data("/vek/v1/trans/grn/po/items?po_id=" + std::to_string(before.poId));
-    for (const char* member : {"po_id", "po_det_id", "item_id", "uom_id", "unit_price", "item_spec", "item_code",
-                               "item_name", "uom_name", "qty"})
+    for (const char* member : { "po_id", "po_det_id", "item_id", "uom_id", "unit_price", "item_spec", "item_code",
+             "item_name", "uom_name", "qty" })
         EXPECT_TRUE(items[0].toObject().contains(QLatin1String(member))) << member;
     EXPECT_EQ(fetch("/vek/v1/trans/grn/po/items?po_id=999999").status, 404);
     EXPECT_EQ(fetch("/vek/v1/trans/grn/po/items").status, 400);
@@ -131,9 +131,9 @@ TEST_P(LookupTest, ReceiptStatusListsOrderLinesWithOrderedAndReceivedQuantities)
     ASSERT_EQ(all.status, 200) << all.body;
     bool sawFull = false;
     for (const QJsonValue row : all.json[QStringLiteral("data")].toArray()) {
-        for (const char* member : {"po_det_id", "po_id", "po_no", "po_date", "po_rev", "cc_prj_no", "tr_name",
-                                   "data_status_name", "item_code", "item_name", "uom_name", "qty", "qty_gr",
-                                   "delv_date", "po_type", "remarks"})
+        for (const char* member :
+            { "po_det_id", "po_id", "po_no", "po_date", "po_rev", "cc_prj_no", "tr_name", "data_status_name",
+                "item_code", "item_name", "uom_name", "qty", "qty_gr", "delv_date", "po_type", "remarks" })
             EXPECT_TRUE(row.toObject().contains(QLatin1String(member))) << member;
         if (row[QStringLiteral("po_no")].toString() == u"PO-2503-002") {
             sawFull = true;
@@ -148,7 +148,8 @@ TEST_P(LookupTest, ReceiptStatusListsOrderLinesWithOrderedAndReceivedQuantities)
     for (const QJsonValue row : inInspection)
         EXPECT_EQ(row[QStringLiteral("data_status_name")].toString(), QStringLiteral("In Inspection"));
 
-    const QJsonArray searched = data("/vek/v1/trans/grn/status/list?status=0&q=" + encoded(QStringLiteral("gate valve")));
+    const QJsonArray searched
+        = data("/vek/v1/trans/grn/status/list?status=0&q=" + encoded(QStringLiteral("gate valve")));
     ASSERT_EQ(searched.size(), 1);
     EXPECT_EQ(searched[0][QStringLiteral("item_code")].toString(), QStringLiteral("PIP-0002"));
     EXPECT_EQ(fetch("/vek/v1/trans/grn/status/list?status=9").status, 400);

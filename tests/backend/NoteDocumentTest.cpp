@@ -2,8 +2,7 @@
 #include "tests/backend/BackendFixture.h"
 #include "tests/support/PrintTo.h"
 
-class NoteDocumentTest : public BackendTest
-{
+class NoteDocumentTest : public BackendTest {
 protected:
     static QJsonObject masterOf(const QJsonObject& document) { return document[QStringLiteral("master")].toObject(); }
     static QJsonArray linesOf(const QJsonObject& document) { return document[QStringLiteral("details")].toArray(); }
@@ -11,23 +10,23 @@ protected:
     /// The update body of a loaded note: its header and lines as the client sends them back.
     static QJsonObject updateBody(const QJsonObject& document)
     {
-        return QJsonObject{{QStringLiteral("master"), masterOf(document)}, {QStringLiteral("details"), linesOf(document)}};
+        return QJsonObject { { QStringLiteral("master"), masterOf(document) },
+            { QStringLiteral("details"), linesOf(document) } };
     }
 };
 
 TEST_P(NoteDocumentTest, ALoadedNoteHasItsHeaderLinesAndAuthorizationRows)
 {
-    const QJsonObject created = createNote(QStringLiteral("PO-2501-001"), {2, 3});
+    const QJsonObject created = createNote(QStringLiteral("PO-2501-001"), { 2, 3 });
     const ApiResponse loaded = api().get(notePath(idOf(created)), token("reviewer"));
     ASSERT_EQ(loaded.status, 200) << loaded.body;
     const QJsonObject master = masterOf(loaded.json);
-    for (const char* member : {"grn_id", "grn_no", "grn_date", "tr_code", "cc_prj_no", "cc_prj_id", "po_id", "delv_loc_id",
-                               "delv_date", "received_by", "curr_id", "ex_rate", "sub_total", "vat_perc", "vat_value",
-                               "grand_total", "data_status", "notes", "user_ins", "date_ins", "cust_name", "user_upd",
-                               "date_upd", "is_del", "user_del", "date_del", "inspect_no", "inspect_notes", "po_no",
-                               "vendor_name", "data_status_name", "receive_name", "vdr_quote_no", "vendor_addr",
-                               "vendor_contact_name", "vendor_contact_email", "vendor_contact_phone", "inspect_date",
-                               "updated_by", "prj_name"})
+    for (const char* member : { "grn_id", "grn_no", "grn_date", "tr_code", "cc_prj_no", "cc_prj_id", "po_id",
+             "delv_loc_id", "delv_date", "received_by", "curr_id", "ex_rate", "sub_total", "vat_perc", "vat_value",
+             "grand_total", "data_status", "notes", "user_ins", "date_ins", "cust_name", "user_upd", "date_upd",
+             "is_del", "user_del", "date_del", "inspect_no", "inspect_notes", "po_no", "vendor_name",
+             "data_status_name", "receive_name", "vdr_quote_no", "vendor_addr", "vendor_contact_name",
+             "vendor_contact_email", "vendor_contact_phone", "inspect_date", "updated_by", "prj_name" })
         EXPECT_TRUE(master.contains(QLatin1String(member))) << member;
     EXPECT_EQ(master[QStringLiteral("po_no")].toString(), QStringLiteral("PO-2501-001"));
     EXPECT_EQ(master[QStringLiteral("vendor_name")].toString(), QStringLiteral("Northwind Steel Supply"));
@@ -35,9 +34,9 @@ TEST_P(NoteDocumentTest, ALoadedNoteHasItsHeaderLinesAndAuthorizationRows)
     EXPECT_EQ(master[QStringLiteral("is_del")], QJsonValue(false));
     ASSERT_EQ(linesOf(loaded.json).size(), 2);
     const QJsonObject line = linesOf(loaded.json)[0].toObject();
-    for (const char* member : {"grn_det_id", "grn_id", "po_det_id", "item_id", "item_name", "item_spec", "uom_id",
-                               "unit_price", "total", "qty_received", "qty_rejected", "qty_accepted", "prod_no",
-                               "expiry_date", "item_status", "inspect_remarks", "item_code", "uom_name"})
+    for (const char* member : { "grn_det_id", "grn_id", "po_det_id", "item_id", "item_name", "item_spec", "uom_id",
+             "unit_price", "total", "qty_received", "qty_rejected", "qty_accepted", "prod_no", "expiry_date",
+             "item_status", "inspect_remarks", "item_code", "uom_name" })
         EXPECT_TRUE(line.contains(QLatin1String(member))) << member;
     EXPECT_EQ(loaded.json[QStringLiteral("auth")].toArray().size(), 3);
 }
@@ -45,7 +44,7 @@ TEST_P(NoteDocumentTest, ALoadedNoteHasItsHeaderLinesAndAuthorizationRows)
 TEST_P(NoteDocumentTest, CreateNumbersTheNoteAndStoresTotalsComputedWithTheCurrencyRules)
 {
     const Order pipes = order(QStringLiteral("PO-2502-001"));
-    QJsonObject body = noteBody(pipes, {10});
+    QJsonObject body = noteBody(pipes, { 10 });
     QJsonObject master = body[QStringLiteral("master")].toObject();
     // What a client claims for totals, status or number is not what gets stored.
     master[QStringLiteral("sub_total")] = 999;
@@ -84,17 +83,16 @@ TEST_P(NoteDocumentTest, CreateNumbersTheNoteAndStoresTotalsComputedWithTheCurre
 
 TEST_P(NoteDocumentTest, TheAuthorizationChainIsTheProjectsNotTheClients)
 {
-    QJsonObject body = noteBody(order(QStringLiteral("PO-2503-001")), {1});
+    QJsonObject body = noteBody(order(QStringLiteral("PO-2503-001")), { 1 });
     // A chain naming the clerk for every step is ignored.
-    body[QStringLiteral("auth")] = QJsonArray{QJsonObject{{QStringLiteral("user_id"), 2},
-                                                          {QStringLiteral("auth_type_id"), 3},
-                                                          {QStringLiteral("seq_no"), 1}}};
+    body[QStringLiteral("auth")] = QJsonArray { QJsonObject {
+        { QStringLiteral("user_id"), 2 }, { QStringLiteral("auth_type_id"), 3 }, { QStringLiteral("seq_no"), 1 } } };
     const ApiResponse created = api().post("/vek/v1/trans/grn", toJson(body), token("clerk"));
     ASSERT_EQ(created.status, 201) << created.body;
     const QJsonArray chain = created.json[QStringLiteral("auth")].toArray();
     ASSERT_EQ(chain.size(), 3);
-    const char* steps[] = {"Inspection", "Review", "Approval"};
-    const char* people[] = {"Budi Santoso", "Citra Lestari", "Dimas Wirawan"};
+    const char* steps[] = { "Inspection", "Review", "Approval" };
+    const char* people[] = { "Budi Santoso", "Citra Lestari", "Dimas Wirawan" };
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(chain[i][QStringLiteral("auth_type_name")].toString(), QLatin1String(steps[i]));
         EXPECT_EQ(chain[i][QStringLiteral("emp_name")].toString(), QLatin1String(people[i]));
@@ -103,21 +101,19 @@ TEST_P(NoteDocumentTest, TheAuthorizationChainIsTheProjectsNotTheClients)
     }
 }
 
-struct BadBody
-{
+struct BadBody {
     const char* name;
     int status;
     const char* field;
 };
 
-class NoteBodyTest : public BackendTest
-{
+class NoteBodyTest : public BackendTest {
 protected:
     /// The body of a case, made from a valid one.
     QByteArray make(const std::string& name)
     {
         const Order mine = order(QStringLiteral("PO-2501-001"));
-        QJsonObject body = noteBody(mine, {1});
+        QJsonObject body = noteBody(mine, { 1 });
         QJsonObject master = body[QStringLiteral("master")].toObject();
         QJsonArray details = body[QStringLiteral("details")].toArray();
         QJsonObject line = details[0].toObject();
@@ -167,22 +163,22 @@ protected:
 TEST_P(NoteBodyTest, RefusedCreatesChangeNothing)
 {
     static const BadBody cases[] = {
-        {"malformed", 400, ""},
-        {"not_an_object", 400, ""},
-        {"empty", 400, ""},
-        {"no_master", 400, "master"},
-        {"id_as_text", 400, "master.po_id"},
-        {"id_with_fraction", 400, "master.po_id"},
-        {"quantity_as_text", 400, "details[0].qty_received"},
-        {"text_too_long", 400, "master.delv_note_no"},
-        {"date_in_other_shape", 400, "master.grn_date"},
-        {"details_not_a_list", 400, "details"},
-        {"line_without_order_line", 400, "details[0].po_det_id"},
-        {"unknown_order", 404, "master.po_id"},
-        {"unknown_order_line", 404, "details[0].po_det_id"},
-        {"line_of_another_order", 400, "details[0].po_det_id"},
-        {"unknown_location", 404, "master.delv_loc_id"},
-        {"unknown_receiver", 404, "master.received_by"},
+        { "malformed", 400, "" },
+        { "not_an_object", 400, "" },
+        { "empty", 400, "" },
+        { "no_master", 400, "master" },
+        { "id_as_text", 400, "master.po_id" },
+        { "id_with_fraction", 400, "master.po_id" },
+        { "quantity_as_text", 400, "details[0].qty_received" },
+        { "text_too_long", 400, "master.delv_note_no" },
+        { "date_in_other_shape", 400, "master.grn_date" },
+        { "details_not_a_list", 400, "details" },
+        { "line_without_order_line", 400, "details[0].po_det_id" },
+        { "unknown_order", 404, "master.po_id" },
+        { "unknown_order_line", 404, "details[0].po_det_id" },
+        { "line_of_another_order", 400, "details[0].po_det_id" },
+        { "unknown_location", 404, "master.delv_loc_id" },
+        { "unknown_receiver", 404, "master.received_by" },
     };
     const auto openNotes = [this] {
         return api()
@@ -194,7 +190,8 @@ TEST_P(NoteBodyTest, RefusedCreatesChangeNothing)
     for (const BadBody& bad : cases) {
         const ApiResponse response = api().post("/vek/v1/trans/grn", make(bad.name), token("clerk"));
         EXPECT_EQ(response.status, bad.status) << bad.name << ": " << response.body;
-        EXPECT_FALSE(response.json[QStringLiteral("error")][QStringLiteral("message")].toString().isEmpty()) << bad.name;
+        EXPECT_FALSE(response.json[QStringLiteral("error")][QStringLiteral("message")].toString().isEmpty())
+            << bad.name;
         if (*bad.field)
             EXPECT_TRUE(response.errorFields().contains(QLatin1String(bad.field))) << bad.name << ": " << response.body;
         else
@@ -205,7 +202,7 @@ TEST_P(NoteBodyTest, RefusedCreatesChangeNothing)
 
 TEST_P(NoteBodyTest, ABodyOverTheLimitIsRefusedAsTooLarge)
 {
-    QJsonObject body = noteBody(order(QStringLiteral("PO-2501-001")), {1});
+    QJsonObject body = noteBody(order(QStringLiteral("PO-2501-001")), { 1 });
     QJsonObject master = body[QStringLiteral("master")].toObject();
     master[QStringLiteral("notes")] = QString(1100 * 1024, QLatin1Char('n'));
     body[QStringLiteral("master")] = master;
@@ -218,10 +215,10 @@ TEST_P(NoteBodyTest, ABodyOverTheLimitIsRefusedAsTooLarge)
 
 TEST_P(NoteDocumentTest, IdsThatNameNoNoteAnswerNotFound)
 {
-    const QJsonObject deleted = createNote(QStringLiteral("PO-2501-001"), {1});
+    const QJsonObject deleted = createNote(QStringLiteral("PO-2501-001"), { 1 });
     ASSERT_EQ(api().remove(notePath(idOf(deleted)), token("clerk")).status, 200);
     const std::string deletedId = std::to_string(idOf(deleted));
-    for (const std::string id : {"999999", "abc", "0", "-1", "99999999999", "1e3", deletedId.c_str()}) {
+    for (const std::string id : { "999999", "abc", "0", "-1", "99999999999", "1e3", deletedId.c_str() }) {
         const std::string path = "/vek/v1/trans/grn/" + id;
         EXPECT_EQ(api().get(path, token("clerk")).status, 404) << id;
         EXPECT_EQ(api().patch(path, "{\"master\":{\"date_upd\":\"2025-01-01T00:00:00\"}}", token("clerk")).status, 404)
@@ -233,7 +230,7 @@ TEST_P(NoteDocumentTest, IdsThatNameNoNoteAnswerNotFound)
 
 TEST_P(NoteDocumentTest, AnUpdateFromAnOldVersionIsRefusedAndWritesNothing)
 {
-    const QJsonObject original = createNote(QStringLiteral("PO-2501-001"), {4});
+    const QJsonObject original = createNote(QStringLiteral("PO-2501-001"), { 4 });
     QJsonObject body = updateBody(original);
     QJsonObject master = body[QStringLiteral("master")].toObject();
     master[QStringLiteral("delv_note_no")] = QStringLiteral("DN-FIRST");
@@ -258,7 +255,7 @@ TEST_P(NoteDocumentTest, AnUpdateFromAnOldVersionIsRefusedAndWritesNothing)
     EXPECT_EQ(stale.errorCode(), QStringLiteral("stale"));
     EXPECT_EQ(note(idOf(original)), first.json);
 
-    body[QStringLiteral("master")] = QJsonObject{{QStringLiteral("delv_note_no"), QStringLiteral("DN-THIRD")}};
+    body[QStringLiteral("master")] = QJsonObject { { QStringLiteral("delv_note_no"), QStringLiteral("DN-THIRD") } };
     const ApiResponse unversioned = api().patch(notePath(idOf(original)), toJson(body), token("clerk"));
     EXPECT_EQ(unversioned.status, 400);
     EXPECT_TRUE(unversioned.errorFields().contains(QStringLiteral("master.date_upd")));
@@ -266,7 +263,7 @@ TEST_P(NoteDocumentTest, AnUpdateFromAnOldVersionIsRefusedAndWritesNothing)
 
 TEST_P(NoteDocumentTest, OnlyOpenNotesAndNotesInInspectionCanBeChanged)
 {
-    for (const int status : {2, 4, 6, 7}) {
+    for (const int status : { 2, 4, 6, 7 }) {
         const QJsonObject document = noteInStatus(status);
         const ApiResponse refused = api().patch(notePath(idOf(document)), toJson(updateBody(document)), token("admin"));
         EXPECT_EQ(refused.status, 409) << status;
@@ -307,13 +304,13 @@ TEST_P(NoteDocumentTest, AnInspectionIsSavedWithItsNoteAndRejectedQuantities)
 
 TEST_P(NoteDocumentTest, AnUpdateReplacesTheLinesWithThoseSent)
 {
-    const QJsonObject original = createNote(QStringLiteral("PO-2501-001"), {1, 2, 3});
-    const QJsonObject other = createNote(QStringLiteral("PO-2501-001"), {1});
+    const QJsonObject original = createNote(QStringLiteral("PO-2501-001"), { 1, 2, 3 });
+    const QJsonObject other = createNote(QStringLiteral("PO-2501-001"), { 1 });
     QJsonObject body = updateBody(original);
     QJsonArray lines = body[QStringLiteral("details")].toArray();
     lines.removeAt(1);
-    QJsonObject added{{QStringLiteral("po_det_id"), lines[0][QStringLiteral("po_det_id")]},
-                      {QStringLiteral("qty_received"), 5}};
+    QJsonObject added { { QStringLiteral("po_det_id"), lines[0][QStringLiteral("po_det_id")] },
+        { QStringLiteral("qty_received"), 5 } };
     lines.append(added);
     body[QStringLiteral("details")] = lines;
     const ApiResponse saved = api().patch(notePath(idOf(original)), toJson(body), token("clerk"));
@@ -339,19 +336,20 @@ TEST_P(NoteDocumentTest, AnUpdateReplacesTheLinesWithThoseSent)
 
 TEST_P(NoteDocumentTest, DeleteMarksAnOpenNoteDeletedByWhomAndWhen)
 {
-    const QJsonObject document = createNote(QStringLiteral("PO-2501-001"), {1});
+    const QJsonObject document = createNote(QStringLiteral("PO-2501-001"), { 1 });
     const ApiResponse deleted = api().remove(notePath(idOf(document)), token("clerk"));
     ASSERT_EQ(deleted.status, 200) << deleted.body;
     EXPECT_EQ(api().get(notePath(idOf(document)), token("clerk")).status, 404);
     const QVariantList row = firstRow(QStringLiteral("SELECT g.is_del, u.user_name, g.date_del FROM grn g"
                                                      " JOIN users u ON u.user_id = g.user_del WHERE g.grn_id = ?"),
-                                      {idOf(document)});
+        { idOf(document) });
     ASSERT_EQ(row.size(), 3);
     EXPECT_TRUE(row[0].toBool());
     EXPECT_EQ(row[1].toString(), QStringLiteral("clerk"));
     EXPECT_FALSE(row[2].isNull());
-    const ApiResponse listed = api().get(
-        "/vek/v1/trans/grn?status=0&q=" + encoded(masterOf(document)[QStringLiteral("grn_no")].toString()), token("clerk"));
+    const ApiResponse listed
+        = api().get("/vek/v1/trans/grn?status=0&q=" + encoded(masterOf(document)[QStringLiteral("grn_no")].toString()),
+            token("clerk"));
     EXPECT_TRUE(listed.json[QStringLiteral("data")].toArray().isEmpty());
 }
 

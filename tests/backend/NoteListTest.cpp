@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-class NoteListTest : public BackendTest
-{
+class NoteListTest : public BackendTest {
 protected:
     QJsonArray rows(const ApiResponse& response) { return response.json[QStringLiteral("data")].toArray(); }
     QJsonObject paging(const ApiResponse& response) { return response.json[QStringLiteral("paging")].toObject(); }
@@ -16,7 +15,7 @@ TEST_P(NoteListTest, TheScreensFirstRequestGetsOnePageWithItsPagingBlock)
 {
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     const ApiResponse response = list("mode=list&q=&cc_prj_id=0&is_date=0&start_date=" + today.toStdString()
-                                      + "&end_date=" + today.toStdString() + "&status=1&page=1&page_rows=20");
+        + "&end_date=" + today.toStdString() + "&status=1&page=1&page_rows=20");
     ASSERT_EQ(response.status, 200) << response.body;
     const QJsonObject block = paging(response);
     EXPECT_EQ(block[QStringLiteral("page")].toInt(), 1);
@@ -25,8 +24,8 @@ TEST_P(NoteListTest, TheScreensFirstRequestGetsOnePageWithItsPagingBlock)
     EXPECT_EQ(block[QStringLiteral("total_pages")].toInt(), (block[QStringLiteral("total_rows")].toInt() + 19) / 20);
     for (const QJsonValue row : rows(response)) {
         EXPECT_EQ(row[QStringLiteral("data_status_name")].toString(), QStringLiteral("Open"));
-        for (const char* member : {"grn_id", "grn_date", "cc_prj_no", "po_id", "po_no", "delv_date", "delv_note_no",
-                                   "grand_total", "grn_no", "vendor_name", "user_upd", "date_upd"})
+        for (const char* member : { "grn_id", "grn_date", "cc_prj_no", "po_id", "po_no", "delv_date", "delv_note_no",
+                 "grand_total", "grn_no", "vendor_name", "user_upd", "date_upd" })
             EXPECT_TRUE(row.toObject().contains(QLatin1String(member))) << member;
         EXPECT_EQ(row[QStringLiteral("date_upd")].toString().size(), 19);
     }
@@ -35,7 +34,7 @@ TEST_P(NoteListTest, TheScreensFirstRequestGetsOnePageWithItsPagingBlock)
 TEST_P(NoteListTest, PagesSplitTheListAndAPagePastTheEndIsEmpty)
 {
     for (int i = 0; i < 11; ++i)
-        createNote(QStringLiteral("PO-2502-002"), {0.5});
+        createNote(QStringLiteral("PO-2502-002"), { 0.5 });
     const ApiResponse first = list("status=0&page=1&page_rows=10");
     ASSERT_EQ(first.status, 200);
     const int total = paging(first)[QStringLiteral("total_rows")].toInt();
@@ -52,7 +51,7 @@ TEST_P(NoteListTest, PagesSplitTheListAndAPagePastTheEndIsEmpty)
 
 TEST_P(NoteListTest, FiltersNarrowTheList)
 {
-    const QJsonObject created = createNote(QStringLiteral("PO-2502-001"), {1});
+    const QJsonObject created = createNote(QStringLiteral("PO-2502-001"), { 1 });
     const QJsonObject master = created[QStringLiteral("master")].toObject();
     const QString number = master[QStringLiteral("grn_no")].toString();
 
@@ -73,8 +72,8 @@ TEST_P(NoteListTest, FiltersNarrowTheList)
 
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     const QString weekAgo = QDate::currentDate().addDays(-7).toString(Qt::ISODate);
-    const ApiResponse lastWeek = list("status=0&page_rows=500&is_date=1&start_date=" + weekAgo.toStdString()
-                                      + "&end_date=" + today.toStdString());
+    const ApiResponse lastWeek = list(
+        "status=0&page_rows=500&is_date=1&start_date=" + weekAgo.toStdString() + "&end_date=" + today.toStdString());
     EXPECT_FALSE(rows(lastWeek).isEmpty());
     for (const QJsonValue row : rows(lastWeek)) {
         EXPECT_GE(row[QStringLiteral("grn_date")].toString(), weekAgo);
@@ -85,15 +84,12 @@ TEST_P(NoteListTest, FiltersNarrowTheList)
     EXPECT_GT(paging(ignoredDates)[QStringLiteral("total_rows")].toInt(), 0);
 }
 
-struct BadParameter
-{
+struct BadParameter {
     const char* query;
     const char* field;
 };
 
-class NoteListParameterTest : public ::testing::TestWithParam<std::tuple<DbKind, BadParameter>>
-{
-};
+class NoteListParameterTest : public ::testing::TestWithParam<std::tuple<DbKind, BadParameter>> { };
 
 TEST_P(NoteListParameterTest, ParametersThatDoNotFitAreRefusedByName)
 {
@@ -101,34 +97,30 @@ TEST_P(NoteListParameterTest, ParametersThatDoNotFitAreRefusedByName)
     QString error;
     DemoBackend* backend = DemoBackend::get(kind, &error);
     ASSERT_NE(backend, nullptr) << error.toStdString();
-    const ApiResponse response = backend->api().get(std::string("/vek/v1/trans/grn?") + bad.query, backend->token("clerk"));
+    const ApiResponse response
+        = backend->api().get(std::string("/vek/v1/trans/grn?") + bad.query, backend->token("clerk"));
     EXPECT_EQ(response.status, 400) << bad.query;
     EXPECT_TRUE(response.errorFields().contains(QLatin1String(bad.field))) << response.body;
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, NoteListParameterTest,
-                         ::testing::Combine(::testing::Values(DbKind::Sqlite, DbKind::Postgres),
-                                            ::testing::Values(BadParameter{"page_rows=9", "page_rows"},
-                                                              BadParameter{"page_rows=501", "page_rows"},
-                                                              BadParameter{"page_rows=20;DELETE", "page_rows"},
-                                                              BadParameter{"page=0", "page"},
-                                                              BadParameter{"page=1.5", "page"},
-                                                              BadParameter{"status=8", "status"},
-                                                              BadParameter{"status=1%20OR%201=1", "status"},
-                                                              BadParameter{"is_date=2", "is_date"},
-                                                              BadParameter{"is_date=1&end_date=2025-01-01", "start_date"},
-                                                              BadParameter{"start_date=2025-13-01", "start_date"},
-                                                              BadParameter{"cc_prj_id=-1", "cc_prj_id"},
-                                                              BadParameter{"cc_prj_id=x", "cc_prj_id"})));
+    ::testing::Combine(::testing::Values(DbKind::Sqlite, DbKind::Postgres),
+        ::testing::Values(BadParameter { "page_rows=9", "page_rows" }, BadParameter { "page_rows=501", "page_rows" },
+            BadParameter { "page_rows=20;DELETE", "page_rows" }, BadParameter { "page=0", "page" },
+            BadParameter { "page=1.5", "page" }, BadParameter { "status=8", "status" },
+            BadParameter { "status=1%20OR%201=1", "status" }, BadParameter { "is_date=2", "is_date" },
+            BadParameter { "is_date=1&end_date=2025-01-01", "start_date" },
+            BadParameter { "start_date=2025-13-01", "start_date" }, BadParameter { "cc_prj_id=-1", "cc_prj_id" },
+            BadParameter { "cc_prj_id=x", "cc_prj_id" })));
 
 // Whatever the search text holds, it is a value to look for, never a part of the statement.
 TEST_P(NoteListTest, SearchTextIsOnlyEverSearchedFor)
 {
     const ApiResponse before = list("status=0");
     const int total = paging(before)[QStringLiteral("total_rows")].toInt();
-    for (const QString& attack : {QStringLiteral("' OR '1'='1"), QStringLiteral("%"), QStringLiteral("_"),
-                                  QStringLiteral("x'; DROP TABLE grn; --"), QStringLiteral("\\"),
-                                  QStringLiteral("GRN%' OR grn_no LIKE '%"), QStringLiteral("1) OR (1=1")}) {
+    for (const QString& attack : { QStringLiteral("' OR '1'='1"), QStringLiteral("%"), QStringLiteral("_"),
+             QStringLiteral("x'; DROP TABLE grn; --"), QStringLiteral("\\"), QStringLiteral("GRN%' OR grn_no LIKE '%"),
+             QStringLiteral("1) OR (1=1") }) {
         const ApiResponse response = list("status=0&q=" + encoded(attack));
         ASSERT_EQ(response.status, 200) << attack.toStdString();
         EXPECT_TRUE(rows(response).isEmpty()) << attack.toStdString();

@@ -6,7 +6,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -20,7 +19,8 @@ QString findBinaries()
     // Debian keeps the server programs in a versioned folder that is not on PATH.
     QDir root(QStringLiteral("/usr/lib/postgresql"));
     QStringList versions = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    std::sort(versions.begin(), versions.end(), [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
+    std::sort(
+        versions.begin(), versions.end(), [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
     for (const QString& version : versions) {
         const QString bin = root.filePath(version + QStringLiteral("/bin"));
         if (QFile::exists(bin + QStringLiteral("/initdb")) && QFile::exists(bin + QStringLiteral("/pg_ctl")))
@@ -47,9 +47,9 @@ bool runTool(const QString& program, const QStringList& arguments, QString* erro
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     if (asRoot())
-        process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
-                                                             QStringLiteral("--"), program}
-                                                     + arguments);
+        process.start(QStringLiteral("runuser"),
+            QStringList { QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program }
+                + arguments);
     else
         process.start(program, arguments);
     if (!process.waitForStarted(10000) || !process.waitForFinished(120000) || process.exitCode() != 0) {
@@ -108,10 +108,10 @@ bool PostgresServer::start(QString* error)
     }
     const QString data = m_folder->filePath(QStringLiteral("data"));
     if (!runTool(m_binaries + QStringLiteral("/initdb"),
-                 {QStringLiteral("-D"), data, QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-U"),
-                  QStringLiteral("postgres"), QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--no-sync"),
-                  QStringLiteral("--no-locale")},
-                 error))
+            { QStringLiteral("-D"), data, QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-U"),
+                QStringLiteral("postgres"), QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--no-sync"),
+                QStringLiteral("--no-locale") },
+            error))
         return false;
     m_port = freePort();
     const QString settings = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off "
@@ -119,10 +119,10 @@ bool PostgresServer::start(QString* error)
                                  .arg(m_port)
                                  .arg(m_folder->path());
     if (!runTool(m_binaries + QStringLiteral("/pg_ctl"),
-                 {QStringLiteral("-D"), data, QStringLiteral("-o"), settings, QStringLiteral("-l"),
-                  m_folder->filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-t"),
-                  QStringLiteral("60"), QStringLiteral("start")},
-                 error))
+            { QStringLiteral("-D"), data, QStringLiteral("-o"), settings, QStringLiteral("-l"),
+                m_folder->filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-t"),
+                QStringLiteral("60"), QStringLiteral("start") },
+            error))
         return false;
     m_running = true;
     return true;
@@ -134,9 +134,9 @@ void PostgresServer::stop()
         return;
     QString error;
     runTool(m_binaries + QStringLiteral("/pg_ctl"),
-            {QStringLiteral("-D"), m_folder->filePath(QStringLiteral("data")), QStringLiteral("-m"), QStringLiteral("fast"),
-             QStringLiteral("-w"), QStringLiteral("stop")},
-            &error);
+        { QStringLiteral("-D"), m_folder->filePath(QStringLiteral("data")), QStringLiteral("-m"),
+            QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop") },
+        &error);
     m_running = false;
 }
 

@@ -6,11 +6,9 @@
 
 #include <QString>
 #include <QTemporaryDir>
-
 #include <memory>
 
-class PostgresServer
-{
+class PostgresServer {
 public:
     /// Started on first use; empty with `error` set when it cannot start.
     static PostgresServer* shared(QString* error);

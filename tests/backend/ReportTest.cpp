@@ -2,16 +2,15 @@
 #include "tests/backend/BackendFixture.h"
 #include "tests/support/PrintTo.h"
 
-class ReportTest : public BackendTest
-{
+class ReportTest : public BackendTest {
 protected:
     /// The report of the current year in `mode`, with `q` as sent.
     ApiResponse report(int mode, const QString& q)
     {
         return api().get("/vek/v1/report/grn?q=" + encoded(q) + "&mode=" + std::to_string(mode)
-                             + "&type_id=2&start_date=2025-01-01&end_date=2025-01-31&month=1&year_month=2025&year="
-                             + std::to_string(QDate::currentDate().year()),
-                         token("clerk"));
+                + "&type_id=2&start_date=2025-01-01&end_date=2025-01-31&month=1&year_month=2025&year="
+                + std::to_string(QDate::currentDate().year()),
+            token("clerk"));
     }
     static QJsonArray rows(const ApiResponse& response) { return response.json[QStringLiteral("data")].toArray(); }
     static double totalOf(const QJsonArray& rows)
@@ -28,8 +27,8 @@ TEST_P(ReportTest, DetailRowsAndBothSummariesAddUpToTheSameTotal)
     const ApiResponse details = report(3, QString());
     ASSERT_EQ(details.status, 200) << details.body;
     ASSERT_FALSE(rows(details).isEmpty());
-    for (const char* member : {"grn_date", "grn_no", "po_no", "cc_prj_no", "project_name", "cust_name", "vendor_name",
-                               "item_name", "uom_name", "qty", "total"})
+    for (const char* member : { "grn_date", "grn_no", "po_no", "cc_prj_no", "project_name", "cust_name", "vendor_name",
+             "item_name", "uom_name", "qty", "total" })
         EXPECT_TRUE(rows(details)[0].toObject().contains(QLatin1String(member))) << member;
     const ApiResponse byProject = report(1, QString());
     const ApiResponse byVendor = report(2, QString());
@@ -38,18 +37,21 @@ TEST_P(ReportTest, DetailRowsAndBothSummariesAddUpToTheSameTotal)
     EXPECT_NEAR(totalOf(rows(byProject)), totalOf(rows(details)), 1e-6);
     EXPECT_NEAR(totalOf(rows(byVendor)), totalOf(rows(details)), 1e-6);
     EXPECT_LT(rows(byProject).size(), rows(details).size());
-    for (const char* member : {"cc_prj_no", "cust_name", "project_name", "vendor_name", "item_name", "uom_name", "qty"})
+    for (const char* member :
+        { "cc_prj_no", "cust_name", "project_name", "vendor_name", "item_name", "uom_name", "qty" })
         EXPECT_TRUE(rows(byProject)[0].toObject().contains(QLatin1String(member))) << member;
 }
 
 TEST_P(ReportTest, TheFilterNarrowsToTheChosenProjectAndVendor)
 {
     const Order cables = order(QStringLiteral("PO-2503-001"));
-    const QJsonArray vendors = api().get("/dru/v1/master/vendors?q=harbor", token("clerk")).json[QStringLiteral("data")].toArray();
+    const QJsonArray vendors
+        = api().get("/dru/v1/master/vendors?q=harbor", token("clerk")).json[QStringLiteral("data")].toArray();
     const int vendor = vendors[0][QStringLiteral("partner_id")].toInt();
     const QString project = QStringLiteral(" AND p.cc_prj_id=%1").arg(cables.ccPrjId);
     const QString both = project + QStringLiteral(" AND p.vendor_id=%1").arg(vendor);
-    for (const QString& q : {project.trimmed(), both.trimmed(), both, QStringLiteral("AND p.vendor_id=%1").arg(vendor)}) {
+    for (const QString& q :
+        { project.trimmed(), both.trimmed(), both, QStringLiteral("AND p.vendor_id=%1").arg(vendor) }) {
         const ApiResponse response = report(3, q);
         ASSERT_EQ(response.status, 200) << q.toStdString();
         ASSERT_FALSE(rows(response).isEmpty()) << q.toStdString();
@@ -70,12 +72,11 @@ TEST_P(ReportTest, TheFilterNarrowsToTheChosenProjectAndVendor)
 TEST_P(ReportTest, AnyOtherFilterTextIsRefused)
 {
     const int before = rows(report(3, QString())).size();
-    for (const char* q : {"1=1", "OR 1=1", " AND p.cc_prj_id=1 OR 1=1", "AND p.cc_prj_id=1; DROP TABLE grn",
-                          "AND p.vendor_id=1 AND p.cc_prj_id=2", "and p.cc_prj_id=1", "  AND p.cc_prj_id=1",
-                          "AND p.cc_prj_id=-1", "AND p.cc_prj_id=99999999999", "AND p.cc_prj_id=1 ",
-                          "AND p.cc_prj_id=1\n", "AND g.cc_prj_id=1", "AND p.cc_prj_id=(SELECT 1)",
-                          "AND p.cc_prj_id=1 AND p.cc_prj_id=2", "AND p.cc_prj_id= 1", "AND p.cc_prj_id=0x1",
-                          "AND p.vendor_id=1 --", "AND p.cc_prj_id=1/**/"}) {
+    for (const char* q : { "1=1", "OR 1=1", " AND p.cc_prj_id=1 OR 1=1", "AND p.cc_prj_id=1; DROP TABLE grn",
+             "AND p.vendor_id=1 AND p.cc_prj_id=2", "and p.cc_prj_id=1", "  AND p.cc_prj_id=1", "AND p.cc_prj_id=-1",
+             "AND p.cc_prj_id=99999999999", "AND p.cc_prj_id=1 ", "AND p.cc_prj_id=1\n", "AND g.cc_prj_id=1",
+             "AND p.cc_prj_id=(SELECT 1)", "AND p.cc_prj_id=1 AND p.cc_prj_id=2", "AND p.cc_prj_id= 1",
+             "AND p.cc_prj_id=0x1", "AND p.vendor_id=1 --", "AND p.cc_prj_id=1/**/" }) {
         const ApiResponse response = report(3, QString::fromLatin1(q));
         EXPECT_EQ(response.status, 400) << q;
         EXPECT_TRUE(response.errorFields().contains(QStringLiteral("q"))) << q;

@@ -7,8 +7,7 @@ namespace {
 
 enum class Move { Open, Release, Inspect, Approve, Reject };
 
-struct Transition
-{
+struct Transition {
     int from;
     Move move;
     const char* user;
@@ -35,8 +34,7 @@ std::string moveName(Move move)
 
 } // namespace
 
-class TransitionTest : public BackendTest
-{
+class TransitionTest : public BackendTest {
 protected:
     ApiResponse take(qint64 id, const Transition& transition)
     {
@@ -59,16 +57,33 @@ protected:
 TEST_P(TransitionTest, EachMoveGoesWhereTheWorkflowSaysOrIsRefusedNamingTheStatus)
 {
     static const Transition table[] = {
-        {1, Move::Release, "clerk", 2},    {2, Move::Open, "clerk", 1},         {3, Move::Release, "clerk", 2},
-        {2, Move::Inspect, "inspector", 3}, {3, Move::Approve, "inspector", 4}, {4, Move::Approve, "reviewer", 5},
-        {5, Move::Approve, "approver", 6}, {3, Move::Reject, "inspector", 7},  {4, Move::Reject, "reviewer", 7},
-        {5, Move::Reject, "approver", 7},  {6, Move::Reject, "approver", 7},
+        { 1, Move::Release, "clerk", 2 },
+        { 2, Move::Open, "clerk", 1 },
+        { 3, Move::Release, "clerk", 2 },
+        { 2, Move::Inspect, "inspector", 3 },
+        { 3, Move::Approve, "inspector", 4 },
+        { 4, Move::Approve, "reviewer", 5 },
+        { 5, Move::Approve, "approver", 6 },
+        { 3, Move::Reject, "inspector", 7 },
+        { 4, Move::Reject, "reviewer", 7 },
+        { 5, Move::Reject, "approver", 7 },
+        { 6, Move::Reject, "approver", 7 },
         // Refused, whoever asks.
-        {1, Move::Open, "admin", 0},       {4, Move::Release, "admin", 0},      {6, Move::Release, "admin", 0},
-        {7, Move::Release, "admin", 0},    {7, Move::Open, "admin", 0},         {1, Move::Approve, "admin", 0},
-        {2, Move::Approve, "admin", 0},    {6, Move::Approve, "admin", 0},      {7, Move::Approve, "admin", 0},
-        {1, Move::Reject, "admin", 0},     {2, Move::Reject, "admin", 0},       {7, Move::Reject, "admin", 0},
-        {1, Move::Inspect, "admin", 0},    {3, Move::Inspect, "admin", 0},      {5, Move::Inspect, "admin", 0},
+        { 1, Move::Open, "admin", 0 },
+        { 4, Move::Release, "admin", 0 },
+        { 6, Move::Release, "admin", 0 },
+        { 7, Move::Release, "admin", 0 },
+        { 7, Move::Open, "admin", 0 },
+        { 1, Move::Approve, "admin", 0 },
+        { 2, Move::Approve, "admin", 0 },
+        { 6, Move::Approve, "admin", 0 },
+        { 7, Move::Approve, "admin", 0 },
+        { 1, Move::Reject, "admin", 0 },
+        { 2, Move::Reject, "admin", 0 },
+        { 7, Move::Reject, "admin", 0 },
+        { 1, Move::Inspect, "admin", 0 },
+        { 3, Move::Inspect, "admin", 0 },
+        { 5, Move::Inspect, "admin", 0 },
     };
     for (const Transition& transition : table) {
         SCOPED_TRACE(moveName(transition.move) + " from " + std::to_string(transition.from) + " by " + transition.user);
@@ -92,8 +107,12 @@ TEST_P(TransitionTest, EachMoveGoesWhereTheWorkflowSaysOrIsRefusedNamingTheStatu
 TEST_P(TransitionTest, AnApprovalStepIsTakenOnlyByTheAuthorizerTheChainNames)
 {
     static const Transition table[] = {
-        {3, Move::Approve, "reviewer", 0}, {3, Move::Approve, "clerk", 0}, {4, Move::Approve, "inspector", 0},
-        {4, Move::Reject, "approver", 0},  {5, Move::Approve, "reviewer", 0}, {6, Move::Reject, "clerk", 0},
+        { 3, Move::Approve, "reviewer", 0 },
+        { 3, Move::Approve, "clerk", 0 },
+        { 4, Move::Approve, "inspector", 0 },
+        { 4, Move::Reject, "approver", 0 },
+        { 5, Move::Approve, "reviewer", 0 },
+        { 6, Move::Reject, "clerk", 0 },
     };
     for (const Transition& transition : table) {
         SCOPED_TRACE(moveName(transition.move) + " from " + std::to_string(transition.from) + " by " + transition.user);
@@ -137,7 +156,7 @@ TEST_P(TransitionTest, AnAdministratorMayTakeAnyStepAndIsRecordedAsTheOneWhoDid)
 
 TEST_P(TransitionTest, ANoteWithoutAChainIsApprovedByAnAdministratorOnly)
 {
-    const QJsonObject created = createNote(QStringLiteral("PO-ADM-001"), {0.5});
+    const QJsonObject created = createNote(QStringLiteral("PO-ADM-001"), { 0.5 });
     const qint64 id = idOf(created);
     EXPECT_TRUE(created[QStringLiteral("auth")].toArray().isEmpty());
     ASSERT_EQ(setStatus(id, 2, "clerk").status, 200);
@@ -155,10 +174,9 @@ TEST_P(TransitionTest, TheInspectionRequestNumbersTheInspectionOfTheNotesOwnOrde
 {
     const QJsonObject released = noteInStatus(2);
     const QJsonObject master = released[QStringLiteral("master")].toObject();
-    const ApiResponse wrongOrder = api().patch(
-        notePath(idOf(released)) + "/inspection",
-        toJson({{QStringLiteral("po_id"), master[QStringLiteral("po_id")].toInt() + 1},
-                {QStringLiteral("po_no"), master[QStringLiteral("po_no")]}}),
+    const ApiResponse wrongOrder = api().patch(notePath(idOf(released)) + "/inspection",
+        toJson({ { QStringLiteral("po_id"), master[QStringLiteral("po_id")].toInt() + 1 },
+            { QStringLiteral("po_no"), master[QStringLiteral("po_no")] } }),
         token("inspector"));
     EXPECT_EQ(wrongOrder.status, 400);
     EXPECT_TRUE(wrongOrder.errorFields().contains(QStringLiteral("po_id")));
@@ -170,16 +188,17 @@ TEST_P(TransitionTest, TheInspectionRequestNumbersTheInspectionOfTheNotesOwnOrde
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^INS-\\d{4}-\\d{5}$"))
                     .match(inspected[QStringLiteral("inspect_no")].toString())
                     .hasMatch());
-    EXPECT_EQ(inspected[QStringLiteral("inspect_date")].toString().left(10), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(
+        inspected[QStringLiteral("inspect_date")].toString().left(10), QDate::currentDate().toString(Qt::ISODate));
     EXPECT_EQ(inspected[QStringLiteral("data_status_name")].toString(), QStringLiteral("In Inspection"));
 }
 
 TEST_P(TransitionTest, AStatusBodyMustNameExactlyOneMove)
 {
     const QJsonObject open = noteInStatus(1);
-    for (const char* body : {"{}", "{\"auth_action\":3}", "{\"auth_action\":\"2\"}", "{\"approval\":\"maybe\"}",
-                             "{\"auth_action\":2,\"approval\":\"approve\"}", "{\"auth_action\":2,\"tr_code\":\"PO\"}",
-                             "{\"auth_action\":2,\"auth_comment\":7}"}) {
+    for (const char* body : { "{}", "{\"auth_action\":3}", "{\"auth_action\":\"2\"}", "{\"approval\":\"maybe\"}",
+             "{\"auth_action\":2,\"approval\":\"approve\"}", "{\"auth_action\":2,\"tr_code\":\"PO\"}",
+             "{\"auth_action\":2,\"auth_comment\":7}" }) {
         const ApiResponse response = api().patch(notePath(idOf(open)) + "/status", body, token("clerk"));
         EXPECT_EQ(response.status, 400) << body;
     }
