@@ -1,5 +1,5 @@
-// The two editors of the list's filter row: the lookup drop-down that holds a value before
-// its list has loaded, and the button editor.
+// The host's two filter-row editors: the lookup drop-down that holds a value before its
+// list has loaded, and the button editor.
 #include "host/data/TRecordSet.h"
 #include "host/data/TRecordSetModel.h"
 #include "host/ui/TButtonEdit.h"
