@@ -10,10 +10,10 @@ bool TNoteErrorHandler::ChangedMeanwhile(const TRestError& error)
     return error.Kind() == TRestErrorKind::Http && error.HttpStatus() == 409 && error.Code() == QLatin1String("stale");
 }
 
-void TNoteErrorHandler::ReportRequestError(const TRestError& error)
+void TNoteErrorHandler::ShowRequestError(const TRestError& error)
 {
     if (!ChangedMeanwhile(error)) {
-        TErrorHandler::ReportRequestError(error);
+        TErrorHandler::ShowRequestError(error);
         return;
     }
     QString text = Langresu::Text(Langresu::_sMsgChangedMeanwhile);

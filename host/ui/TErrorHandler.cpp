@@ -62,6 +62,11 @@ void TErrorHandler::ClearValidationErrors()
 void TErrorHandler::ReportRequestError(const TRestError& error)
 {
     m_lastError = error;
+    ShowRequestError(error);
+}
+
+void TErrorHandler::ShowRequestError(const TRestError& error)
+{
     MsgErr(error.Message());
 }
 

@@ -35,10 +35,15 @@ public:
     QString ValidationErrors() const;
     void ClearValidationErrors();
 
-    /// A failed request: kept as the last error, then shown.
-    virtual void ReportRequestError(const TRestError& error);
+    /// A failed request: kept as the last error, then shown (ShowRequestError).
+    void ReportRequestError(const TRestError& error);
     const std::optional<TRestError>& LastRequestError() const { return m_lastError; }
     void ClearLastRequestError() { m_lastError.reset(); }
+
+protected:
+    /// How a failed request is told; a screen may word some failures its own way. The
+    /// error is already kept when this runs, whatever an override shows.
+    virtual void ShowRequestError(const TRestError& error);
 
 private:
     struct Registered

@@ -155,6 +155,9 @@ TEST_F(GrnDocument, ANoteChangedMeanwhileIsToldPlainlyAndTheEditStaysOpenWithThe
     ASSERT_EQ(ErrorBoxCount(), 1);
     EXPECT_TRUE(LastErrorBoxText().startsWith(Text(_sMsgChangedMeanwhile))) << LastErrorBoxText().toStdString();
     EXPECT_TRUE(LastErrorBoxText().contains(QStringLiteral("Ana")));
+    const std::optional<TRestError>& kept = screen->ErrorHandler->LastRequestError();
+    ASSERT_TRUE(kept.has_value()) << "the refusal told in plain words is the last error all the same";
+    EXPECT_EQ(kept->Code(), QStringLiteral("stale"));
     EXPECT_EQ(screen->DataMode(), dmEdit);
     EXPECT_EQ(Find<QLabel>("lblHeader")->text(), Text(_sHeaderGRN) + "/" + Text(_sLabelEdit));
     EXPECT_EQ(Header().AsString(u"delv_note_no"), QStringLiteral("DN-1-A"));
