@@ -65,6 +65,7 @@ bool TGoodsRecNotesFrm::PostPendingLine()
 {
     // What the open cell editor holds belongs to the line as much as what was written before.
     tvDet->PostEditor();
+    tvDet->DropBlankNewLine();
     const TDataSetState state = tblDet->State();
     if (state != TDataSetState::Edit && state != TDataSetState::Insert)
         return true;

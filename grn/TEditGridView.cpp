@@ -75,6 +75,20 @@ bool TEditGridView::Editing() const
     return state() == EditingState;
 }
 
+bool TEditGridView::DropBlankNewLine()
+{
+    TRecordSet* set = RecordSet();
+    if (!set || set->State() != TDataSetState::Insert)
+        return false;
+    for (int i = 0; i < set->FieldCount(); ++i) {
+        const TFieldDef& field = set->Field(i);
+        if (!field.Calculated() && !set->IsNull(field.Name()))
+            return false;
+    }
+    set->Cancel();
+    return true;
+}
+
 int TEditGridView::AddFooterSummary(TGridColumn* column)
 {
     m_summaryColumns.append(column);
@@ -263,6 +277,11 @@ void TEditGridView::FocusNewLine(int row)
 
 void TEditGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
+    // Before the grid follows the cursor, which would post the line it leaves. The appended
+    // line is the last, so dropping it moves no row the cursor may land on.
+    if (previous.isValid() && current.isValid() && current.row() != previous.row() && RecordSet()
+        && RecordSet()->RecNo() == previous.row())
+        DropBlankNewLine();
     TGridView::currentChanged(current, previous);
     if (m_redirecting || !current.isValid() || CursorMayStandOn(current.column()))
         return;

@@ -8,7 +8,8 @@
 // one. Down on the last row appends a line; a new line gets the cursor in its first cell.
 // A cell edit puts its line into editing; the line is posted when the cursor leaves it
 // (or by whoever posts the record set, such as a save). Escape outside an editor cancels
-// the pending line.
+// the pending line. A new line left with nothing in it is dropped, not posted, when the
+// cursor leaves it (DropBlankNewLine does the same for a save).
 //
 // Footer summaries are kept but not drawn: RecomputeSummaries works out the sum of each
 // summary column over all lines, FooterSummaryValue reads it (null when there is no line).
@@ -60,6 +61,9 @@ public:
     /// itself stays pending. Nothing happens when no editor is open.
     void PostEditor();
     bool Editing() const;
+    /// Drops the appended line when none of its stored fields holds a value: an empty line
+    /// has nothing to receive. True when it was dropped.
+    bool DropBlankNewLine();
 
     int AddFooterSummary(lirk::TGridColumn* column);
     void RecomputeSummaries();

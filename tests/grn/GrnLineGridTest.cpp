@@ -1,12 +1,15 @@
 // The line grid of a note, driven by the keyboard and the mouse: Tab and Enter from cell to
 // cell, editors only where a column may be edited, a line appended at the end, the
-// columns that stay hidden, the footer sum, and an item status outside the drop-down.
+// columns that stay hidden, the footer sum, an item status outside the drop-down, and a
+// new line left empty.
 #include "grn/TEditGridView.h"
 #include "host/data/TGridColumn.h"
 #include "host/data/TRecordSet.h"
 #include "tests/grn/GrnScreenFixture.h"
 
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QTest>
 
@@ -173,6 +176,67 @@ TEST_P(GrnLineAppend, DownOnTheLastLineAppendsOneWithTheCursorInItsFirstCell)
 INSTANTIATE_TEST_SUITE_P(Notes, GrnLineAppend,
     ::testing::Values(AppendCase { "NewNote", false, 3 }, AppendCase { "ReadOnlyNote", true, 1 }),
     [](const ::testing::TestParamInfo<AppendCase>& info) { return std::string(info.param.name); });
+
+enum class Leave { Upward, ByAClick, BySaving };
+
+struct BlankLineCase {
+    const char* name;
+    Leave leave;
+    bool somethingTyped;
+    int linesKept;
+};
+
+void PrintTo(const BlankLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GrnBlankLine : public GrnLineGrid, public ::testing::WithParamInterface<BlankLineCase> { };
+
+TEST_P(GrnBlankLine, ANewLineLeftEmptyIsDroppedRatherThanPosted)
+{
+    const BlankLineCase& c = GetParam();
+    NewNoteWithTwoLines();
+    StandOn(1, Qty);
+    Key(Qt::Key_Down);
+    ASSERT_EQ(Lines().State(), TDataSetState::Insert);
+    if (c.somethingTyped)
+        Lines().SetValue(u"prod_no", QStringLiteral("L-7"));
+
+    switch (c.leave) {
+    case Leave::Upward:
+        Key(Qt::Key_Up);
+        break;
+    case Leave::ByAClick:
+        QTest::mouseClick(
+            Grid()->viewport(), Qt::LeftButton, {}, Grid()->visualRect(Grid()->model()->index(0, Code)).center());
+        break;
+    case Leave::BySaving: {
+        TRecordSet* header = Find<TRecordSet>("tblData");
+        header->SetValue(u"po_no", QStringLiteral("PO-501"));
+        header->SetValue(u"cc_prj_no", QStringLiteral("P-001"));
+        net->Expect("POST", kListPath, TScriptedAnswer::Json(201, R"({"grn_id":12})"));
+        ExpectList();
+        Click("btnSave");
+        EXPECT_EQ(ErrorBoxCount(), 0) << LastErrorBoxText().toStdString();
+        ASSERT_EQ(net->PendingAnswers(), 0) << "the note is saved";
+        const QJsonObject body = QJsonDocument::fromJson(net->Requests().at(0).Body).object();
+        EXPECT_EQ(body.value("details").toArray().size(), c.linesKept);
+        return;
+    }
+    }
+    EXPECT_EQ(Lines().RecordCount(), c.linesKept);
+    EXPECT_EQ(Lines().State(), TDataSetState::Browse);
+    EXPECT_LT(Cursor().x(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, GrnBlankLine,
+    ::testing::Values(BlankLineCase { "EmptyLeftUpward", Leave::Upward, false, 2 },
+        BlankLineCase { "EmptyLeftByAClick", Leave::ByAClick, false, 2 },
+        BlankLineCase { "EmptyOnSave", Leave::BySaving, false, 2 },
+        BlankLineCase { "TypedLeftUpward", Leave::Upward, true, 3 },
+        BlankLineCase { "TypedOnSave", Leave::BySaving, true, 3 }),
+    [](const ::testing::TestParamInfo<BlankLineCase>& info) { return std::string(info.param.name); });
 
 struct HiddenCase {
     const char* name;
