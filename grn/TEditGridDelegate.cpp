@@ -3,6 +3,7 @@
 #include "grn/TEditGridView.h"
 #include "host/data/TRecordSet.h"
 #include "host/data/TRecordSetModel.h"
+#include "host/ui/TClock.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -111,7 +112,7 @@ void TEditGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
         break;
     case TEditGridView::ceDate:
         // An empty date opens on today; left as it is, it stays empty.
-        static_cast<QDateEdit*>(editor)->setDate(Empty(value) ? QDate::currentDate() : value.toDate());
+        static_cast<QDateEdit*>(editor)->setDate(Empty(value) ? TClock::Today() : value.toDate());
         break;
     case TEditGridView::cePickList: {
         auto* list = static_cast<QComboBox*>(editor);

@@ -8,6 +8,7 @@
 #include "tests/grn/GrnScreenFixture.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -99,6 +100,9 @@ TEST_F(GrnLineGrid, TabAndEnterGoFromCellToCellOpeningTheEditableOnes)
     Key(Qt::Key_Tab);
     EXPECT_EQ(Cursor(), QPoint(0, Expiry));
     EXPECT_TRUE(Grid()->Editing());
+    auto* picker = qobject_cast<QDateEdit*>(Editor());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->date(), kToday) << "an empty date opens on the screen's today";
     Key(Qt::Key_Tab);
     EXPECT_EQ(Cursor(), QPoint(0, Lot));
     EXPECT_TRUE(Lines().IsNull(u"expiry_date")) << "a date picker left as it opened writes nothing";
