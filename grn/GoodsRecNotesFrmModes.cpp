@@ -82,8 +82,7 @@ void TGoodsRecNotesFrm::AddMode()
     SetDataMode(dmAdd);
     pcForm->setCurrentWidget(tabDetail);
     pcDetail->setCurrentWidget(tabItemDetail);
-    // A note without lines chooses its purchase order first, and its receiver from the picker.
-    itmPoNo->setEnabled(true);
+    // The receiver is chosen in the employee picker behind this editor.
     itmReceived->setEnabled(true);
     for (TEditValidation* validation : { FPoNoValidation, FLocValidation, FReceivedValidation, FInspectValidation })
         validation->Reset();
