@@ -27,10 +27,11 @@ TEST_P(LookupTest, DataStatusesTransactionCodesAndLocations)
         EXPECT_EQ(statuses[i][QStringLiteral("status_id")].toInt(), i + 1);
         EXPECT_EQ(statuses[i][QStringLiteral("status_name")].toString(), QLatin1String(names[i]));
     }
+    // The client puts the entry "All" in front of these rows itself, so it must not come twice.
     const QJsonArray codes = data("/lirk/v1/lookup/tr-codes?code=GRN");
-    ASSERT_FALSE(codes.isEmpty());
-    EXPECT_EQ(codes[0][QStringLiteral("tr_code")].toString(), QStringLiteral("All"));
-    EXPECT_TRUE(codes[0].toObject().contains(QStringLiteral("tr_name")));
+    EXPECT_EQ(values(codes, "tr_code"), (QSet<QString> { QStringLiteral("PO"), QStringLiteral("WO") }));
+    for (const QJsonValue row : codes)
+        EXPECT_FALSE(row[QStringLiteral("tr_name")].toString().isEmpty());
 
     const QJsonArray locations = data("/dru/v1/master/locations?mode=lookup");
     EXPECT_EQ(locations.size(), 4);
