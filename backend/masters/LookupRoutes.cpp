@@ -40,13 +40,23 @@ QString requiredText(const ApiRequest& request, const char* name, int maxLength)
 Reply dataStatuses(const ApiRequest& request)
 {
     const QString key = requiredText(request, "key", 30);
-    const QJsonArray data = rows(Database::current().run(QStringLiteral("SELECT ") + selectList(kStatus)
-                                         + QStringLiteral(" FROM data_statuses WHERE status_key = ?"
-                                                          " ORDER BY status_id"),
-                                     { key }),
-        kStatus);
-    if (data.isEmpty())
-        throw ApiError::notFound(QStringLiteral("There are no data statuses under the key %1.").arg(key));
+    FieldErrors errors;
+    const QString search = request.query().text("q", 200, errors).trimmed();
+    errors.throwIfAny();
+    Database& database = Database::current();
+    {
+        auto known = database.run(u"SELECT 1 FROM data_statuses WHERE status_key = ?", { key });
+        if (!known.next())
+            throw ApiError::notFound(QStringLiteral("There are no data statuses under the key %1.").arg(key));
+    }
+    QString statement = QStringLiteral("SELECT ") + selectList(kStatus)
+        + QStringLiteral(" FROM data_statuses WHERE status_key = ?");
+    QVariantList values { key };
+    if (!search.isEmpty()) {
+        statement += QStringLiteral(" AND lower(status_name) LIKE ? ESCAPE '\\'");
+        values << containsPattern(search);
+    }
+    const QJsonArray data = rows(database.run(statement + QStringLiteral(" ORDER BY status_id"), values), kStatus);
     return Reply::json(QJsonObject { { QStringLiteral("data"), data } });
 }
 

@@ -27,6 +27,13 @@ TEST_P(LookupTest, DataStatusesTransactionCodesAndLocations)
         EXPECT_EQ(statuses[i][QStringLiteral("status_id")].toInt(), i + 1);
         EXPECT_EQ(statuses[i][QStringLiteral("status_name")].toString(), QLatin1String(names[i]));
     }
+    // The host's lookup routine sends its number and, when it has one, a text to narrow the names.
+    const QJsonArray narrowed = data("/lirk/v1/lookup/data-status?key=grn_status&number=1&q=INSPECT");
+    EXPECT_EQ(values(narrowed, "status_id"), (QSet<QString> { QStringLiteral("3"), QStringLiteral("4") }));
+    const ApiResponse none = fetch("/lirk/v1/lookup/data-status?key=grn_status&q=nothing%25like");
+    EXPECT_EQ(none.status, 200) << none.body;
+    EXPECT_TRUE(none.json[QStringLiteral("data")].toArray().isEmpty());
+
     // The client puts the entry "All" in front of these rows itself, so it must not come twice.
     const QJsonArray codes = data("/lirk/v1/lookup/tr-codes?code=GRN");
     EXPECT_EQ(values(codes, "tr_code"), (QSet<QString> { QStringLiteral("PO"), QStringLiteral("WO") }));
