@@ -280,8 +280,11 @@ void TEditGridView::currentChanged(const QModelIndex& current, const QModelIndex
     // Before the grid follows the cursor, which would post the line it leaves. The appended
     // line is the last, so dropping it moves no row the cursor may land on.
     if (previous.isValid() && current.isValid() && current.row() != previous.row() && RecordSet()
-        && RecordSet()->RecNo() == previous.row())
-        DropBlankNewLine();
+        && RecordSet()->RecNo() == previous.row() && DropBlankNewLine()) {
+        // Dropping it put the cursor on the last line left; take it where the clerk went.
+        setCurrentIndex(current);
+        return;
+    }
     TGridView::currentChanged(current, previous);
     if (m_redirecting || !current.isValid() || CursorMayStandOn(current.column()))
         return;

@@ -188,6 +188,7 @@ struct BlankLineCase {
     Leave leave;
     bool somethingTyped;
     int linesKept;
+    int rowAfter = -1; // where cursor and line set stand once the line is left
 };
 
 void PrintTo(const BlankLineCase& c, std::ostream* os)
@@ -231,14 +232,16 @@ TEST_P(GrnBlankLine, ANewLineLeftEmptyIsDroppedRatherThanPosted)
     }
     EXPECT_EQ(Lines().RecordCount(), c.linesKept);
     EXPECT_EQ(Lines().State(), TDataSetState::Browse);
-    EXPECT_LT(Cursor().x(), 2);
+    EXPECT_EQ(Cursor().x(), c.rowAfter);
+    EXPECT_EQ(Lines().RecNo(), c.rowAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Leaving, GrnBlankLine,
-    ::testing::Values(BlankLineCase { "EmptyLeftUpward", Leave::Upward, false, 2 },
-        BlankLineCase { "EmptyLeftByAClick", Leave::ByAClick, false, 2 },
+    ::testing::Values(BlankLineCase { "EmptyLeftUpward", Leave::Upward, false, 2, 1 },
+        BlankLineCase { "EmptyLeftByAClick", Leave::ByAClick, false, 2, 0 },
         BlankLineCase { "EmptyOnSave", Leave::BySaving, false, 2 },
-        BlankLineCase { "TypedLeftUpward", Leave::Upward, true, 3 },
+        BlankLineCase { "TypedLeftUpward", Leave::Upward, true, 3, 1 },
+        BlankLineCase { "TypedLeftByAClick", Leave::ByAClick, true, 3, 0 },
         BlankLineCase { "TypedOnSave", Leave::BySaving, true, 3 }),
     [](const ::testing::TestParamInfo<BlankLineCase>& info) { return std::string(info.param.name); });
 
