@@ -62,6 +62,21 @@ TEST(PackageEntryPoints, OnlyTheLastMatchingShutDownUnregisters)
     EXPECT_TRUE(NoneRegistered());
 }
 
+TEST(PackageEntryPoints, ASecondStartUpRegistersNothingAgain)
+{
+    // The registry takes the same class twice without a trace, so a second registration
+    // only shows when a class withdrawn behind the package's back comes back.
+    Initialize();
+    ASSERT_TRUE(lirk::TClassRegistry::Instance().Unregister(QStringLiteral("TGoodsRecNotesFrm")));
+    Initialize();
+    EXPECT_FALSE(Registered("TGoodsRecNotesFrm"));
+    EXPECT_TRUE(Registered("TGoodsRecNotesRepFrm"));
+    Finalize();
+    EXPECT_TRUE(Registered("TGoodsRecNotesRepFrm"));
+    Finalize();
+    EXPECT_TRUE(NoneRegistered());
+}
+
 TEST(PackageEntryPoints, UnitTableListsRequiredUnitsFirstAndRegistrationLastWithStartUp)
 {
     const TPackageInfoTable* table = GetPackageInfoTable();
