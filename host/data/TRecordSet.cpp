@@ -140,6 +140,16 @@ struct TRecordSet::Private {
         return {};
     }
 
+    // The current row's cell of a field when it holds a value; no column for no field, no
+    // row or a null cell.
+    CellRef ValueCell(int field)
+    {
+        if (field < 0)
+            return {};
+        const CellRef cell = CurrentCell(field);
+        return cell.column && !cell.column->IsNull(cell.row) ? cell : CellRef{};
+    }
+
     TRecordSet* q = nullptr;
 };
 
@@ -591,11 +601,8 @@ bool TRecordSet::SetNull(QStringView field)
 
 qint64 TRecordSet::AsLargeInt(QStringView field) const
 {
-    const int f = FieldIndex(field);
-    if (f < 0)
-        return 0;
-    const CellRef cell = d->CurrentCell(f);
-    if (!cell.column || cell.column->IsNull(cell.row))
+    const CellRef cell = d->ValueCell(FieldIndex(field));
+    if (!cell.column)
         return 0;
     switch (cell.column->Type()) {
     case TFieldType::LargeInt:
@@ -624,11 +631,8 @@ int TRecordSet::AsInteger(QStringView field) const
 
 double TRecordSet::AsFloat(QStringView field) const
 {
-    const int f = FieldIndex(field);
-    if (f < 0)
-        return 0;
-    const CellRef cell = d->CurrentCell(f);
-    if (!cell.column || cell.column->IsNull(cell.row))
+    const CellRef cell = d->ValueCell(FieldIndex(field));
+    if (!cell.column)
         return 0;
     switch (cell.column->Type()) {
     case TFieldType::Float:
@@ -670,11 +674,8 @@ QDateTime TRecordSet::AsDateTime(QStringView field) const
 
 bool TRecordSet::AsBoolean(QStringView field) const
 {
-    const int f = FieldIndex(field);
-    if (f < 0)
-        return false;
-    const CellRef cell = d->CurrentCell(f);
-    if (!cell.column || cell.column->IsNull(cell.row))
+    const CellRef cell = d->ValueCell(FieldIndex(field));
+    if (!cell.column)
         return false;
     if (cell.column->IsText())
         return cells::ToText(*cell.column, cell.row).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
@@ -683,11 +684,8 @@ bool TRecordSet::AsBoolean(QStringView field) const
 
 core::Currency TRecordSet::AsCurrency(QStringView field) const
 {
-    const int f = FieldIndex(field);
-    if (f < 0)
-        return {};
-    const CellRef cell = d->CurrentCell(f);
-    if (!cell.column || cell.column->IsNull(cell.row))
+    const CellRef cell = d->ValueCell(FieldIndex(field));
+    if (!cell.column)
         return {};
     switch (cell.column->Type()) {
     case TFieldType::Currency:
