@@ -147,7 +147,7 @@ struct TRecordSet::Private {
         if (field < 0)
             return {};
         const CellRef cell = CurrentCell(field);
-        return cell.column && !cell.column->IsNull(cell.row) ? cell : CellRef{};
+        return cell.column && !cell.column->IsNull(cell.row) ? cell : CellRef {};
     }
 
     TRecordSet* q = nullptr;
