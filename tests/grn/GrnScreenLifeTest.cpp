@@ -222,7 +222,13 @@ TEST_P(GrnTexts, TranslatedCaptionsFollowTheLanguageAndDesignTextsStay)
     EXPECT_EQ(Find<TGridColumn>("tvDatacc_prj_no")->Caption(), Text(_sLabelCCProjectNo));
     EXPECT_EQ(Find<QToolButton>("btnAction")->text(), Text(_sLabelAction));
     EXPECT_EQ(Find<QAction>("actAddNewItem")->text(), Text(_sLabelAddNewItem));
-    EXPECT_EQ(Find<QAction>("actSave")->text(), Text(_sLabelSave));
+    EXPECT_EQ(Find<TLayoutItem>("itmSearch")->Caption(), Text(_sLabelSearch));
+    EXPECT_EQ(Find<TLayoutItem>("itmFromDate")->Caption(), Text(_sLabelFromDate));
+    EXPECT_EQ(Find<QAction>("actDeleteItem")->text(), Text(_sLabelDeleteItem));
+    const std::pair<const char*, TTextId> crud[] = { { "actAdd", _sLabelAdd }, { "actEdit", _sLabelEdit },
+        { "actDelete", _sLabelDelete }, { "actSave", _sLabelSave }, { "actCancel", _sLabelCancel } };
+    for (const auto& [action, text] : crud)
+        EXPECT_EQ(Find<QAction>(action)->text(), Text(text)) << action;
     EXPECT_EQ(Find<TLayoutItem>("itmCCProjectNo")->Caption(), Text(_sLabelCCProjectNo));
     auto* pages = Find<QTabWidget>("pcDetail");
     EXPECT_EQ(pages->tabText(pages->indexOf(Find<QWidget>("tabItemDetail"))), Text(_sLabelItemDetails));
