@@ -39,7 +39,7 @@ struct CellRef {
 struct TRecordSet::Private {
     std::deque<TFieldDef> fields; // a deque keeps the references AddField hands out valid
     std::vector<TFieldColumn> columns;
-    std::vector<TFieldColumn> buffer; // one row per column while editing or inserting
+    std::vector<TFieldColumn> buffer; // the current row, one cell per column, while editing or inserting
     std::vector<bool> calcValid; // per stored row: its calculated cells are up to date
     bool hasCalc = false;
 
@@ -47,7 +47,6 @@ struct TRecordSet::Private {
     int current = -1;
     bool bof = true;
     bool eof = true;
-    int editRow = -1;
     int rowBeforeInsert = -1;
 
     bool readOnly = false;
@@ -123,7 +122,7 @@ struct TRecordSet::Private {
     {
         if (calcColumns && calcColumns == &columns && row == calcRow)
             return { &columns[static_cast<size_t>(field)], row };
-        if (Editing(state) && row == editRow)
+        if (Editing(state) && row == current)
             return { &buffer[static_cast<size_t>(field)], 0 };
         return StoredCell(field, row);
     }
@@ -242,7 +241,6 @@ void TRecordSet::Close()
         return;
     const bool wasActive = d->state != TDataSetState::Inactive;
     d->buffer.clear();
-    d->editRow = -1;
     for (TFieldColumn& column : d->columns)
         column.Clear();
     d->calcValid.clear();
@@ -283,7 +281,7 @@ bool TRecordSet::SetRecNo(int row)
 {
     if (d->calcColumns || row < 0 || row >= d->RowCount())
         return false;
-    if (Editing(d->state) && row != d->editRow && !Post())
+    if (Editing(d->state) && row != d->current && !Post())
         return false;
     d->bof = d->eof = false;
     if (row != d->current) {
@@ -372,7 +370,6 @@ bool TRecordSet::Append()
                 lowest = std::min(lowest, column.Word(r));
         d->buffer[f].SetWord(0, lowest - 1);
     }
-    d->editRow = row;
     d->current = row;
     d->bof = d->eof = false;
     d->state = TDataSetState::Insert;
@@ -398,7 +395,6 @@ bool TRecordSet::Edit()
         d->buffer[f].AppendNull();
         d->buffer[f].CopyCell(0, d->columns[f], d->current);
     }
-    d->editRow = d->current;
     d->state = TDataSetState::Edit;
     d->RecalcBuffer();
     if (!d->disabled)
@@ -436,12 +432,11 @@ bool TRecordSet::Post()
             }
         }
     }
-    const int row = d->editRow;
+    const int row = d->current;
     for (size_t f = 0; f < d->fields.size(); ++f)
         d->columns[f].CopyCell(row, d->buffer[f], 0);
     d->calcValid[static_cast<size_t>(row)] = d->hasCalc && OnCalcFields;
     d->buffer.clear();
-    d->editRow = -1;
     d->state = TDataSetState::Browse;
     d->inPost = false;
     if (!d->disabled) {
@@ -457,10 +452,9 @@ void TRecordSet::Cancel()
 {
     if (d->calcColumns || d->inPost || !Editing(d->state))
         return;
-    const int row = d->editRow;
+    const int row = d->current;
     const bool inserted = d->state == TDataSetState::Insert;
     d->buffer.clear();
-    d->editRow = -1;
     d->state = TDataSetState::Browse;
     if (inserted) {
         if (!d->disabled)
@@ -520,7 +514,6 @@ void TRecordSet::EmptyDataSet()
     }
     const bool wasEditing = Editing(d->state);
     d->buffer.clear();
-    d->editRow = -1;
     if (wasEditing)
         d->state = TDataSetState::Browse;
     for (TFieldColumn& column : d->columns)
@@ -590,7 +583,7 @@ bool TRecordSet::SetValue(QStringView field, const QVariant& value)
     cells::Store(cell, 0, input);
     d->RecalcBuffer();
     if (!d->disabled)
-        emit rowChanged(d->editRow);
+        emit rowChanged(d->current);
     return true;
 }
 
@@ -880,7 +873,6 @@ bool TRecordSet::FillFromJson(QByteArrayView json, QString* error)
     }
     const TDataSetState before = d->state;
     d->buffer.clear();
-    d->editRow = -1;
     d->state = TDataSetState::Browse;
     d->columns = std::move(columns);
     const int rows = d->RowCount();
@@ -928,7 +920,7 @@ QByteArray TRecordSet::ToJsonArray() const
     for (int row = 0; row < rows; ++row) {
         if (row > 0)
             out.append(',');
-        if (Editing(d->state) && row == d->editRow)
+        if (Editing(d->state) && row == d->current)
             writer.Append(out, d->buffer, 0);
         else
             writer.Append(out, d->columns, row);
