@@ -79,5 +79,28 @@ TEST_F(ErrorHandlerTest, AFailedRequestIsShownAndKept)
     EXPECT_FALSE(handler.LastRequestError().has_value());
 }
 
+class QuietHandler : public TErrorHandler {
+public:
+    int shown = 0;
+
+protected:
+    void ShowRequestError(const TRestError&) override { ++shown; }
+};
+
+TEST_F(ErrorHandlerTest, AScreenThatTellsAFailureItsOwnWayStillKeepsIt)
+{
+    QuietHandler quiet;
+    TRestRequest request;
+    request.Method = "GET";
+    request.Path = "/vek/v1/trans/grn/4";
+    quiet.ReportRequestError(TRestError::FromReply(request, TRestReply::Answer(500, "{}")));
+    quiet.ReportRequestError(TRestError::FromReply(
+        request, TRestReply::Answer(409, R"({"error":{"code":"stale","message":"Changed."}})")));
+    EXPECT_EQ(quiet.shown, 2);
+    EXPECT_TRUE(boxes->Boxes().isEmpty()) << "the override alone decides what is shown";
+    ASSERT_TRUE(quiet.LastRequestError().has_value());
+    EXPECT_EQ(quiet.LastRequestError()->Code(), QStringLiteral("stale")) << "the latest failure, not an older one";
+}
+
 } // namespace
 } // namespace lirk
