@@ -13,12 +13,15 @@ namespace lirk {
 
 namespace {
 
-char firstChar(QByteArrayView text)
+// The first byte after JSON blanks and where it stands; 0 when there is none.
+char firstChar(QByteArrayView text, qsizetype* at = nullptr)
 {
-    for (const char c : text)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-            return c;
-    return 0;
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+        ++i;
+    if (at)
+        *at = i;
+    return i < text.size() ? text[i] : 0;
 }
 
 std::optional<int> countOf(const QJsonObject& object, const char* name, QString& error)
@@ -137,6 +140,20 @@ std::optional<QList<QByteArrayView>> ReadDocument(QByteArrayView body, const TTa
         values.append(*value);
     }
     return values;
+}
+
+QByteArray RowsWithLeadingRow(QByteArrayView rows, QByteArrayView row)
+{
+    qsizetype at = 0;
+    const char first = firstChar(rows, &at);
+    if (first == '{')
+        return "[" + row.toByteArray() + "," + rows.toByteArray() + "]";
+    if (first != '[')
+        return "[" + row.toByteArray() + "]";
+    const QByteArrayView rest = rows.sliced(at + 1);
+    if (firstChar(rest) == ']')
+        return "[" + row.toByteArray() + "]";
+    return "[" + row.toByteArray() + "," + rest.toByteArray();
 }
 
 bool TrialFill(const TRecordSet& like, QByteArrayView json, QString& error)

@@ -28,6 +28,8 @@ std::optional<TPagingInfo> ReadPaging(QByteArrayView json, QString& error);
 /// The value of every table's key, in the list's order: an object for ttMaster, an array
 /// for ttDetail.
 std::optional<QList<QByteArrayView>> ReadDocument(QByteArrayView body, const TTableList& tables, QString& error);
+/// The rows of a list (an array, one object or null) with one more row in front.
+QByteArray RowsWithLeadingRow(QByteArrayView rows, QByteArrayView row);
 /// Fills a scratch record set with the fields of like; true when like would take json.
 bool TrialFill(const TRecordSet& like, QByteArrayView json, QString& error);
 

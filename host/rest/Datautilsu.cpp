@@ -11,32 +11,6 @@ namespace lirk {
 
 namespace {
 
-char firstChar(QByteArrayView text, qsizetype& at)
-{
-    for (at = 0; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-            return c;
-    }
-    return 0;
-}
-
-// The rows of a list with one more entry in front.
-QByteArray withLeadingRow(QByteArrayView rows, QByteArrayView row)
-{
-    qsizetype at = 0;
-    const char first = firstChar(rows, at);
-    if (first == '{')
-        return "[" + row.toByteArray() + "," + rows.toByteArray() + "]";
-    if (first != '[')
-        return "[" + row.toByteArray() + "]";
-    const QByteArrayView rest = rows.sliced(at + 1);
-    qsizetype restAt = 0;
-    if (firstChar(rest, restAt) == ']')
-        return "[" + row.toByteArray() + "]";
-    return "[" + row.toByteArray() + "," + rest.toByteArray();
-}
-
 struct ListTarget
 {
     QPointer<TRecordSet> Table;
@@ -58,7 +32,7 @@ bool finishList(TRestCall& call, const TRestResponse& response, const ListTarget
         return call.FailBadBody(response, error);
     if (target.Table) {
         const QByteArray rows = target.LeadingRow.isEmpty() ? answer->Rows.toByteArray()
-                                                            : withLeadingRow(answer->Rows, target.LeadingRow);
+                                                            : RowsWithLeadingRow(answer->Rows, target.LeadingRow);
         const bool wasReadOnly = target.Table->ReadOnly();
         if (!target.Table->FillFromJson(rows, &error))
             return call.FailBadBody(response, error);
