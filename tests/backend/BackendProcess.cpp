@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <signal.h>
+#include <sys/prctl.h>
 
 BackendProcess::~BackendProcess()
 {
@@ -19,6 +20,8 @@ QString BackendProcess::executable()
 void BackendProcess::prepare()
 {
     m_process.setStandardErrorFile(m_logFolder.filePath(QStringLiteral("backend.log")));
+    // A test program that dies without stopping its backend still takes it along.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 bool BackendProcess::start(const QStringList& arguments, QString* error, const QStringList& environment)

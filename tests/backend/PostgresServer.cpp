@@ -125,6 +125,35 @@ bool PostgresServer::start(QString* error)
             error))
         return false;
     m_running = true;
+    if (!watch(error)) {
+        stop();
+        return false;
+    }
+    return true;
+}
+
+bool PostgresServer::watch(QString* error)
+{
+    // Waits for the end of its input, which only our exit brings, then stops and removes.
+    static const QString script = QStringLiteral(
+        "read line\n"
+        "if [ \"$4\" = root ]; then runuser -u postgres -- \"$1\" -D \"$2\" -m fast -w stop;\n"
+        "else \"$1\" -D \"$2\" -m fast -w stop; fi >/dev/null 2>&1\n"
+        "rm -rf \"$3\"\n");
+    m_folder->setAutoRemove(false);
+    // Out of the test program's process group, so a Ctrl-C that ends the program spares it.
+    m_watchdog.setChildProcessModifier([] { ::setsid(); });
+    m_watchdog.setStandardOutputFile(QProcess::nullDevice());
+    m_watchdog.setStandardErrorFile(QProcess::nullDevice());
+    m_watchdog.start(QStringLiteral("/bin/sh"),
+        { QStringLiteral("-c"), script, QStringLiteral("sh"), m_binaries + QStringLiteral("/pg_ctl"),
+            m_folder->filePath(QStringLiteral("data")), m_folder->path(),
+            asRoot() ? QStringLiteral("root") : QStringLiteral("user") });
+    if (!m_watchdog.waitForStarted(10000)) {
+        m_folder->setAutoRemove(true);
+        *error = QStringLiteral("cannot start the watchdog of the PostgreSQL server: %1").arg(m_watchdog.errorString());
+        return false;
+    }
     return true;
 }
 
@@ -132,12 +161,18 @@ void PostgresServer::stop()
 {
     if (!m_running)
         return;
+    m_running = false;
+    if (m_watchdog.state() != QProcess::NotRunning) {
+        m_watchdog.closeWriteChannel();
+        if (m_watchdog.waitForFinished(120000))
+            return;
+    }
     QString error;
     runTool(m_binaries + QStringLiteral("/pg_ctl"),
         { QStringLiteral("-D"), m_folder->filePath(QStringLiteral("data")), QStringLiteral("-m"),
             QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop") },
         &error);
-    m_running = false;
+    m_folder->setAutoRemove(true);
 }
 
 QString PostgresServer::createDatabase(const QString& name, QString* error)
