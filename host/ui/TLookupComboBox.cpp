@@ -3,7 +3,9 @@
 #include "host/data/TRecordSet.h"
 #include "host/data/TRecordSetModel.h"
 
+#include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 namespace lirk {
 
@@ -61,6 +63,30 @@ void TLookupComboBox::WriteBoundValue(const QVariant& value)
         emit writeRefused(set.LastError());
         ShowBoundValue();
     }
+}
+
+void TLookupComboBox::showPopup()
+{
+    if (!Locked())
+        QComboBox::showPopup();
+}
+
+void TLookupComboBox::keyPressEvent(QKeyEvent* event)
+{
+    if (Locked()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void TLookupComboBox::wheelEvent(QWheelEvent* event)
+{
+    if (Locked()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 void TLookupComboBox::SetListSource(TRecordSetModel* dataSource, const QString& keyField, const QString& listField)

@@ -10,7 +10,8 @@
 //
 // Bound to a field of a record set (SetDataBinding), the box shows the current row's value
 // and writes the user's choice into it (the set enters Edit when it was browsing); a refused
-// write shows the stored value again.
+// write shows the stored value again. While the bound set is read-only the box offers no
+// choice: its list does not open and keys and the wheel pass it by.
 
 #include "host/data/TRecordSet.h"
 #include "host/data/TRecordSetModel.h"
@@ -43,6 +44,11 @@ public:
     TRecordSet* DataSet() const { return m_data; }
     const QString& DataField() const { return m_dataField; }
 
+protected:
+    void showPopup() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 signals:
     void editValueChanged();
     /// A write of the user's choice into the bound field was refused; the set's LastError.
@@ -53,6 +59,7 @@ private:
     void ShowValue();
     void ShowBoundValue();
     void WriteBoundValue(const QVariant& value);
+    bool Locked() const { return m_data && m_data->ReadOnly(); }
 
     QPointer<TRecordSetModel> m_source;
     QPointer<TRecordSet> m_list;

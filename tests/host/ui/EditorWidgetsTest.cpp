@@ -1,5 +1,5 @@
 // The host's two filter-row editors: the lookup drop-down that holds a value before its
-// list has loaded, and the button editor.
+// list has loaded and follows a bound set's read-only state, and the button editor.
 #include "host/data/TRecordSet.h"
 #include "host/data/TRecordSetModel.h"
 #include "host/ui/TButtonEdit.h"
@@ -65,6 +65,30 @@ TEST_F(LookupComboBox, TheClerksChoiceTakesEffectAtOnce)
     box.SetEditValue(QVariant());
     EXPECT_EQ(changes.count(), 2);
     EXPECT_TRUE(box.Text().isEmpty());
+}
+
+TEST_F(LookupComboBox, ABoxBoundToAReadOnlySetOffersNoChoice)
+{
+    Load(R"([{"status_id":1,"status_name":"Open"},{"status_id":2,"status_name":"Released"}])");
+    TRecordSet header;
+    header.AddField(QStringLiteral("data_status"), TFieldType::SmallInt);
+    header.Open();
+    ASSERT_TRUE(header.FillFromJson(R"({"data_status":1})"));
+    box.SetDataBinding(&header, QStringLiteral("data_status"));
+    header.SetReadOnly(true);
+    QSignalSpy changes(&box, &TLookupComboBox::editValueChanged);
+    QSignalSpy refused(&box, &TLookupComboBox::writeRefused);
+
+    QTest::keyClick(&box, Qt::Key_Down);
+    QTest::keyClick(&box, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(refused.count(), 0) << "nothing is offered, so nothing is refused";
+    EXPECT_EQ(box.Text(), QStringLiteral("Open"));
+
+    header.SetReadOnly(false);
+    QTest::keyClick(&box, Qt::Key_Down);
+    EXPECT_EQ(box.Text(), QStringLiteral("Released"));
+    EXPECT_EQ(header.AsInteger(u"data_status"), 2);
 }
 
 TEST(ButtonEdit, ButtonsAnswerByIndexAndTheDefaultOneFromTheKeyboard)
