@@ -22,8 +22,6 @@ public:
     std::optional<Session> find(const QString& token);
     void close(const QString& token);
 
-    std::chrono::seconds lifetime() const { return m_lifetime; }
-
 private:
     static QByteArray digest(const QString& token);
     void dropExpired(const QDateTime& now);

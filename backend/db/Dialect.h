@@ -26,7 +26,6 @@ public:
     {
     }
 
-    Kind kind() const { return m_kind; }
     bool isPostgres() const { return m_kind == Kind::Postgres; }
 
     QString expand(QStringView statement) const;

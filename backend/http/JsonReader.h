@@ -41,7 +41,6 @@ public:
     Member<QJsonArray> array(const QString& name, Need need = Need::Optional);
 
     QString path(const QString& name) const;
-    FieldErrors& errors() { return m_errors; }
 
 private:
     /// The member's value, or empty when absent or null (a required one is then reported).

@@ -66,13 +66,6 @@ std::optional<NoteRecord> NoteRecord::load(Database& database, qint32 grnId)
     return note;
 }
 
-QString NoteRecord::statusNameOf(Database& database, int status)
-{
-    auto row = database.run(
-        u"SELECT status_name FROM data_statuses WHERE status_key = 'grn_status' AND status_id = ?", { status });
-    return row.next() ? row.text(0) : QString::number(status);
-}
-
 QDateTime NoteRecord::nextVersion() const
 {
     const QDateTime now = sql::now();

@@ -34,8 +34,6 @@ struct NoteRecord {
 
     /// A note that exists and is not deleted.
     static std::optional<NoteRecord> load(Database& database, qint32 grnId);
-    /// The name users see for a status ("Released").
-    static QString statusNameOf(Database& database, int status);
     /// The next version stamp: now, but always later than the stored one, so that two
     /// changes within one second still differ.
     QDateTime nextVersion() const;
