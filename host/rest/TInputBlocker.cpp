@@ -49,6 +49,9 @@ bool TInputBlocker::IsUserInput(const QEvent& event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+    // A move with a button still held from before the request drags a selection along.
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseMove:
     case QEvent::NonClientAreaMouseButtonPress:
     case QEvent::NonClientAreaMouseButtonRelease:
     case QEvent::NonClientAreaMouseButtonDblClick:

@@ -5,6 +5,8 @@
 #include "host/rest/TInputBlocker.h"
 
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -132,6 +134,40 @@ TEST_F(RestFixture, ADoubleClickOnSaveSendsOneNote)
 
     EXPECT_EQ(net->Requests().size(), 1);
     EXPECT_EQ(saved, 1);
+}
+
+// A request started while the button is still down (a double click opens a note): moving
+// the mouse meanwhile must not drag the grid's selection, and with it the current record,
+// to another row.
+TEST_F(RestFixture, DraggingDuringARequestMovesNoSelection)
+{
+    QStandardItemModel rows(10, 2);
+    QTableView grid;
+    grid.setModel(&rows);
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid.resize(300, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QWidget* viewport = grid.viewport();
+    const QPoint first = grid.visualRect(rows.index(0, 0)).center();
+    const QPoint fifth = grid.visualRect(rows.index(4, 0)).center();
+    const auto send = [viewport](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(grid.currentIndex().row(), 0);
+
+    net->Expect("GET", "/note",
+                TScriptedAnswer::Json(200, "[]").After(std::chrono::milliseconds(50), [&] {
+                    send(QEvent::MouseMove, fifth, Qt::NoButton, Qt::LeftButton);
+                }));
+    EXPECT_TRUE(RestGet(QStringLiteral("/note"), nullptr));
+    send(QEvent::MouseButtonRelease, first, Qt::LeftButton, Qt::NoButton);
+
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_FALSE(grid.selectionModel()->isRowSelected(4, {}));
 }
 
 TEST(InputBlockerTest, NestsAndEndsWithTheLastBlocker)
