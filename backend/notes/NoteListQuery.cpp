@@ -56,9 +56,9 @@ QString filtered(const NoteListFilter& filter, QVariantList& values)
         where += QStringLiteral(" AND g.cc_prj_id = ?");
         values << filter.ccPrjId;
     }
-    if (filter.byDate) {
+    if (filter.dates.applies) {
         where += QStringLiteral(" AND g.grn_date >= ? AND g.grn_date <= ?");
-        values << sql::date(filter.startDate) << sql::date(filter.endDate);
+        values << sql::date(filter.dates.start) << sql::date(filter.dates.end);
     }
     if (filter.status != 0) {
         where += QStringLiteral(" AND g.data_status = ?");
@@ -76,17 +76,7 @@ NoteListFilter NoteListFilter::read(const QueryParams& query)
     filter.search = query.text("q", 200, errors).trimmed();
     filter.ccPrjId
         = static_cast<qint32>(query.integer("cc_prj_id", 0, std::numeric_limits<qint32>::max(), errors).value_or(0));
-    filter.byDate = query.flag("is_date", errors).value_or(false);
-    const auto start = query.date("start_date", errors);
-    const auto end = query.date("end_date", errors);
-    if (filter.byDate) {
-        if (!start && !query.has("start_date"))
-            errors.add(QStringLiteral("start_date"), QStringLiteral("is required when is_date is 1"));
-        if (!end && !query.has("end_date"))
-            errors.add(QStringLiteral("end_date"), QStringLiteral("is required when is_date is 1"));
-        filter.startDate = start.value_or(QDate());
-        filter.endDate = end.value_or(QDate());
-    }
+    filter.dates = DateRangeParams::read(query, errors);
     filter.status = static_cast<int>(query.integer("status", 0, 7, errors).value_or(0));
     filter.page = PageRequest::read(query, errors, 20);
     errors.throwIfAny();

@@ -4,6 +4,7 @@
 // "start_date" and "end_date" (note date, both ends included), "status" (0 = every
 // status) and "page"/"page_rows".
 
+#include "backend/http/DateRangeParams.h"
 #include "backend/http/PageRequest.h"
 
 #include <QDate>
@@ -16,9 +17,7 @@ class Database;
 struct NoteListFilter {
     QString search;
     qint32 ccPrjId = 0;
-    bool byDate = false;
-    QDate startDate;
-    QDate endDate;
+    DateRangeParams dates;
     int status = 0;
     PageRequest page;
 

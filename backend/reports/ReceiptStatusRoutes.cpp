@@ -3,6 +3,7 @@
 #include "backend/db/Database.h"
 #include "backend/db/PagedSelect.h"
 #include "backend/db/SqlValues.h"
+#include "backend/http/DateRangeParams.h"
 #include "backend/http/HttpServer.h"
 #include "backend/http/SearchPattern.h"
 #include "backend/masters/PurchaseOrderRoutes.h"
@@ -40,13 +41,7 @@ Reply statusList(const ApiRequest& request)
     const QueryParams& query = request.query();
     const QString search = query.text("q", 200, errors).trimmed();
     const auto project = query.integer("cc_prj_id", 0, std::numeric_limits<qint32>::max(), errors);
-    const bool byDate = query.flag("is_date", errors).value_or(false);
-    const auto start = query.date("start_date", errors);
-    const auto end = query.date("end_date", errors);
-    if (byDate && !start && !query.has("start_date"))
-        errors.add(QStringLiteral("start_date"), QStringLiteral("is required when is_date is 1"));
-    if (byDate && !end && !query.has("end_date"))
-        errors.add(QStringLiteral("end_date"), QStringLiteral("is required when is_date is 1"));
+    const DateRangeParams dates = DateRangeParams::read(query, errors);
     const int status = static_cast<int>(query.integer("status", 0, 7, errors).value_or(0));
     const PageRequest page = PageRequest::read(query, errors, 20);
     errors.throwIfAny();
@@ -86,9 +81,9 @@ Reply statusList(const ApiRequest& request)
         select.where += QStringLiteral(" AND po.cc_prj_id = ?");
         select.values << *project;
     }
-    if (byDate) {
+    if (dates.applies) {
         select.where += QStringLiteral(" AND po.po_date >= ? AND po.po_date <= ?");
-        select.values << sql::date(start) << sql::date(end);
+        select.values << sql::date(dates.start) << sql::date(dates.end);
     }
     select.orderBy = QStringLiteral("po.po_no, r.po_det_id");
     return Reply::json(select.run(Database::current(), page));
