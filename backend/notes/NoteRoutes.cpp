@@ -11,6 +11,8 @@
 #include "backend/notes/NoteWorkflow.h"
 #include "backend/notes/NoteWriter.h"
 
+#include <QJsonDocument>
+
 namespace backend {
 
 namespace {
@@ -34,6 +36,13 @@ Reply show(const ApiRequest& request)
     return documentReply(Database::current(), request.pathId(1, QStringLiteral("note")));
 }
 
+/// The answer of a create names where the new note lives.
+Reply located(Reply reply, qint64 grnId)
+{
+    reply.headers.emplace_back("Location", "/vek/v1/trans/grn/" + std::to_string(grnId));
+    return reply;
+}
+
 Reply create(const ApiRequest& request)
 {
     const NoteDraft draft = NoteDraft::read(request.bodyObject(), NoteDraft::Purpose::Create);
@@ -47,12 +56,14 @@ Reply create(const ApiRequest& request)
     IdempotencyStore keys(database);
     if (!key.isEmpty()) {
         if (auto replay = keys.claim(
-                actor.userId, key, request.method().toUtf8() + ' ' + request.path().toUtf8() + '\n' + request.body()))
-            return *replay;
+                actor.userId, key, request.method().toUtf8() + ' ' + request.path().toUtf8() + '\n' + request.body())) {
+            // Only a stored create is replayed, so its body is the note it made.
+            const QJsonObject first = QJsonDocument::fromJson(replay->body).object();
+            return located(*replay, first[QStringLiteral("master")][QStringLiteral("grn_id")].toInteger());
+        }
     }
     const qint32 grnId = NoteWriter(database).create(actor, draft);
-    Reply reply = documentReply(database, grnId, 201);
-    reply.headers.emplace_back("Location", "/vek/v1/trans/grn/" + std::to_string(grnId));
+    Reply reply = located(documentReply(database, grnId, 201), grnId);
     if (!key.isEmpty())
         keys.complete(actor.userId, key, reply);
     transaction.commit();

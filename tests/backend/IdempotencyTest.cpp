@@ -34,6 +34,8 @@ TEST_P(IdempotencyTest, ARetryGetsTheFirstAnswerAndCreatesNothing)
     EXPECT_EQ(retry.status, 201);
     EXPECT_EQ(retry.json, first.json);
     EXPECT_EQ(retry.header("Idempotent-Replayed"), "true");
+    EXPECT_EQ(retry.header("Location"), first.header("Location"));
+    EXPECT_FALSE(first.header("Location").empty());
     EXPECT_EQ(notesOf(poNo), before + 1);
 }
 
