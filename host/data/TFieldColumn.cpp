@@ -121,17 +121,6 @@ void TFieldColumn::Clear()
     m_garbage = 0;
 }
 
-void TFieldColumn::Reserve(qsizetype rows, qsizetype textBytes)
-{
-    m_nulls.reserve(static_cast<size_t>(rows));
-    if (m_text) {
-        m_refs.reserve(static_cast<size_t>(rows));
-        m_arena.reserve(textBytes);
-    } else {
-        m_words.reserve(static_cast<size_t>(rows));
-    }
-}
-
 void TFieldColumn::Squeeze()
 {
     m_nulls.shrink_to_fit();

@@ -47,7 +47,6 @@ public:
 
     void Remove(qsizetype row);
     void Clear();
-    void Reserve(qsizetype rows, qsizetype textBytes);
     /// Gives back the growth reserve once a fill is complete.
     void Squeeze();
     qint64 MemoryUsage() const;

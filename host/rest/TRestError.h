@@ -54,9 +54,7 @@ public:
     /// Name of the kind for logs ("timeout", "http", ...).
     static const char* KindName(TRestErrorKind kind);
 
-    void SetDetail(const QString& detail) { m_detail = detail; }
     void SetServer(const QString& server) { m_server = server; }
-    void SetTimeoutMs(int timeoutMs) { m_timeoutMs = timeoutMs; }
 
 private:
     void ReadBackendError(const QByteArray& body);
