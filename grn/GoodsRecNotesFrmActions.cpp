@@ -3,7 +3,6 @@
 // into the host's small image list, kept as the property "imageIndex"; the workflow
 // actions carry the status they lead to as the property "tag".
 #include "grn/GoodsRecNotesFrmU.h"
-
 #include "host/ui/TImageList.h"
 
 #include <QAction>

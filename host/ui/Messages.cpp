@@ -1,7 +1,6 @@
 #include "host/ui/Messages.h"
 
 #include <QLoggingCategory>
-
 #include <array>
 
 namespace lirk {
@@ -12,29 +11,29 @@ Q_LOGGING_CATEGORY(lcMessages, "lirk.ui.messages")
 
 // The canned texts, by ordinal; one table so that the language texts can take them over.
 constexpr std::array kInfoTexts = {
-    "Data has been saved successfully.",                 // miDataSaved
-    "Data has been deleted successfully.",               // miDataDeleted
-    "Data has been updated successfully.",               // miDataUpdated
-    "The process has been completed successfully.",      // miProcessDone
-    "The document has been set back to open.",           // miDataOpened
-    "The document has been released.",                   // miDataReleased
-    "Data has been sent successfully.",                  // miDataSent
-    "No data found.",                                    // miNoDataFound
+    "Data has been saved successfully.", // miDataSaved
+    "Data has been deleted successfully.", // miDataDeleted
+    "Data has been updated successfully.", // miDataUpdated
+    "The process has been completed successfully.", // miProcessDone
+    "The document has been set back to open.", // miDataOpened
+    "The document has been released.", // miDataReleased
+    "Data has been sent successfully.", // miDataSent
+    "No data found.", // miNoDataFound
 };
 
 constexpr std::array kConfirmTexts = {
-    "Do you want to save this data?",                    // mcSaveData
-    "Are you sure you want to delete this data?",        // mcDeleteData
-    "Do you want to cancel your changes?",               // mcCancelChanges
-    "Do you want to close this screen?",                 // mcCloseScreen
-    "Do you want to release this document?",             // mcReleaseData
-    "Do you want to set this document back to open?",    // mcOpenData
-    "Do you want to continue with this process?",        // mcProcessData
+    "Do you want to save this data?", // mcSaveData
+    "Are you sure you want to delete this data?", // mcDeleteData
+    "Do you want to cancel your changes?", // mcCancelChanges
+    "Do you want to close this screen?", // mcCloseScreen
+    "Do you want to release this document?", // mcReleaseData
+    "Do you want to set this document back to open?", // mcOpenData
+    "Do you want to continue with this process?", // mcProcessData
 };
 
 int show(TMsgKind kind, const QString& title, const QString& text, TMsgButtons buttons)
 {
-    return DialogProvider().ShowMessage(TMessageBoxRequest{kind, title, text, buttons});
+    return DialogProvider().ShowMessage(TMessageBoxRequest { kind, title, text, buttons });
 }
 
 QString infoText(int ordinal)

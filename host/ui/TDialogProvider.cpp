@@ -9,15 +9,13 @@ namespace lirk {
 
 namespace {
 
-class MessageBoxProvider : public TDialogProvider
-{
+class MessageBoxProvider : public TDialogProvider {
 public:
     int ShowMessage(const TMessageBoxRequest& box) override
     {
-        QMessageBox message(iconOf(box.Kind), box.Title, box.Text, QMessageBox::NoButton,
-                            QApplication::activeWindow());
-        const QList<QPair<TMsgButton, QMessageBox::StandardButton>> map = {
-            {mbYes, QMessageBox::Yes}, {mbNo, QMessageBox::No}, {mbOK, QMessageBox::Ok}, {mbCancel, QMessageBox::Cancel}};
+        QMessageBox message(iconOf(box.Kind), box.Title, box.Text, QMessageBox::NoButton, QApplication::activeWindow());
+        const QList<QPair<TMsgButton, QMessageBox::StandardButton>> map = { { mbYes, QMessageBox::Yes },
+            { mbNo, QMessageBox::No }, { mbOK, QMessageBox::Ok }, { mbCancel, QMessageBox::Cancel } };
         for (const auto& [ours, qt] : map)
             if (box.Buttons.testFlag(ours))
                 message.addButton(qt);
@@ -29,11 +27,16 @@ public:
         else if (box.Buttons.testFlag(mbNo))
             message.setEscapeButton(QMessageBox::No);
         switch (message.exec()) {
-        case QMessageBox::Yes: return mrYes;
-        case QMessageBox::No: return mrNo;
-        case QMessageBox::Ok: return mrOk;
-        case QMessageBox::Cancel: return mrCancel;
-        default: return box.Buttons.testFlag(mbNo) ? mrNo : mrCancel;
+        case QMessageBox::Yes:
+            return mrYes;
+        case QMessageBox::No:
+            return mrNo;
+        case QMessageBox::Ok:
+            return mrOk;
+        case QMessageBox::Cancel:
+            return mrCancel;
+        default:
+            return box.Buttons.testFlag(mbNo) ? mrNo : mrCancel;
         }
     }
 
@@ -41,10 +44,14 @@ private:
     static QMessageBox::Icon iconOf(TMsgKind kind)
     {
         switch (kind) {
-        case TMsgKind::Info: return QMessageBox::Information;
-        case TMsgKind::Warning: return QMessageBox::Warning;
-        case TMsgKind::Error: return QMessageBox::Critical;
-        case TMsgKind::Confirm: return QMessageBox::Question;
+        case TMsgKind::Info:
+            return QMessageBox::Information;
+        case TMsgKind::Warning:
+            return QMessageBox::Warning;
+        case TMsgKind::Error:
+            return QMessageBox::Critical;
+        case TMsgKind::Confirm:
+            return QMessageBox::Question;
         }
         return QMessageBox::NoIcon;
     }
@@ -58,7 +65,10 @@ std::unique_ptr<TDialogProvider>& slot()
 
 } // namespace
 
-int TDialogProvider::ExecBrowse(TBrowseDlg& dialog) { return dialog.exec(); }
+int TDialogProvider::ExecBrowse(TBrowseDlg& dialog)
+{
+    return dialog.exec();
+}
 
 void SetDialogProvider(std::unique_ptr<TDialogProvider> provider)
 {

@@ -5,7 +5,6 @@
 
 #include <QFlags>
 #include <QString>
-
 #include <memory>
 
 namespace lirk {
@@ -21,16 +20,14 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TMsgButtons)
 /// What a box gives back: the numbers of the platform the screens were written for.
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
-struct TMessageBoxRequest
-{
+struct TMessageBoxRequest {
     TMsgKind Kind = TMsgKind::Info;
     QString Title;
     QString Text;
     TMsgButtons Buttons = mbOK;
 };
 
-class TDialogProvider
-{
+class TDialogProvider {
 public:
     virtual ~TDialogProvider() = default;
     /// Shows the box modally; gives one of the TModalResult numbers of its buttons.

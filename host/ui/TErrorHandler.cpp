@@ -6,8 +6,8 @@
 
 namespace lirk {
 
-void TErrorHandler::AddErrMessage(const QString& fieldKey, const QString& label, const QString& errorCode,
-                                  const QString& message, bool withLabel)
+void TErrorHandler::AddErrMessage(
+    const QString& fieldKey, const QString& label, const QString& errorCode, const QString& message, bool withLabel)
 {
     const QString text = withLabel && !label.isEmpty() ? label + QLatin1Char(' ') + message : message;
     for (Registered& entry : m_messages) {
@@ -16,7 +16,7 @@ void TErrorHandler::AddErrMessage(const QString& fieldKey, const QString& label,
             return;
         }
     }
-    m_messages.append(Registered{fieldKey, errorCode, text});
+    m_messages.append(Registered { fieldKey, errorCode, text });
 }
 
 const TErrorHandler::Registered* TErrorHandler::Find(const QString& fieldKey, const QString& errorCode) const
@@ -41,7 +41,7 @@ QString TErrorHandler::GetErrMessage(const QString& fieldKey, const QString& err
 
 void TErrorHandler::ValidationErrorsAdd(const QString& fieldKey, const QString& errorCode)
 {
-    const QPair<QString, QString> pair{fieldKey, errorCode};
+    const QPair<QString, QString> pair { fieldKey, errorCode };
     if (!m_collected.contains(pair))
         m_collected.append(pair);
 }

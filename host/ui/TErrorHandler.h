@@ -9,21 +9,19 @@
 
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 namespace lirk {
 
-class TErrorHandler
-{
+class TErrorHandler {
 public:
     virtual ~TErrorHandler() = default;
 
     /// Registers the text for (fieldKey, errorCode). With withLabel the text is the label,
     /// a blank and the message ("PO No. must not be empty"); otherwise the message alone.
     /// Registering a pair again replaces its text.
-    void AddErrMessage(const QString& fieldKey, const QString& label, const QString& errorCode,
-                       const QString& message, bool withLabel);
+    void AddErrMessage(const QString& fieldKey, const QString& label, const QString& errorCode, const QString& message,
+        bool withLabel);
     /// The registered text; for a pair never registered, a plain text that still names the
     /// field and the code, so that no error goes unshown.
     QString GetErrMessage(const QString& fieldKey, const QString& errorCode) const;
@@ -46,8 +44,7 @@ protected:
     virtual void ShowRequestError(const TRestError& error);
 
 private:
-    struct Registered
-    {
+    struct Registered {
         QString FieldKey;
         QString ErrorCode;
         QString Text;

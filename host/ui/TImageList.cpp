@@ -15,24 +15,23 @@ constexpr int kImageCount = 29;
 constexpr int kSide = 16;
 
 // Pictures the platform style draws well; the rest are painted below.
-struct StandardImage
-{
+struct StandardImage {
     int index;
     QStyle::StandardPixmap pixmap;
 };
 
 constexpr StandardImage kStandardImages[] = {
-    {0, QStyle::SP_FileDialogContentsView}, // search
-    {4, QStyle::SP_MediaSkipBackward},      // first
-    {5, QStyle::SP_MediaSkipForward},       // last
-    {6, QStyle::SP_MediaSeekForward},       // next
-    {7, QStyle::SP_ArrowBack},              // previous, back
-    {8, QStyle::SP_DialogSaveButton},       // save
-    {9, QStyle::SP_DialogCancelButton},     // cancel, reject
-    {10, QStyle::SP_FileDialogDetailedView}, // detail
-    {13, QStyle::SP_DialogApplyButton},     // approve
-    {17, QStyle::SP_FileDialogInfoView},    // logs
-    {18, QStyle::SP_BrowserReload},         // track status
+    { 0, QStyle::SP_FileDialogContentsView }, // search
+    { 4, QStyle::SP_MediaSkipBackward }, // first
+    { 5, QStyle::SP_MediaSkipForward }, // last
+    { 6, QStyle::SP_MediaSeekForward }, // next
+    { 7, QStyle::SP_ArrowBack }, // previous, back
+    { 8, QStyle::SP_DialogSaveButton }, // save
+    { 9, QStyle::SP_DialogCancelButton }, // cancel, reject
+    { 10, QStyle::SP_FileDialogDetailedView }, // detail
+    { 13, QStyle::SP_DialogApplyButton }, // approve
+    { 17, QStyle::SP_FileDialogInfoView }, // logs
+    { 18, QStyle::SP_BrowserReload }, // track status
 };
 
 // A round badge with a sign on it: the pictures no platform style has.
@@ -59,9 +58,9 @@ QIcon Badge(const QColor& colour, const QString& sign)
 TImageList::TImageList()
 {
     m_icons.resize(kImageCount);
-    m_icons[1] = Badge(QColor(0x2e, 0x7d, 0x32), QStringLiteral("+"));  // add
-    m_icons[2] = Badge(QColor(0x15, 0x65, 0xc0), QStringLiteral("E"));  // edit
-    m_icons[3] = Badge(QColor(0xc6, 0x28, 0x28), QStringLiteral("−"));  // delete
+    m_icons[1] = Badge(QColor(0x2e, 0x7d, 0x32), QStringLiteral("+")); // add
+    m_icons[2] = Badge(QColor(0x15, 0x65, 0xc0), QStringLiteral("E")); // edit
+    m_icons[3] = Badge(QColor(0xc6, 0x28, 0x28), QStringLiteral("−")); // delete
     m_icons[11] = Badge(QColor(0x00, 0x83, 0x8f), QStringLiteral("✓")); // inspection complete
     m_icons[12] = Badge(QColor(0x54, 0x6e, 0x7a), QStringLiteral("▾")); // action menu
     m_icons[22] = Badge(QColor(0x2e, 0x7d, 0x32), QStringLiteral("R")); // release

@@ -11,8 +11,7 @@ class QAction;
 
 namespace lirk {
 
-class TImageList
-{
+class TImageList {
 public:
     /// The list every screen shares; built on first use, after the application exists.
     static const TImageList& Small();

@@ -20,29 +20,33 @@ int safestAnswer(TMsgButtons buttons)
 const char* MsgKindName(TMsgKind kind)
 {
     switch (kind) {
-    case TMsgKind::Info: return "info";
-    case TMsgKind::Warning: return "warning";
-    case TMsgKind::Error: return "error";
-    case TMsgKind::Confirm: return "confirm";
+    case TMsgKind::Info:
+        return "info";
+    case TMsgKind::Warning:
+        return "warning";
+    case TMsgKind::Error:
+        return "error";
+    case TMsgKind::Confirm:
+        return "confirm";
     }
     return "unknown";
 }
 
 TScriptedDialogs& TScriptedDialogs::Answer(int result)
 {
-    m_answers.append(Scripted{std::nullopt, result});
+    m_answers.append(Scripted { std::nullopt, result });
     return *this;
 }
 
 TScriptedDialogs& TScriptedDialogs::Answer(TMsgKind kind, int result)
 {
-    m_answers.append(Scripted{kind, result});
+    m_answers.append(Scripted { kind, result });
     return *this;
 }
 
 int TScriptedDialogs::ShowMessage(const TMessageBoxRequest& box)
 {
-    TRecordedBox recorded{box.Kind, box.Title, box.Text, box.Buttons, mrNone};
+    TRecordedBox recorded { box.Kind, box.Title, box.Text, box.Buttons, mrNone };
     const QString seen = QStringLiteral("%1 box \"%2\"").arg(QLatin1String(MsgKindName(box.Kind)), box.Text);
     const bool acknowledge = m_autoAcknowledge && (box.Kind == TMsgKind::Info || box.Kind == TMsgKind::Error);
     const bool claimed = !m_answers.isEmpty() && m_answers.constFirst().Kind == box.Kind;

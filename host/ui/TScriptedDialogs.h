@@ -12,17 +12,14 @@
 
 #include <QList>
 #include <QStringList>
-
 #include <functional>
 #include <optional>
 
 namespace lirk {
 
-class TScriptedDialogs : public TDialogProvider
-{
+class TScriptedDialogs : public TDialogProvider {
 public:
-    struct TRecordedBox
-    {
+    struct TRecordedBox {
         TMsgKind Kind;
         QString Title;
         QString Text;
@@ -52,8 +49,7 @@ public:
     void Clear();
 
 private:
-    struct Scripted
-    {
+    struct Scripted {
         std::optional<TMsgKind> Kind;
         int Result;
     };

@@ -1,8 +1,7 @@
 // The screen's action list: every action's caption, picture and tag, and the toolbar
 // buttons and menus that carry them.
-#include "tests/grn/GrnScreenFixture.h"
-
 #include "host/ui/TImageList.h"
+#include "tests/grn/GrnScreenFixture.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,8 +17,7 @@ struct ActionCase {
     int tag; // 0: none
 };
 
-class GrnActions : public GrnScreenFixture, public ::testing::WithParamInterface<ActionCase> {
-};
+class GrnActions : public GrnScreenFixture, public ::testing::WithParamInterface<ActionCase> { };
 
 TEST_P(GrnActions, CarryTheirCaptionPictureAndTag)
 {
@@ -52,10 +50,10 @@ INSTANTIATE_TEST_SUITE_P(ActionList, GrnActions,
 TEST_F(GrnScreenFixture, ToolbarButtonsCarryTheirActionsAndPageButtonsTheirPictures)
 {
     CreateScreen();
-    const std::pair<const char*, const char*> carried[] = { { "btnBack", "actBack" }, { "btnAdd", "actAdd" },
-        { "btnEdit", "actEdit" }, { "btnDelete", "actDelete" }, { "btnInspect", "actInspection" },
-        { "btnComplete", "actComplete" }, { "btnAction", "actAction" }, { "btnSave", "actSave" },
-        { "btnCancel", "actCancel" }, { "btnPrint", "actPrint" } };
+    const std::pair<const char*, const char*> carried[]
+        = { { "btnBack", "actBack" }, { "btnAdd", "actAdd" }, { "btnEdit", "actEdit" }, { "btnDelete", "actDelete" },
+              { "btnInspect", "actInspection" }, { "btnComplete", "actComplete" }, { "btnAction", "actAction" },
+              { "btnSave", "actSave" }, { "btnCancel", "actCancel" }, { "btnPrint", "actPrint" } };
     for (const auto& [buttonName, actionName] : carried) {
         auto* button = Find<QToolButton>(buttonName);
         ASSERT_NE(button, nullptr);
@@ -63,13 +61,14 @@ TEST_F(GrnScreenFixture, ToolbarButtonsCarryTheirActionsAndPageButtonsTheirPictu
         EXPECT_FALSE(button->icon().isNull()) << buttonName;
     }
     // Their captions follow the language; their pictures stay.
-    const std::pair<const char*, int> crud[] = { { "actAdd", 1 }, { "actDelete", 3 }, { "actSave", 8 }, { "actCancel", 9 } };
+    const std::pair<const char*, int> crud[]
+        = { { "actAdd", 1 }, { "actDelete", 3 }, { "actSave", 8 }, { "actCancel", 9 } };
     for (const auto& [name, image] : crud)
         EXPECT_EQ(Find<QAction>(name)->property("imageIndex").toInt(), image) << name;
     EXPECT_EQ(Find<QToolButton>("btnAction")->menu(), Find<QMenu>("popAction"));
     EXPECT_EQ(Find<QToolButton>("btnPrint")->menu(), Find<QMenu>("popPrint"));
-    const std::pair<const char*, int> pageButtons[] = { { "btnFirst", 4 }, { "btnPrev", 7 }, { "btnNext", 6 },
-        { "btnLast", 5 } };
+    const std::pair<const char*, int> pageButtons[]
+        = { { "btnFirst", 4 }, { "btnPrev", 7 }, { "btnNext", 6 }, { "btnLast", 5 } };
     for (const auto& [name, image] : pageButtons) {
         auto* button = Find<QToolButton>(name);
         ASSERT_NE(button, nullptr);

@@ -188,12 +188,12 @@ TEST_F(GrnScreenLife, NamedComponentsAreFoundByName)
         EXPECT_NE(screen->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
     // The note's side: header editors, sub-pages, line grid and its columns, actions and buttons.
     for (const char* name : { "actAction", "actAddNewItem", "actApprove", "actBack", "actCancel", "actComplete",
-             "actDelete", "actDeleteItem", "actDetail", "actEdit", "actInspection", "actOpen", "actPrint",
-             "actReject", "actRelease", "actReview", "actSave", "actTrans", "actViewLogs", "btnAction", "btnAdd",
-             "btnAddItem", "btnBack", "btnCancel", "btnComplete", "btnDelItem", "btnDelete", "btnEdit", "btnInspect",
-             "btnPrint", "btnSave", "cboLoc", "cxDBDateEdit1", "dsAuth", "dsData", "dsDet", "dsList", "edtCCProject",
-             "edtDelvDate", "edtDelvNo", "edtGrnNo", "edtInpectNo", "edtInspect", "edtNoted", "edtPRDate", "edtPoNo",
-             "edtReceived", "edtStatus", "edtSupp", "itmCCProjectNo", "itmPRNo", "lblPage", "lblRows", "lytDetHeader",
+             "actDelete", "actDeleteItem", "actDetail", "actEdit", "actInspection", "actOpen", "actPrint", "actReject",
+             "actRelease", "actReview", "actSave", "actTrans", "actViewLogs", "btnAction", "btnAdd", "btnAddItem",
+             "btnBack", "btnCancel", "btnComplete", "btnDelItem", "btnDelete", "btnEdit", "btnInspect", "btnPrint",
+             "btnSave", "cboLoc", "cxDBDateEdit1", "dsAuth", "dsData", "dsDet", "dsList", "edtCCProject", "edtDelvDate",
+             "edtDelvNo", "edtGrnNo", "edtInpectNo", "edtInspect", "edtNoted", "edtPRDate", "edtPoNo", "edtReceived",
+             "edtStatus", "edtSupp", "itmCCProjectNo", "itmPRNo", "lblPage", "lblRows", "lytDetHeader",
              "lytDetItemButtons", "pcDetail", "tabAuthorization", "tabInspect", "tabItemDetail", "tblAuth", "tblData",
              "tblDet", "tvAuth", "tvDet", "tvDetexpiry_date", "tvDetinspect_remarks", "tvDetitem_code",
              "tvDetitem_name", "tvDetitem_spec", "tvDetitem_status", "tvDetprod_no", "tvDetqty", "tvDetqty_accepted",

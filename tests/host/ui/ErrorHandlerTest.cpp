@@ -9,8 +9,7 @@
 namespace lirk {
 namespace {
 
-class ErrorHandlerTest : public ::testing::Test
-{
+class ErrorHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -19,9 +18,9 @@ protected:
         boxes = provider.get();
         SetDialogProvider(std::move(provider));
         handler.AddErrMessage(QStringLiteral("po_no"), QStringLiteral("PO No."), QStringLiteral("err_empty"),
-                              QStringLiteral("must not be empty"), true);
+            QStringLiteral("must not be empty"), true);
         handler.AddErrMessage(QStringLiteral("inspect_notes"), QStringLiteral("Inspection Note"),
-                              QStringLiteral("err_empty"), QStringLiteral("must not be empty"), true);
+            QStringLiteral("err_empty"), QStringLiteral("must not be empty"), true);
     }
     TErrorHandler handler;
     TScriptedDialogs* boxes = nullptr;
@@ -30,15 +29,15 @@ protected:
 TEST_F(ErrorHandlerTest, RegisteredTextIsLabelBlankMessage)
 {
     EXPECT_EQ(handler.GetErrMessage(QStringLiteral("po_no"), QStringLiteral("err_empty")),
-              QStringLiteral("PO No. must not be empty"));
+        QStringLiteral("PO No. must not be empty"));
     handler.AddErrMessage(QStringLiteral("qty"), QStringLiteral("Qty"), QStringLiteral("err_range"),
-                          QStringLiteral("Enter a quantity of at least 1."), false);
+        QStringLiteral("Enter a quantity of at least 1."), false);
     EXPECT_EQ(handler.GetErrMessage(QStringLiteral("qty"), QStringLiteral("err_range")),
-              QStringLiteral("Enter a quantity of at least 1."));
+        QStringLiteral("Enter a quantity of at least 1."));
     handler.AddErrMessage(QStringLiteral("po_no"), QStringLiteral("Order"), QStringLiteral("err_empty"),
-                          QStringLiteral("is required"), true);
+        QStringLiteral("is required"), true);
     EXPECT_EQ(handler.GetErrMessage(QStringLiteral("po_no"), QStringLiteral("err_empty")),
-              QStringLiteral("Order is required"));
+        QStringLiteral("Order is required"));
 }
 
 TEST_F(ErrorHandlerTest, UnregisteredPairStillNamesFieldAndCode)
@@ -55,7 +54,8 @@ TEST_F(ErrorHandlerTest, CollectsInOrderOncePerPairAndClears)
     handler.ValidationErrorsAdd(QStringLiteral("inspect_notes"), QStringLiteral("err_empty"));
     handler.ValidationErrorsAdd(QStringLiteral("po_no"), QStringLiteral("err_empty"));
     handler.ValidationErrorsAdd(QStringLiteral("inspect_notes"), QStringLiteral("err_empty"));
-    EXPECT_EQ(handler.ValidationErrors(), QStringLiteral("Inspection Note must not be empty\nPO No. must not be empty"));
+    EXPECT_EQ(
+        handler.ValidationErrors(), QStringLiteral("Inspection Note must not be empty\nPO No. must not be empty"));
     handler.ClearValidationErrors();
     EXPECT_TRUE(handler.ValidationErrors().isEmpty());
 }
@@ -94,8 +94,8 @@ TEST_F(ErrorHandlerTest, AScreenThatTellsAFailureItsOwnWayStillKeepsIt)
     request.Method = "GET";
     request.Path = "/vek/v1/trans/grn/4";
     quiet.ReportRequestError(TRestError::FromReply(request, TRestReply::Answer(500, "{}")));
-    quiet.ReportRequestError(TRestError::FromReply(
-        request, TRestReply::Answer(409, R"({"error":{"code":"stale","message":"Changed."}})")));
+    quiet.ReportRequestError(
+        TRestError::FromReply(request, TRestReply::Answer(409, R"({"error":{"code":"stale","message":"Changed."}})")));
     EXPECT_EQ(quiet.shown, 2);
     EXPECT_TRUE(boxes->Boxes().isEmpty()) << "the override alone decides what is shown";
     ASSERT_TRUE(quiet.LastRequestError().has_value());

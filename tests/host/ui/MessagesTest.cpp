@@ -1,18 +1,17 @@
 // The host's message boxes go through the dialog seam with their kind, buttons and canned
 // texts, and give the screens the numbers they test (7 is No).
 #include "host/ui/Messages.h"
+
 #include "host/ui/TScriptedDialogs.h"
 #include "tests/support/PrintTo.h"
 
-#include <gtest/gtest.h>
-
 #include <QSet>
+#include <gtest/gtest.h>
 
 namespace lirk {
 namespace {
 
-class MessagesTest : public ::testing::Test
-{
+class MessagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {

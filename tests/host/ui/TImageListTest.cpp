@@ -2,15 +2,14 @@
 
 #include <QAction>
 #include <QPushButton>
-
 #include <gtest/gtest.h>
 
 TEST(TImageList, EveryIndexTheScreensNameHasAPictureAndOthersNone)
 {
     const auto& images = lirk::TImageList::Small();
-    for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17, 18, 22, 24, 26, 27, 28})
+    for (int index : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17, 18, 22, 24, 26, 27, 28 })
         EXPECT_FALSE(images.Icon(index).isNull()) << index;
-    for (int index : {-1, 14, images.Count(), 1000})
+    for (int index : { -1, 14, images.Count(), 1000 })
         EXPECT_TRUE(images.Icon(index).isNull()) << index;
 }
 
