@@ -3,23 +3,8 @@
 // notes (tabBrowse), one note (tabDetail) and the purchase-order receipt status
 // (tabStatus); the data mode decides which one shows and which toolbar buttons do.
 //
-// The class is split by concern over several sources:
-//   GoodsRecNotesFrmU.cpp        life: construction, FormCreate, FormShow, FormClose, destruction
-//   GoodsRecNotesFrmLayout.cpp   the widgets of the form (header bar, pages, filter row, grid,
-//                                page bar)
-//   GoodsRecNotesFrmActions.cpp  the action list aclMain and the toolbar bound to it
-//   GoodsRecNotesFrmRecordSets.cpp the record sets and their fields
-//   GoodsRecNotesFrmList.cpp     the list: lookups, list request, filter handlers, BrowseMode
-//   GoodsRecNotesFrmTexts.cpp    TranslationChanged
-//   GoodsRecNotesFrmDocumentSets.cpp  the note's record sets tblData, tblDet, tblAuth
-//   GoodsRecNotesFrmDetailLayout.cpp  the detail tab: header editors, pcDetail, line grid,
-//                                memo, Inspect page, authorization grid; InspectionRole
-//   GoodsRecNotesFrmTotals.cpp   accepted quantities, line totals and the header totals
-//   GoodsRecNotesFrmDocument.cpp load, save and delete of one note
-//   GoodsRecNotesFrmValidation.cpp  the pre-save check, the editors' validators, the
-//                                employee picker
-//   GoodsRecNotesFrmModes.cpp    AddMode, EditMode, DetailMode, StatusMode and the page
-//                                and caption changes that go with them
+// The class is split by concern over several sources, each opening with a line that says
+// what it holds; grn/README.md lists them.
 //
 // Every component is a QObject named as in the code (findChild finds "edtSearchB").
 
