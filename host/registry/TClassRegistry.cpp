@@ -27,10 +27,12 @@ bool TClassRegistry::Register(TRegisteredClass entry)
     return true;
 }
 
-bool TClassRegistry::Unregister(const QString& name)
+bool TClassRegistry::Unregister(const QString& name, const QMetaObject* metaObject)
 {
-    if (!m_classes.remove(name))
+    const auto it = m_classes.constFind(name);
+    if (it == m_classes.constEnd() || (metaObject && it->metaObject != metaObject))
         return false;
+    m_classes.erase(it);
     m_order.removeOne(name);
     return true;
 }

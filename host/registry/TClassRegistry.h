@@ -29,7 +29,9 @@ public:
     /// Registering the same class again is harmless; a different class under a name
     /// already taken is refused, so a package can never replace another's screen.
     bool Register(TRegisteredClass entry);
-    bool Unregister(const QString& name);
+    /// With metaObject, only that class is withdrawn: a package whose registration was
+    /// refused cannot take another package's screen away with it.
+    bool Unregister(const QString& name, const QMetaObject* metaObject = nullptr);
     const TRegisteredClass* Find(const QString& name) const;
     /// Registered names in registration order.
     QStringList Names() const;
@@ -54,7 +56,8 @@ bool RegisterClass()
 template <class TScreen>
 bool UnRegisterClass()
 {
-    return TClassRegistry::Instance().Unregister(QString::fromLatin1(TScreen::staticMetaObject.className()));
+    const QMetaObject* meta = &TScreen::staticMetaObject;
+    return TClassRegistry::Instance().Unregister(QString::fromLatin1(meta->className()), meta);
 }
 
 } // namespace lirk

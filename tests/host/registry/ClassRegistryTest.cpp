@@ -35,3 +35,15 @@ TEST(ClassRegistry, SameClassTwiceIsHarmlessButANameCannotBeTakenOver)
     EXPECT_FALSE(registry.Register({QString(), &QLabel::staticMetaObject, {}}));
     lirk::UnRegisterClass<QLabel>();
 }
+
+TEST(ClassRegistry, AClassRefusedItsNameCannotWithdrawTheOneHoldingIt)
+{
+    auto& registry = TClassRegistry::Instance();
+    ASSERT_TRUE(registry.Register(
+        {QStringLiteral("QLabel"), &QPushButton::staticMetaObject, [](QWidget* p) -> QWidget* { return new QPushButton(p); }}));
+    EXPECT_FALSE(lirk::RegisterClass<QLabel>());
+    EXPECT_FALSE(lirk::UnRegisterClass<QLabel>());
+    ASSERT_NE(registry.Find(QStringLiteral("QLabel")), nullptr);
+    EXPECT_EQ(registry.Find(QStringLiteral("QLabel"))->metaObject, &QPushButton::staticMetaObject);
+    EXPECT_TRUE(registry.Unregister(QStringLiteral("QLabel")));
+}
