@@ -8,6 +8,7 @@
 #include "host/ui/TButtonEdit.h"
 #include "host/ui/TClock.h"
 #include "host/ui/TErrorHandler.h"
+#include "host/ui/Messages.h"
 #include "host/ui/TLayoutGroup.h"
 #include "host/ui/TPagination.h"
 
@@ -99,6 +100,14 @@ void TGoodsRecNotesFrm::FormShow()
     TBaseChildFrm::FormShow();
     LoadLookups();
     BrowseMode();
+}
+
+bool TGoodsRecNotesFrm::FormCloseQuery()
+{
+    // A note being added or edited would be lost without a word.
+    if (DataMode() != dmAdd && DataMode() != dmEdit)
+        return true;
+    return MsgConfirm(Langresu::Text(Langresu::_sMsgDiscardChanges), mbYes | mbNo) != mrNo;
 }
 
 void TGoodsRecNotesFrm::FormClose()

@@ -291,6 +291,7 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
+    bool FormCloseQuery() override;
     void FormClose() override;
 
 private:

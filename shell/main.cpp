@@ -136,8 +136,8 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, &window, [&] {
             if (!options.screenshotFile.isEmpty())
                 SaveScreenshot(window, options.screenshotFile);
-            if (options.quitAfterStart)
-                window.close();
+            if (options.quitAfterStart && !window.close())
+                QCoreApplication::quit(); // nobody is there to answer a screen that wants to stay open
         });
     }
     const int code = app.exec();

@@ -66,6 +66,8 @@ constexpr std::array kTexts {
         "Orang lain telah mengubah nota ini setelah Anda membukanya, sehingga perubahan Anda tidak disimpan dan "
         "tidak ada perubahan mereka yang tertimpa. Perubahan Anda masih ada di layar: catat, tekan Batal, buka "
         "kembali nota ini dan masukkan perubahan tersebut di sana."),
+    LIRK_TEXT(_sMsgDiscardChanges, "This note has changes that are not saved. Close it and lose them?",
+        "Nota ini memiliki perubahan yang belum disimpan. Tutup dan buang perubahan tersebut?"),
     LIRK_TEXT(_sLabelDelete, "Delete", "Hapus"),
     LIRK_TEXT(_sLabelSave, "Save", "Simpan"),
     LIRK_TEXT(_sLabelCancel, "Cancel", "Batal"),

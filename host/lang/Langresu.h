@@ -55,6 +55,7 @@ enum TTextId {
     _sMsgInspectConfirm,
     _sMsgReviewed,
     _sMsgChangedMeanwhile,
+    _sMsgDiscardChanges,
     // the host's own captions: CRUD actions, search, page bar, browse dialog
     _sLabelDelete,
     _sLabelSave,

@@ -46,8 +46,17 @@ void TBaseChildFrm::showEvent(QShowEvent* event)
     }
 }
 
+bool TBaseChildFrm::FormCloseQuery()
+{
+    return true;
+}
+
 void TBaseChildFrm::closeEvent(QCloseEvent* event)
 {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }

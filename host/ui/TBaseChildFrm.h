@@ -42,6 +42,9 @@ public:
 protected:
     virtual void FormCreate();
     virtual void FormShow();
+    /// Asked before a screen closes; false keeps it open (a screen with unsaved work asks
+    /// the user first). The base always lets it close.
+    virtual bool FormCloseQuery();
     virtual void FormClose();
 
     void showEvent(QShowEvent* event) override;

@@ -247,3 +247,63 @@ INSTANTIATE_TEST_SUITE_P(Languages, GrnTexts, ::testing::Values("en", "id"));
 
 } // namespace
 } // namespace grn::test
+
+namespace grn::test {
+namespace {
+
+enum class NoteStage { List, Detail, Adding, Editing };
+
+struct CloseCase {
+    const char* name;
+    NoteStage stage;
+    int answer; // the clerk's answer to the question, when one is asked
+    bool asked;
+    bool closes;
+};
+
+class GrnClosing : public GrnScreenFixture, public ::testing::WithParamInterface<CloseCase> {
+};
+
+// Closing never loses a note being added or edited without the clerk's word.
+TEST_P(GrnClosing, AsksBeforeANoteInHandIsLost)
+{
+    const CloseCase& c = GetParam();
+    OpenScreen();
+    switch (c.stage) {
+    case NoteStage::List:
+        break;
+    case NoteStage::Detail:
+        OpenNote();
+        break;
+    case NoteStage::Adding:
+        StartNewNote();
+        break;
+    case NoteStage::Editing:
+        EditNote();
+        break;
+    }
+    ForgetTraffic();
+    if (c.asked)
+        boxes->Answer(lirk::TMsgKind::Confirm, c.answer);
+    const QPointer<TGoodsRecNotesFrm> shown = screen;
+    EXPECT_EQ(shown->close(), c.closes);
+    RunDeferredDeletes();
+    EXPECT_EQ(shown.isNull(), c.closes);
+    EXPECT_EQ(boxes->Boxes().size(), c.asked ? 1 : 0);
+    if (c.asked) {
+        EXPECT_EQ(boxes->Boxes().first().Text, Text(_sMsgDiscardChanges));
+    }
+    EXPECT_EQ(RequestCount(), 0) << "closing sends nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, GrnClosing,
+    ::testing::Values(CloseCase { "list", NoteStage::List, 0, false, true },
+        CloseCase { "read_only_note", NoteStage::Detail, 0, false, true },
+        CloseCase { "adding_no_keeps_it_open", NoteStage::Adding, lirk::mrNo, true, false },
+        CloseCase { "adding_yes_discards", NoteStage::Adding, lirk::mrYes, true, true },
+        CloseCase { "editing_no_keeps_it_open", NoteStage::Editing, lirk::mrNo, true, false },
+        CloseCase { "editing_yes_discards", NoteStage::Editing, lirk::mrYes, true, true }),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace grn::test
