@@ -125,12 +125,6 @@ const std::vector<Migration>& schemaMigrations()
                 "DROP INDEX grn_list",
                 "CREATE INDEX grn_list ON grn (is_del, grn_date, grn_id)",
             } },
-        { 8, "transaction codes without the client's own entry",
-            {
-                // The client puts its "All" entry in front of the list itself; answered by us
-                // as well, it showed twice. Kept as a code, only out of the list.
-                "UPDATE tr_codes SET group_code = NULL WHERE tr_code = 'All'",
-            } },
     };
     return steps;
 }

@@ -16,8 +16,19 @@ struct ListTarget
     QPointer<TRecordSet> Table;
     bool Given = false;
     std::optional<bool> ReadOnlyAfter; // empty: as it was
+    // A row put in front of the answer's rows unless one of them already has the same
+    // value in LeadingKeyField (a backend may send the entry itself).
     QByteArray LeadingRow;
+    QString LeadingKeyField;
+    QVariant LeadingKeyValue;
 };
+
+bool holdsRow(TRecordSet& table, const QString& field, const QVariant& value)
+{
+    const bool found = table.Locate(field, value);
+    table.First();
+    return found;
+}
 
 bool finishList(TRestCall& call, const TRestResponse& response, const ListTarget& target, TPagingSink* pagination,
                 const TCompleteProc& onComplete)
@@ -31,10 +42,12 @@ bool finishList(TRestCall& call, const TRestResponse& response, const ListTarget
     if (!answer)
         return call.FailBadBody(response, error);
     if (target.Table) {
-        const QByteArray rows = target.LeadingRow.isEmpty() ? answer->Rows.toByteArray()
-                                                            : RowsWithLeadingRow(answer->Rows, target.LeadingRow);
         const bool wasReadOnly = target.Table->ReadOnly();
-        if (!target.Table->FillFromJson(rows, &error))
+        if (!target.Table->FillFromJson(answer->Rows, &error))
+            return call.FailBadBody(response, error);
+        if (!target.LeadingRow.isEmpty()
+            && !holdsRow(*target.Table, target.LeadingKeyField, target.LeadingKeyValue)
+            && !target.Table->FillFromJson(RowsWithLeadingRow(answer->Rows, target.LeadingRow), &error))
             return call.FailBadBody(response, error);
         target.Table->SetReadOnly(target.ReadOnlyAfter.value_or(wasReadOnly));
     }
@@ -88,7 +101,7 @@ bool RestGet(const QString& path, TRecordSet* data, std::unique_ptr<THttpParams>
              TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy,
              bool reportErrors)
 {
-    const ListTarget target{data, data != nullptr, std::nullopt, {}};
+    const ListTarget target{data, data != nullptr, std::nullopt, {}, {}, {}};
     return getList(path, QString(), params.get(), target, pagination, errorHandler, onComplete, std::move(onError),
                    showBusy, reportErrors);
 }
@@ -176,7 +189,7 @@ bool RestLookup(const QString& path, TRecordSet* data, bool readOnly, const QStr
                 std::unique_ptr<THttpParams> params, TErrorHandler* errorHandler, TCompleteProc onComplete,
                 TErrorProc onError, bool showBusy, bool reportErrors)
 {
-    const ListTarget target{data, data != nullptr, readOnly, {}};
+    const ListTarget target{data, data != nullptr, readOnly, {}, {}, {}};
     return getList(path, queryText, params.get(), target, nullptr, errorHandler, onComplete, std::move(onError),
                    showBusy, reportErrors);
 }
@@ -193,7 +206,7 @@ bool RestLookupDataStatus(int number, const QString& statusKey, TRecordSet* data
     if (params)
         for (const THttpParam& p : params->Params())
             all.AddParam(p.Name, p.Value, p.DataType, p.ParamType);
-    const ListTarget target{data, data != nullptr, readOnly, {}};
+    const ListTarget target{data, data != nullptr, readOnly, {}, {}, {}};
     return getList(QString::fromLatin1(kDataStatusLookupPath), QString(), &all, target, nullptr, errorHandler,
                    onComplete, std::move(onError), showBusy, reportErrors);
 }
@@ -208,7 +221,8 @@ bool RestLookupTrCodes(const QString& code, TRecordSet* data, bool addAllItem, b
         for (const THttpParam& p : params->Params())
             all.AddParam(p.Name, p.Value, p.DataType, p.ParamType);
     const ListTarget target{data, data != nullptr, readOnly,
-                            addAllItem ? QByteArray(R"({"tr_code":"All","tr_name":"All"})") : QByteArray()};
+                            addAllItem ? QByteArray(R"({"tr_code":"All","tr_name":"All"})") : QByteArray(),
+                            QStringLiteral("tr_code"), QStringLiteral("All")};
     return getList(QString::fromLatin1(kTrCodesLookupPath), QString(), &all, target, nullptr, errorHandler,
                    onComplete, std::move(onError), showBusy, reportErrors);
 }

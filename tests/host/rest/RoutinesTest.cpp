@@ -236,7 +236,7 @@ TEST_F(RoutinesTest, DataStatusLookupAsksForTheKey)
     EXPECT_EQ(net->LastRequest().Target(), QByteArray(kDataStatusLookupPath) + "?key=grn_status&number=1&q=rel");
 }
 
-TEST_F(RoutinesTest, TrCodeLookupCanStartWithTheAllEntry)
+TEST_F(RoutinesTest, TrCodeLookupHasTheAllEntryOnce)
 {
     TRecordSet codes;
     codes.AddField(QStringLiteral("tr_code"), TFieldType::String, 10, true);
@@ -253,6 +253,9 @@ TEST_F(RoutinesTest, TrCodeLookupCanStartWithTheAllEntry)
         {R"({"data":[ ]})", true, {"All"}},
         {R"([])", true, {"All"}},
         {R"({"data":{"tr_code":"GRN","tr_name":"Goods Receipt"}})", true, {"All", "GRN"}},
+        // A backend that sends the entry itself gets it once, where it put it.
+        {R"({"data":[{"tr_code":"All","tr_name":"All"},{"tr_code":"PO","tr_name":"Order"}]})", true, {"All", "PO"}},
+        {R"({"data":[{"tr_code":"PO","tr_name":"Order"},{"tr_code":"All","tr_name":"All"}]})", true, {"PO", "All"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
