@@ -16,11 +16,12 @@ namespace {
 constexpr qint64 kMin32 = std::numeric_limits<qint32>::min();
 constexpr qint64 kMax32 = std::numeric_limits<qint32>::max();
 
-QString tooLarge(const THttpParam& param, const QString& written)
+QString outOfRange(const THttpParam& param, const QString& written)
 {
     return QStringLiteral("The number %1 given for \"%2\" does not fit in a record number "
-                          "(at most %3). Nothing was sent to the server.")
+                          "(%3 to %4). Nothing was sent to the server.")
         .arg(written, param.Name)
+        .arg(kMin32)
         .arg(kMax32);
 }
 
@@ -54,7 +55,7 @@ bool integerText(const THttpParam& param, QString& text, QString& error)
     case QMetaType::ULongLong: {
         const qulonglong u = v.toULongLong();
         if (u > static_cast<qulonglong>(kMax32)) {
-            error = tooLarge(param, QString::number(u));
+            error = outOfRange(param, QString::number(u));
             return false;
         }
         value = static_cast<qint64>(u);
@@ -68,7 +69,7 @@ bool integerText(const THttpParam& param, QString& text, QString& error)
             return false;
         }
         if (d < static_cast<double>(kMin32) || d > static_cast<double>(kMax32)) {
-            error = tooLarge(param, QString::number(d, 'f', 0));
+            error = outOfRange(param, QString::number(d, 'f', 0));
             return false;
         }
         value = static_cast<qint64>(d);
@@ -82,7 +83,7 @@ bool integerText(const THttpParam& param, QString& text, QString& error)
         if (!ok || s != QString::number(parsed)) {
             // Digits too many for 64 bits are still a number that does not fit.
             static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
-            error = digits.match(s).hasMatch() ? tooLarge(param, s) : notA(param, "a whole number");
+            error = digits.match(s).hasMatch() ? outOfRange(param, s) : notA(param, "a whole number");
             return false;
         }
         value = parsed;
@@ -93,7 +94,7 @@ bool integerText(const THttpParam& param, QString& text, QString& error)
         return false;
     }
     if (*value < kMin32 || *value > kMax32) {
-        error = tooLarge(param, QString::number(*value));
+        error = outOfRange(param, QString::number(*value));
         return false;
     }
     text = QString::number(*value);
