@@ -56,7 +56,7 @@ void seedMasters(Database& db, Ids& ids, const QString& password)
     struct Item {
         const char* code;
         const char* name;
-        const char* spec;
+        const char* itemSpec;
         const char* uom;
     };
     const Item items[] = {
@@ -76,7 +76,7 @@ void seedMasters(Database& db, Ids& ids, const QString& password)
     for (const Item& item : items)
         ids.item[QLatin1String(item.code)] = insert(db,
             u"INSERT INTO items (item_code, item_name, item_spec, uom_id) VALUES (?, ?, ?, ?) RETURNING item_id",
-            { QString::fromLatin1(item.code), QString::fromLatin1(item.name), QString::fromLatin1(item.spec),
+            { QString::fromLatin1(item.code), QString::fromLatin1(item.name), QString::fromLatin1(item.itemSpec),
                 ids.uom[QLatin1String(item.uom)] });
 
     const std::pair<const char*, const char*> locations[]

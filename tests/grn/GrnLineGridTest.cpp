@@ -29,7 +29,7 @@ namespace {
 enum Column {
     Code = 0,
     Name = 1,
-    Spec = 2,
+    ItemSpec = 2,
     Unit = 3,
     Qty = 4,
     Rejected = 5,
@@ -274,7 +274,7 @@ TEST_P(GrnHiddenColumns, SpecificationPriceAndTotalStayHiddenYetTheFooterSumsThe
     } else {
         OpenNote(NoteDocument(c.dataStatus));
     }
-    for (const int column : { Spec, Price, Total })
+    for (const int column : { ItemSpec, Price, Total })
         EXPECT_TRUE(Grid()->isColumnHidden(column)) << "column " << column;
     Grid()->RecomputeSummaries();
     const QVariant sum = Grid()->FooterSummaryValue(0);
