@@ -54,133 +54,108 @@ void JsonReader::wrongType(const QString& name, const QString& expected)
     m_errors.add(path(name), QStringLiteral("must be %1").arg(expected));
 }
 
-Member<qint32> JsonReader::int32(const QString& name, Need need)
+template <class T, class Convert>
+Member<T> JsonReader::read(const QString& name, Need need, const char* expected, Convert convert)
 {
-    Member<qint32> member;
+    Member<T> member;
     const auto value = take(name, need, member.present);
     if (!value)
         return member;
-    if (const auto whole = wholeNumber(*value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))
-        member.value = static_cast<qint32>(*whole);
+    if (std::optional<T> converted = convert(*value))
+        member.value = std::move(*converted);
     else
-        wrongType(name, QStringLiteral("a whole number of at most 10 digits"));
+        wrongType(name, QString::fromUtf8(expected));
     return member;
+}
+
+Member<qint32> JsonReader::int32(const QString& name, Need need)
+{
+    return read<qint32>(name, need, "a whole number of at most 10 digits", [](const QJsonValue& v) -> std::optional<qint32> {
+        if (const auto whole = wholeNumber(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))
+            return static_cast<qint32>(*whole);
+        return std::nullopt;
+    });
 }
 
 Member<qint64> JsonReader::int64(const QString& name, Need need)
 {
-    Member<qint64> member;
-    const auto value = take(name, need, member.present);
-    if (!value)
-        return member;
-    if (const auto whole
-        = wholeNumber(*value, std::numeric_limits<qint64>::min() + 1, std::numeric_limits<qint64>::max()))
-        member.value = *whole;
-    else
-        wrongType(name, QStringLiteral("a whole number"));
-    return member;
+    return read<qint64>(name, need, "a whole number", [](const QJsonValue& v) {
+        return wholeNumber(v, std::numeric_limits<qint64>::min() + 1, std::numeric_limits<qint64>::max());
+    });
 }
 
 Member<double> JsonReader::number(const QString& name, Need need)
 {
-    Member<double> member;
-    const auto value = take(name, need, member.present);
-    if (!value)
-        return member;
-    if (value->isDouble() && std::isfinite(value->toDouble()))
-        member.value = value->toDouble();
-    else
-        wrongType(name, QStringLiteral("a number"));
-    return member;
+    return read<double>(name, need, "a number", [](const QJsonValue& v) -> std::optional<double> {
+        if (v.isDouble() && std::isfinite(v.toDouble()))
+            return v.toDouble();
+        return std::nullopt;
+    });
 }
 
 Member<QString> JsonReader::text(const QString& name, int maxLength, Need need)
 {
-    Member<QString> member;
-    const auto value = take(name, need, member.present);
-    if (!value)
-        return member;
-    if (!value->isString()) {
-        wrongType(name, QStringLiteral("a text"));
-        return member;
-    }
-    const QString text = value->toString();
-    if (maxLength > 0 && text.size() > maxLength) {
+    Member<QString> member
+        = read<QString>(name, need, "a text", [](const QJsonValue& v) -> std::optional<QString> {
+              if (v.isString())
+                  return v.toString();
+              return std::nullopt;
+          });
+    if (member.value && maxLength > 0 && member.value->size() > maxLength) {
         m_errors.add(path(name), QStringLiteral("must not be longer than %1 characters").arg(maxLength));
-        return member;
+        member.value.reset();
     }
-    member.value = text;
     return member;
 }
 
 Member<QDate> JsonReader::date(const QString& name, Need need)
 {
-    Member<QDate> member;
-    const auto value = take(name, need, member.present);
-    if (!value)
-        return member;
-    const QDate date = value->isString() ? core::wire::parseDate(value->toString()) : QDate();
-    if (date.isValid())
-        member.value = date;
-    else
-        wrongType(name, QStringLiteral("a date written YYYY-MM-DD"));
-    return member;
+    return read<QDate>(name, need, "a date written YYYY-MM-DD", [](const QJsonValue& v) -> std::optional<QDate> {
+        const QDate date = v.isString() ? core::wire::parseDate(v.toString()) : QDate();
+        if (date.isValid())
+            return date;
+        return std::nullopt;
+    });
 }
 
 Member<QDateTime> JsonReader::stamp(const QString& name, Need need)
 {
-    Member<QDateTime> member;
-    const auto value = take(name, need, member.present);
-    if (!value)
-        return member;
-    QDateTime stamp = value->isString() ? core::wire::parseDateTime(value->toString()) : QDateTime();
-    if (stamp.isValid()) {
-        const QTime time = stamp.time();
-        stamp.setTime(QTime(time.hour(), time.minute(), time.second()));
-        member.value = stamp;
-    } else {
-        wrongType(name, QStringLiteral("a date and time written YYYY-MM-DDTHH:MM:SS"));
-    }
-    return member;
+    return read<QDateTime>(name, need, "a date and time written YYYY-MM-DDTHH:MM:SS",
+        [](const QJsonValue& v) -> std::optional<QDateTime> {
+            QDateTime stamp = v.isString() ? core::wire::parseDateTime(v.toString()) : QDateTime();
+            if (!stamp.isValid())
+                return std::nullopt;
+            const QTime time = stamp.time();
+            stamp.setTime(QTime(time.hour(), time.minute(), time.second()));
+            return stamp;
+        });
 }
 
 Member<bool> JsonReader::boolean(const QString& name, Need need)
 {
-    Member<bool> member;
-    const auto value = take(name, need, member.present);
-    if (!value)
-        return member;
-    if (value->isBool())
-        member.value = value->toBool();
-    else
-        wrongType(name, QStringLiteral("true or false"));
-    return member;
+    return read<bool>(name, need, "true or false", [](const QJsonValue& v) -> std::optional<bool> {
+        if (v.isBool())
+            return v.toBool();
+        return std::nullopt;
+    });
 }
 
 Member<QJsonObject> JsonReader::object(const QString& name, Need need)
 {
-    Member<QJsonObject> member;
-    const auto value = take(name, need, member.present);
-    if (!value)
-        return member;
-    if (value->isObject())
-        member.value = value->toObject();
-    else
-        wrongType(name, QStringLiteral("an object"));
-    return member;
+    return read<QJsonObject>(name, need, "an object", [](const QJsonValue& v) -> std::optional<QJsonObject> {
+        if (v.isObject())
+            return v.toObject();
+        return std::nullopt;
+    });
 }
 
 Member<QJsonArray> JsonReader::array(const QString& name, Need need)
 {
-    Member<QJsonArray> member;
-    const auto value = take(name, need, member.present);
-    if (!value)
-        return member;
-    if (value->isArray())
-        member.value = value->toArray();
-    else
-        wrongType(name, QStringLiteral("a list"));
-    return member;
+    return read<QJsonArray>(name, need, "a list", [](const QJsonValue& v) -> std::optional<QJsonArray> {
+        if (v.isArray())
+            return v.toArray();
+        return std::nullopt;
+    });
 }
 
 } // namespace backend

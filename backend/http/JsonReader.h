@@ -46,6 +46,10 @@ private:
     /// The member's value, or empty when absent or null (a required one is then reported).
     std::optional<QJsonValue> take(const QString& name, Need need, bool& present);
     void wrongType(const QString& name, const QString& expected);
+    /// take, then convert (QJsonValue → std::optional<T>); a value that does not convert is
+    /// reported as not being what expected says.
+    template <class T, class Convert>
+    Member<T> read(const QString& name, Need need, const char* expected, Convert convert);
 
     QJsonObject m_object;
     QString m_prefix;
