@@ -70,11 +70,13 @@ Member<T> JsonReader::read(const QString& name, Need need, const char* expected,
 
 Member<qint32> JsonReader::int32(const QString& name, Need need)
 {
-    return read<qint32>(name, need, "a whole number of at most 10 digits", [](const QJsonValue& v) -> std::optional<qint32> {
-        if (const auto whole = wholeNumber(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))
-            return static_cast<qint32>(*whole);
-        return std::nullopt;
-    });
+    return read<qint32>(
+        name, need, "a whole number of at most 10 digits", [](const QJsonValue& v) -> std::optional<qint32> {
+            if (const auto whole
+                = wholeNumber(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))
+                return static_cast<qint32>(*whole);
+            return std::nullopt;
+        });
 }
 
 Member<qint64> JsonReader::int64(const QString& name, Need need)
@@ -95,12 +97,11 @@ Member<double> JsonReader::number(const QString& name, Need need)
 
 Member<QString> JsonReader::text(const QString& name, int maxLength, Need need)
 {
-    Member<QString> member
-        = read<QString>(name, need, "a text", [](const QJsonValue& v) -> std::optional<QString> {
-              if (v.isString())
-                  return v.toString();
-              return std::nullopt;
-          });
+    Member<QString> member = read<QString>(name, need, "a text", [](const QJsonValue& v) -> std::optional<QString> {
+        if (v.isString())
+            return v.toString();
+        return std::nullopt;
+    });
     if (member.value && maxLength > 0 && member.value->size() > maxLength) {
         m_errors.add(path(name), QStringLiteral("must not be longer than %1 characters").arg(maxLength));
         member.value.reset();
@@ -120,8 +121,8 @@ Member<QDate> JsonReader::date(const QString& name, Need need)
 
 Member<QDateTime> JsonReader::stamp(const QString& name, Need need)
 {
-    return read<QDateTime>(name, need, "a date and time written YYYY-MM-DDTHH:MM:SS",
-        [](const QJsonValue& v) -> std::optional<QDateTime> {
+    return read<QDateTime>(
+        name, need, "a date and time written YYYY-MM-DDTHH:MM:SS", [](const QJsonValue& v) -> std::optional<QDateTime> {
             QDateTime stamp = v.isString() ? core::wire::parseDateTime(v.toString()) : QDateTime();
             if (!stamp.isValid())
                 return std::nullopt;
