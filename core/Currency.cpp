@@ -102,8 +102,8 @@ QString Currency::toString() const
 {
     const bool negative = m_units < 0;
     // Through unsigned so that the most negative value has a magnitude too.
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(m_units)
-                                             : static_cast<std::uint64_t>(m_units);
+    const std::uint64_t magnitude
+        = negative ? 0 - static_cast<std::uint64_t>(m_units) : static_cast<std::uint64_t>(m_units);
     QString text = QString::number(magnitude / kScale);
     std::uint64_t fraction = magnitude % kScale;
     if (fraction != 0) {

@@ -7,15 +7,13 @@
 // integers) and rounded once, at the end. A result that does not fit is reported as an
 // empty optional, never wrapped.
 
+#include <QString>
 #include <cstdint>
 #include <optional>
 
-#include <QString>
-
 namespace core {
 
-class Currency
-{
+class Currency {
 public:
     static constexpr std::int64_t kScale = 10000;
 
@@ -51,7 +49,10 @@ public:
     friend constexpr auto operator<=>(Currency, Currency) = default;
 
 private:
-    constexpr explicit Currency(std::int64_t units) : m_units(units) {}
+    constexpr explicit Currency(std::int64_t units)
+        : m_units(units)
+    {
+    }
     std::int64_t m_units = 0;
 };
 

@@ -26,8 +26,8 @@ int number(QStringView text, qsizetype from, qsizetype count)
 
 bool hasDateShape(QStringView text)
 {
-    return text.size() >= 10 && isDigits(text, 0, 4) && text[4] == u'-' && isDigits(text, 5, 2)
-        && text[7] == u'-' && isDigits(text, 8, 2);
+    return text.size() >= 10 && isDigits(text, 0, 4) && text[4] == u'-' && isDigits(text, 5, 2) && text[7] == u'-'
+        && isDigits(text, 8, 2);
 }
 
 } // namespace
@@ -67,8 +67,8 @@ QDateTime parseDateTime(QStringView text)
         return {};
     if (text.size() == 10)
         return QDateTime(date, QTime(0, 0), Qt::LocalTime);
-    if ((text[10] != u'T' && text[10] != u' ') || !isDigits(text, 11, 2) || text.size() < 19
-        || text[13] != u':' || !isDigits(text, 14, 2) || text[16] != u':' || !isDigits(text, 17, 2))
+    if ((text[10] != u'T' && text[10] != u' ') || !isDigits(text, 11, 2) || text.size() < 19 || text[13] != u':'
+        || !isDigits(text, 14, 2) || text[16] != u':' || !isDigits(text, 17, 2))
         return {};
     int millis = 0;
     qsizetype pos = 19;

@@ -5,10 +5,10 @@
 #include "grn/TNoteErrorHandler.h"
 #include "host/lang/Langresu.h"
 #include "host/rest/RestSettings.h"
+#include "host/ui/Messages.h"
 #include "host/ui/TButtonEdit.h"
 #include "host/ui/TClock.h"
 #include "host/ui/TErrorHandler.h"
-#include "host/ui/Messages.h"
 #include "host/ui/TLayoutGroup.h"
 #include "host/ui/TPagination.h"
 

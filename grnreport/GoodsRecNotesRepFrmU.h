@@ -3,8 +3,7 @@
 
 #include <QWidget>
 
-class TGoodsRecNotesRepFrm : public QWidget
-{
+class TGoodsRecNotesRepFrm : public QWidget {
     Q_OBJECT
 
 public:

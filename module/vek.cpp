@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr TPackageVersionInfo kVersionInfo = {"vek", "1.0.0.0", "1.0.0.0", 0x0409, 0x04E4, "vek", "vek"};
+constexpr TPackageVersionInfo kVersionInfo = { "vek", "1.0.0.0", "1.0.0.0", 0x0409, 0x04E4, "vek", "vek" };
 
 // Required packages' units first, the package's own last; VekPackageU is the last unit
 // with start-up work, so the screens are registered only once everything they use runs.
@@ -18,13 +18,13 @@ const TPackageInfoTable& UnitTable()
         int lirkCount = 0;
         const TPackageUnitEntry* lirkUnits = lirk::LirkPackageUnits(&lirkCount);
         std::vector<TPackageUnitEntry> all(lirkUnits, lirkUnits + lirkCount);
-        all.push_back({"GoodsRecNotesFrmU", nullptr, nullptr});
-        all.push_back({"GoodsRecNotesRepFrmU", nullptr, nullptr});
-        all.push_back({"VekPackageU", &vek::VekPackageU::Initialization, &vek::VekPackageU::Finalization});
-        all.push_back({"vek", nullptr, nullptr});
+        all.push_back({ "GoodsRecNotesFrmU", nullptr, nullptr });
+        all.push_back({ "GoodsRecNotesRepFrmU", nullptr, nullptr });
+        all.push_back({ "VekPackageU", &vek::VekPackageU::Initialization, &vek::VekPackageU::Finalization });
+        all.push_back({ "vek", nullptr, nullptr });
         return all;
     }();
-    static const TPackageInfoTable table = {static_cast<int>(units.size()), units.data()};
+    static const TPackageInfoTable table = { static_cast<int>(units.size()), units.data() };
     return table;
 }
 

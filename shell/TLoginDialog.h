@@ -7,8 +7,7 @@
 class QLabel;
 class QLineEdit;
 
-class TLoginDialog : public QDialog
-{
+class TLoginDialog : public QDialog {
     Q_OBJECT
 
 public:

@@ -32,8 +32,8 @@ TMainWindow::TMainWindow(QList<TMenuRecord> records, QWidget* parent)
     });
     BuildMenus();
     BuildLanguageMenu();
-    connect(lirk::Langresu::Notifier(), &lirk::TLanguageNotifier::languageChanged, this,
-            &TMainWindow::RetranslateScreens);
+    connect(
+        lirk::Langresu::Notifier(), &lirk::TLanguageNotifier::languageChanged, this, &TMainWindow::RetranslateScreens);
     statusBar()->showMessage(tr("Ready"));
 }
 

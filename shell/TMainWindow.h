@@ -8,14 +8,12 @@
 class QTabWidget;
 
 /// One entry of the screen menu: what the user sees and the class it opens.
-struct TMenuRecord
-{
+struct TMenuRecord {
     QString caption;
     QString FormClass;
 };
 
-class TMainWindow : public QMainWindow
-{
+class TMainWindow : public QMainWindow {
     Q_OBJECT
 
 public:

@@ -16,8 +16,8 @@ TLoginResult ShellLogin(const QString& userName, const QString& password)
     request.Method = "POST";
     request.Path = "/auth/v1/login";
     request.Headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
-    request.Body = QJsonDocument(QJsonObject{{QStringLiteral("user_name"), userName},
-                                             {QStringLiteral("password"), password}})
+    request.Body = QJsonDocument(
+        QJsonObject { { QStringLiteral("user_name"), userName }, { QStringLiteral("password"), password } })
                        .toJson(QJsonDocument::Compact);
     request.TimeoutMs = static_cast<int>(lirk::RestTimeout().count());
 

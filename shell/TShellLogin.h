@@ -3,8 +3,7 @@
 
 #include <QString>
 
-struct TLoginResult
-{
+struct TLoginResult {
     bool ok = false;
     QString token;
     QString error; // what the user reads when ok is false

@@ -8,27 +8,26 @@ TShellOptions TShellOptions::Parse(const QCoreApplication& app)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Desktop host of the goods-receipt module."));
     parser.addHelpOption();
-    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Backend address, e.g. http://127.0.0.1:8080."),
-                                    QStringLiteral("URL"));
-    const QCommandLineOption token(QStringLiteral("token"), QStringLiteral("Use this bearer token instead of logging in."),
-                                   QStringLiteral("TOKEN"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Log in as this user."), QStringLiteral("NAME"));
+    const QCommandLineOption server(QStringLiteral("server"),
+        QStringLiteral("Backend address, e.g. http://127.0.0.1:8080."), QStringLiteral("URL"));
+    const QCommandLineOption token(QStringLiteral("token"),
+        QStringLiteral("Use this bearer token instead of logging in."), QStringLiteral("TOKEN"));
+    const QCommandLineOption user(
+        QStringLiteral("user"), QStringLiteral("Log in as this user."), QStringLiteral("NAME"));
     const QCommandLineOption passwordFile(QStringLiteral("password-file"),
-                                          QStringLiteral("Log in with the password held in this file (with --user)."),
-                                          QStringLiteral("FILE"));
-    const QCommandLineOption language(QStringLiteral("language"), QStringLiteral("Language of the texts (en, id)."),
-                                      QStringLiteral("CODE"));
-    const QCommandLineOption package(QStringLiteral("package"), QStringLiteral("The package to load."),
-                                     QStringLiteral("FILE"));
-    const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("Open the screen of this class at start."),
-                                  QStringLiteral("CLASS"));
-    const QCommandLineOption list(QStringLiteral("list-screens"),
-                                  QStringLiteral("Print the registered screen classes, one a line, and exit."));
+        QStringLiteral("Log in with the password held in this file (with --user)."), QStringLiteral("FILE"));
+    const QCommandLineOption language(
+        QStringLiteral("language"), QStringLiteral("Language of the texts (en, id)."), QStringLiteral("CODE"));
+    const QCommandLineOption package(
+        QStringLiteral("package"), QStringLiteral("The package to load."), QStringLiteral("FILE"));
+    const QCommandLineOption open(
+        QStringLiteral("open"), QStringLiteral("Open the screen of this class at start."), QStringLiteral("CLASS"));
+    const QCommandLineOption list(
+        QStringLiteral("list-screens"), QStringLiteral("Print the registered screen classes, one a line, and exit."));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("Save a picture of the main window once the screens have started."),
-                                        QStringLiteral("FILE"));
+        QStringLiteral("Save a picture of the main window once the screens have started."), QStringLiteral("FILE"));
     const QCommandLineOption quit(QStringLiteral("quit"), QStringLiteral("Exit once started (after the screenshot)."));
-    parser.addOptions({server, token, user, passwordFile, language, package, open, list, screenshot, quit});
+    parser.addOptions({ server, token, user, passwordFile, language, package, open, list, screenshot, quit });
     parser.process(app);
 
     TShellOptions options;

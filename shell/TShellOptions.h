@@ -6,8 +6,7 @@
 
 class QCoreApplication;
 
-struct TShellOptions
-{
+struct TShellOptions {
     QString server;
     QString token;
     QString userName;

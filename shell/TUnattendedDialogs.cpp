@@ -5,7 +5,7 @@
 
 int TUnattendedDialogs::ShowMessage(const lirk::TMessageBoxRequest& box)
 {
-    static constexpr const char* kKinds[] = {"information", "warning", "error", "question"};
+    static constexpr const char* kKinds[] = { "information", "warning", "error", "question" };
     QTextStream(stderr) << kKinds[static_cast<int>(box.Kind)] << ": " << box.Text << Qt::endl;
     if (box.Buttons.testFlag(lirk::mbNo))
         return lirk::mrNo;

@@ -5,8 +5,7 @@
 
 #include "host/ui/TDialogProvider.h"
 
-class TUnattendedDialogs : public lirk::TDialogProvider
-{
+class TUnattendedDialogs : public lirk::TDialogProvider {
 public:
     int ShowMessage(const lirk::TMessageBoxRequest& box) override;
     int ExecBrowse(lirk::TBrowseDlg& dialog) override;

@@ -17,7 +17,6 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QUrl>
-
 #include <cstdio>
 
 namespace {
@@ -30,8 +29,8 @@ bool HasDisplay()
 QList<TMenuRecord> ScreenMenu()
 {
     return {
-        {QObject::tr("Goods Receipt Notes"), QStringLiteral("TGoodsRecNotesFrm")},
-        {QObject::tr("Goods Receipt Report"), QStringLiteral("TGoodsRecNotesRepFrm")},
+        { QObject::tr("Goods Receipt Notes"), QStringLiteral("TGoodsRecNotesFrm") },
+        { QObject::tr("Goods Receipt Report"), QStringLiteral("TGoodsRecNotesRepFrm") },
     };
 }
 
@@ -99,13 +98,13 @@ int main(int argc, char** argv)
         lirk::SetDialogProvider(std::make_unique<TUnattendedDialogs>());
 
     QSettings settings;
-    QString server = options.server.isEmpty() ? settings.value(QStringLiteral("server/url")).toString()
-                                              : options.server;
+    QString server
+        = options.server.isEmpty() ? settings.value(QStringLiteral("server/url")).toString() : options.server;
     if (server.isEmpty())
         server = QString::fromLatin1(kDefaultServer);
     lirk::SetRestBaseUrl(QUrl(server));
-    const QString language = options.language.isEmpty() ? settings.value(QStringLiteral("ui/language")).toString()
-                                                        : options.language;
+    const QString language
+        = options.language.isEmpty() ? settings.value(QStringLiteral("ui/language")).toString() : options.language;
     if (!language.isEmpty() && !lirk::Langresu::SetLanguage(language))
         QTextStream(stderr) << "unknown language " << language << ", using " << lirk::Langresu::Language() << Qt::endl;
 

@@ -49,8 +49,8 @@ Reply dataStatuses(const ApiRequest& request)
         if (!known.next())
             throw ApiError::notFound(QStringLiteral("There are no data statuses under the key %1.").arg(key));
     }
-    QString statement = QStringLiteral("SELECT ") + selectList(kStatus)
-        + QStringLiteral(" FROM data_statuses WHERE status_key = ?");
+    QString statement
+        = QStringLiteral("SELECT ") + selectList(kStatus) + QStringLiteral(" FROM data_statuses WHERE status_key = ?");
     QVariantList values { key };
     if (!search.isEmpty()) {
         statement += QStringLiteral(" AND lower(status_name) LIKE ? ESCAPE '\\'");

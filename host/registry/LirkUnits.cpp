@@ -9,10 +9,10 @@ namespace {
 // The host's units have no start-up work of their own: they are started with the host
 // process, before any package is loaded.
 constexpr TPackageUnitEntry kLirkUnits[] = {
-    {"lirk", nullptr, nullptr},
-    {"Datautilsu", nullptr, nullptr},
-    {"Langresu", nullptr, nullptr},
-    {"BaseChildFrmU", nullptr, nullptr},
+    { "lirk", nullptr, nullptr },
+    { "Datautilsu", nullptr, nullptr },
+    { "Langresu", nullptr, nullptr },
+    { "BaseChildFrmU", nullptr, nullptr },
 };
 
 } // namespace

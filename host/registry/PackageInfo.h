@@ -7,22 +7,19 @@ extern "C" {
 
 typedef void (*TUnitProc)(void);
 
-typedef struct TPackageUnitEntry
-{
+typedef struct TPackageUnitEntry {
     const char* name;
     TUnitProc initialization; // may be null: the unit has no start-up work
-    TUnitProc finalization;   // may be null: the unit has no shut-down work
+    TUnitProc finalization; // may be null: the unit has no shut-down work
 } TPackageUnitEntry;
 
-typedef struct TPackageInfoTable
-{
+typedef struct TPackageInfoTable {
     int unitCount;
     const TPackageUnitEntry* units;
 } TPackageInfoTable;
 
 /// The package's version record.
-typedef struct TPackageVersionInfo
-{
+typedef struct TPackageVersionInfo {
     const char* packageName;
     const char* fileVersion;
     const char* productVersion;

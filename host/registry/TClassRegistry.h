@@ -7,22 +7,19 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-
 #include <functional>
 
 namespace lirk {
 
 using TScreenFactory = std::function<QWidget*(QWidget* parent)>;
 
-struct TRegisteredClass
-{
+struct TRegisteredClass {
     QString name;
     const QMetaObject* metaObject = nullptr;
     TScreenFactory create;
 };
 
-class TClassRegistry
-{
+class TClassRegistry {
 public:
     static TClassRegistry& Instance();
 
@@ -45,16 +42,14 @@ private:
     QStringList m_order;
 };
 
-template <class TScreen>
-bool RegisterClass()
+template <class TScreen> bool RegisterClass()
 {
     const QMetaObject* meta = &TScreen::staticMetaObject;
-    return TClassRegistry::Instance().Register(
-        {QString::fromLatin1(meta->className()), meta, [](QWidget* parent) -> QWidget* { return new TScreen(parent); }});
+    return TClassRegistry::Instance().Register({ QString::fromLatin1(meta->className()), meta,
+        [](QWidget* parent) -> QWidget* { return new TScreen(parent); } });
 }
 
-template <class TScreen>
-bool UnRegisterClass()
+template <class TScreen> bool UnRegisterClass()
 {
     const QMetaObject* meta = &TScreen::staticMetaObject;
     return TClassRegistry::Instance().Unregister(QString::fromLatin1(meta->className()), meta);

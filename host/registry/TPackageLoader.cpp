@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
-
 #include <dlfcn.h>
 
 namespace lirk {

@@ -8,8 +8,7 @@
 
 namespace lirk {
 
-class TPackageLoader
-{
+class TPackageLoader {
 public:
     TPackageLoader() = default;
     ~TPackageLoader();

@@ -5,7 +5,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <cmath>
 #include <limits>
 
@@ -81,7 +80,7 @@ std::optional<TListAnswer> ReadListAnswer(QByteArrayView body, QString& error)
 {
     const char first = firstChar(body);
     if (first == '[')
-        return TListAnswer{body, std::nullopt};
+        return TListAnswer { body, std::nullopt };
     if (first != '{') {
         error = first == 0 ? QStringLiteral("the answer is empty") : QStringLiteral("the answer is not JSON");
         return std::nullopt;
@@ -102,7 +101,7 @@ std::optional<TListAnswer> ReadListAnswer(QByteArrayView body, QString& error)
         error = QStringLiteral("the answer's \"data\" holds no rows");
         return std::nullopt;
     }
-    TListAnswer answer{*rows, std::nullopt};
+    TListAnswer answer { *rows, std::nullopt };
     if (const std::optional<QByteArrayView> paging = FindJsonMember(members, "paging"); paging && *paging != "null") {
         answer.Paging = ReadPaging(*paging, error);
         if (!answer.Paging)
@@ -134,7 +133,8 @@ std::optional<QList<QByteArrayView>> ReadDocument(QByteArrayView body, const TTa
         const char expected = entry.Type == ttMaster ? '{' : '[';
         if (firstChar(*value) != expected) {
             error = QStringLiteral("the answer's \"%1\" is not %2")
-                        .arg(entry.Key, entry.Type == ttMaster ? QStringLiteral("an object") : QStringLiteral("an array"));
+                        .arg(entry.Key,
+                            entry.Type == ttMaster ? QStringLiteral("an object") : QStringLiteral("an array"));
             return std::nullopt;
         }
         values.append(*value);

@@ -10,15 +10,13 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 namespace lirk {
 
 class TRecordSet;
 
-struct TListAnswer
-{
+struct TListAnswer {
     QByteArrayView Rows;
     std::optional<TPagingInfo> Paging;
 };

@@ -11,8 +11,7 @@ namespace lirk {
 
 namespace {
 
-struct ListTarget
-{
+struct ListTarget {
     QPointer<TRecordSet> Table;
     bool Given = false;
     std::optional<bool> ReadOnlyAfter; // empty: as it was
@@ -31,7 +30,7 @@ bool holdsRow(TRecordSet& table, const QString& field, const QVariant& value)
 }
 
 bool finishList(TRestCall& call, const TRestResponse& response, const ListTarget& target, TPagingSink* pagination,
-                const TCompleteProc& onComplete)
+    const TCompleteProc& onComplete)
 {
     if (target.Given && !target.Table) {
         call.Abandon(QStringLiteral("the record set was destroyed while the request ran"));
@@ -45,8 +44,7 @@ bool finishList(TRestCall& call, const TRestResponse& response, const ListTarget
         const bool wasReadOnly = target.Table->ReadOnly();
         if (!target.Table->FillFromJson(answer->Rows, &error))
             return call.FailBadBody(response, error);
-        if (!target.LeadingRow.isEmpty()
-            && !holdsRow(*target.Table, target.LeadingKeyField, target.LeadingKeyValue)
+        if (!target.LeadingRow.isEmpty() && !holdsRow(*target.Table, target.LeadingKeyField, target.LeadingKeyValue)
             && !target.Table->FillFromJson(RowsWithLeadingRow(answer->Rows, target.LeadingRow), &error))
             return call.FailBadBody(response, error);
         target.Table->SetReadOnly(target.ReadOnlyAfter.value_or(wasReadOnly));
@@ -57,8 +55,8 @@ bool finishList(TRestCall& call, const TRestResponse& response, const ListTarget
 }
 
 bool getList(const QString& path, const QString& queryText, const THttpParams* params, const ListTarget& target,
-             TPagingSink* pagination, TErrorHandler* handler, const TCompleteProc& onComplete, TErrorProc onError,
-             bool showBusy, bool reportErrors)
+    TPagingSink* pagination, TErrorHandler* handler, const TCompleteProc& onComplete, TErrorProc onError, bool showBusy,
+    bool reportErrors)
 {
     TRestCall call("GET", handler, std::move(onError), showBusy, reportErrors);
     const std::optional<TRestResponse> response = call.Send(path, queryText, params);
@@ -68,8 +66,8 @@ bool getList(const QString& path, const QString& queryText, const THttpParams* p
 }
 
 bool sendWrite(const QByteArray& method, const QString& path, const std::optional<QByteArray>& body,
-               const THttpParams* params, TErrorHandler* handler, const TCompleteProc& onComplete, TErrorProc onError,
-               bool showBusy, bool reportErrors)
+    const THttpParams* params, TErrorHandler* handler, const TCompleteProc& onComplete, TErrorProc onError,
+    bool showBusy, bool reportErrors)
 {
     TRestCall call(method, handler, std::move(onError), showBusy, reportErrors);
     const std::optional<TRestResponse> response = call.Send(path, QString(), params, body);
@@ -78,16 +76,15 @@ bool sendWrite(const QByteArray& method, const QString& path, const std::optiona
 }
 
 bool sendTables(const QByteArray& method, const QString& path, const TTableList* tables, const THttpParams* params,
-                TErrorHandler* handler, const TCompleteProc& onComplete, TErrorProc onError, bool showBusy,
-                bool reportErrors)
+    TErrorHandler* handler, const TCompleteProc& onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
 {
     std::optional<QByteArray> body;
     if (tables) {
         for (const TTableEntry& entry : tables->Tables()) {
             if (!entry.Table) {
                 TRestCall call(method, handler, std::move(onError), showBusy, reportErrors);
-                return call.FailInvalid(path, QStringLiteral("There is no data for \"%1\". Nothing was sent to the server.")
-                                                  .arg(entry.Key));
+                return call.FailInvalid(path,
+                    QStringLiteral("There is no data for \"%1\". Nothing was sent to the server.").arg(entry.Key));
             }
         }
         body = tables->ToJson();
@@ -98,32 +95,32 @@ bool sendTables(const QByteArray& method, const QString& path, const TTableList*
 } // namespace
 
 bool RestGet(const QString& path, TRecordSet* data, std::unique_ptr<THttpParams> params, TPagingSink* pagination,
-             TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy,
-             bool reportErrors)
+    TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
 {
-    const ListTarget target{data, data != nullptr, std::nullopt, {}, {}, {}};
+    const ListTarget target { data, data != nullptr, std::nullopt, {}, {}, {} };
     return getList(path, QString(), params.get(), target, pagination, errorHandler, onComplete, std::move(onError),
-                   showBusy, reportErrors);
+        showBusy, reportErrors);
 }
 
 bool RestGetDetail(const QString& path, std::unique_ptr<TTableList> tables, bool readOnly,
-                   std::unique_ptr<THttpParams> params, TErrorHandler* errorHandler, TCompleteProc onComplete,
-                   TErrorProc onError, bool showBusy, bool reportErrors)
+    std::unique_ptr<THttpParams> params, TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError,
+    bool showBusy, bool reportErrors)
 {
     TRestCall call("GET", errorHandler, std::move(onError), showBusy, reportErrors);
     const TTableList none;
     const TTableList& list = tables ? *tables : none;
     for (const TTableEntry& entry : list.Tables())
         if (!entry.Table)
-            return call.FailInvalid(path, QStringLiteral("There is no record set for \"%1\". Nothing was sent to the server.")
-                                              .arg(entry.Key));
+            return call.FailInvalid(path,
+                QStringLiteral("There is no record set for \"%1\". Nothing was sent to the server.").arg(entry.Key));
 
     const std::optional<TRestResponse> response = call.Send(path, QString(), params.get());
     if (!response)
         return false;
     for (const TTableEntry& entry : list.Tables()) {
         if (!entry.Table) {
-            call.Abandon(QStringLiteral("the record set for \"%1\" was destroyed while the request ran").arg(entry.Key));
+            call.Abandon(
+                QStringLiteral("the record set for \"%1\" was destroyed while the request ran").arg(entry.Key));
             return false;
         }
     }
@@ -146,57 +143,55 @@ bool RestGetDetail(const QString& path, std::unique_ptr<TTableList> tables, bool
 }
 
 bool RestPost(const QString& path, std::unique_ptr<TTableList> tables, std::unique_ptr<THttpParams> params,
-              TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy,
-              bool reportErrors)
+    TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
 {
-    return sendTables("POST", path, tables.get(), params.get(), errorHandler, onComplete, std::move(onError), showBusy,
-                      reportErrors);
+    return sendTables(
+        "POST", path, tables.get(), params.get(), errorHandler, onComplete, std::move(onError), showBusy, reportErrors);
 }
 
 bool RestPatch(const QString& path, std::unique_ptr<TTableList> tables, std::unique_ptr<THttpParams> params,
-               TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy,
-               bool reportErrors)
+    TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
 {
-    return sendTables("PATCH", path, tables.get(), params.get(), errorHandler, onComplete, std::move(onError),
-                      showBusy, reportErrors);
+    return sendTables("PATCH", path, tables.get(), params.get(), errorHandler, onComplete, std::move(onError), showBusy,
+        reportErrors);
 }
 
 bool RestPatch(const QString& path, const QString& jsonText, std::unique_ptr<THttpParams> params,
-               TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy,
-               bool reportErrors)
+    TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
 {
     const QByteArray body = jsonText.toUtf8();
     QJsonParseError parse;
     QJsonDocument::fromJson(body, &parse);
     if (parse.error != QJsonParseError::NoError) {
         TRestCall call("PATCH", errorHandler, std::move(onError), showBusy, reportErrors);
-        return call.FailInvalid(path, QStringLiteral("The data to send is not well-formed (%1). "
-                                                     "Nothing was sent to the server.")
-                                          .arg(parse.errorString()));
+        return call.FailInvalid(path,
+            QStringLiteral("The data to send is not well-formed (%1). "
+                           "Nothing was sent to the server.")
+                .arg(parse.errorString()));
     }
-    return sendWrite("PATCH", path, body, params.get(), errorHandler, onComplete, std::move(onError), showBusy,
-                     reportErrors);
+    return sendWrite(
+        "PATCH", path, body, params.get(), errorHandler, onComplete, std::move(onError), showBusy, reportErrors);
 }
 
 bool RestDelete(const QString& path, std::unique_ptr<THttpParams> params, TErrorHandler* errorHandler,
-                TCompleteProc onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
+    TCompleteProc onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
 {
-    return sendWrite("DELETE", path, std::nullopt, params.get(), errorHandler, onComplete, std::move(onError),
-                     showBusy, reportErrors);
+    return sendWrite("DELETE", path, std::nullopt, params.get(), errorHandler, onComplete, std::move(onError), showBusy,
+        reportErrors);
 }
 
 bool RestLookup(const QString& path, TRecordSet* data, bool readOnly, const QString& queryText,
-                std::unique_ptr<THttpParams> params, TErrorHandler* errorHandler, TCompleteProc onComplete,
-                TErrorProc onError, bool showBusy, bool reportErrors)
+    std::unique_ptr<THttpParams> params, TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError,
+    bool showBusy, bool reportErrors)
 {
-    const ListTarget target{data, data != nullptr, readOnly, {}, {}, {}};
+    const ListTarget target { data, data != nullptr, readOnly, {}, {}, {} };
     return getList(path, queryText, params.get(), target, nullptr, errorHandler, onComplete, std::move(onError),
-                   showBusy, reportErrors);
+        showBusy, reportErrors);
 }
 
 bool RestLookupDataStatus(int number, const QString& statusKey, TRecordSet* data, bool readOnly, const QString& text,
-                          std::unique_ptr<THttpParams> params, TErrorHandler* errorHandler, TCompleteProc onComplete,
-                          TErrorProc onError, bool showBusy, bool reportErrors)
+    std::unique_ptr<THttpParams> params, TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError,
+    bool showBusy, bool reportErrors)
 {
     THttpParams all;
     all.AddParam(QStringLiteral("key"), statusKey, pdtString, ptQuery);
@@ -206,25 +201,25 @@ bool RestLookupDataStatus(int number, const QString& statusKey, TRecordSet* data
     if (params)
         for (const THttpParam& p : params->Params())
             all.AddParam(p.Name, p.Value, p.DataType, p.ParamType);
-    const ListTarget target{data, data != nullptr, readOnly, {}, {}, {}};
+    const ListTarget target { data, data != nullptr, readOnly, {}, {}, {} };
     return getList(QString::fromLatin1(kDataStatusLookupPath), QString(), &all, target, nullptr, errorHandler,
-                   onComplete, std::move(onError), showBusy, reportErrors);
+        onComplete, std::move(onError), showBusy, reportErrors);
 }
 
 bool RestLookupTrCodes(const QString& code, TRecordSet* data, bool addAllItem, bool readOnly,
-                       std::unique_ptr<THttpParams> params, TErrorHandler* errorHandler, TCompleteProc onComplete,
-                       TErrorProc onError, bool showBusy, bool reportErrors)
+    std::unique_ptr<THttpParams> params, TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError,
+    bool showBusy, bool reportErrors)
 {
     THttpParams all;
     all.AddParam(QStringLiteral("code"), code, pdtString, ptQuery);
     if (params)
         for (const THttpParam& p : params->Params())
             all.AddParam(p.Name, p.Value, p.DataType, p.ParamType);
-    const ListTarget target{data, data != nullptr, readOnly,
-                            addAllItem ? QByteArray(R"({"tr_code":"All","tr_name":"All"})") : QByteArray(),
-                            QStringLiteral("tr_code"), QStringLiteral("All")};
-    return getList(QString::fromLatin1(kTrCodesLookupPath), QString(), &all, target, nullptr, errorHandler,
-                   onComplete, std::move(onError), showBusy, reportErrors);
+    const ListTarget target { data, data != nullptr, readOnly,
+        addAllItem ? QByteArray(R"({"tr_code":"All","tr_name":"All"})") : QByteArray(), QStringLiteral("tr_code"),
+        QStringLiteral("All") };
+    return getList(QString::fromLatin1(kTrCodesLookupPath), QString(), &all, target, nullptr, errorHandler, onComplete,
+        std::move(onError), showBusy, reportErrors);
 }
 
 } // namespace lirk

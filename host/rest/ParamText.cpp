@@ -4,7 +4,6 @@
 #include "host/data/JsonTimeStamps.h"
 
 #include <QRegularExpression>
-
 #include <cmath>
 #include <limits>
 #include <optional>

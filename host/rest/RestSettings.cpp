@@ -5,11 +5,10 @@
 namespace lirk {
 
 namespace {
-struct Settings
-{
+struct Settings {
     QUrl baseUrl;
     QString token;
-    std::chrono::milliseconds timeout{30000};
+    std::chrono::milliseconds timeout { 30000 };
 };
 
 Settings& settings()

@@ -2,10 +2,9 @@
 
 namespace lirk {
 
-void THttpParams::AddParam(const QString& name, const QVariant& value, TParamDataType dataType,
-                           TParamType paramType)
+void THttpParams::AddParam(const QString& name, const QVariant& value, TParamDataType dataType, TParamType paramType)
 {
-    m_params.append(THttpParam{name, value, dataType, paramType});
+    m_params.append(THttpParam { name, value, dataType, paramType });
 }
 
 void THttpParams::AddPathParam(const QString& name, const QVariant& value)

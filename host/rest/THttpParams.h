@@ -12,16 +12,14 @@ namespace lirk {
 enum TParamDataType { pdtString, pdtInteger, pdtDate, pdtDateTime };
 enum TParamType { ptQuery, ptPath };
 
-struct THttpParam
-{
+struct THttpParam {
     QString Name;
     QVariant Value;
     TParamDataType DataType = pdtString;
     TParamType ParamType = ptQuery;
 };
 
-class THttpParams
-{
+class THttpParams {
 public:
     void AddParam(const QString& name, const QVariant& value, TParamDataType dataType, TParamType paramType);
     /// The data type follows the value: integers and booleans pdtInteger, QDate pdtDate,

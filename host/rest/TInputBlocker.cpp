@@ -3,15 +3,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
-
 #include <memory>
 
 namespace lirk {
 
 namespace {
 
-class DropInputFilter : public QObject
-{
+class DropInputFilter : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override { return TInputBlocker::IsUserInput(*event); }
 };

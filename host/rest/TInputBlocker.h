@@ -11,8 +11,7 @@ class QEvent;
 
 namespace lirk {
 
-class TInputBlocker
-{
+class TInputBlocker {
 public:
     TInputBlocker();
     ~TInputBlocker();

@@ -3,8 +3,7 @@
 
 namespace lirk {
 
-struct TPagingInfo
-{
+struct TPagingInfo {
     int Page = 1;
     int PageRows = 0;
     int TotalRows = 0;

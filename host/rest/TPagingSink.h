@@ -6,8 +6,7 @@
 
 namespace lirk {
 
-class TPagingSink
-{
+class TPagingSink {
 public:
     virtual ~TPagingSink() = default;
     virtual void SetPaging(const TPagingInfo& paging) = 0;

@@ -63,8 +63,7 @@ TRestReply TQtRestTransport::Send(const TRestRequest& rest)
     const QUrl url = composeUrl(RestBaseUrl(), rest.Target());
     if (!url.isValid())
         return TRestReply::Failed(TTransportFailure::InvalidAddress,
-                                  QStringLiteral("no usable server address is set (\"%1\")")
-                                      .arg(RestBaseUrl().toString()));
+            QStringLiteral("no usable server address is set (\"%1\")").arg(RestBaseUrl().toString()));
     if (!m_manager)
         m_manager = new QNetworkAccessManager(QCoreApplication::instance());
 
@@ -90,8 +89,8 @@ TRestReply TQtRestTransport::Send(const TRestRequest& rest)
 
     if (!reply->isFinished()) {
         reply->abort();
-        return timedOut ? TRestReply::Failed(TTransportFailure::Timeout,
-                                             QStringLiteral("no answer within %1 ms").arg(rest.TimeoutMs))
+        return timedOut ? TRestReply::Failed(
+                   TTransportFailure::Timeout, QStringLiteral("no answer within %1 ms").arg(rest.TimeoutMs))
                         : TRestReply::Failed(TTransportFailure::Cancelled, QStringLiteral("the event loop was left"));
     }
     TRestReply result;

@@ -12,8 +12,7 @@ class QNetworkAccessManager;
 
 namespace lirk {
 
-class TQtRestTransport : public TRestTransport
-{
+class TQtRestTransport : public TRestTransport {
 public:
     TQtRestTransport();
     ~TQtRestTransport() override;

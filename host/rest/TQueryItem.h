@@ -8,8 +8,7 @@
 
 namespace lirk {
 
-struct TQueryItem
-{
+struct TQueryItem {
     QString Name;
     QString Value;
     TParamDataType DataType = pdtString;

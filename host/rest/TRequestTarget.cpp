@@ -25,9 +25,9 @@ void addLiteralPairs(const QString& text, QList<TQueryItem>& out)
     for (const QString& pair : pairs) {
         const qsizetype eq = pair.indexOf(QLatin1Char('='));
         if (eq < 0)
-            out.append(TQueryItem{pair, QString(), pdtString});
+            out.append(TQueryItem { pair, QString(), pdtString });
         else
-            out.append(TQueryItem{pair.left(eq), pair.mid(eq + 1), pdtString});
+            out.append(TQueryItem { pair.left(eq), pair.mid(eq + 1), pdtString });
     }
 }
 
@@ -49,8 +49,8 @@ const THttpParam* findPathParam(const THttpParams* params, const QString& name, 
 
 } // namespace
 
-std::optional<TRequestTarget> TRequestTarget::Build(const QString& pathTemplate, const QString& queryText,
-                                                    const THttpParams* params, QString& error)
+std::optional<TRequestTarget> TRequestTarget::Build(
+    const QString& pathTemplate, const QString& queryText, const THttpParams* params, QString& error)
 {
     QString path = pathTemplate.trimmed();
     QString literalQuery;
@@ -129,7 +129,7 @@ std::optional<TRequestTarget> TRequestTarget::Build(const QString& pathTemplate,
             QString text;
             if (!ParamText(p, text, error))
                 return std::nullopt;
-            target.m_query.append(TQueryItem{p.Name, text, p.DataType});
+            target.m_query.append(TQueryItem { p.Name, text, p.DataType });
         }
     }
     return target;

@@ -6,24 +6,22 @@
 // an empty path value or one that would climb the path ("." or "..") is an error: such a
 // request would reach another resource than meant, so it is never sent.
 
-#include "host/rest/TQueryItem.h"
 #include "host/rest/THttpParams.h"
+#include "host/rest/TQueryItem.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 namespace lirk {
 
-class TRequestTarget
-{
+class TRequestTarget {
 public:
     /// pathTemplate may lack the leading "/" and may carry literal query text after a "?";
     /// queryText ("a=1&b=two") holds literal pairs that go first, before the bag's.
-    static std::optional<TRequestTarget> Build(const QString& pathTemplate, const QString& queryText,
-                                               const THttpParams* params, QString& error);
+    static std::optional<TRequestTarget> Build(
+        const QString& pathTemplate, const QString& queryText, const THttpParams* params, QString& error);
 
     const QByteArray& EncodedPath() const { return m_path; }
     const QList<TQueryItem>& Query() const { return m_query; }

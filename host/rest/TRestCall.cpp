@@ -8,18 +8,18 @@
 #include "host/ui/Messages.h"
 #include "host/ui/TErrorHandler.h"
 
-#include <QElapsedTimer>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 
 namespace lirk {
 
 namespace {
 
-class BusyCursor
-{
+class BusyCursor {
 public:
-    explicit BusyCursor(bool show) : m_shown(show && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    explicit BusyCursor(bool show)
+        : m_shown(show && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     {
         if (m_shown)
             QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -39,14 +39,17 @@ private:
 } // namespace
 
 TRestCall::TRestCall(QByteArray method, TErrorHandler* handler, TErrorProc onError, bool showBusy, bool reportErrors)
-    : m_method(std::move(method)), m_handler(handler), m_onError(std::move(onError)), m_showBusy(showBusy),
-      m_reportErrors(reportErrors)
+    : m_method(std::move(method))
+    , m_handler(handler)
+    , m_onError(std::move(onError))
+    , m_showBusy(showBusy)
+    , m_reportErrors(reportErrors)
 {
     m_request.Method = m_method;
 }
 
-std::optional<TRestResponse> TRestCall::Send(const QString& path, const QString& queryText, const THttpParams* params,
-                                             const std::optional<QByteArray>& jsonBody)
+std::optional<TRestResponse> TRestCall::Send(
+    const QString& path, const QString& queryText, const THttpParams* params, const std::optional<QByteArray>& jsonBody)
 {
     QString error;
     const std::optional<TRequestTarget> target = TRequestTarget::Build(path, queryText, params, error);
@@ -57,11 +60,11 @@ std::optional<TRestResponse> TRestCall::Send(const QString& path, const QString&
     m_request.Path = target->EncodedPath();
     m_request.Query = target->Query();
     m_request.TimeoutMs = static_cast<int>(RestTimeout().count());
-    m_request.Headers = {{"Accept", "application/json"}};
+    m_request.Headers = { { "Accept", "application/json" } };
     if (const QString token = RestBearerToken(); !token.isEmpty())
-        m_request.Headers.append({QByteArray("Authorization"), "Bearer " + token.toUtf8()});
+        m_request.Headers.append({ QByteArray("Authorization"), "Bearer " + token.toUtf8() });
     if (jsonBody) {
-        m_request.Headers.append({QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")});
+        m_request.Headers.append({ QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8") });
         m_request.Body = *jsonBody;
     }
 

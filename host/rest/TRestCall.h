@@ -12,15 +12,13 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <optional>
 
 namespace lirk {
 
 class TErrorHandler;
 
-class TRestCall
-{
+class TRestCall {
 public:
     /// showBusy: the wait cursor shows while the request runs. reportErrors: a failure is
     /// shown (handler or own box); when false it is only logged and given to onError.
@@ -28,7 +26,7 @@ public:
 
     /// Sends; the answer when it is 2xx, otherwise the failure is reported and nothing given.
     std::optional<TRestResponse> Send(const QString& path, const QString& queryText, const THttpParams* params,
-                                      const std::optional<QByteArray>& jsonBody = std::nullopt);
+        const std::optional<QByteArray>& jsonBody = std::nullopt);
 
     /// Reports a failure found after the answer came (or before sending); gives false.
     bool Fail(TRestError error);

@@ -45,13 +45,15 @@ void readFields(const QByteArray& body, QList<QPair<QString, QString>>& out)
     if (!fields || !SplitJsonObject(*fields, members))
         return;
     for (const JsonMember& member : members)
-        out.append({QString::fromUtf8(member.name), valueText(parseValue(member.value))});
+        out.append({ QString::fromUtf8(member.name), valueText(parseValue(member.value)) });
 }
 
 } // namespace
 
 TRestError::TRestError(TRestErrorKind kind, QByteArray method, QByteArray path)
-    : m_kind(kind), m_method(std::move(method)), m_path(std::move(path))
+    : m_kind(kind)
+    , m_method(std::move(method))
+    , m_path(std::move(path))
 {
 }
 
@@ -126,14 +128,22 @@ void TRestError::ReadBackendError(const QByteArray& body)
 const char* TRestError::KindName(TRestErrorKind kind)
 {
     switch (kind) {
-    case TRestErrorKind::ConnectionRefused: return "connection refused";
-    case TRestErrorKind::HostNotFound: return "host not found";
-    case TRestErrorKind::Timeout: return "timeout";
-    case TRestErrorKind::Network: return "network";
-    case TRestErrorKind::Http: return "http";
-    case TRestErrorKind::BadBody: return "bad body";
-    case TRestErrorKind::InvalidRequest: return "invalid request";
-    case TRestErrorKind::Cancelled: return "cancelled";
+    case TRestErrorKind::ConnectionRefused:
+        return "connection refused";
+    case TRestErrorKind::HostNotFound:
+        return "host not found";
+    case TRestErrorKind::Timeout:
+        return "timeout";
+    case TRestErrorKind::Network:
+        return "network";
+    case TRestErrorKind::Http:
+        return "http";
+    case TRestErrorKind::BadBody:
+        return "bad body";
+    case TRestErrorKind::InvalidRequest:
+        return "invalid request";
+    case TRestErrorKind::Cancelled:
+        return "cancelled";
     }
     return "unknown";
 }
@@ -144,15 +154,16 @@ QString TRestError::Summary() const
     switch (m_kind) {
     case TRestErrorKind::ConnectionRefused:
         return QStringLiteral("Could not connect to %1: the connection was refused. "
-                              "Please check that the server is running.").arg(server);
+                              "Please check that the server is running.")
+            .arg(server);
     case TRestErrorKind::HostNotFound:
         return QStringLiteral("The server address %1 could not be found. "
-                              "Please check the server address.").arg(server);
+                              "Please check the server address.")
+            .arg(server);
     case TRestErrorKind::Timeout:
-        return m_timeoutMs > 0
-            ? QStringLiteral("The server did not answer in time (within %1 seconds).")
-                  .arg(QString::number(m_timeoutMs / 1000.0, 'g', 3))
-            : QStringLiteral("The server did not answer in time.");
+        return m_timeoutMs > 0 ? QStringLiteral("The server did not answer in time (within %1 seconds).")
+                                     .arg(QString::number(m_timeoutMs / 1000.0, 'g', 3))
+                               : QStringLiteral("The server did not answer in time.");
     case TRestErrorKind::Network:
         return QStringLiteral("The connection to %1 failed.").arg(server);
     case TRestErrorKind::Http:

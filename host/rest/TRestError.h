@@ -17,15 +17,14 @@ enum class TRestErrorKind {
     ConnectionRefused,
     HostNotFound,
     Timeout,
-    Network,        // another failure of the connection
-    Http,           // the server answered with a status outside 2xx
-    BadBody,        // the answer is not the JSON the routine expects
+    Network, // another failure of the connection
+    Http, // the server answered with a status outside 2xx
+    BadBody, // the answer is not the JSON the routine expects
     InvalidRequest, // the request could not be made; nothing was sent
     Cancelled,
 };
 
-class TRestError
-{
+class TRestError {
 public:
     TRestError() = default;
     TRestError(TRestErrorKind kind, QByteArray method, QByteArray path);

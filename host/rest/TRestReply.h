@@ -10,17 +10,16 @@
 namespace lirk {
 
 enum class TTransportFailure {
-    None,              // an HTTP answer arrived; see StatusCode
+    None, // an HTTP answer arrived; see StatusCode
     ConnectionRefused, // nothing listens at the address
-    HostNotFound,      // the server's name does not resolve
-    Timeout,           // no complete answer within the request's time limit
-    InvalidAddress,    // no usable server address is set
-    Cancelled,         // given up before the answer came (the application is closing)
-    Network,           // any other failure of the connection
+    HostNotFound, // the server's name does not resolve
+    Timeout, // no complete answer within the request's time limit
+    InvalidAddress, // no usable server address is set
+    Cancelled, // given up before the answer came (the application is closing)
+    Network, // any other failure of the connection
 };
 
-struct TRestReply
-{
+struct TRestReply {
     TTransportFailure Failure = TTransportFailure::None;
     QString FailureText; // technical detail for the log
     int StatusCode = 0;

@@ -14,8 +14,7 @@ namespace lirk {
 
 using TRawHeaders = QList<QPair<QByteArray, QByteArray>>;
 
-struct TRestRequest
-{
+struct TRestRequest {
     QByteArray Method;
     QByteArray Path;
     QList<TQueryItem> Query;

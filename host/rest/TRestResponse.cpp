@@ -3,7 +3,10 @@
 namespace lirk {
 
 TRestResponse::TRestResponse(int statusCode, QByteArray reasonPhrase, TRawHeaders headers, QByteArray body)
-    : m_status(statusCode), m_reason(std::move(reasonPhrase)), m_headers(std::move(headers)), m_body(std::move(body))
+    : m_status(statusCode)
+    , m_reason(std::move(reasonPhrase))
+    , m_headers(std::move(headers))
+    , m_body(std::move(body))
 {
 }
 

@@ -12,8 +12,7 @@
 
 namespace lirk {
 
-class TRestResponse
-{
+class TRestResponse {
 public:
     TRestResponse() = default;
     TRestResponse(int statusCode, QByteArray reasonPhrase, TRawHeaders headers, QByteArray body);

@@ -11,8 +11,7 @@
 
 namespace lirk {
 
-class TRestTransport
-{
+class TRestTransport {
 public:
     virtual ~TRestTransport() = default;
     virtual TRestReply Send(const TRestRequest& request) = 0;

@@ -8,7 +8,7 @@ namespace lirk {
 TScriptedAnswer TScriptedAnswer::Json(int status, QByteArray body)
 {
     TScriptedAnswer answer;
-    answer.Reply = TRestReply::Answer(status, std::move(body), {{"Content-Type", "application/json"}});
+    answer.Reply = TRestReply::Answer(status, std::move(body), { { "Content-Type", "application/json" } });
     return answer;
 }
 
@@ -28,15 +28,15 @@ TScriptedAnswer& TScriptedAnswer::After(std::chrono::milliseconds delay, std::fu
 
 TScriptedRestTransport& TScriptedRestTransport::Expect(QByteArray method, QByteArray path, TScriptedAnswer answer)
 {
-    m_script.append(Step{std::move(method), std::move(path), std::move(answer)});
+    m_script.append(Step { std::move(method), std::move(path), std::move(answer) });
     return *this;
 }
 
 TRestReply TScriptedRestTransport::Send(const TRestRequest& request)
 {
     m_requests.append(request);
-    const QString seen = QStringLiteral("%1 %2").arg(QString::fromUtf8(request.Method),
-                                                     QString::fromUtf8(request.Target()));
+    const QString seen
+        = QStringLiteral("%1 %2").arg(QString::fromUtf8(request.Method), QString::fromUtf8(request.Target()));
     if (m_script.isEmpty()) {
         Problem(QStringLiteral("unexpected request %1: the script has no more answers").arg(seen));
         return TRestReply::Failed(TTransportFailure::Network, QStringLiteral("unscripted request"));

@@ -11,16 +11,14 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <chrono>
 #include <functional>
 
 namespace lirk {
 
-struct TScriptedAnswer
-{
+struct TScriptedAnswer {
     TRestReply Reply;
-    std::chrono::milliseconds Delay{0};
+    std::chrono::milliseconds Delay { 0 };
     /// Runs inside the local event loop while the answer is delayed.
     std::function<void()> During;
 
@@ -30,8 +28,7 @@ struct TScriptedAnswer
     TScriptedAnswer& After(std::chrono::milliseconds delay, std::function<void()> during = {});
 };
 
-class TScriptedRestTransport : public TRestTransport
-{
+class TScriptedRestTransport : public TRestTransport {
 public:
     /// Expects the next request to have this method and encoded path (without the query).
     /// An empty method or path matches any.
@@ -49,8 +46,7 @@ public:
     void Clear();
 
 private:
-    struct Step
-    {
+    struct Step {
         QByteArray Method;
         QByteArray Path;
         TScriptedAnswer Answer;

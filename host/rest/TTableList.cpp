@@ -12,7 +12,7 @@ namespace {
 QByteArray quoted(const QString& text)
 {
     // Let Qt do the escaping: a one-element array is "[" + the quoted string + "]".
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
     return array.mid(1, array.size() - 2);
 }
 
@@ -20,7 +20,7 @@ QByteArray quoted(const QString& text)
 
 void TTableList::AddTable(const QString& key, TRecordSet* table, TTableType type)
 {
-    m_tables.append(TTableEntry{key, table, type});
+    m_tables.append(TTableEntry { key, table, type });
 }
 
 QByteArray TTableList::ToJson() const

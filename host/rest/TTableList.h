@@ -14,15 +14,13 @@ class TRecordSet;
 
 enum TTableType { ttMaster, ttDetail };
 
-struct TTableEntry
-{
+struct TTableEntry {
     QString Key;
     QPointer<TRecordSet> Table;
     TTableType Type = ttMaster;
 };
 
-class TTableList
-{
+class TTableList {
 public:
     void AddTable(const QString& key, TRecordSet* table, TTableType type);
 

@@ -82,8 +82,8 @@ TEST(CleanupTest, AProgramThatDiesTakesItsPostgresServerAndBackendsAlong)
 
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 60000
-        && (listening(serverPort) || listening(backendPort) || QFileInfo::exists(serverFolder)))
+    while (
+        clock.elapsed() < 60000 && (listening(serverPort) || listening(backendPort) || QFileInfo::exists(serverFolder)))
         QThread::msleep(200);
     EXPECT_FALSE(listening(serverPort)) << "the PostgreSQL server outlived the program that started it";
     EXPECT_FALSE(QFileInfo::exists(serverFolder)) << "the PostgreSQL server's folder was left behind";

@@ -135,11 +135,11 @@ bool PostgresServer::start(QString* error)
 bool PostgresServer::watch(QString* error)
 {
     // Waits for the end of its input, which only our exit brings, then stops and removes.
-    static const QString script = QStringLiteral(
-        "read line\n"
-        "if [ \"$4\" = root ]; then runuser -u postgres -- \"$1\" -D \"$2\" -m fast -w stop;\n"
-        "else \"$1\" -D \"$2\" -m fast -w stop; fi >/dev/null 2>&1\n"
-        "rm -rf \"$3\"\n");
+    static const QString script
+        = QStringLiteral("read line\n"
+                         "if [ \"$4\" = root ]; then runuser -u postgres -- \"$1\" -D \"$2\" -m fast -w stop;\n"
+                         "else \"$1\" -D \"$2\" -m fast -w stop; fi >/dev/null 2>&1\n"
+                         "rm -rf \"$3\"\n");
     m_folder->setAutoRemove(false);
     // Out of the test program's process group, so a Ctrl-C that ends the program spares it.
     m_watchdog.setChildProcessModifier([] { ::setsid(); });

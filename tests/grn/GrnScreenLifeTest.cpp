@@ -261,8 +261,7 @@ struct CloseCase {
     bool closes;
 };
 
-class GrnClosing : public GrnScreenFixture, public ::testing::WithParamInterface<CloseCase> {
-};
+class GrnClosing : public GrnScreenFixture, public ::testing::WithParamInterface<CloseCase> { };
 
 // Closing never loses a note being added or edited without the clerk's word.
 TEST_P(GrnClosing, AsksBeforeANoteInHandIsLost)

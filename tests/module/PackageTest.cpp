@@ -6,7 +6,6 @@
 #include "tests/support/PrintTo.h"
 
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -41,7 +40,8 @@ TEST(PackageEntryPoints, InitializeRegistersBothScreensInOrderAndFinalizeWithdra
     Initialize();
     EXPECT_TRUE(BothRegistered());
     const QStringList names = lirk::TClassRegistry::Instance().Names();
-    EXPECT_LT(names.indexOf(QStringLiteral("TGoodsRecNotesFrm")), names.indexOf(QStringLiteral("TGoodsRecNotesRepFrm")));
+    EXPECT_LT(
+        names.indexOf(QStringLiteral("TGoodsRecNotesFrm")), names.indexOf(QStringLiteral("TGoodsRecNotesRepFrm")));
     Finalize();
     EXPECT_TRUE(NoneRegistered());
 }
@@ -49,13 +49,13 @@ TEST(PackageEntryPoints, InitializeRegistersBothScreensInOrderAndFinalizeWithdra
 TEST(PackageEntryPoints, OnlyTheLastMatchingShutDownUnregisters)
 {
     Initialize();
-    Initialize();  // a second start-up only counts
+    Initialize(); // a second start-up only counts
     EXPECT_EQ(lirk::TClassRegistry::Instance().Names().count(QStringLiteral("TGoodsRecNotesFrm")), 1);
     Finalize();
     EXPECT_TRUE(BothRegistered());
     Finalize();
     EXPECT_TRUE(NoneRegistered());
-    Finalize();  // unmatched: nothing to withdraw, and the next start-up still registers
+    Finalize(); // unmatched: nothing to withdraw, and the next start-up still registers
     Initialize();
     EXPECT_TRUE(BothRegistered());
     Finalize();
@@ -93,7 +93,7 @@ TEST(PackageEntryPoints, UnitTableListsRequiredUnitsFirstAndRegistrationLastWith
     ASSERT_GT(table->unitCount, lirkCount);
     for (int i = 0; i < lirkCount; ++i)
         EXPECT_STREQ(table->units[i].name, lirkUnits[i].name);
-    for (const char* own : {"vek", "VekPackageU", "GoodsRecNotesFrmU", "GoodsRecNotesRepFrmU"})
+    for (const char* own : { "vek", "VekPackageU", "GoodsRecNotesFrmU", "GoodsRecNotesRepFrmU" })
         EXPECT_GE(names.indexOf(QString::fromLatin1(own)), lirkCount) << own;
     ASSERT_GE(lastWithStartUp, 0);
     EXPECT_STREQ(table->units[lastWithStartUp].name, "VekPackageU");
@@ -141,7 +141,8 @@ TEST(PackageLoader, ReportsMissingFilesBrokenLibrariesAndMissingEntryPoints)
     file.write("not a library");
     file.close();
     EXPECT_FALSE(loader.Load(junk));
-    EXPECT_TRUE(loader.ErrorString().contains(QStringLiteral("could not be loaded"))) << loader.ErrorString().toStdString();
+    EXPECT_TRUE(loader.ErrorString().contains(QStringLiteral("could not be loaded")))
+        << loader.ErrorString().toStdString();
 
     // The host's own library is a shared library but no package.
     EXPECT_FALSE(loader.Load(QStringLiteral(LIRK_LIBRARY_FILE)));

@@ -16,14 +16,12 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QTabWidget>
-
 #include <gtest/gtest.h>
 
 namespace {
 
 // A screen that counts how often the shell asked it for its texts.
-class TCountingScreen : public lirk::TBaseChildFrm
-{
+class TCountingScreen : public lirk::TBaseChildFrm {
     Q_OBJECT
 public:
     explicit TCountingScreen(QWidget* parent = nullptr)
@@ -34,8 +32,7 @@ public:
     int translations = 0;
 };
 
-class ShellWindow : public ::testing::Test
-{
+class ShellWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -43,7 +40,8 @@ protected:
         auto scripted = std::make_unique<lirk::TScriptedDialogs>();
         boxes = scripted.get();
         lirk::SetDialogProvider(std::move(scripted));
-        window = std::make_unique<TMainWindow>(QList<TMenuRecord>{{QStringLiteral("Counting"), QStringLiteral("TCountingScreen")}});
+        window = std::make_unique<TMainWindow>(
+            QList<TMenuRecord> { { QStringLiteral("Counting"), QStringLiteral("TCountingScreen") } });
     }
     void TearDown() override
     {
@@ -69,7 +67,7 @@ TEST_F(ShellWindow, OpensAScreenByClassNameInATabCaptionedFromTheMenu)
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(window->Tabs()->count(), 1);
     EXPECT_EQ(window->Tabs()->tabText(0), QStringLiteral("Counting"));
-    EXPECT_NE(OpenCounting(), screen);  // every opening creates a new screen
+    EXPECT_NE(OpenCounting(), screen); // every opening creates a new screen
     EXPECT_EQ(window->Tabs()->count(), 2);
 }
 
@@ -86,11 +84,12 @@ TEST_F(ShellWindow, ALanguageChangeRetranslatesEveryOpenScreenOnce)
 {
     TCountingScreen* first = OpenCounting();
     TCountingScreen* second = OpenCounting();
-    const QString other = lirk::Langresu::Language() == QLatin1String("en") ? QStringLiteral("id") : QStringLiteral("en");
+    const QString other
+        = lirk::Langresu::Language() == QLatin1String("en") ? QStringLiteral("id") : QStringLiteral("en");
     ASSERT_TRUE(lirk::Langresu::SetLanguage(other));
     EXPECT_EQ(first->translations, 1);
     EXPECT_EQ(second->translations, 1);
-    lirk::Langresu::SetLanguage(other);  // no change, no second round
+    lirk::Langresu::SetLanguage(other); // no change, no second round
     EXPECT_EQ(first->translations, 1);
 }
 
@@ -102,8 +101,7 @@ TEST_F(ShellWindow, AnUnknownScreenIsReportedAndOpensNothing)
     EXPECT_TRUE(boxes->Boxes().first().Text.contains(QStringLiteral("TNoSuchScreen")));
 }
 
-class ShellLoginTest : public ::testing::Test
-{
+class ShellLoginTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -123,22 +121,19 @@ TEST_F(ShellLoginTest, SendsTheCredentialsInTheBodyAndTakesTheToken)
     EXPECT_EQ(result.token, QStringLiteral("t-123"));
     ASSERT_EQ(net->Requests().size(), 1);
     const lirk::TRestRequest& request = net->Requests().first();
-    EXPECT_TRUE(request.Query.isEmpty());  // never in the address, where logs would keep it
+    EXPECT_TRUE(request.Query.isEmpty()); // never in the address, where logs would keep it
     const QJsonObject body = QJsonDocument::fromJson(request.Body).object();
     EXPECT_EQ(body.value(QStringLiteral("user_name")).toString(), QStringLiteral("clerk"));
     EXPECT_EQ(body.value(QStringLiteral("password")).toString(), QStringLiteral("s3cret &=?"));
 }
 
-struct LoginFailureCase
-{
+struct LoginFailureCase {
     const char* name;
     lirk::TScriptedAnswer answer;
     const char* expectedText;
 };
 
-class ShellLoginFailure : public ShellLoginTest, public ::testing::WithParamInterface<LoginFailureCase>
-{
-};
+class ShellLoginFailure : public ShellLoginTest, public ::testing::WithParamInterface<LoginFailureCase> { };
 
 TEST_P(ShellLoginFailure, GivesNoTokenAndSaysWhy)
 {
@@ -150,15 +145,13 @@ TEST_P(ShellLoginFailure, GivesNoTokenAndSaysWhy)
         << result.error.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, ShellLoginFailure,
-    ::testing::Values(
-        LoginFailureCase{"wrong_password",
-                         lirk::TScriptedAnswer::Json(401, R"({"error":{"code":"unauthorized","message":"no"}})"),
-                         "user name or the password"},
-        LoginFailureCase{"no_token_in_answer", lirk::TScriptedAnswer::Json(200, R"({"user":"clerk"})"), "no token"},
-        LoginFailureCase{"server_down", lirk::TScriptedAnswer::Failure(lirk::TTransportFailure::ConnectionRefused),
-                         "refused"}),
+INSTANTIATE_TEST_SUITE_P(Failures, ShellLoginFailure,
+    ::testing::Values(LoginFailureCase { "wrong_password",
+                          lirk::TScriptedAnswer::Json(401, R"({"error":{"code":"unauthorized","message":"no"}})"),
+                          "user name or the password" },
+        LoginFailureCase { "no_token_in_answer", lirk::TScriptedAnswer::Json(200, R"({"user":"clerk"})"), "no token" },
+        LoginFailureCase {
+            "server_down", lirk::TScriptedAnswer::Failure(lirk::TTransportFailure::ConnectionRefused), "refused" }),
     [](const ::testing::TestParamInfo<LoginFailureCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,13 +4,11 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ShellRun
-{
+struct ShellRun {
     int exitCode = -1;
     QString out;
     QString err;
@@ -24,23 +22,23 @@ ShellRun RunShell(const QStringList& arguments)
     shell.setProcessEnvironment(env);
     shell.start(QStringLiteral(LIRK_SHELL_FILE), arguments);
     EXPECT_TRUE(shell.waitForFinished(60000));
-    return {shell.exitCode(), QString::fromLocal8Bit(shell.readAllStandardOutput()),
-            QString::fromLocal8Bit(shell.readAllStandardError())};
+    return { shell.exitCode(), QString::fromLocal8Bit(shell.readAllStandardOutput()),
+        QString::fromLocal8Bit(shell.readAllStandardError()) };
 }
 
 } // namespace
 
 TEST(ShellCommandLine, ListsTheRegisteredScreens)
 {
-    const ShellRun run = RunShell({QStringLiteral("--list-screens")});
+    const ShellRun run = RunShell({ QStringLiteral("--list-screens") });
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("TGoodsRecNotesFrm\nTGoodsRecNotesRepFrm\n"));
 }
 
 TEST(ShellCommandLine, ReportsAPackageThatDoesNotLoad)
 {
-    const ShellRun run = RunShell({QStringLiteral("--package"), QStringLiteral("/nonexistent/libvek.so"),
-                                   QStringLiteral("--list-screens")});
+    const ShellRun run = RunShell(
+        { QStringLiteral("--package"), QStringLiteral("/nonexistent/libvek.so"), QStringLiteral("--list-screens") });
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.err.contains(QStringLiteral("/nonexistent/libvek.so was not found"))) << run.err.toStdString();
 }
@@ -49,8 +47,8 @@ TEST(ShellCommandLine, SavesAScreenshotOfTheMainWindowAndQuits)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("shell.png"));
-    const ShellRun run = RunShell({QStringLiteral("--open"), QStringLiteral("TGoodsRecNotesRepFrm"),
-                                   QStringLiteral("--screenshot"), file, QStringLiteral("--quit")});
+    const ShellRun run = RunShell({ QStringLiteral("--open"), QStringLiteral("TGoodsRecNotesRepFrm"),
+        QStringLiteral("--screenshot"), file, QStringLiteral("--quit") });
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QImage picture(file);
     ASSERT_FALSE(picture.isNull());
@@ -59,8 +57,8 @@ TEST(ShellCommandLine, SavesAScreenshotOfTheMainWindowAndQuits)
 
 TEST(ShellCommandLine, AnUnattendedRunReportsProblemsWithoutWaitingOnABox)
 {
-    const ShellRun run = RunShell({QStringLiteral("--package"), QStringLiteral("/nonexistent/libvek.so"),
-                                   QStringLiteral("--open"), QStringLiteral("TNoSuchScreen"), QStringLiteral("--quit")});
+    const ShellRun run = RunShell({ QStringLiteral("--package"), QStringLiteral("/nonexistent/libvek.so"),
+        QStringLiteral("--open"), QStringLiteral("TNoSuchScreen"), QStringLiteral("--quit") });
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.err.contains(QStringLiteral("/nonexistent/libvek.so was not found"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("There is no screen named TNoSuchScreen"))) << run.err.toStdString();

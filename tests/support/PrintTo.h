@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
-
 #include <iosfwd>
 
 QT_BEGIN_NAMESPACE

@@ -1,7 +1,6 @@
 // One main for every test program: the application object exists before any test runs,
 // so widgets, event loops and the network stack behave as in the shell.
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)

@@ -3,7 +3,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-
 #include <gtest/gtest.h>
 
 using lirk::TClassRegistry;
@@ -28,19 +27,19 @@ TEST(ClassRegistry, SameClassTwiceIsHarmlessButANameCannotBeTakenOver)
     ASSERT_TRUE(lirk::RegisterClass<QLabel>());
     EXPECT_TRUE(lirk::RegisterClass<QLabel>());
     EXPECT_EQ(registry.Names().count(QStringLiteral("QLabel")), 1);
-    const bool takenOver = registry.Register(
-        {QStringLiteral("QLabel"), &QPushButton::staticMetaObject, [](QWidget* p) -> QWidget* { return new QPushButton(p); }});
+    const bool takenOver = registry.Register({ QStringLiteral("QLabel"), &QPushButton::staticMetaObject,
+        [](QWidget* p) -> QWidget* { return new QPushButton(p); } });
     EXPECT_FALSE(takenOver);
     EXPECT_EQ(registry.Find(QStringLiteral("QLabel"))->metaObject, &QLabel::staticMetaObject);
-    EXPECT_FALSE(registry.Register({QString(), &QLabel::staticMetaObject, {}}));
+    EXPECT_FALSE(registry.Register({ QString(), &QLabel::staticMetaObject, {} }));
     lirk::UnRegisterClass<QLabel>();
 }
 
 TEST(ClassRegistry, AClassRefusedItsNameCannotWithdrawTheOneHoldingIt)
 {
     auto& registry = TClassRegistry::Instance();
-    ASSERT_TRUE(registry.Register(
-        {QStringLiteral("QLabel"), &QPushButton::staticMetaObject, [](QWidget* p) -> QWidget* { return new QPushButton(p); }}));
+    ASSERT_TRUE(registry.Register({ QStringLiteral("QLabel"), &QPushButton::staticMetaObject,
+        [](QWidget* p) -> QWidget* { return new QPushButton(p); } }));
     EXPECT_FALSE(lirk::RegisterClass<QLabel>());
     EXPECT_FALSE(lirk::UnRegisterClass<QLabel>());
     ASSERT_NE(registry.Find(QStringLiteral("QLabel")), nullptr);

@@ -1,7 +1,6 @@
 // While a request runs, the window keeps repainting but what the user clicks or types is
 // dropped, not replayed afterwards: a double click on Save sends one note.
 #include "RestFixture.h"
-
 #include "host/rest/TInputBlocker.h"
 
 #include <QPushButton>
@@ -9,7 +8,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-
 #include <functional>
 
 namespace lirk::test {
@@ -17,8 +15,7 @@ namespace {
 
 using Input = std::function<void(QPushButton&)>;
 
-struct InputCase
-{
+struct InputCase {
     const char* name;
     Input send;
 };
@@ -34,27 +31,26 @@ QPoint centre(const QPushButton& button)
 }
 
 const QList<InputCase> kInputs = {
-    {"ClickOnTheWidget", [](QPushButton& b) { QTest::mouseClick(&b, Qt::LeftButton, {}, centre(b)); }},
-    {"ClickThroughTheWindowSystem",
-     [](QPushButton& b) {
-         QTest::mouseClick(b.window()->windowHandle(), Qt::LeftButton, {}, b.mapTo(b.window(), centre(b)));
-     }},
-    {"PostedClick",
-     [](QPushButton& b) {
-         const QPointF at = centre(b);
-         const QPointF global = b.mapToGlobal(at);
-         QCoreApplication::postEvent(&b, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                         Qt::LeftButton, Qt::NoModifier));
-         QCoreApplication::postEvent(&b, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                                                         Qt::NoButton, Qt::NoModifier));
-     }},
-    {"SpaceKey", [](QPushButton& b) { QTest::keyClick(&b, Qt::Key_Space); }},
-    {"SpaceKeyThroughTheWindowSystem",
-     [](QPushButton& b) { QTest::keyClick(b.window()->windowHandle(), Qt::Key_Space); }},
+    { "ClickOnTheWidget", [](QPushButton& b) { QTest::mouseClick(&b, Qt::LeftButton, {}, centre(b)); } },
+    { "ClickThroughTheWindowSystem",
+        [](QPushButton& b) {
+            QTest::mouseClick(b.window()->windowHandle(), Qt::LeftButton, {}, b.mapTo(b.window(), centre(b)));
+        } },
+    { "PostedClick",
+        [](QPushButton& b) {
+            const QPointF at = centre(b);
+            const QPointF global = b.mapToGlobal(at);
+            QCoreApplication::postEvent(&b,
+                new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(&b,
+                new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        } },
+    { "SpaceKey", [](QPushButton& b) { QTest::keyClick(&b, Qt::Key_Space); } },
+    { "SpaceKeyThroughTheWindowSystem",
+        [](QPushButton& b) { QTest::keyClick(b.window()->windowHandle(), Qt::Key_Space); } },
 };
 
-class InputBlockTest : public RestFixture, public ::testing::WithParamInterface<InputCase>
-{
+class InputBlockTest : public RestFixture, public ::testing::WithParamInterface<InputCase> {
 protected:
     void SetUp() override
     {
@@ -77,7 +73,7 @@ protected:
     }
 
     QWidget window;
-    QPushButton save{QStringLiteral("Save")};
+    QPushButton save { QStringLiteral("Save") };
     int clicks = 0;
 };
 
@@ -95,7 +91,7 @@ TEST_P(InputBlockTest, InputDuringARequestIsDroppedNotReplayed)
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { ++ticks; });
     ticker.start(5);
     net->Expect("GET", "/slow",
-                TScriptedAnswer::Json(200, "[]").After(std::chrono::milliseconds(120), [&] { GetParam().send(save); }));
+        TScriptedAnswer::Json(200, "[]").After(std::chrono::milliseconds(120), [&] { GetParam().send(save); }));
     EXPECT_TRUE(RestGet(QStringLiteral("/slow"), nullptr));
     EXPECT_FALSE(TInputBlocker::Active());
     Settle();
@@ -104,7 +100,7 @@ TEST_P(InputBlockTest, InputDuringARequestIsDroppedNotReplayed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, InputBlockTest, ::testing::ValuesIn(kInputs),
-                         [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RestFixture, ADoubleClickOnSaveSendsOneNote)
 {
@@ -121,13 +117,12 @@ TEST_F(RestFixture, ADoubleClickOnSaveSendsOneNote)
         auto tables = std::make_unique<TTableList>();
         tables->AddTable(QStringLiteral("master"), &master, ttMaster);
         RestPost(QStringLiteral("/vek/v1/trans/grn"), std::move(tables), nullptr, nullptr,
-                 [&](const TRestResponse&) { ++saved; });
+            [&](const TRestResponse&) { ++saved; });
     });
     const QPoint at = save.mapTo(&window, save.rect().center());
     net->Expect("POST", "/vek/v1/trans/grn",
-                TScriptedAnswer::Json(201, "{}").After(std::chrono::milliseconds(100), [&] {
-                    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
-                }));
+        TScriptedAnswer::Json(201, "{}").After(
+            std::chrono::milliseconds(100), [&] { QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at); }));
 
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
     QTest::qWait(50);
@@ -159,10 +154,9 @@ TEST_F(RestFixture, DraggingDuringARequestMovesNoSelection)
     send(QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
     ASSERT_EQ(grid.currentIndex().row(), 0);
 
-    net->Expect("GET", "/note",
-                TScriptedAnswer::Json(200, "[]").After(std::chrono::milliseconds(50), [&] {
-                    send(QEvent::MouseMove, fifth, Qt::NoButton, Qt::LeftButton);
-                }));
+    net->Expect("GET", "/note", TScriptedAnswer::Json(200, "[]").After(std::chrono::milliseconds(50), [&] {
+        send(QEvent::MouseMove, fifth, Qt::NoButton, Qt::LeftButton);
+    }));
     EXPECT_TRUE(RestGet(QStringLiteral("/note"), nullptr));
     send(QEvent::MouseButtonRelease, first, Qt::LeftButton, Qt::NoButton);
 

@@ -2,22 +2,18 @@
 // decoded query, bearer token), a server that does not answer in time is a timeout, and a
 // port where nothing listens is a refused connection.
 #include "RestFixture.h"
-
 #include "host/rest/TQtRestTransport.h"
 
 #include <QTcpServer>
-
-#include <httplib.h>
-
 #include <chrono>
+#include <httplib.h>
 #include <mutex>
 #include <thread>
 
 namespace lirk::test {
 namespace {
 
-class LocalServer
-{
+class LocalServer {
 public:
     LocalServer()
     {
@@ -30,12 +26,12 @@ public:
             }
             res.set_content(R"({"data":[{"grn_id":11,"grn_no":"GRN-11"}],)"
                             R"("paging":{"page":1,"page_rows":20,"total_rows":1,"total_pages":1}})",
-                            "application/json");
+                "application/json");
         });
         m_server.Patch("/vek/v1/trans/grn/11", [](const httplib::Request&, httplib::Response& res) {
             res.status = 409;
-            res.set_content(R"({"error":{"code":"conflict","message":"Someone else changed this note."}})",
-                            "application/json");
+            res.set_content(
+                R"({"error":{"code":"conflict","message":"Someone else changed this note."}})", "application/json");
         });
         m_server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
             std::this_thread::sleep_for(std::chrono::milliseconds(800));
@@ -88,8 +84,7 @@ int FreePort()
     return port;
 }
 
-class QtTransportTest : public RestFixture
-{
+class QtTransportTest : public RestFixture {
 protected:
     void SetUp() override
     {
@@ -118,11 +113,11 @@ TEST_F(QtTransportTest, ARequestTravelsAndFailuresAreToldApart)
     bag->AddQueryStringParam(QStringLiteral("q"), QStringLiteral("Müller & Co/50%"));
     bag->AddQueryStringParam(QStringLiteral("page"), QStringLiteral("1"));
     int completions = 0;
-    ASSERT_TRUE(RestGet(QStringLiteral("/vek/v1/trans/grn"), &list, std::move(bag), nullptr, &handler,
-                        [&](const TRestResponse& r) {
-                            ++completions;
-                            EXPECT_EQ(r.StatusCode(), 200);
-                        }));
+    ASSERT_TRUE(RestGet(
+        QStringLiteral("/vek/v1/trans/grn"), &list, std::move(bag), nullptr, &handler, [&](const TRestResponse& r) {
+            ++completions;
+            EXPECT_EQ(r.StatusCode(), 200);
+        }));
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(server.Authorization(), "Bearer tok-123");
     EXPECT_EQ(server.Q(), "Müller & Co/50%");
@@ -158,7 +153,8 @@ TEST_F(QtTransportTest, NoServerAddressIsAClearError)
     boxes->Answer(TMsgKind::Error, mrOk);
     EXPECT_FALSE(RestGet(QStringLiteral("/x"), &list));
     ASSERT_EQ(boxes->Boxes().size(), 1);
-    EXPECT_TRUE(boxes->Boxes()[0].Text.contains(QStringLiteral("server address"))) << boxes->Boxes()[0].Text.toStdString();
+    EXPECT_TRUE(boxes->Boxes()[0].Text.contains(QStringLiteral("server address")))
+        << boxes->Boxes()[0].Text.toStdString();
 }
 
 } // namespace

@@ -10,13 +10,11 @@
 #include "tests/support/PrintTo.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace lirk::test {
 
-class RestFixture : public ::testing::Test
-{
+class RestFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -6,14 +6,12 @@
 namespace lirk::test {
 namespace {
 
-struct NoPaging : TPagingSink
-{
+struct NoPaging : TPagingSink {
     void SetPaging(const TPagingInfo&) override { ++calls; }
     int calls = 0;
 };
 
-struct FailureCase
-{
+struct FailureCase {
     const char* name;
     TScriptedAnswer answer;
     TRestErrorKind kind;
@@ -23,9 +21,7 @@ struct FailureCase
 
 enum class Reporter { ErrorHandler, OwnBox };
 
-class GetFailureTest : public RestFixture, public ::testing::WithParamInterface<std::tuple<FailureCase, Reporter>>
-{
-};
+class GetFailureTest : public RestFixture, public ::testing::WithParamInterface<std::tuple<FailureCase, Reporter>> { };
 
 const QByteArray kFilled = R"([{"grn_id":1,"grn_no":"GRN-1","grn_date":"2025-01-02"},{"grn_id":2,"grn_no":"GRN-2"}])";
 
@@ -43,10 +39,10 @@ TEST_P(GetFailureTest, ReportsOnceAndChangesNothing)
     net->Expect("GET", "/vek/v1/trans/grn", c.answer);
     boxes->Answer(TMsgKind::Error, mrOk);
 
-    const bool ok = RestGet(QStringLiteral("/vek/v1/trans/grn"), &list, nullptr, &paging,
-                            reporter == Reporter::ErrorHandler ? &handler : nullptr,
-                            [&](const TRestResponse&) { ++completions; },
-                            [&](const TRestError& e) { errors.append(e); });
+    const bool ok = RestGet(
+        QStringLiteral("/vek/v1/trans/grn"), &list, nullptr, &paging,
+        reporter == Reporter::ErrorHandler ? &handler : nullptr, [&](const TRestResponse&) { ++completions; },
+        [&](const TRestError& e) { errors.append(e); });
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(completions, 0);
@@ -70,43 +66,43 @@ TEST_P(GetFailureTest, ReportsOnceAndChangesNothing)
 const char* kErrorJson400 = R"({"error":{"code":"invalid","message":"The status is not valid.",
                                  "fields":{"status":"must be 1 to 7","as_of":"not a date"}}})";
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, GetFailureTest,
+INSTANTIATE_TEST_SUITE_P(Kinds, GetFailureTest,
     ::testing::Combine(
         ::testing::Values(
-            FailureCase{"Refused", TScriptedAnswer::Failure(TTransportFailure::ConnectionRefused),
-                        TRestErrorKind::ConnectionRefused, 0,
-                        {"connection was refused", "The data shown has not changed."}},
-            FailureCase{"HostNotFound", TScriptedAnswer::Failure(TTransportFailure::HostNotFound),
-                        TRestErrorKind::HostNotFound, 0, {"could not be found", "server address"}},
-            FailureCase{"Timeout", TScriptedAnswer::Failure(TTransportFailure::Timeout), TRestErrorKind::Timeout, 0,
-                        {"did not answer in time", "Please try again."}},
-            FailureCase{"Http400WithErrorJson", TScriptedAnswer::Json(400, kErrorJson400), TRestErrorKind::Http, 400,
-                        {"did not accept", "The status is not valid.", "- status: must be 1 to 7\n- as_of: not a date"}},
-            FailureCase{"Http401", TScriptedAnswer::Json(401, R"({"error":{"code":"auth","message":"Token expired."}})"),
-                        TRestErrorKind::Http, 401, {"log in again", "Token expired."}},
-            FailureCase{"Http409", TScriptedAnswer::Json(409, R"({"error":{"code":"conflict","message":"Changed by Ann."}})"),
-                        TRestErrorKind::Http, 409, {"changed in the meantime", "Changed by Ann."}},
-            FailureCase{"Http500NotJson", TScriptedAnswer::Json(500, "<html>Internal error</html>"),
-                        TRestErrorKind::Http, 500, {"ran into a problem (error 500)"}},
-            FailureCase{"BodyNotJson", TScriptedAnswer::Json(200, "<html>hello</html>"), TRestErrorKind::BadBody, 200,
-                        {"could not be read", "not JSON"}},
-            FailureCase{"BodyEmpty", TScriptedAnswer::Json(200, ""), TRestErrorKind::BadBody, 200, {"empty"}},
-            FailureCase{"BodyTruncated", TScriptedAnswer::Json(200, R"({"data":[{"grn_id":1})"),
-                        TRestErrorKind::BadBody, 200, {"could not be read"}},
-            FailureCase{"NoDataMember", TScriptedAnswer::Json(200, R"({"rows":[]})"), TRestErrorKind::BadBody, 200,
-                        {"no \"data\""}},
-            FailureCase{"DataNotRows", TScriptedAnswer::Json(200, R"({"data":"x"})"), TRestErrorKind::BadBody, 200,
-                        {"holds no rows"}},
-            FailureCase{"MemberOfWrongType",
-                        TScriptedAnswer::Json(200, R"({"data":[{"grn_id":7},{"grn_id":"seven"}]})"),
-                        TRestErrorKind::BadBody, 200, {"grn_id"}},
-            FailureCase{"TextTooLong",
-                        TScriptedAnswer::Json(200, R"({"data":[{"grn_no":"0123456789012345678901234567890"}]})"),
-                        TRestErrorKind::BadBody, 200, {"grn_no"}},
-            FailureCase{"PagingNotCounts",
-                        TScriptedAnswer::Json(200, R"({"data":[],"paging":{"page":"x","page_rows":20,"total_rows":1}})"),
-                        TRestErrorKind::BadBody, 200, {"page"}}),
+            FailureCase { "Refused", TScriptedAnswer::Failure(TTransportFailure::ConnectionRefused),
+                TRestErrorKind::ConnectionRefused, 0, { "connection was refused", "The data shown has not changed." } },
+            FailureCase { "HostNotFound", TScriptedAnswer::Failure(TTransportFailure::HostNotFound),
+                TRestErrorKind::HostNotFound, 0, { "could not be found", "server address" } },
+            FailureCase { "Timeout", TScriptedAnswer::Failure(TTransportFailure::Timeout), TRestErrorKind::Timeout, 0,
+                { "did not answer in time", "Please try again." } },
+            FailureCase { "Http400WithErrorJson", TScriptedAnswer::Json(400, kErrorJson400), TRestErrorKind::Http, 400,
+                { "did not accept", "The status is not valid.", "- status: must be 1 to 7\n- as_of: not a date" } },
+            FailureCase { "Http401",
+                TScriptedAnswer::Json(401, R"({"error":{"code":"auth","message":"Token expired."}})"),
+                TRestErrorKind::Http, 401, { "log in again", "Token expired." } },
+            FailureCase { "Http409",
+                TScriptedAnswer::Json(409, R"({"error":{"code":"conflict","message":"Changed by Ann."}})"),
+                TRestErrorKind::Http, 409, { "changed in the meantime", "Changed by Ann." } },
+            FailureCase { "Http500NotJson", TScriptedAnswer::Json(500, "<html>Internal error</html>"),
+                TRestErrorKind::Http, 500, { "ran into a problem (error 500)" } },
+            FailureCase { "BodyNotJson", TScriptedAnswer::Json(200, "<html>hello</html>"), TRestErrorKind::BadBody, 200,
+                { "could not be read", "not JSON" } },
+            FailureCase { "BodyEmpty", TScriptedAnswer::Json(200, ""), TRestErrorKind::BadBody, 200, { "empty" } },
+            FailureCase { "BodyTruncated", TScriptedAnswer::Json(200, R"({"data":[{"grn_id":1})"),
+                TRestErrorKind::BadBody, 200, { "could not be read" } },
+            FailureCase { "NoDataMember", TScriptedAnswer::Json(200, R"({"rows":[]})"), TRestErrorKind::BadBody, 200,
+                { "no \"data\"" } },
+            FailureCase { "DataNotRows", TScriptedAnswer::Json(200, R"({"data":"x"})"), TRestErrorKind::BadBody, 200,
+                { "holds no rows" } },
+            FailureCase { "MemberOfWrongType",
+                TScriptedAnswer::Json(200, R"({"data":[{"grn_id":7},{"grn_id":"seven"}]})"), TRestErrorKind::BadBody,
+                200, { "grn_id" } },
+            FailureCase { "TextTooLong",
+                TScriptedAnswer::Json(200, R"({"data":[{"grn_no":"0123456789012345678901234567890"}]})"),
+                TRestErrorKind::BadBody, 200, { "grn_no" } },
+            FailureCase { "PagingNotCounts",
+                TScriptedAnswer::Json(200, R"({"data":[],"paging":{"page":"x","page_rows":20,"total_rows":1}})"),
+                TRestErrorKind::BadBody, 200, { "page" } }),
         ::testing::Values(Reporter::ErrorHandler, Reporter::OwnBox)),
     [](const ::testing::TestParamInfo<std::tuple<FailureCase, Reporter>>& info) {
         return std::string(std::get<0>(info.param).name)
@@ -114,17 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // What a clerk is told after a failed change depends on whether the server may have done it.
-struct WriteCase
-{
+struct WriteCase {
     const char* name;
     QByteArray method;
     TScriptedAnswer answer;
     QStringList says;
 };
 
-class WriteFailureTest : public RestFixture, public ::testing::WithParamInterface<WriteCase>
-{
-};
+class WriteFailureTest : public RestFixture, public ::testing::WithParamInterface<WriteCase> { };
 
 TEST_P(WriteFailureTest, TellsWhatBecameOfTheChange)
 {
@@ -159,34 +152,35 @@ TEST_P(WriteFailureTest, TellsWhatBecameOfTheChange)
         EXPECT_TRUE(shown.contains(part)) << "missing \"" << part.toStdString() << "\" in: " << shown.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Writes, WriteFailureTest,
-    ::testing::Values(
-        WriteCase{"PostRefused", "POST", TScriptedAnswer::Failure(TTransportFailure::ConnectionRefused),
-                  {"Nothing was saved."}},
-        WriteCase{"PostTimeout", "POST", TScriptedAnswer::Failure(TTransportFailure::Timeout),
-                  {"did not answer in time", "not known whether the change was saved", "reload"}},
-        WriteCase{"PostGatewayTimeout", "POST", TScriptedAnswer::Json(504, ""), {"not known whether the change was saved"}},
-        WriteCase{"PatchRejected", "PATCH",
-                  TScriptedAnswer::Json(422, R"({"error":{"code":"invalid","message":"Received quantity exceeds the order."}})"),
-                  {"Nothing was saved.", "Received quantity exceeds the order."}},
-        WriteCase{"DeleteConflict", "DELETE",
-                  TScriptedAnswer::Json(409, R"({"error":{"code":"conflict","message":"The note is released."}})"),
-                  {"Nothing was deleted.", "The note is released."}},
-        WriteCase{"DeleteTimeout", "DELETE", TScriptedAnswer::Failure(TTransportFailure::Timeout),
-                  {"not known whether the data was deleted"}}),
+INSTANTIATE_TEST_SUITE_P(Writes, WriteFailureTest,
+    ::testing::Values(WriteCase { "PostRefused", "POST", TScriptedAnswer::Failure(TTransportFailure::ConnectionRefused),
+                          { "Nothing was saved." } },
+        WriteCase { "PostTimeout", "POST", TScriptedAnswer::Failure(TTransportFailure::Timeout),
+            { "did not answer in time", "not known whether the change was saved", "reload" } },
+        WriteCase { "PostGatewayTimeout", "POST", TScriptedAnswer::Json(504, ""),
+            { "not known whether the change was saved" } },
+        WriteCase { "PatchRejected", "PATCH",
+            TScriptedAnswer::Json(
+                422, R"({"error":{"code":"invalid","message":"Received quantity exceeds the order."}})"),
+            { "Nothing was saved.", "Received quantity exceeds the order." } },
+        WriteCase { "DeleteConflict", "DELETE",
+            TScriptedAnswer::Json(409, R"({"error":{"code":"conflict","message":"The note is released."}})"),
+            { "Nothing was deleted.", "The note is released." } },
+        WriteCase { "DeleteTimeout", "DELETE", TScriptedAnswer::Failure(TTransportFailure::Timeout),
+            { "not known whether the data was deleted" } }),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RestFixture, HandlerKeepsTheBackendsErrorForTheScreen)
 {
     TErrorHandler handler;
     net->Expect("PATCH", "/vek/v1/trans/grn/3/status",
-                TScriptedAnswer::Json(409, R"({"error":{"code":"stale","message":"Reload the note.","fields":{"data_status":"is 3"}}})"));
+        TScriptedAnswer::Json(
+            409, R"({"error":{"code":"stale","message":"Reload the note.","fields":{"data_status":"is 3"}}})"));
     boxes->Answer(TMsgKind::Error, mrOk);
     auto bag = std::make_unique<THttpParams>();
     bag->AddPathParam(QStringLiteral("grn_id"), 3);
     RestPatch(QStringLiteral("/vek/v1/trans/grn/{grn_id}/status"), QStringLiteral(R"({"auth_action":4})"),
-              std::move(bag), &handler);
+        std::move(bag), &handler);
     ASSERT_TRUE(handler.LastRequestError().has_value());
     const TRestError& e = *handler.LastRequestError();
     EXPECT_EQ(e.HttpStatus(), 409);
@@ -196,9 +190,8 @@ TEST_F(RestFixture, HandlerKeepsTheBackendsErrorForTheScreen)
     EXPECT_EQ(e.Fields()[0].first, QStringLiteral("data_status"));
 }
 
-class DetailAllOrNothingTest : public RestFixture, public ::testing::WithParamInterface<std::pair<const char*, QByteArray>>
-{
-};
+class DetailAllOrNothingTest : public RestFixture,
+                               public ::testing::WithParamInterface<std::pair<const char*, QByteArray>> { };
 
 TEST_P(DetailAllOrNothingTest, NoTableChangesWhenOneCannotBeFilled)
 {
@@ -226,7 +219,7 @@ TEST_P(DetailAllOrNothingTest, NoTableChangesWhenOneCannotBeFilled)
     int completions = 0;
 
     EXPECT_FALSE(RestGetDetail(QStringLiteral("/vek/v1/trans/grn/{grn_id}"), std::move(tables), false, std::move(bag),
-                               nullptr, [&](const TRestResponse&) { ++completions; }));
+        nullptr, [&](const TRestResponse&) { ++completions; }));
 
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(master.ToJsonArray(), m);
@@ -237,11 +230,12 @@ TEST_P(DetailAllOrNothingTest, NoTableChangesWhenOneCannotBeFilled)
     EXPECT_TRUE(boxes->Boxes()[0].Text.contains(QStringLiteral("could not be read")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, DetailAllOrNothingTest,
+INSTANTIATE_TEST_SUITE_P(Answers, DetailAllOrNothingTest,
     ::testing::Values(
-        std::make_pair("LastTableHasWrongType", QByteArray(R"({"master":{"grn_id":2,"po_no":"NEW"},"details":[{"qty":5}],"auth":[{"auth_seq":"first"}]})")),
-        std::make_pair("MiddleTableWrongType", QByteArray(R"({"master":{"grn_id":2,"po_no":"NEW"},"details":[{"qty":"x"}],"auth":[]})")),
+        std::make_pair("LastTableHasWrongType",
+            QByteArray(R"({"master":{"grn_id":2,"po_no":"NEW"},"details":[{"qty":5}],"auth":[{"auth_seq":"first"}]})")),
+        std::make_pair("MiddleTableWrongType",
+            QByteArray(R"({"master":{"grn_id":2,"po_no":"NEW"},"details":[{"qty":"x"}],"auth":[]})")),
         std::make_pair("TableMissing", QByteArray(R"({"master":{"grn_id":2,"po_no":"NEW"},"details":[{"qty":5}]})")),
         std::make_pair("MasterIsArray", QByteArray(R"({"master":[{"grn_id":2},{"grn_id":3}],"details":[],"auth":[]})")),
         std::make_pair("DetailIsObject", QByteArray(R"({"master":{"grn_id":2},"details":{"qty":5},"auth":[]})")),
@@ -256,8 +250,7 @@ TEST_F(RestFixture, RequestsThatCannotBeMadeAreNotSent)
     TErrorHandler handler;
     int completions = 0;
     const TCompleteProc complete = [&](const TRestResponse&) { ++completions; };
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::function<bool()> run;
         QString says;
@@ -265,34 +258,37 @@ TEST_F(RestFixture, RequestsThatCannotBeMadeAreNotSent)
     TRecordSet master;
     DeclareList(master);
     const QList<Case> cases = {
-        {"IdBeyondThirtyTwoBits",
-         [&] {
-             auto bag = std::make_unique<THttpParams>();
-             bag->AddParam(QStringLiteral("po_id"), qint64(5000000000), pdtInteger, ptPath);
-             return RestDelete(QStringLiteral("/vek/v1/trans/grn/{po_id}"), std::move(bag), &handler, complete);
-         },
-         QStringLiteral("5000000000")},
-        {"PlaceholderWithoutValue",
-         [&] { return RestDelete(QStringLiteral("/vek/v1/trans/grn/{grn_id}"), nullptr, &handler, complete); },
-         QStringLiteral("grn_id")},
-        {"JsonTextMalformed",
-         [&] { return RestPatch(QStringLiteral("/x"), QStringLiteral("{\"auth_action\":"), nullptr, &handler, complete); },
-         QStringLiteral("not well-formed")},
-        {"TableListWithoutRecordSet",
-         [&] {
-             auto tables = std::make_unique<TTableList>();
-             tables->AddTable(QStringLiteral("master"), &master, ttMaster);
-             tables->AddTable(QStringLiteral("details"), nullptr, ttDetail);
-             return RestPost(QStringLiteral("/x"), std::move(tables), nullptr, &handler, complete);
-         },
-         QStringLiteral("\"details\"")},
-        {"DetailWithoutRecordSet",
-         [&] {
-             auto tables = std::make_unique<TTableList>();
-             tables->AddTable(QStringLiteral("master"), nullptr, ttMaster);
-             return RestGetDetail(QStringLiteral("/x"), std::move(tables), true, nullptr, &handler, complete);
-         },
-         QStringLiteral("\"master\"")},
+        { "IdBeyondThirtyTwoBits",
+            [&] {
+                auto bag = std::make_unique<THttpParams>();
+                bag->AddParam(QStringLiteral("po_id"), qint64(5000000000), pdtInteger, ptPath);
+                return RestDelete(QStringLiteral("/vek/v1/trans/grn/{po_id}"), std::move(bag), &handler, complete);
+            },
+            QStringLiteral("5000000000") },
+        { "PlaceholderWithoutValue",
+            [&] { return RestDelete(QStringLiteral("/vek/v1/trans/grn/{grn_id}"), nullptr, &handler, complete); },
+            QStringLiteral("grn_id") },
+        { "JsonTextMalformed",
+            [&] {
+                return RestPatch(
+                    QStringLiteral("/x"), QStringLiteral("{\"auth_action\":"), nullptr, &handler, complete);
+            },
+            QStringLiteral("not well-formed") },
+        { "TableListWithoutRecordSet",
+            [&] {
+                auto tables = std::make_unique<TTableList>();
+                tables->AddTable(QStringLiteral("master"), &master, ttMaster);
+                tables->AddTable(QStringLiteral("details"), nullptr, ttDetail);
+                return RestPost(QStringLiteral("/x"), std::move(tables), nullptr, &handler, complete);
+            },
+            QStringLiteral("\"details\"") },
+        { "DetailWithoutRecordSet",
+            [&] {
+                auto tables = std::make_unique<TTableList>();
+                tables->AddTable(QStringLiteral("master"), nullptr, ttMaster);
+                return RestGetDetail(QStringLiteral("/x"), std::move(tables), true, nullptr, &handler, complete);
+            },
+            QStringLiteral("\"master\"") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,8 +310,9 @@ TEST_F(RestFixture, WithoutReportingAFailureOnlyReachesTheErrorCallback)
     TErrorHandler handler;
     net->Expect("GET", "/x", TScriptedAnswer::Failure(TTransportFailure::ConnectionRefused));
     int errors = 0;
-    EXPECT_FALSE(RestGet(QStringLiteral("/x"), nullptr, nullptr, nullptr, &handler, nullptr,
-                         [&](const TRestError&) { ++errors; }, true, false));
+    EXPECT_FALSE(RestGet(
+        QStringLiteral("/x"), nullptr, nullptr, nullptr, &handler, nullptr, [&](const TRestError&) { ++errors; }, true,
+        false));
     EXPECT_EQ(errors, 1);
     EXPECT_TRUE(boxes->Boxes().isEmpty());
     EXPECT_FALSE(handler.LastRequestError().has_value());
@@ -326,12 +323,12 @@ TEST_F(RestFixture, ARecordSetDestroyedDuringTheRequestIsLeftAlone)
     auto list = std::make_unique<TRecordSet>();
     DeclareList(*list);
     int completions = 0;
-    net->Expect("GET", "/x",
-                TScriptedAnswer::Json(200, R"({"data":[{"grn_id":1}]})").After(std::chrono::milliseconds(1), [&] {
-                    list.reset();
-                }));
-    EXPECT_FALSE(RestGet(QStringLiteral("/x"), list.get(), nullptr, nullptr, nullptr,
-                         [&](const TRestResponse&) { ++completions; }));
+    net->Expect(
+        "GET", "/x", TScriptedAnswer::Json(200, R"({"data":[{"grn_id":1}]})").After(std::chrono::milliseconds(1), [&] {
+            list.reset();
+        }));
+    EXPECT_FALSE(RestGet(
+        QStringLiteral("/x"), list.get(), nullptr, nullptr, nullptr, [&](const TRestResponse&) { ++completions; }));
     EXPECT_EQ(completions, 0);
     EXPECT_TRUE(boxes->Boxes().isEmpty());
 }
@@ -353,7 +350,7 @@ TEST_F(RestFixture, TheRoutineOwnsBagAndListOnEveryPath)
     };
     const QString path = QStringLiteral("/t/{id}");
     boxes->SetAutoAcknowledge(true);
-    for (const QVariant& id : {QVariant(1), QVariant(qint64(1) << 40)}) {
+    for (const QVariant& id : { QVariant(1), QVariant(qint64(1) << 40) }) {
         const bool sent = id.toLongLong() == 1;
         if (sent) {
             net->Expect("GET", "/t/1", TScriptedAnswer::Json(200, "[]"));

@@ -10,14 +10,12 @@
 namespace lirk::test {
 namespace {
 
-struct RecordedPaging : TPagingSink
-{
+struct RecordedPaging : TPagingSink {
     void SetPaging(const TPagingInfo& paging) override { calls.append(paging); }
     QList<TPagingInfo> calls;
 };
 
-class RoutinesTest : public RestFixture
-{
+class RoutinesTest : public RestFixture {
 protected:
     void SetUp() override
     {
@@ -33,7 +31,7 @@ protected:
 TEST_F(RoutinesTest, GetSendsTheBagInOrderAndFillsRowsAndPaging)
 {
     net->Expect("GET", "/vek/v1/trans/grn",
-                TScriptedAnswer::Json(200, R"({"data":[{"grn_id":5,"grn_no":"GRN-5","grn_date":"2025-03-15"},
+        TScriptedAnswer::Json(200, R"({"data":[{"grn_id":5,"grn_no":"GRN-5","grn_date":"2025-03-15"},
                                                {"grn_id":6,"grn_no":"GRN-6","grn_date":null}],
                                        "paging":{"page":2,"page_rows":20,"total_rows":25,"total_pages":2}})"));
     auto bag = std::make_unique<THttpParams>();
@@ -47,10 +45,10 @@ TEST_F(RoutinesTest, GetSendsTheBagInOrderAndFillsRowsAndPaging)
 
     const TRestRequest& sent = net->LastRequest();
     EXPECT_EQ(sent.Method, "GET");
-    const QList<TQueryItem> expected = {{QStringLiteral("mode"), QStringLiteral("list"), pdtString},
-                                        {QStringLiteral("cc_prj_id"), QStringLiteral("0"), pdtInteger},
-                                        {QStringLiteral("start_date"), QStringLiteral("2025-03-15"), pdtDate},
-                                        {QStringLiteral("page"), QStringLiteral("2"), pdtString}};
+    const QList<TQueryItem> expected = { { QStringLiteral("mode"), QStringLiteral("list"), pdtString },
+        { QStringLiteral("cc_prj_id"), QStringLiteral("0"), pdtInteger },
+        { QStringLiteral("start_date"), QStringLiteral("2025-03-15"), pdtDate },
+        { QStringLiteral("page"), QStringLiteral("2"), pdtString } };
     EXPECT_EQ(sent.Query, expected);
     EXPECT_EQ(sent.Header("authorization"), "Bearer tok-123");
     EXPECT_TRUE(sent.Body.isEmpty());
@@ -59,7 +57,7 @@ TEST_F(RoutinesTest, GetSendsTheBagInOrderAndFillsRowsAndPaging)
     EXPECT_EQ(list.AsString(u"grn_no"), QStringLiteral("GRN-5"));
     EXPECT_EQ(list.AsDate(u"grn_date"), QDate(2025, 3, 15));
     ASSERT_EQ(paging.calls.size(), 1);
-    EXPECT_EQ(paging.calls[0], (TPagingInfo{2, 20, 25, 2}));
+    EXPECT_EQ(paging.calls[0], (TPagingInfo { 2, 20, 25, 2 }));
     EXPECT_EQ(completions, 1);
 }
 
@@ -96,8 +94,7 @@ TEST_F(RoutinesTest, GetFillsAReadOnlySetAndKeepsItReadOnly)
     EXPECT_TRUE(list.ReadOnly());
 }
 
-class DocumentTest : public RoutinesTest
-{
+class DocumentTest : public RoutinesTest {
 protected:
     void SetUp() override
     {
@@ -137,19 +134,19 @@ protected:
 
 TEST_F(DocumentTest, GetDetailFillsEveryTableAndAppliesTheReadOnlyFlag)
 {
-    for (const bool readOnly : {true, false}) {
+    for (const bool readOnly : { true, false }) {
         SCOPED_TRACE(readOnly);
         net->Expect("GET", "/vek/v1/trans/grn/12",
-                    TScriptedAnswer::Json(200, R"({"master":{"grn_id":12,"po_no":"PO-1","data_status":2},
+            TScriptedAnswer::Json(200, R"({"master":{"grn_id":12,"po_no":"PO-1","data_status":2},
                                            "details":[{"item_id":1,"qty":2.5},{"item_id":2,"qty":1}],
                                            "auth":[{"auth_seq":1}]})"));
-        EXPECT_TRUE(RestGetDetail(QStringLiteral("/vek/v1/trans/grn/{grn_id}"), Document(), readOnly, Id(12), &handler,
-                                  countCompletion));
+        EXPECT_TRUE(RestGetDetail(
+            QStringLiteral("/vek/v1/trans/grn/{grn_id}"), Document(), readOnly, Id(12), &handler, countCompletion));
         EXPECT_EQ(master.RecordCount(), 1);
         EXPECT_EQ(master.AsString(u"po_no"), QStringLiteral("PO-1"));
         EXPECT_EQ(details.RecordCount(), 2);
         EXPECT_EQ(auth.RecordCount(), 1);
-        for (TRecordSet* set : {&master, &details, &auth})
+        for (TRecordSet* set : { &master, &details, &auth })
             EXPECT_EQ(set->ReadOnly(), readOnly);
     }
     EXPECT_EQ(completions, 2);
@@ -171,7 +168,7 @@ TEST_F(DocumentTest, PostSendsTheDocumentInListOrder)
     EXPECT_LT(body.indexOf("\"details\":["), body.indexOf("\"auth\":[")) << body.toStdString();
     const QJsonObject doc = QJsonDocument::fromJson(body).object();
     EXPECT_EQ(doc.value(QStringLiteral("master")).toObject().value(QStringLiteral("po_no")).toString(),
-              QStringLiteral("PO-7"));
+        QStringLiteral("PO-7"));
     EXPECT_EQ(doc.value(QStringLiteral("details")).toArray().size(), 2);
     EXPECT_EQ(doc.value(QStringLiteral("auth")).toArray().size(), 2);
     EXPECT_EQ(completions, 1);
@@ -181,16 +178,16 @@ TEST_F(DocumentTest, PatchSendsTablesOrTextToThePathOfTheNote)
 {
     Fill(master, R"({"grn_id":12,"po_no":"PO-1","data_status":1})");
     net->Expect("PATCH", "/vek/v1/trans/grn/12", TScriptedAnswer::Json(200, "{}"));
-    EXPECT_TRUE(RestPatch(QStringLiteral("/vek/v1/trans/grn/{grn_id}"), Document(false), Id(12), &handler,
-                          countCompletion));
+    EXPECT_TRUE(
+        RestPatch(QStringLiteral("/vek/v1/trans/grn/{grn_id}"), Document(false), Id(12), &handler, countCompletion));
     EXPECT_FALSE(net->LastRequest().Body.contains("\"auth\""));
 
     const QString text = QStringLiteral(R"({"auth_action":2,"auth_comment":""})");
     net->Expect("PATCH", "/vek/v1/trans/grn/12/status", TScriptedAnswer::Json(204, ""));
     auto bag = std::make_unique<THttpParams>();
     bag->AddPathParam(QStringLiteral("grn_id"), 12);
-    EXPECT_TRUE(RestPatch(QStringLiteral("/vek/v1/trans/grn/{grn_id}/status"), text, std::move(bag), &handler,
-                          countCompletion));
+    EXPECT_TRUE(RestPatch(
+        QStringLiteral("/vek/v1/trans/grn/{grn_id}/status"), text, std::move(bag), &handler, countCompletion));
     EXPECT_EQ(net->LastRequest().Body, text.toUtf8());
     EXPECT_EQ(completions, 2);
 }
@@ -208,8 +205,10 @@ TEST_F(RoutinesTest, LookupJoinsAPathWithoutSlashAndItsQueryText)
     TRecordSet locations;
     locations.AddField(QStringLiteral("loc_id"), TFieldType::Integer);
     locations.AddField(QStringLiteral("loc_name"), TFieldType::String, 255);
-    net->Expect("GET", "/dru/v1/master/locations", TScriptedAnswer::Json(200, R"({"data":[{"loc_id":3,"loc_name":"Dock A"}]})"));
-    EXPECT_TRUE(RestLookup(QStringLiteral("dru/v1/master/locations"), &locations, false, QStringLiteral("mode=lookup")));
+    net->Expect("GET", "/dru/v1/master/locations",
+        TScriptedAnswer::Json(200, R"({"data":[{"loc_id":3,"loc_name":"Dock A"}]})"));
+    EXPECT_TRUE(
+        RestLookup(QStringLiteral("dru/v1/master/locations"), &locations, false, QStringLiteral("mode=lookup")));
     EXPECT_EQ(net->LastRequest().Target(), "/dru/v1/master/locations?mode=lookup");
     EXPECT_EQ(locations.RecordCount(), 1);
     EXPECT_FALSE(locations.ReadOnly());
@@ -225,7 +224,8 @@ TEST_F(RoutinesTest, DataStatusLookupAsksForTheKey)
     statuses.AddField(QStringLiteral("status_id"), TFieldType::SmallInt);
     statuses.AddField(QStringLiteral("status_name"), TFieldType::String, 50);
     net->Expect("GET", kDataStatusLookupPath,
-                TScriptedAnswer::Json(200, R"({"data":[{"status_id":1,"status_name":"Open"},{"status_id":2,"status_name":"Released"}]})"));
+        TScriptedAnswer::Json(
+            200, R"({"data":[{"status_id":1,"status_name":"Open"},{"status_id":2,"status_name":"Released"}]})"));
     EXPECT_TRUE(RestLookupDataStatus(1, QStringLiteral("grn_status"), &statuses, true, QString()));
     EXPECT_EQ(net->LastRequest().Target(), QByteArray(kDataStatusLookupPath) + "?key=grn_status&number=1");
     EXPECT_EQ(statuses.RecordCount(), 2);
@@ -241,21 +241,20 @@ TEST_F(RoutinesTest, TrCodeLookupHasTheAllEntryOnce)
     TRecordSet codes;
     codes.AddField(QStringLiteral("tr_code"), TFieldType::String, 10, true);
     codes.AddField(QStringLiteral("tr_name"), TFieldType::String, 50);
-    struct Case
-    {
+    struct Case {
         QByteArray answer;
         bool addAll;
         QStringList expected;
     };
     const QList<Case> cases = {
-        {R"({"data":[{"tr_code":"GRN","tr_name":"Goods Receipt"}]})", true, {"All", "GRN"}},
-        {R"({"data":[{"tr_code":"GRN","tr_name":"Goods Receipt"}]})", false, {"GRN"}},
-        {R"({"data":[ ]})", true, {"All"}},
-        {R"([])", true, {"All"}},
-        {R"({"data":{"tr_code":"GRN","tr_name":"Goods Receipt"}})", true, {"All", "GRN"}},
+        { R"({"data":[{"tr_code":"GRN","tr_name":"Goods Receipt"}]})", true, { "All", "GRN" } },
+        { R"({"data":[{"tr_code":"GRN","tr_name":"Goods Receipt"}]})", false, { "GRN" } },
+        { R"({"data":[ ]})", true, { "All" } },
+        { R"([])", true, { "All" } },
+        { R"({"data":{"tr_code":"GRN","tr_name":"Goods Receipt"}})", true, { "All", "GRN" } },
         // A backend that sends the entry itself gets it once, where it put it.
-        {R"({"data":[{"tr_code":"All","tr_name":"All"},{"tr_code":"PO","tr_name":"Order"}]})", true, {"All", "PO"}},
-        {R"({"data":[{"tr_code":"PO","tr_name":"Order"},{"tr_code":"All","tr_name":"All"}]})", true, {"PO", "All"}},
+        { R"({"data":[{"tr_code":"All","tr_name":"All"},{"tr_code":"PO","tr_name":"Order"}]})", true, { "All", "PO" } },
+        { R"({"data":[{"tr_code":"PO","tr_name":"Order"},{"tr_code":"All","tr_name":"All"}]})", true, { "PO", "All" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
