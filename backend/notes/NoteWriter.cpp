@@ -6,12 +6,14 @@
 #include "backend/notes/DocumentNumbers.h"
 #include "backend/notes/NoteRecord.h"
 #include "backend/notes/NoteStatus.h"
-#include "backend/notes/NoteTotals.h"
 #include "backend/notes/OrderFacts.h"
+#include "core/NoteTotals.h"
 
 #include <QSet>
 
 namespace backend {
+
+using core::NoteTotals;
 
 namespace {
 
