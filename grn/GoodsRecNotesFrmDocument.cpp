@@ -2,6 +2,7 @@
 // and tblAuth, the save (create or update) and the delete. Every follow-up runs in the
 // request's completion, which runs only after success; a failed request leaves the mode
 // and the record sets as they were, so the clerk can correct and try again.
+#include "core/NoteStatus.h"
 #include "grn/GoodsRecNotesFrmU.h"
 #include "grn/TEditValidation.h"
 #include "host/data/TRecordSet.h"
@@ -55,8 +56,8 @@ bool TGoodsRecNotesFrm::LoadDetail(qint64 AGrnId, bool AIsReadonly, const std::f
 void TGoodsRecNotesFrm::ShowInspectionButtons()
 {
     const int status = tblData->AsInteger(u"data_status");
-    btnInspect->setVisible(status == 2);
-    btnComplete->setVisible(status == 3);
+    btnInspect->setVisible(status == core::note::Released);
+    btnComplete->setVisible(status == core::note::InInspection);
 }
 
 void TGoodsRecNotesFrm::actSaveExecute()

@@ -1,5 +1,6 @@
 // The list page of the goods receipt notes screen: its lookups, the list request with the
 // filter and page values, the filter handlers and the return to the list.
+#include "core/NoteStatus.h"
 #include "grn/GoodsRecNotesFrmU.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
@@ -46,7 +47,8 @@ void TGoodsRecNotesFrm::LoadLookups()
     cboStatusB->SetEditValue(1);
     RestLookup(
         kLocationsPath, tblLoc, false, QStringLiteral("mode=lookup"), nullptr, nullptr, nullptr, nullptr, true, true);
-    RestLookupTrCodes(QStringLiteral("GRN"), tblTransB, true, true, nullptr, nullptr, nullptr, nullptr, true, true);
+    RestLookupTrCodes(QString::fromLatin1(core::note::kTrCode), tblTransB, true, true, nullptr, nullptr, nullptr,
+        nullptr, true, true);
     RestLookupDataStatus(
         1, QStringLiteral("grn_status"), tblStatus, true, QString(), nullptr, nullptr, nullptr, nullptr, true, true);
 }

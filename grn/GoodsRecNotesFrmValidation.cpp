@@ -1,5 +1,6 @@
 // The checks of one goods receipt note before it is saved, the validators of the header
 // editors and the inspection note, and the pickers behind the header's buttons.
+#include "core/NoteStatus.h"
 #include "grn/GoodsRecNotesFrmU.h"
 #include "grn/TEditGridView.h"
 #include "grn/TEditValidation.h"
@@ -82,7 +83,7 @@ bool TGoodsRecNotesFrm::FormValidation()
     ErrorHandler->ClearValidationErrors();
     if (!FPoNoValidation->ValidateEdit())
         edtPoNo->setFocus();
-    if (tblData->AsInteger(u"data_status") == 3 && !FInspectValidation->ValidateEdit()) {
+    if (tblData->AsInteger(u"data_status") == core::note::InInspection && !FInspectValidation->ValidateEdit()) {
         pcDetail->setCurrentIndex(1);
         edtInspect->setFocus();
     }
