@@ -4,6 +4,7 @@
 // and the record sets as they were, so the clerk can correct and try again.
 #include "core/NoteStatus.h"
 #include "grn/GoodsRecNotesFrmU.h"
+#include "grn/NotePaths_p.h"
 #include "grn/TEditValidation.h"
 #include "host/data/TRecordSet.h"
 #include "host/rest/Datautilsu.h"
@@ -14,11 +15,9 @@
 #include <memory>
 
 using namespace lirk;
+using namespace grn;
 
 namespace {
-
-const QString kNotesPath = QStringLiteral("/vek/v1/trans/grn");
-const QString kNotePath = QStringLiteral("/vek/v1/trans/grn/{grn_id}");
 
 std::unique_ptr<THttpParams> NoteIdParam(const QVariant& grnId)
 {

@@ -2,6 +2,7 @@
 // filter and page values, the filter handlers and the return to the list.
 #include "core/NoteStatus.h"
 #include "grn/GoodsRecNotesFrmU.h"
+#include "grn/NotePaths_p.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
 #include "host/rest/Datautilsu.h"
@@ -19,14 +20,7 @@
 
 using namespace lirk;
 using namespace lirk::Langresu;
-
-namespace {
-
-const QString kListPath = QStringLiteral("/vek/v1/trans/grn");
-const QString kLocationsPath = QStringLiteral("dru/v1/master/locations");
-const QString kProjectLookupPath = QStringLiteral("/zu/v1/lookup/project-cc");
-
-} // namespace
+using namespace grn;
 
 void TGoodsRecNotesFrm::ConnectListHandlers()
 {
@@ -67,7 +61,7 @@ void TGoodsRecNotesFrm::LoadData()
     // The page is sent as it stands: a change of filter does not go back to page 1.
     params->AddParam(QStringLiteral("page"), cboPage->currentText(), pdtString, ptQuery);
     params->AddParam(QStringLiteral("page_rows"), cboRowPerPage->currentText(), pdtString, ptQuery);
-    RestGet(kListPath, tblList, std::move(params), FPagination, nullptr, nullptr, nullptr, true, true);
+    RestGet(kNotesPath, tblList, std::move(params), FPagination, nullptr, nullptr, nullptr, true, true);
 }
 
 void TGoodsRecNotesFrm::BrowseMode()

@@ -2,9 +2,9 @@
 // closing and destruction.
 #include "grn/GoodsRecNotesFrmU.h"
 
+#include "grn/PackageSettings.h"
 #include "grn/TNoteErrorHandler.h"
 #include "host/lang/Langresu.h"
-#include "host/rest/RestSettings.h"
 #include "host/ui/Messages.h"
 #include "host/ui/TButtonEdit.h"
 #include "host/ui/TClock.h"
@@ -47,8 +47,7 @@ void TGoodsRecNotesFrm::FormCreate()
     TranslationChanged();
     RegisterAccessDetails();
     CreatePagination();
-    // A process-wide option of the REST client, set again by every creation of this screen.
-    SetRestUseLocalTimeStamps(true);
+    vek::PackageSettings::Apply();
     RegisterErrorMessages();
     pcForm->tabBar()->hide();
     const QDate today = TClock::Today();

@@ -2,6 +2,7 @@
 // editors and the inspection note, and the pickers behind the header's buttons.
 #include "core/NoteStatus.h"
 #include "grn/GoodsRecNotesFrmU.h"
+#include "grn/NotePaths_p.h"
 #include "grn/TEditGridView.h"
 #include "grn/TEditValidation.h"
 #include "host/data/TRecordSet.h"
@@ -18,10 +19,10 @@
 
 using namespace lirk;
 using namespace lirk::Langresu;
+using namespace grn;
 
 namespace {
 
-const QString kEmployeesPath = QStringLiteral("/pon/v1/master/employees");
 const QString kEmpty = QStringLiteral("err_empty");
 
 bool EnterKey(int key)

@@ -4,6 +4,7 @@
 #include "host/data/TGridColumn.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
+#include "host/rest/RestSettings.h"
 #include "host/ui/TBrowseDlg.h"
 #include "host/ui/TButtonEdit.h"
 #include "host/ui/TClock.h"
@@ -73,6 +74,13 @@ TEST_F(GrnScreenLife, CreationSendsNothingAndTheFirstShowLoadsLookupsThenTheList
     EXPECT_EQ(Find<TLookupComboBox>("cboStatusB")->Text(), QStringLiteral("Open"));
     EXPECT_EQ(Find<QLabel>("lblRecordCount")->text(), QStringLiteral("Total : 2 records"));
     EXPECT_EQ(ErrorBoxes(*boxes), 0);
+}
+
+TEST_F(GrnScreenLife, EveryCreationSwitchesTheProcessToLocalTimeStamps)
+{
+    SetRestUseLocalTimeStamps(false); // as another package of the process may leave it
+    CreateScreen();
+    EXPECT_TRUE(RestUseLocalTimeStamps());
 }
 
 TEST_F(GrnScreenLife, TheListPageShowsWithOnlyAddAndPrint)
