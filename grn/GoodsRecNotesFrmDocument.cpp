@@ -37,7 +37,7 @@ bool TGoodsRecNotesFrm::LoadDetail(qint64 AGrnId, bool AIsReadonly, const std::f
     tables->AddTable(QStringLiteral("details"), tblDet, ttDetail);
     tables->AddTable(QStringLiteral("auth"), tblAuth, ttDetail);
     return RestGetDetail(
-        kNotePath, std::move(tables), AIsReadonly, NoteIdParam(AGrnId), ErrorHandler,
+        kNotePath, std::move(tables), AIsReadonly, NoteIdParam(AGrnId), ErrorHandler(),
         [this, AOnLoaded](const TRestResponse&) {
             // The lines read the header's rate: work them out against the note just loaded.
             tblDet->RecalcFields();
@@ -76,7 +76,7 @@ void TGoodsRecNotesFrm::InsertData()
     tables->AddTable(QStringLiteral("details"), tblDet, ttDetail);
     tables->AddTable(QStringLiteral("auth"), tblAuth, ttDetail);
     RestPost(
-        kNotesPath, std::move(tables), nullptr, ErrorHandler,
+        kNotesPath, std::move(tables), nullptr, ErrorHandler(),
         [this](const TRestResponse&) {
             MsgInfo(miDataSaved);
             BrowseMode();
@@ -93,7 +93,7 @@ void TGoodsRecNotesFrm::UpdateData()
     // The header carries the date_upd it was loaded with, so the backend refuses to write
     // over a change someone else saved meanwhile (TNoteErrorHandler tells the clerk).
     RestPatch(
-        kNotePath, std::move(tables), NoteIdParam(tblData->Value(u"grn_id")), ErrorHandler,
+        kNotePath, std::move(tables), NoteIdParam(tblData->Value(u"grn_id")), ErrorHandler(),
         [this](const TRestResponse&) {
             MsgInfo(miDataSaved);
             BrowseMode();
@@ -114,7 +114,7 @@ void TGoodsRecNotesFrm::DeleteData()
 {
     // The note's own id: the order's id would name another note, or every note of the order.
     RestDelete(
-        kNotePath, NoteIdParam(tblData->Value(u"grn_id")), ErrorHandler,
+        kNotePath, NoteIdParam(tblData->Value(u"grn_id")), ErrorHandler(),
         [this](const TRestResponse&) {
             MsgInfo(miDataDeleted);
             BrowseMode();

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPointer>
 #include <QTabWidget>
 #include <memory>
 
@@ -61,7 +62,7 @@ void TGoodsRecNotesFrm::LoadData()
     // The page is sent as it stands: a change of filter does not go back to page 1.
     params->AddParam(QStringLiteral("page"), cboPage->currentText(), pdtString, ptQuery);
     params->AddParam(QStringLiteral("page_rows"), cboRowPerPage->currentText(), pdtString, ptQuery);
-    RestGet(kNotesPath, tblList, std::move(params), FPagination, nullptr, nullptr, nullptr, true, true);
+    RestGet(kNotesPath, tblList, std::move(params), FPagination.get(), nullptr, nullptr, nullptr, true, true);
 }
 
 void TGoodsRecNotesFrm::BrowseMode()
@@ -81,7 +82,7 @@ void TGoodsRecNotesFrm::ClearCCProject()
 
 void TGoodsRecNotesFrm::CCProjectDlg()
 {
-    auto dialog = std::make_unique<TBrowseDlg>(bdtBrowse, kProjectLookupPath, true, nullptr, this);
+    const QPointer<TBrowseDlg> dialog = new TBrowseDlg(bdtBrowse, kProjectLookupPath, true, nullptr, this);
     dialog->ColumnAutoWidth = true;
     dialog->UsePagination = true;
     TBrowseColumns& columns = dialog->Columns();
@@ -90,9 +91,14 @@ void TGoodsRecNotesFrm::CCProjectDlg()
         QStringLiteral("cc_code"), TFieldType::String, 50, true, Text(_sLabelPrjNo), 100, Qt::AlignHCenter);
     columns.AddColumn(
         QStringLiteral("cc_name"), TFieldType::String, 150, true, Text(_sLabelPrjName), 400, Qt::AlignLeft);
-    if (dialog->ShowModal() != 1)
+    const int result = dialog->ShowModal();
+    // Closing the screen while the picker's loop runs takes the picker with it.
+    if (!dialog)
         return;
-    const TRecordSet& chosen = dialog->GetDataset();
+    const std::unique_ptr<TBrowseDlg> picker(dialog);
+    if (result != 1)
+        return;
+    const TRecordSet& chosen = picker->GetDataset();
     edtCCProjectB->setText(chosen.AsString(u"cc_code"));
     edtCCProjectB->SetTag(chosen.AsInteger(u"cc_ref_id"));
     LoadData();
