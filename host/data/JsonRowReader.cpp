@@ -1,9 +1,8 @@
-#include "host/data/JsonRowReader.h"
-
-#include "host/data/CellCodec.h"
-#include "host/data/DateCells.h"
-#include "host/data/DecimalText.h"
-#include "host/data/JsonScanner.h"
+#include "host/data/CellCodec_p.h"
+#include "host/data/DateCells_p.h"
+#include "host/data/DecimalText_p.h"
+#include "host/data/JsonRowReader_p.h"
+#include "host/data/JsonScanner_p.h"
 
 #include <QCoreApplication>
 #include <algorithm>

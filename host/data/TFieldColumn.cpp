@@ -1,4 +1,4 @@
-#include "host/data/TFieldColumn.h"
+#include "host/data/TFieldColumn_p.h"
 
 #include <cstring>
 #include <limits>

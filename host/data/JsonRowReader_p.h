@@ -4,7 +4,7 @@
 // case-insensitively); unknown members and calculated fields are passed over, yet still
 // checked to be JSON. The first error stops the read with a message a clerk can act on.
 
-#include "host/data/TFieldColumn.h"
+#include "host/data/TFieldColumn_p.h"
 #include "host/data/TFieldDef.h"
 
 #include <QByteArray>
