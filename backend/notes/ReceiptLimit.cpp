@@ -22,6 +22,12 @@ std::atomic<double> g_allowancePercent { 0 };
 // Quantities are kept to four decimals; less than half of the last one is no excess.
 constexpr double kTolerance = 0.00005;
 
+/// Sums of stored quantities, kept to their four decimals.
+double rounded(double value)
+{
+    return std::round(value * 10000) / 10000;
+}
+
 QString quantity(double value)
 {
     return QString::number(value, 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
@@ -80,11 +86,11 @@ void ReceiptLimit::check(Database& database, const OrderFacts& order, const std:
     for (const qint64 poDetId : sequence) {
         const OrderLineFacts& facts = order.lines[poDetId];
         const double limit = facts.qtyOrdered * (1 + allowance / 100);
-        const double before = elsewhere.value(poDetId);
-        const double wanted = asked.value(poDetId);
+        const double before = rounded(elsewhere.value(poDetId));
+        const double wanted = rounded(asked.value(poDetId));
         if (before + wanted <= limit + kTolerance)
             continue;
-        const double left = std::max(0.0, limit - before);
+        const double left = rounded(std::max(0.0, limit - before));
         errors.add(pathOf.value(poDetId) + QStringLiteral(".qty_received"),
             QStringLiteral("%1 of %2: ordered %3, already received %4 on other notes, asked %5; at most %6 can be "
                            "received")
