@@ -18,6 +18,7 @@
 #include "tests/support/PrintTo.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -30,6 +31,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -202,6 +204,17 @@ protected:
         ASSERT_EQ(m_screen->DataMode(), dmDetail);
     }
 
+    /// With LIRK_SHOT_DIR set, a picture of the screen as it stands, for people to look at.
+    void SaveShot(const char* name) const
+    {
+        const QString folder = qEnvironmentVariable("LIRK_SHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        const QString file = QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png"));
+        EXPECT_TRUE(m_screen->grab().save(file)) << file.toStdString();
+    }
+
     /// Picks the order in the order picker, as the clerk does with the ellipsis of PO No.
     void PickOrder(const QString& orderNo)
     {
@@ -267,6 +280,11 @@ TEST_F(GrnBackendRoad, ANoteIsAddedSavedReopenedEditedProtectedAgainstAnOlderCop
     EXPECT_EQ(header.AsString(u"vendor_name"), order.value(QStringLiteral("vendor_name")).toString());
     EXPECT_GT(Set("tblAuth").RecordCount(), 0) << "the project's default chain arrived";
     ASSERT_EQ(lines.RecordCount(), itemRows.size());
+    SaveShot("new-note-lines");
+    auto* subPages = Find<QTabWidget>("pcDetail");
+    subPages->setCurrentWidget(Find<QWidget>("tabAuthorization"));
+    SaveShot("new-note-authorization");
+    subPages->setCurrentWidget(Find<QWidget>("tabItemDetail"));
     const double firstLeft = itemRows.at(0).toObject().value(QStringLiteral("qty")).toDouble();
     ASSERT_GT(firstLeft, 1);
     ASSERT_TRUE(lines.SetRecNo(0));
@@ -306,6 +324,15 @@ TEST_F(GrnBackendRoad, ANoteIsAddedSavedReopenedEditedProtectedAgainstAnOlderCop
     EXPECT_DOUBLE_EQ(lines.AsFloat(u"qty_received"), 2) << "nothing the clerk entered is lost";
     Click("btnCancel");
     m_boxes->Clear();
+
+    // The receipt status page, reached from the list and left with Back.
+    Click("btnTrackStatus");
+    ASSERT_EQ(m_screen->DataMode(), dmCustom1);
+    ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
+    EXPECT_GT(Set("tblPoStatus").RecordCount(), 0) << "the demo data has a note in inspection";
+    SaveShot("status-page");
+    Click("btnBack");
+    ASSERT_EQ(m_screen->DataMode(), dmBrowse);
 
     // Reopened read-only: the stored note, its totals as the backend worked them out.
     OpenFromList(orderNo, deliveryNote);
