@@ -155,6 +155,49 @@ TEST_F(GrnReceiving, PickingAnOrderCopiesItsHeaderThenFetchesItsChainAndItsLines
     EXPECT_TRUE(PoNo()->isEnabled()) << "the default lines alone leave the order open to change";
 }
 
+/// One picker column as "field shown caption width", for comparing whole tables.
+QStringList Described(const TBrowseColumns& columns)
+{
+    QStringList described;
+    for (const TBrowseColumn& column : columns.Items())
+        described << QStringLiteral("%1 %2 %3 %4")
+                         .arg(column.FieldName, column.Shown ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                             column.Caption)
+                         .arg(column.Width);
+    return described;
+}
+
+TEST_F(GrnReceiving, BothPickersDeclareTheirColumnsAsDesigned)
+{
+    OpenScreen();
+    StartNewNote();
+    QStringList orderColumns;
+    net->Expect("GET", kOrderBrowsePath, TScriptedAnswer::Json(200, Orders()));
+    boxes->AnswerBrowse([&](TBrowseDlg& dialog) {
+        orderColumns = Described(dialog.Columns());
+        EXPECT_EQ(dialog.BrowseDlgType, bdtBrowse);
+        EXPECT_TRUE(dialog.UsePagination);
+        EXPECT_TRUE(dialog.ColumnAutoWidth);
+        dialog.Cancel();
+        return 0;
+    });
+    screen->PODlg();
+    EXPECT_EQ(orderColumns,
+        (QStringList { "po_id hidden  100", "cc_prj_id hidden  100", "cc_prj_no hidden  0", "delv_loc_id hidden  100",
+            "delv_date hidden  100", "curr_id hidden  100", "ex_rate hidden  100",
+            "po_date shown " + Text(_sLabelPODate) + " 80", "po_no shown " + Text(_sLabelPONo) + " 100",
+            "vendor_name shown " + Text(_sLabelVendorName) + " 150" }));
+
+    PickOrder(0, "[]");
+    QStringList itemColumns;
+    WithItemPicker("[]", [&](TBrowseDlg& dialog) { itemColumns = Described(dialog.Columns()); });
+    EXPECT_EQ(itemColumns,
+        (QStringList { "po_id hidden  100", "po_det_id hidden  100", "item_id hidden  100", "uom_id hidden  100",
+            "unit_price hidden  100", "item_spec hidden  100", "item_code shown " + Text(_sLabelItemCode) + " 70",
+            "item_name shown " + Text(_sLabelItemName) + " 250", "uom_name shown " + Text(_sLabelUoM) + " 60",
+            "qty shown " + Text(_sLabelQty) + " 70" }));
+}
+
 TEST_F(GrnReceiving, ASecondOrderDiscardsEveryLineAndLoadsItsOwn)
 {
     OpenScreen();
@@ -261,6 +304,22 @@ TEST_F(GrnReceiving, AddAllAddsOnlyTheLinesNotYetOnTheNoteInThePickersOrder)
     EXPECT_EQ(*posts, 3);
     EXPECT_EQ(Lines().AsLargeInt(u"po_det_id"), 9002) << "the line found becomes the current one";
     EXPECT_FALSE(PoNo()->isEnabled());
+}
+
+TEST_F(GrnReceiving, AStepOfAddAllThatIsRefusedIsToldAndTheOthersAreStillAdded)
+{
+    OpenScreen();
+    StartNewNote();
+    PickOrder(0, "[]");
+    // A line whose total no money field can hold is refused by the post handler.
+    const QByteArray rows
+        = "[" + Item(9001, "STL-1", 1, 1) + "," + Item(9002, "HUGE", 1e15, 9e9) + "," + Item(9003, "STL-3", 2, 2) + "]";
+    WithItemPicker(rows, [&](TBrowseDlg& dialog) { EXPECT_TRUE(dialog.AddAll()); });
+    EXPECT_EQ(LineOrderIds(), (QList<qint64> { 9001, 9003 }));
+    EXPECT_EQ(Lines().State(), TDataSetState::Browse) << "the refused line is not left pending";
+    EXPECT_FALSE(Lines().ControlsDisabled());
+    EXPECT_EQ(ErrorBoxCount(), 1);
+    EXPECT_TRUE(LastErrorBoxText().contains(QStringLiteral("Item HUGE"))) << LastErrorBoxText().toStdString();
 }
 
 TEST_F(GrnReceiving, ANewNoteStartsWithTheOrderOpenToChooseAfterTheLastOneWasTied)

@@ -1,6 +1,8 @@
 // The purchase-order receipt status page: what its first showing presets and loads, what
 // each filter sends and when, and its own page bar, which pages the status list and never
 // the note list.
+#include "host/data/TGridColumn.h"
+#include "host/data/TGridView.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
 #include "host/ui/TButtonEdit.h"
@@ -103,6 +105,25 @@ TEST_F(GrnStatusPage, TheFirstShowingPresetsTheFiltersAndLoadsOnceWithThem)
     EXPECT_EQ(Find<QAbstractItemView>("tvPrStatus")->model()->rowCount(), 2);
     EXPECT_EQ(Find<TRecordSet>("tblPoStatus")->AsString(u"item_name"), QStringLiteral("Steel plate"));
     EXPECT_EQ(Find<QLabel>("cxLabel4")->text(), Text(_sLabelTotalRecords).arg(2));
+}
+
+TEST_F(GrnStatusPage, TheGridShowsItsElevenColumnsInOrder)
+{
+    OpenStatusPage();
+    auto* grid = Find<TGridView>("tvPrStatus");
+    QStringList shown;
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        const TGridColumn* column = grid->Column(i);
+        if (column->Visible())
+            shown << QStringLiteral("%1 %2 %3").arg(column->FieldName(), column->Caption()).arg(column->Width());
+    }
+    const int standard = -1;
+    EXPECT_EQ(shown,
+        (QStringList { "po_no PO No. 93", "cc_prj_no CC/Project No. 76", "po_type Type 105",
+            "data_status_name Status 123", "item_code Item Code 81", "item_name Item Name 200", "uom_name UoM 60",
+            QStringLiteral("qty Qty %1").arg(standard), QStringLiteral("qty_gr GR Qty %1").arg(standard),
+            "delv_date Delivery Date 100", "remarks Remarks 200" }));
+    EXPECT_EQ(Find<TRecordSet>("tblPoStatus")->FieldCount(), 16);
 }
 
 TEST_F(GrnStatusPage, ReenteringWithTheSameFiltersLoadsNothingButAChangedStatusIsPutBack)
