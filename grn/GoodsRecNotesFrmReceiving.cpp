@@ -1,7 +1,9 @@
 // Receiving against a purchase order: the order picker with the header fields it copies,
 // the order's default lines and authorization chain, the item picker that adds single or
 // all of the order's lines, and deleting a line.
+#include "core/NoteStatus.h"
 #include "grn/GoodsRecNotesFrmU.h"
+#include "grn/NotePaths_p.h"
 #include "grn/TEditGridView.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
@@ -9,6 +11,7 @@
 #include "host/ui/Messages.h"
 #include "host/ui/TBrowseDlg.h"
 #include "host/ui/TButtonEdit.h"
+#include "host/ui/TErrorHandler.h"
 
 #include <QAction>
 #include <QScopeGuard>
@@ -19,9 +22,9 @@ using namespace lirk::Langresu;
 
 namespace {
 
-const QString kOrderBrowsePath = QStringLiteral("/vek/v1/trans/grn/po/browse");
-const QString kOrderItemsPath = QStringLiteral("/vek/v1/trans/grn/po/items");
-const QString kDefaultChainPath = QStringLiteral("/kel/v1/master/tr-auth/default");
+using grn::kDefaultChainPath;
+using grn::kOrderBrowsePath;
+using grn::kOrderItemsPath;
 
 constexpr int kItemPickerWidth = 1024;
 constexpr int kItemPickerPageRows = 100;
@@ -117,7 +120,7 @@ void TGoodsRecNotesFrm::LoadDefItem()
     tblDet->Close();
     tblDet->Open();
     RestGet(
-        kOrderItemsPath, tblDet, OrderParam(tblData->Value(u"po_id")), nullptr, ErrorHandler,
+        kOrderItemsPath, tblDet, OrderParam(tblData->Value(u"po_id")), nullptr, ErrorHandler(),
         [this](const TRestResponse&) { CalculateData(); }, nullptr, true, true);
 }
 
@@ -130,7 +133,7 @@ void TGoodsRecNotesFrm::AddPOlItemDlg()
 {
     if (DataMode() != dmAdd && DataMode() != dmEdit)
         return;
-    if (tblData->AsInteger(u"data_status") != 1)
+    if (tblData->AsInteger(u"data_status") != core::note::Open)
         return;
     if (edtPoNo->text().isEmpty()) {
         MsgErr(Text(_sLabelPONo) + QLatin1Char(' ') + Text(_sErrEmpty));

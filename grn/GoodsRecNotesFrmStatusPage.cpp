@@ -1,8 +1,10 @@
 // The purchase-order receipt status page (tabStatus): its record set, filter bar, grid and
 // page bar with a paging object of its own, the list request, the triggers that send it,
 // and the list's control that leads to the page.
+#include "core/NoteStatus.h"
 #include "grn/DesignHelpers.h"
 #include "grn/GoodsRecNotesFrmU.h"
+#include "grn/NotePaths_p.h"
 #include "host/data/TGridColumn.h"
 #include "host/data/TGridView.h"
 #include "host/data/TRecordSet.h"
@@ -36,9 +38,8 @@ using grn::design::Named;
 
 namespace {
 
-const QString kStatusListPath = QStringLiteral("/vek/v1/trans/grn/status/list");
-/// The status the page starts on: notes in inspection.
-constexpr int kShownStatus = 3;
+/// The status the page starts on.
+constexpr int kShownStatus = core::note::InInspection;
 
 /// A date editor of this page may stand empty: its lowest date shows as blank.
 QDateEdit* StatusDateBox(int width, const char* name)
@@ -314,7 +315,8 @@ void TGoodsRecNotesFrm::LoadPOStatus()
     params->AddParam(QStringLiteral("status"), cboStatus2->EditValue(), pdtInteger, ptQuery);
     params->AddParam(QStringLiteral("page"), cboPage2->currentText(), pdtString, ptQuery);
     params->AddParam(QStringLiteral("page_rows"), cboRowPerPage2->currentText(), pdtString, ptQuery);
-    RestGet(kStatusListPath, tblPoStatus, std::move(params), FStatusPagination, nullptr, nullptr, nullptr, true, true);
+    RestGet(grn::kReceiptStatusPath, tblPoStatus, std::move(params), FStatusPagination, nullptr, nullptr, nullptr, true,
+        true);
 }
 
 void TGoodsRecNotesFrm::cboStatus2PropertiesEditValueChanged()

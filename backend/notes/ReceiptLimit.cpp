@@ -4,8 +4,8 @@
 #include "backend/http/ApiError.h"
 #include "backend/http/FieldErrors.h"
 #include "backend/notes/NoteDraft.h"
-#include "backend/notes/NoteStatus.h"
 #include "backend/notes/OrderFacts.h"
+#include "core/NoteStatus.h"
 
 #include <QJsonArray>
 #include <QMap>
@@ -74,7 +74,7 @@ void ReceiptLimit::check(Database& database, const OrderFacts& order, const std:
             u" JOIN po_details d ON d.po_det_id = gd.po_det_id"
             u" WHERE d.po_id = ? AND g.is_del = FALSE AND g.data_status <> ? AND g.grn_id <> ?"
             u" GROUP BY gd.po_det_id",
-            { order.poId, static_cast<int>(note::Rejected), exceptGrnId.value_or(0) });
+            { order.poId, static_cast<int>(core::note::Rejected), exceptGrnId.value_or(0) });
         while (rows.next())
             elsewhere.insert(rows.integer(0), rows.real(1));
     }
