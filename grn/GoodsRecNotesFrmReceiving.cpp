@@ -112,7 +112,7 @@ void TGoodsRecNotesFrm::PODlg()
 void TGoodsRecNotesFrm::LoadDefAuth()
 {
     auto params = std::make_unique<THttpParams>();
-    params->AddParam(QStringLiteral("tr_code"), QStringLiteral("GRN"), pdtString, ptQuery);
+    params->AddParam(QStringLiteral("tr_code"), QString::fromLatin1(core::note::kTrCode), pdtString, ptQuery);
     params->AddParam(QStringLiteral("cc_prj_id"), tblData->Value(u"cc_prj_id"), pdtInteger, ptQuery);
     RestGet(kDefaultChainPath, tblAuth, std::move(params), nullptr, nullptr, nullptr, nullptr, true, true);
 }
