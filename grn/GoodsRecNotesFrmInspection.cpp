@@ -3,6 +3,7 @@
 // quantities, item statuses) is saved with the ordinary save; Inspection Complete is an
 // approval step of the workflow.
 #include "grn/GoodsRecNotesFrmU.h"
+#include "grn/NotePaths_p.h"
 #include "grn/TEditGridView.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
@@ -12,26 +13,14 @@
 #include "host/ui/TLayoutGroup.h"
 #include "host/ui/TLayoutItem.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
 
 using namespace lirk;
 using namespace lirk::Langresu;
-
-namespace {
-
-const QString kInspectionPath = QStringLiteral("/vek/v1/trans/grn/{grn_id}/inspection");
-
-QString JsonString(const QString& text)
-{
-    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
-
-} // namespace
 
 void TGoodsRecNotesFrm::actInspectionExecute()
 {
@@ -47,10 +36,11 @@ void TGoodsRecNotesFrm::CreateInspection()
         return;
     auto params = std::make_unique<THttpParams>();
     params->AddParam(QStringLiteral("grn_id"), tblData->Value(u"grn_id"), pdtInteger, ptPath);
-    const QString body
-        = QStringLiteral("{\"po_id\":%1,\"po_no\":%2}").arg(*poId).arg(JsonString(tblData->AsString(u"po_no")));
+    const QJsonObject object { { QStringLiteral("po_id"), *poId },
+        { QStringLiteral("po_no"), tblData->AsString(u"po_no") } };
+    const QString body = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
     RestPatch(
-        kInspectionPath, body, std::move(params), ErrorHandler,
+        grn::kNoteInspectionPath, body, std::move(params), ErrorHandler(),
         [this](const TRestResponse&) {
             MsgInfo(Text(_sMsgInspect));
             const std::optional<qint64> grnId = CurrentListGrnId();

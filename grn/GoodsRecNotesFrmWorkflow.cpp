@@ -3,7 +3,9 @@
 // sends itself (Open, Release) and the approval hand-over (Inspection Complete, Review,
 // Approve, Reject). The backend checks and takes every step; the screen only offers them
 // by the note's status. Create Inspection lives with the inspection.
+#include "core/NoteStatus.h"
 #include "grn/GoodsRecNotesFrmU.h"
+#include "grn/NotePaths_p.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
 #include "host/rest/Datautilsu.h"
@@ -19,13 +21,9 @@
 
 using namespace lirk;
 using namespace lirk::Langresu;
-
-namespace {
-
-const QString kStatusPath = QStringLiteral("/vek/v1/trans/grn/{grn_id}/status");
-const QString kApprovalPath = QStringLiteral("/vek/v1/trans/grn/{tr_ref_id}/status");
-
-} // namespace
+using namespace core::note;
+using grn::kNoteApprovalPath;
+using grn::kNoteStatusPath;
 
 void TGoodsRecNotesFrm::BuildActionMenu()
 {
@@ -107,27 +105,27 @@ void TGoodsRecNotesFrm::ActionRole()
     if (tblData->IsEmpty())
         return;
     switch (tblData->AsInteger(u"data_status")) {
-    case 1:
+    case Open:
         actRelease->setEnabled(true);
         break;
-    case 2:
+    case Released:
         actOpen->setEnabled(true);
         actInspection->setEnabled(true);
         break;
-    case 3:
+    case InInspection:
         actRelease->setEnabled(true);
         actComplete->setEnabled(true);
         actReject->setEnabled(true);
         break;
-    case 4:
+    case Inspected:
         actReview->setEnabled(true);
         actReject->setEnabled(true);
         break;
-    case 5:
+    case Reviewed:
         actApprove->setEnabled(true);
         actReject->setEnabled(true);
         break;
-    case 6:
+    case Approved:
         actReject->setEnabled(true);
         break;
     default:
@@ -137,12 +135,12 @@ void TGoodsRecNotesFrm::ActionRole()
 
 void TGoodsRecNotesFrm::actOpenExecute()
 {
-    UpdateDataStatus(1);
+    UpdateDataStatus(Open);
 }
 
 void TGoodsRecNotesFrm::actReleaseExecute()
 {
-    UpdateDataStatus(2);
+    UpdateDataStatus(Released);
 }
 
 void TGoodsRecNotesFrm::UpdateDataStatus(qint32 ADataStatus)
@@ -153,12 +151,12 @@ void TGoodsRecNotesFrm::UpdateDataStatus(qint32 ADataStatus)
         { QStringLiteral("auth_comment"), QString() } };
     const QString text = QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
     RestPatch(
-        kStatusPath, text, std::move(params), ErrorHandler,
+        kNoteStatusPath, text, std::move(params), ErrorHandler(),
         [this, ADataStatus](const TRestResponse&) {
-            if (ADataStatus == 1)
-                MsgInfo(4);
-            else if (ADataStatus == 2)
-                MsgInfo(5);
+            if (ADataStatus == Open)
+                MsgInfo(miDataOpened);
+            else if (ADataStatus == Released)
+                MsgInfo(miDataReleased);
             else
                 MsgInfo(Text(_sMsgCompleted));
             BrowseMode();
@@ -192,7 +190,7 @@ void TGoodsRecNotesFrm::HandOverApproval(bool approve, const QString& approvalNa
     if (!grnId)
         return;
     auto approval = std::make_unique<TApproval>();
-    approval->Url = kApprovalPath;
+    approval->Url = kNoteApprovalPath;
     approval->TrCode = tblData->AsString(u"tr_code");
     approval->TrRefId = *grnId;
     if (!approvalName.isEmpty())

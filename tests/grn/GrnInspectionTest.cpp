@@ -88,7 +88,7 @@ TEST_F(GrnInspection, TheRequestCarriesTheIdInThePathAndTheNoteReopensForEditing
     EXPECT_EQ(RequestCount(), 0);
     EXPECT_EQ(ErrorBoxCount(), 1);
     EXPECT_EQ(LastErrorBoxText(),
-        screen->ErrorHandler->GetErrMessage(QStringLiteral("inspect_notes"), QStringLiteral("err_empty")));
+        screen->ErrorHandler()->GetErrMessage(QStringLiteral("inspect_notes"), QStringLiteral("err_empty")));
     EXPECT_EQ(pages->currentWidget(), Find<QWidget>("tabInspect"));
 }
 
