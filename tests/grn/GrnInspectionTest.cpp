@@ -108,6 +108,21 @@ TEST_F(GrnInspection, ARefusedRequestLeavesTheReadOnlyViewAndReloadsNothing)
     EXPECT_EQ(Header().AsInteger(u"data_status"), 2);
 }
 
+TEST_F(GrnInspection, AReloadThatFailsAfterTheRequestLeavesTheReadOnlyView)
+{
+    OpenReleased();
+    boxes->Answer(TMsgKind::Confirm, mrYes);
+    net->Expect("PATCH", InspectionPath(11), TScriptedAnswer::Json(200, "{}"));
+    net->Expect(
+        "GET", NotePath(11), TScriptedAnswer::Json(503, R"({"error":{"code":"database_busy","message":"try again"}})"));
+    Click("btnInspect");
+    EXPECT_EQ(RequestCount(), 2);
+    EXPECT_EQ(ErrorBoxCount(), 1);
+    EXPECT_EQ(screen->DataMode(), dmDetail) << "not opened for editing without the reloaded note";
+    EXPECT_TRUE(Header().ReadOnly());
+    EXPECT_FALSE(Find<QToolButton>("btnSave")->isVisible());
+}
+
 TEST_F(GrnInspection, AnOrderIdThatDoesNotFitIsNeverSent)
 {
     OpenScreen();
