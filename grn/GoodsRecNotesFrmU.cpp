@@ -34,6 +34,8 @@ TGoodsRecNotesFrm::TGoodsRecNotesFrm(QWidget* parent)
     ConnectModeHandlers();
     BuildActionMenu();
     ConnectWorkflowHandlers();
+    ConnectReceivingHandlers();
+    ConnectStatusHandlers();
     FormCreate();
 }
 
