@@ -42,8 +42,9 @@ public:
     virtual std::pair<int, int> LayoutProgress() const = 0;
     virtual QString Error() const = 0;
 
-    /// Draws one sheet; the painter's unit is one millimetre, origin the sheet's corner.
-    virtual void PaintSheet(QPainter& painter, int sheet) const = 0;
+    /// Draws one sheet with its corner at the painter's origin, dotsPerMm device pixels a
+    /// millimetre.
+    virtual void PaintSheet(QPainter& painter, int sheet, double dotsPerMm) const = 0;
     virtual QList<TPreviewText> Texts(int sheet) const = 0;
 
     /// Writes the whole report (laying out the rest first). PNG writes one file per sheet,

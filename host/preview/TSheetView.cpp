@@ -118,8 +118,7 @@ void TSheetView::paintEvent(QPaintEvent*)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(m_scale, m_scale);
-    m_source->PaintSheet(painter, m_sheet);
+    m_source->PaintSheet(painter, m_sheet, m_scale);
     painter.restore();
     for (int i = 0; i < m_hits.size(); ++i) {
         const int cell = m_hits[i];
