@@ -155,7 +155,15 @@ void TReportPreview::BuildActions()
     connect(actLast, &QAction::triggered, this, [this] { GoToSheet(SheetCount() - 1); });
     connect(actFitWidth, &QAction::triggered, this, [this] { SetZoomMode(TZoomMode::FitWidth); });
     connect(actFitPage, &QAction::triggered, this, [this] { SetZoomMode(TZoomMode::FitPage); });
-    connect(actClose, &QAction::triggered, this, &QDialog::reject);
+    connect(actClose, &QAction::triggered, this, [this] {
+        // Esc in the find box leaves the box first, not the window.
+        if (m_findBar->isVisible() && m_findEdit->hasFocus()) {
+            m_findBar->hide();
+            m_view->setFocus();
+            return;
+        }
+        reject();
+    });
     connect(actFind, &QAction::triggered, this, [this] {
         m_findBar->show();
         m_findEdit->setFocus();
@@ -231,6 +239,8 @@ void TReportPreview::BuildWidgets()
     m_view->SetSource(&m_source);
     m_scroll->setWidget(m_view);
     m_scroll->setWidgetResizable(false);
+    // The fits follow the room the sheet has, which is known only once the layouts ran.
+    m_scroll->viewport()->installEventFilter(this);
     splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter, 1);
 
@@ -454,15 +464,11 @@ void TReportPreview::resizeEvent(QResizeEvent* event)
         ApplyZoom();
 }
 
-void TReportPreview::keyPressEvent(QKeyEvent* event)
+bool TReportPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    // Esc in the find box closes the find bar first, not the window.
-    if (event->key() == Qt::Key_Escape && m_findBar->isVisible() && m_findEdit->hasFocus()) {
-        m_findBar->hide();
-        m_view->setFocus();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoomMode != TZoomMode::Factor)
+        ApplyZoom();
+    return QDialog::eventFilter(watched, event);
 }
 
 int TReportPreview::Find(const QString& text)
