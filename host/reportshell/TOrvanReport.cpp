@@ -111,6 +111,7 @@ bool TOrvanReport::ShowReport(
     if (!QFileInfo(path).isFile())
         return fail(QStringLiteral("The report template %1 was not found.").arg(QDir::toNativeSeparators(path)));
     report->SetFileName(path);
+    report->SetPreparedReport(nullptr);
     report->SetVariable(QStringLiteral("memPeriods"), Periods());
     if (authSet && signSet && !TSignatureSlots::Fill(*authSet, *signSet))
         return fail(QStringLiteral("The signatures could not be prepared: %1").arg(signSet->LastError()));
