@@ -350,7 +350,7 @@ void TReportPreview::SheetsChanged()
     } else if (m_layoutTimer && !m_layoutTimer->isActive() && !m_source.Finished()) {
         m_status->setText(QStringLiteral("Layout stopped at %1 sheets.").arg(count));
     } else {
-        m_status->setText(QStringLiteral("%1 sheets").arg(count));
+        m_status->setText(count == 1 ? QStringLiteral("1 sheet") : QStringLiteral("%1 sheets").arg(count));
     }
     actNext->setEnabled(m_sheet + 1 < count);
     actLast->setEnabled(m_sheet + 1 < count);
