@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTextStream>
 
 namespace lirk {
@@ -120,6 +121,12 @@ bool TOrvanReport::ShowReport(
     if (!run)
         return fail(QStringLiteral("The report cannot be made: %1").arg(error));
     report->SetPreparedReport(run);
+    // A long report's sheets are not held once it is shown or written.
+    const QPointer<TReportComponent> component(report);
+    const auto release = qScopeGuard([&] {
+        if (component)
+            component->SetPreparedReport(nullptr);
+    });
 
     if (!m_outputFolder.isEmpty()) {
         const QString file = NextOutputFile(QFileInfo(templateName).completeBaseName());
