@@ -477,12 +477,20 @@ int TReportPreview::Find(const QString& text)
     m_hits.clear();
     m_currentHit = -1;
     if (!text.isEmpty()) {
-        for (int sheet = 0; sheet < SheetCount(); ++sheet) {
-            const QList<TPreviewText> texts = m_source.Texts(sheet);
-            for (int cell = 0; cell < texts.size(); ++cell)
-                if (texts[cell].Text.contains(text, Qt::CaseInsensitive))
-                    m_hits.append({ sheet, cell });
-        }
+        // A long report takes a while to search: the window answers, and Cancel keeps the
+        // hits found so far.
+        WithProgress(QStringLiteral("Finding \"%1\"...").arg(text), [&](const TProgressProc& progress) {
+            const int count = SheetCount();
+            for (int sheet = 0; sheet < count; ++sheet) {
+                const QList<TPreviewText> texts = m_source.Texts(sheet);
+                for (int cell = 0; cell < texts.size(); ++cell)
+                    if (texts[cell].Text.contains(text, Qt::CaseInsensitive))
+                        m_hits.append({ sheet, cell });
+                if (sheet % 50 == 49 && !progress(sheet + 1, count))
+                    return false;
+            }
+            return true;
+        });
     }
     if (!m_hits.isEmpty()) {
         // The first hit from the sheet on screen on.
