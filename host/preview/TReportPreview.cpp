@@ -587,10 +587,24 @@ void TReportPreview::PrintReport()
 
 void TReportPreview::SaveAs(TExportKind kind)
 {
-    QString fileName
-        = QFileDialog::getSaveFileName(this, QStringLiteral("Save the report"), windowTitle(), KindFilter(kind));
+    // Every kind is offered, the chosen one first; the filter picked decides the kind.
+    const TExportKind kinds[] = { TExportKind::Pdf, TExportKind::Xlsx, TExportKind::Csv, TExportKind::Png };
+    QStringList filters { KindFilter(kind) };
+    for (TExportKind other : kinds)
+        if (other != kind)
+            filters << KindFilter(other);
+    QString chosenFilter = filters.first();
+    QString fileName = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save the report"), windowTitle(), filters.join(QStringLiteral(";;")), &chosenFilter);
     if (fileName.isEmpty())
         return;
+    for (TExportKind other : kinds)
+        if (KindFilter(other) == chosenFilter)
+            kind = other;
+    // A typed suffix of another kind wins over the filter left as it was.
+    for (TExportKind other : kinds)
+        if (fileName.endsWith(KindSuffix(other), Qt::CaseInsensitive))
+            kind = other;
     if (!fileName.endsWith(KindSuffix(kind), Qt::CaseInsensitive))
         fileName += KindSuffix(kind);
     ExportTo(kind, fileName);
