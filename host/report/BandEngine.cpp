@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -418,7 +419,7 @@ struct BandEngine::Private {
     // A band taller than an empty sheet is cut at the sheet's foot rather than never printed.
     bool place(PreparedBand& band, double keepWithNextMm = 0.0)
     {
-        const double room = bodyLimitMm - cursorMm;
+        const double room = std::max(0.0, bodyLimitMm - cursorMm);
         if (band.heightMm + keepWithNextMm > room + kEpsilon) {
             if (sheetHasBody)
                 return false;
@@ -526,6 +527,9 @@ bool BandEngine::nextSheet(Sheet& out)
     if (d->finished || d->cancelled || !prepare())
         return false;
     d->openSheet();
+    // a band moved on from the last sheet is laid out again for this one ([Page])
+    if (d->pending)
+        d->pending = d->prepareBand(d->pending->print);
     for (;;) {
         if (!d->pending) {
             auto print = d->advance();
