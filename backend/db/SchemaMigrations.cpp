@@ -125,6 +125,95 @@ const std::vector<Migration>& schemaMigrations()
                 "DROP INDEX grn_list",
                 "CREATE INDEX grn_list ON grn (is_del, grn_date, grn_id)",
             } },
+        { 8, "note lists at a site's size",
+            {
+                // Each filter of the list screen reads its page in list order off one of these.
+                "CREATE INDEX grn_list_status ON grn (is_del, data_status, grn_date, grn_id)",
+                "CREATE INDEX grn_list_project ON grn (is_del, cc_prj_id, grn_date, grn_id)",
+                "CREATE INDEX grn_list_project_status ON grn (is_del, cc_prj_id, data_status, grn_date, grn_id)",
+                "CREATE INDEX purchase_orders_vendor ON purchase_orders (vendor_id)",
+                // Live notes per project (0 = none) and status, kept by triggers in every write,
+                // so a list filtered by those alone is counted without visiting its notes.
+                "CREATE TABLE grn_list_counts (cc_prj_id @ref NOT NULL, data_status INTEGER NOT NULL,"
+                " notes @ref NOT NULL, PRIMARY KEY (cc_prj_id, data_status))",
+                "INSERT INTO grn_list_counts (cc_prj_id, data_status, notes)"
+                " SELECT COALESCE(cc_prj_id, 0), data_status, COUNT(*) FROM grn WHERE is_del = FALSE"
+                " GROUP BY COALESCE(cc_prj_id, 0), data_status",
+            },
+            {
+                // Trigram indexes answer "contains" for texts of three characters or more, case
+                // folded; they follow their tables through triggers.
+                "CREATE VIRTUAL TABLE grn_no_search USING fts5(grn_no, content='grn', content_rowid='grn_id',"
+                " tokenize='trigram')",
+                "INSERT INTO grn_no_search (grn_no_search) VALUES ('rebuild')",
+                "CREATE TRIGGER grn_no_search_insert AFTER INSERT ON grn BEGIN"
+                " INSERT INTO grn_no_search (rowid, grn_no) VALUES (new.grn_id, new.grn_no); END",
+                "CREATE TRIGGER grn_no_search_update AFTER UPDATE OF grn_no ON grn BEGIN"
+                " INSERT INTO grn_no_search (grn_no_search, rowid, grn_no) VALUES ('delete', old.grn_id, old.grn_no);"
+                " INSERT INTO grn_no_search (rowid, grn_no) VALUES (new.grn_id, new.grn_no); END",
+                "CREATE TRIGGER grn_no_search_delete AFTER DELETE ON grn BEGIN"
+                " INSERT INTO grn_no_search (grn_no_search, rowid, grn_no) VALUES ('delete', old.grn_id, old.grn_no);"
+                " END",
+                "CREATE VIRTUAL TABLE po_no_search USING fts5(po_no, content='purchase_orders', content_rowid='po_id',"
+                " tokenize='trigram')",
+                "INSERT INTO po_no_search (po_no_search) VALUES ('rebuild')",
+                "CREATE TRIGGER po_no_search_insert AFTER INSERT ON purchase_orders BEGIN"
+                " INSERT INTO po_no_search (rowid, po_no) VALUES (new.po_id, new.po_no); END",
+                "CREATE TRIGGER po_no_search_update AFTER UPDATE OF po_no ON purchase_orders BEGIN"
+                " INSERT INTO po_no_search (po_no_search, rowid, po_no) VALUES ('delete', old.po_id, old.po_no);"
+                " INSERT INTO po_no_search (rowid, po_no) VALUES (new.po_id, new.po_no); END",
+                "CREATE TRIGGER po_no_search_delete AFTER DELETE ON purchase_orders BEGIN"
+                " INSERT INTO po_no_search (po_no_search, rowid, po_no) VALUES ('delete', old.po_id, old.po_no); END",
+                "CREATE VIRTUAL TABLE vendor_name_search USING fts5(partner_name, content='vendors',"
+                " content_rowid='vendor_id', tokenize='trigram')",
+                "INSERT INTO vendor_name_search (vendor_name_search) VALUES ('rebuild')",
+                "CREATE TRIGGER vendor_name_search_insert AFTER INSERT ON vendors BEGIN"
+                " INSERT INTO vendor_name_search (rowid, partner_name) VALUES (new.vendor_id, new.partner_name); END",
+                "CREATE TRIGGER vendor_name_search_update AFTER UPDATE OF partner_name ON vendors BEGIN"
+                " INSERT INTO vendor_name_search (vendor_name_search, rowid, partner_name)"
+                " VALUES ('delete', old.vendor_id, old.partner_name);"
+                " INSERT INTO vendor_name_search (rowid, partner_name) VALUES (new.vendor_id, new.partner_name); END",
+                "CREATE TRIGGER vendor_name_search_delete AFTER DELETE ON vendors BEGIN"
+                " INSERT INTO vendor_name_search (vendor_name_search, rowid, partner_name)"
+                " VALUES ('delete', old.vendor_id, old.partner_name); END",
+                "CREATE TRIGGER grn_list_counts_insert AFTER INSERT ON grn WHEN new.is_del = FALSE BEGIN"
+                " INSERT INTO grn_list_counts (cc_prj_id, data_status, notes)"
+                " VALUES (COALESCE(new.cc_prj_id, 0), new.data_status, 1)"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET notes = notes + 1; END",
+                "CREATE TRIGGER grn_list_counts_update AFTER UPDATE OF cc_prj_id, data_status, is_del ON grn BEGIN"
+                " UPDATE grn_list_counts SET notes = notes - 1 WHERE old.is_del = FALSE"
+                " AND cc_prj_id = COALESCE(old.cc_prj_id, 0) AND data_status = old.data_status;"
+                " INSERT INTO grn_list_counts (cc_prj_id, data_status, notes)"
+                " SELECT COALESCE(new.cc_prj_id, 0), new.data_status, 1 WHERE new.is_del = FALSE"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET notes = notes + 1; END",
+                "CREATE TRIGGER grn_list_counts_delete AFTER DELETE ON grn WHEN old.is_del = FALSE BEGIN"
+                " UPDATE grn_list_counts SET notes = notes - 1"
+                " WHERE cc_prj_id = COALESCE(old.cc_prj_id, 0) AND data_status = old.data_status; END",
+            },
+            {
+                "CREATE EXTENSION IF NOT EXISTS pg_trgm",
+                "CREATE INDEX grn_no_search ON grn USING gin (lower(grn_no) gin_trgm_ops)",
+                "CREATE INDEX po_no_search ON purchase_orders USING gin (lower(po_no) gin_trgm_ops)",
+                "CREATE INDEX vendor_name_search ON vendors USING gin (lower(partner_name) gin_trgm_ops)",
+                // Both changes of one note are applied in key order, so two notes moving
+                // between the same two counts in opposite directions cannot deadlock.
+                "CREATE FUNCTION grn_list_counts_follow() RETURNS trigger LANGUAGE plpgsql AS $$"
+                " DECLARE projects BIGINT[] := '{}'; statuses INTEGER[] := '{}'; changes BIGINT[] := '{}';"
+                " BEGIN"
+                " IF TG_OP <> 'INSERT' AND NOT OLD.is_del THEN"
+                " projects := projects || COALESCE(OLD.cc_prj_id, 0); statuses := statuses || OLD.data_status;"
+                " changes := changes || (-1)::BIGINT; END IF;"
+                " IF TG_OP <> 'DELETE' AND NOT NEW.is_del THEN"
+                " projects := projects || COALESCE(NEW.cc_prj_id, 0); statuses := statuses || NEW.data_status;"
+                " changes := changes || 1::BIGINT; END IF;"
+                " INSERT INTO grn_list_counts AS c (cc_prj_id, data_status, notes)"
+                " SELECT k.prj, k.st, SUM(k.n) FROM unnest(projects, statuses, changes) AS k (prj, st, n)"
+                " GROUP BY k.prj, k.st HAVING SUM(k.n) <> 0 ORDER BY k.prj, k.st"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET notes = c.notes + excluded.notes;"
+                " RETURN NULL; END $$",
+                "CREATE TRIGGER grn_list_counts_follow AFTER INSERT OR DELETE OR UPDATE OF cc_prj_id, data_status,"
+                " is_del ON grn FOR EACH ROW EXECUTE FUNCTION grn_list_counts_follow()",
+            } },
     };
     return steps;
 }

@@ -44,6 +44,8 @@ int SchemaMigrator::migrate(Database& database)
         qCInfo(lcDb) << "applying schema step" << step.version << step.name;
         for (const char* statement : step.statements)
             database.execute(QString::fromLatin1(statement));
+        for (const char* statement : database.dialect().isPostgres() ? step.postgresOnly : step.sqliteOnly)
+            database.execute(QString::fromLatin1(statement));
         database.run(u"INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
             { step.version, QString::fromLatin1(step.name),
                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) });

@@ -1,6 +1,7 @@
 // Password hashes: the derivation is standard PBKDF2-HMAC-SHA256, so hashes stored by
 // earlier versions of the backend keep verifying, and the rounds come from the stored hash.
 #include "backend/auth/PasswordHash.h"
+
 #include "tests/support/PrintTo.h"
 
 #include <QCryptographicHash>
@@ -37,7 +38,8 @@ TEST(PasswordHashTest, NewHashesCarryTheirRoundsAndAFreshSalt)
 {
     const QString first = PasswordHash::create(QStringLiteral("correct horse"));
     const QString second = PasswordHash::create(QStringLiteral("correct horse"));
-    EXPECT_TRUE(first.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(PasswordHash::kIterations))) << first.toStdString();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(PasswordHash::kIterations)))
+        << first.toStdString();
     EXPECT_GE(PasswordHash::kIterations, 120'000);
     EXPECT_NE(first, second);
     EXPECT_TRUE(PasswordHash::verify(QStringLiteral("correct horse"), first));
@@ -46,7 +48,8 @@ TEST(PasswordHashTest, NewHashesCarryTheirRoundsAndAFreshSalt)
     const QString fewer = PasswordHash::create(QStringLiteral("pw"), 2000);
     EXPECT_TRUE(fewer.startsWith(QStringLiteral("pbkdf2-sha256$2000$")));
     EXPECT_TRUE(PasswordHash::verify(QStringLiteral("pw"), fewer));
-    EXPECT_EQ(fewer, storedHash(QStringLiteral("pw"), QByteArray::fromBase64(fewer.section(u'$', 2, 2).toLatin1()), 2000));
+    EXPECT_EQ(
+        fewer, storedHash(QStringLiteral("pw"), QByteArray::fromBase64(fewer.section(u'$', 2, 2).toLatin1()), 2000));
 }
 
 TEST(PasswordHashTest, MalformedStoredHashesMatchNothing)
@@ -57,7 +60,8 @@ TEST(PasswordHashTest, MalformedStoredHashesMatchNothing)
              QStringLiteral("pbkdf2-sha1$1000$c2FsdHNhbHRzYWx0c2FsdA==$") + key,
              QStringLiteral("pbkdf2-sha256$999$c2FsdHNhbHRzYWx0c2FsdA==$") + key,
              QStringLiteral("pbkdf2-sha256$x$c2FsdHNhbHRzYWx0c2FsdA==$") + key,
-             QStringLiteral("pbkdf2-sha256$1000$$") + key, QStringLiteral("pbkdf2-sha256$1000$c2FsdHNhbHRzYWx0c2FsdA==$AAAA") })
+             QStringLiteral("pbkdf2-sha256$1000$$") + key,
+             QStringLiteral("pbkdf2-sha256$1000$c2FsdHNhbHRzYWx0c2FsdA==$AAAA") })
         EXPECT_FALSE(PasswordHash::verify(QStringLiteral("pw"), stored)) << stored.toStdString();
     EXPECT_TRUE(PasswordHash::verify(QStringLiteral("pw"), good));
 }
