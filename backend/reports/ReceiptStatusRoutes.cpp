@@ -8,7 +8,7 @@
 #include "backend/http/PageRequest.h"
 #include "backend/http/SearchPattern.h"
 #include "backend/masters/PurchaseOrderRoutes.h"
-#include "backend/notes/NoteStatus.h"
+#include "core/NoteStatus.h"
 
 #include <QJsonArray>
 
@@ -55,7 +55,7 @@ Reply statusList(const ApiRequest& request)
     QString where;
     QVariantList values;
     if (status == 0) {
-        where = QStringLiteral(" WHERE po.data_status = %1").arg(note::Approved);
+        where = QStringLiteral(" WHERE po.data_status = %1").arg(core::note::Approved);
     } else {
         where = QStringLiteral(" WHERE d.po_det_id IN (SELECT gd.po_det_id FROM grn g JOIN grn_det gd ON gd.grn_id ="
                                " g.grn_id WHERE g.is_del = FALSE AND g.data_status = ?)");
