@@ -195,24 +195,34 @@ const std::vector<Migration>& schemaMigrations()
                 "CREATE INDEX grn_no_search ON grn USING gin (lower(grn_no) gin_trgm_ops)",
                 "CREATE INDEX po_no_search ON purchase_orders USING gin (lower(po_no) gin_trgm_ops)",
                 "CREATE INDEX vendor_name_search ON vendors USING gin (lower(partner_name) gin_trgm_ops)",
-                // Both changes of one note are applied in key order, so two notes moving
-                // between the same two counts in opposite directions cannot deadlock.
-                "CREATE FUNCTION grn_list_counts_follow() RETURNS trigger LANGUAGE plpgsql AS $$"
-                " DECLARE projects BIGINT[] := '{}'; statuses INTEGER[] := '{}'; changes BIGINT[] := '{}';"
-                " BEGIN"
-                " IF TG_OP <> 'INSERT' AND NOT OLD.is_del THEN"
-                " projects := projects || COALESCE(OLD.cc_prj_id, 0); statuses := statuses || OLD.data_status;"
-                " changes := changes || (-1)::BIGINT; END IF;"
-                " IF TG_OP <> 'DELETE' AND NOT NEW.is_del THEN"
-                " projects := projects || COALESCE(NEW.cc_prj_id, 0); statuses := statuses || NEW.data_status;"
-                " changes := changes || 1::BIGINT; END IF;"
+                // Once per statement, from the rows it changed: a bulk write touches each count
+                // once, and the counts are changed in key order, so two writers meeting on the
+                // same two counts from opposite sides cannot deadlock.
+                "CREATE FUNCTION grn_list_counts_follow() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                " IF TG_OP = 'INSERT' THEN"
                 " INSERT INTO grn_list_counts AS c (cc_prj_id, data_status, notes)"
-                " SELECT k.prj, k.st, SUM(k.n) FROM unnest(projects, statuses, changes) AS k (prj, st, n)"
-                " GROUP BY k.prj, k.st HAVING SUM(k.n) <> 0 ORDER BY k.prj, k.st"
+                " SELECT COALESCE(cc_prj_id, 0), data_status, COUNT(*) FROM new_notes WHERE NOT is_del"
+                " GROUP BY 1, 2 ORDER BY 1, 2"
                 " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET notes = c.notes + excluded.notes;"
-                " RETURN NULL; END $$",
-                "CREATE TRIGGER grn_list_counts_follow AFTER INSERT OR DELETE OR UPDATE OF cc_prj_id, data_status,"
-                " is_del ON grn FOR EACH ROW EXECUTE FUNCTION grn_list_counts_follow()",
+                " ELSIF TG_OP = 'DELETE' THEN"
+                " INSERT INTO grn_list_counts AS c (cc_prj_id, data_status, notes)"
+                " SELECT COALESCE(cc_prj_id, 0), data_status, -COUNT(*) FROM old_notes WHERE NOT is_del"
+                " GROUP BY 1, 2 ORDER BY 1, 2"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET notes = c.notes + excluded.notes;"
+                " ELSE"
+                " INSERT INTO grn_list_counts AS c (cc_prj_id, data_status, notes)"
+                " SELECT prj, st, SUM(n) FROM (SELECT COALESCE(cc_prj_id, 0) AS prj, data_status AS st, -1 AS n"
+                " FROM old_notes WHERE NOT is_del"
+                " UNION ALL SELECT COALESCE(cc_prj_id, 0), data_status, 1 FROM new_notes WHERE NOT is_del) changes"
+                " GROUP BY prj, st HAVING SUM(n) <> 0 ORDER BY prj, st"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET notes = c.notes + excluded.notes;"
+                " END IF; RETURN NULL; END $$",
+                "CREATE TRIGGER grn_list_counts_insert AFTER INSERT ON grn REFERENCING NEW TABLE AS new_notes"
+                " FOR EACH STATEMENT EXECUTE FUNCTION grn_list_counts_follow()",
+                "CREATE TRIGGER grn_list_counts_update AFTER UPDATE ON grn REFERENCING OLD TABLE AS old_notes"
+                " NEW TABLE AS new_notes FOR EACH STATEMENT EXECUTE FUNCTION grn_list_counts_follow()",
+                "CREATE TRIGGER grn_list_counts_delete AFTER DELETE ON grn REFERENCING OLD TABLE AS old_notes"
+                " FOR EACH STATEMENT EXECUTE FUNCTION grn_list_counts_follow()",
             } },
     };
     return steps;
