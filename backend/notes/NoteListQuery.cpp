@@ -48,10 +48,9 @@ QString filtered(const Dialect& dialect, const NoteListFilter& filter, QVariantL
     QString from = QStringLiteral(" FROM grn g");
     QString where = QStringLiteral(" WHERE g.is_del = FALSE");
     if (!filter.search.isEmpty()) {
-        // CROSS JOIN keeps SQLite from walking the whole list index to meet a few matches.
-        from = QStringLiteral(" FROM (") + NoteSearch::matchingIds(dialect, filter.search, values)
-            + QStringLiteral(") found CROSS JOIN grn g");
-        where += QStringLiteral(" AND g.grn_id = found.grn_id");
+        const NoteSearch::Clause found = NoteSearch::restrict(dialect, filter.search, values);
+        from = found.from;
+        where += found.condition;
     }
     if (filter.ccPrjId != 0) {
         where += QStringLiteral(" AND g.cc_prj_id = ?");

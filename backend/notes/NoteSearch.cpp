@@ -40,15 +40,24 @@ constexpr Finders kFts {
 
 } // namespace
 
-QString NoteSearch::matchingIds(const Dialect& dialect, const QString& text, QVariantList& values)
+NoteSearch::Clause NoteSearch::restrict(const Dialect& dialect, const QString& text, QVariantList& values)
 {
     const bool fts = !dialect.isPostgres() && text.toUcs4().size() >= kTrigram;
     const Finders& finders = fts ? kFts : kLike;
     const QString value = fts ? ftsPhrase(text) : containsPattern(text);
     values << value << value << value;
-    return QStringLiteral("%1 UNION SELECT fo.grn_id FROM grn fo WHERE fo.po_id IN (%2"
-                          " UNION SELECT fv.po_id FROM purchase_orders fv WHERE fv.vendor_id IN (%3))")
-        .arg(QLatin1String(finders.notes), QLatin1String(finders.orders), QLatin1String(finders.vendors));
+    const QString ids
+        = QStringLiteral("%1 UNION SELECT fo.grn_id FROM grn fo WHERE fo.po_id IN (%2"
+                         " UNION SELECT fv.po_id FROM purchase_orders fv WHERE fv.vendor_id IN (%3))")
+              .arg(QLatin1String(finders.notes), QLatin1String(finders.orders), QLatin1String(finders.vendors));
+    // Either way the notes found drive the select, so a search costs by what it finds and
+    // never walks the whole list index to meet a few matches: PostgreSQL looks the array
+    // up by key, and SQLite's CROSS JOIN keeps the found notes as the outer loop.
+    if (dialect.isPostgres())
+        return { QStringLiteral(" FROM grn g"),
+            QStringLiteral(" AND g.grn_id = ANY (ARRAY(") + ids + QStringLiteral("))") };
+    return { QStringLiteral(" FROM (") + ids + QStringLiteral(") found CROSS JOIN grn g"),
+        QStringLiteral(" AND g.grn_id = found.grn_id") };
 }
 
 } // namespace backend

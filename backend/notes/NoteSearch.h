@@ -13,9 +13,14 @@ class Dialect;
 
 class NoteSearch {
 public:
-    /// A sub-select of the column `grn_id` of every note found, deleted ones included;
-    /// appends its bound values to `values`.
-    static QString matchingIds(const Dialect& dialect, const QString& text, QVariantList& values);
+    /// What narrows a select of notes "g" to the notes found (deleted ones included): its
+    /// " FROM ..." with "grn g" in it and a condition to AND to its WHERE. Both are fixed
+    /// text; the search text goes to `values`, to be bound in that order.
+    struct Clause {
+        QString from;
+        QString condition;
+    };
+    static Clause restrict(const Dialect& dialect, const QString& text, QVariantList& values);
 };
 
 } // namespace backend
