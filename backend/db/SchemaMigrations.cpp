@@ -125,7 +125,12 @@ const std::vector<Migration>& schemaMigrations()
                 "DROP INDEX grn_list",
                 "CREATE INDEX grn_list ON grn (is_del, grn_date, grn_id)",
             } },
-        { 8, "note lists at a site's size",
+        { 8, "user roles",
+            {
+                // Who may open and release notes besides an administrator: "clerk".
+                "ALTER TABLE users ADD COLUMN user_role VARCHAR(20) NOT NULL DEFAULT ''",
+            } },
+        { 9, "note lists at a site's size",
             {
                 // Each filter of the list screen reads its page in list order off one of these.
                 "CREATE INDEX grn_list_status ON grn (is_del, data_status, grn_date, grn_id)",

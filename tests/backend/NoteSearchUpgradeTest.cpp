@@ -20,7 +20,7 @@ namespace {
 
 enum class Store { Sqlite, Postgres };
 
-constexpr int kSchemaBeforeSearchIndexes = 7;
+constexpr int kSchemaBeforeSearchIndexes = 8;
 constexpr int kNotes = 240;
 
 // Order numbers and vendor names a clerk might search for, and texts that must be taken
