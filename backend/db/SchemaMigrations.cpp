@@ -229,6 +229,76 @@ const std::vector<Migration>& schemaMigrations()
                 "CREATE TRIGGER grn_list_counts_delete AFTER DELETE ON grn REFERENCING OLD TABLE AS old_notes"
                 " FOR EACH STATEMENT EXECUTE FUNCTION grn_list_counts_follow()",
             } },
+        { 10, "receipt status at a site's size",
+            {
+                // Order lines per project (0 = none) and order status, kept by triggers, so the
+                // receipt status list of every approved order is counted without visiting lines.
+                "CREATE TABLE po_line_counts (cc_prj_id @ref NOT NULL, data_status INTEGER NOT NULL,"
+                " lines @ref NOT NULL, PRIMARY KEY (cc_prj_id, data_status))",
+                "INSERT INTO po_line_counts (cc_prj_id, data_status, lines)"
+                " SELECT COALESCE(po.cc_prj_id, 0), po.data_status, COUNT(*) FROM po_details d"
+                " JOIN purchase_orders po ON po.po_id = d.po_id GROUP BY COALESCE(po.cc_prj_id, 0), po.data_status",
+            },
+            {
+                "CREATE TRIGGER po_line_counts_insert AFTER INSERT ON po_details BEGIN"
+                " INSERT INTO po_line_counts (cc_prj_id, data_status, lines)"
+                " SELECT COALESCE(cc_prj_id, 0), data_status, 1 FROM purchase_orders WHERE po_id = new.po_id"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET lines = lines + 1; END",
+                "CREATE TRIGGER po_line_counts_delete AFTER DELETE ON po_details BEGIN"
+                " UPDATE po_line_counts SET lines = lines - 1 WHERE (cc_prj_id, data_status) ="
+                " (SELECT COALESCE(cc_prj_id, 0), data_status FROM purchase_orders WHERE po_id = old.po_id); END",
+                "CREATE TRIGGER po_line_counts_move AFTER UPDATE OF po_id ON po_details BEGIN"
+                " UPDATE po_line_counts SET lines = lines - 1 WHERE (cc_prj_id, data_status) ="
+                " (SELECT COALESCE(cc_prj_id, 0), data_status FROM purchase_orders WHERE po_id = old.po_id);"
+                " INSERT INTO po_line_counts (cc_prj_id, data_status, lines)"
+                " SELECT COALESCE(cc_prj_id, 0), data_status, 1 FROM purchase_orders WHERE po_id = new.po_id"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET lines = lines + 1; END",
+                "CREATE TRIGGER po_line_counts_order AFTER UPDATE OF cc_prj_id, data_status ON purchase_orders BEGIN"
+                " UPDATE po_line_counts SET lines = lines - (SELECT COUNT(*) FROM po_details WHERE po_id = old.po_id)"
+                " WHERE cc_prj_id = COALESCE(old.cc_prj_id, 0) AND data_status = old.data_status;"
+                " INSERT INTO po_line_counts (cc_prj_id, data_status, lines)"
+                " SELECT COALESCE(new.cc_prj_id, 0), new.data_status, COUNT(*) FROM po_details WHERE po_id = new.po_id"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET lines = lines + excluded.lines; END",
+            },
+            {
+                // As the note counts: once per statement, in key order.
+                "CREATE FUNCTION po_line_counts_follow() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                " IF TG_TABLE_NAME = 'po_details' AND TG_OP = 'INSERT' THEN"
+                " INSERT INTO po_line_counts AS c (cc_prj_id, data_status, lines)"
+                " SELECT COALESCE(po.cc_prj_id, 0), po.data_status, COUNT(*) FROM new_lines d"
+                " JOIN purchase_orders po ON po.po_id = d.po_id GROUP BY 1, 2 ORDER BY 1, 2"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET lines = c.lines + excluded.lines;"
+                " ELSIF TG_TABLE_NAME = 'po_details' AND TG_OP = 'DELETE' THEN"
+                " INSERT INTO po_line_counts AS c (cc_prj_id, data_status, lines)"
+                " SELECT COALESCE(po.cc_prj_id, 0), po.data_status, -COUNT(*) FROM old_lines d"
+                " JOIN purchase_orders po ON po.po_id = d.po_id GROUP BY 1, 2 ORDER BY 1, 2"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET lines = c.lines + excluded.lines;"
+                " ELSIF TG_TABLE_NAME = 'po_details' THEN"
+                " INSERT INTO po_line_counts AS c (cc_prj_id, data_status, lines)"
+                " SELECT prj, st, SUM(n) FROM (SELECT COALESCE(po.cc_prj_id, 0) AS prj, po.data_status AS st, -1 AS n"
+                " FROM old_lines d JOIN purchase_orders po ON po.po_id = d.po_id"
+                " UNION ALL SELECT COALESCE(po.cc_prj_id, 0), po.data_status, 1 FROM new_lines d"
+                " JOIN purchase_orders po ON po.po_id = d.po_id) changes"
+                " GROUP BY prj, st HAVING SUM(n) <> 0 ORDER BY prj, st"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET lines = c.lines + excluded.lines;"
+                " ELSE"
+                " INSERT INTO po_line_counts AS c (cc_prj_id, data_status, lines)"
+                " SELECT prj, st, SUM(n) FROM (SELECT COALESCE(o.cc_prj_id, 0) AS prj, o.data_status AS st,"
+                " -COUNT(d.po_det_id) AS n FROM old_orders o JOIN po_details d ON d.po_id = o.po_id GROUP BY 1, 2"
+                " UNION ALL SELECT COALESCE(o.cc_prj_id, 0), o.data_status, COUNT(d.po_det_id) FROM new_orders o"
+                " JOIN po_details d ON d.po_id = o.po_id GROUP BY 1, 2) changes"
+                " GROUP BY prj, st HAVING SUM(n) <> 0 ORDER BY prj, st"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET lines = c.lines + excluded.lines;"
+                " END IF; RETURN NULL; END $$",
+                "CREATE TRIGGER po_line_counts_insert AFTER INSERT ON po_details REFERENCING NEW TABLE AS new_lines"
+                " FOR EACH STATEMENT EXECUTE FUNCTION po_line_counts_follow()",
+                "CREATE TRIGGER po_line_counts_update AFTER UPDATE ON po_details REFERENCING OLD TABLE AS old_lines"
+                " NEW TABLE AS new_lines FOR EACH STATEMENT EXECUTE FUNCTION po_line_counts_follow()",
+                "CREATE TRIGGER po_line_counts_delete AFTER DELETE ON po_details REFERENCING OLD TABLE AS old_lines"
+                " FOR EACH STATEMENT EXECUTE FUNCTION po_line_counts_follow()",
+                "CREATE TRIGGER po_line_counts_order AFTER UPDATE ON purchase_orders REFERENCING OLD TABLE AS"
+                " old_orders NEW TABLE AS new_orders FOR EACH STATEMENT EXECUTE FUNCTION po_line_counts_follow()",
+            } },
     };
     return steps;
 }

@@ -81,7 +81,18 @@ Reply statusList(const ApiRequest& request)
 
     Database& database = Database::current();
     qint64 total = 0;
-    {
+    if (status == 0 && search.isEmpty() && !dates.applies) {
+        // Every line of the approved orders (of a project): the counts the writes keep.
+        QString statement = QStringLiteral("SELECT COALESCE(SUM(lines), 0) FROM po_line_counts WHERE data_status = %1")
+                                .arg(core::note::Approved);
+        QVariantList keys;
+        if (project.value_or(0) != 0) {
+            statement += QStringLiteral(" AND cc_prj_id = ?");
+            keys << *project;
+        }
+        auto count = database.run(statement, keys);
+        total = count.next() ? count.integer(0) : 0;
+    } else {
         auto count = database.run(QStringLiteral("SELECT COUNT(*)") + lines + where, values);
         total = count.next() ? count.integer(0) : 0;
     }

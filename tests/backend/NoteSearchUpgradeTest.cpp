@@ -260,6 +260,48 @@ TEST_P(NoteSearchUpgradeTest, CountsAndSearchIndexesFollowEveryWrite)
     EXPECT_EQ(foundByList(QStringLiteral("renumbered")), std::vector<qint64> { someNote });
 }
 
+TEST_P(NoteSearchUpgradeTest, OrderLineCountsFollowEveryWriteToOrdersAndTheirLines)
+{
+    ASSERT_EQ(SchemaMigrator::migrate(db()), SchemaMigrator::newestVersion());
+    const auto expectCountsMatchTheLines = [] {
+        const QString kept = QStringLiteral("SELECT COALESCE(SUM(lines), 0) FROM po_line_counts WHERE data_status = ?"
+                                            " AND (? = 0 OR cc_prj_id = ?)");
+        const QString counted = QStringLiteral("SELECT COUNT(*) FROM po_details d JOIN purchase_orders po ON"
+                                               " po.po_id = d.po_id WHERE po.data_status = ?"
+                                               " AND (? = 0 OR COALESCE(po.cc_prj_id, 0) = ?)");
+        const qint64 lastProject = scalar(QStringLiteral("SELECT MAX(cc_prj_id) FROM projects"));
+        for (int status = 1; status <= 7; ++status)
+            for (qint64 project = 0; project <= lastProject; ++project)
+                EXPECT_EQ(scalar(kept, { status, project, project }), scalar(counted, { status, project, project }))
+                    << "status " << status << ", project " << project;
+    };
+    expectCountsMatchTheLines();
+    const qint64 item = scalar(QStringLiteral("SELECT MIN(item_id) FROM items"));
+    const qint64 uom = scalar(QStringLiteral("SELECT uom_id FROM items WHERE item_id = ?"), { item });
+    const qint64 other = scalar(QStringLiteral("SELECT MAX(cc_prj_id) FROM projects"));
+    const QString writes[] = {
+        QStringLiteral("INSERT INTO po_details (po_id, item_id, uom_id, qty, unit_price) SELECT po_id, %1, %2, 5, 100"
+                       " FROM purchase_orders WHERE po_no LIKE 'PO-UPG-%'")
+            .arg(item)
+            .arg(uom),
+        QStringLiteral("UPDATE purchase_orders SET data_status = 2 WHERE po_no LIKE 'PO-UPG-Plain%'"),
+        QStringLiteral("UPDATE purchase_orders SET cc_prj_id = %1 WHERE po_no LIKE 'PO-UPG-50%'").arg(other),
+        QStringLiteral("UPDATE purchase_orders SET cc_prj_id = NULL, data_status = 6 WHERE po_no LIKE 'PO-UPG-Plain%'"),
+        QStringLiteral("UPDATE po_details SET po_id = (SELECT MIN(po_id) FROM purchase_orders WHERE po_no LIKE"
+                       " 'PO-UPG-Plain%') WHERE po_det_id % 3 = 0 AND po_id IN (SELECT po_id FROM purchase_orders"
+                       " WHERE po_no LIKE 'PO-UPG-50%')"),
+        QStringLiteral("DELETE FROM po_details WHERE po_det_id % 2 = 0 AND NOT EXISTS (SELECT 1 FROM grn_det gd WHERE"
+                       " gd.po_det_id = po_details.po_det_id)"),
+    };
+    for (const QString& write : writes) {
+        db().execute(db().dialect().beginWrite());
+        db().execute(write);
+        db().execute(QStringLiteral("COMMIT"));
+        SCOPED_TRACE(write.toStdString());
+        expectCountsMatchTheLines();
+    }
+}
+
 TEST_P(NoteSearchUpgradeTest, EveryPageOfAFilterHoldsTheNotesInListOrderOnce)
 {
     ASSERT_EQ(SchemaMigrator::migrate(db()), SchemaMigrator::newestVersion());
