@@ -90,7 +90,10 @@ bool JsonRowReader::Read(QByteArrayView json, std::vector<TFieldColumn>& columns
                 ok = !in.SkipValue() ? false : in.Fail(Tr("row %1 is not an object").arg(rows + 1));
                 break;
             }
+            const qsizetype rowStart = in.Offset();
             ok = ReadRow(in, columns, rows++);
+            if (ok && rows == 1)
+                ReserveLike(in, rowStart, json.size(), columns);
         } while (ok && in.Take(','));
         if (ok)
             ok = in.Expect(']', "',' or ']'");
@@ -108,6 +111,17 @@ bool JsonRowReader::Read(QByteArrayView json, std::vector<TFieldColumn>& columns
     for (TFieldColumn& column : columns)
         column.Squeeze();
     return true;
+}
+
+// The rows of one answer are much alike: the first tells how many fit in the rest of the
+// text and how much text each brings, so the columns grow once instead of doubling up.
+void JsonRowReader::ReserveLike(
+    const JsonScanner& in, qsizetype firstRowStart, qsizetype documentSize, std::vector<TFieldColumn>& columns)
+{
+    const qsizetype rowBytes = std::max<qsizetype>(in.Offset() - firstRowStart, 1);
+    const qsizetype moreRows = (documentSize - in.Offset()) / rowBytes + 1;
+    for (TFieldColumn& column : columns)
+        column.Reserve(1 + moreRows, column.TextBytes() * moreRows);
 }
 
 bool JsonRowReader::ReadRow(JsonScanner& in, std::vector<TFieldColumn>& columns, qsizetype row)

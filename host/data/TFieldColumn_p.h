@@ -47,7 +47,10 @@ public:
 
     void Remove(qsizetype row);
     void Clear();
-    /// Gives back the growth reserve once a fill is complete.
+    /// Room for `rows` rows in all and `textBytes` more text, so a fill grows once.
+    void Reserve(qsizetype rows, qsizetype textBytes);
+    qsizetype TextBytes() const { return m_arena.size(); }
+    /// Gives back a growth reserve worth giving back once a fill is complete.
     void Squeeze();
     qint64 MemoryUsage() const;
 

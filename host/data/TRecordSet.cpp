@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <deque>
+#include <memory>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcRecordSet, "lirk.data.recordset", QtWarningMsg)
@@ -56,6 +57,7 @@ struct TRecordSet::Private {
     bool inPost = false;
     bool inBeforePost = false;
     QString postRefusal;
+    std::unique_ptr<JsonRowReader> jsonReader;
 
     int RowCount() const { return columns.empty() ? 0 : static_cast<int>(columns.front().Rows()); }
 
@@ -764,8 +766,9 @@ bool TRecordSet::FillFromJson(QByteArrayView json, QString* error)
         return false;
     std::vector<TFieldColumn> columns = d->EmptyColumns();
     QString problem;
-    JsonRowReader reader(d->fields);
-    if (!reader.Read(json, columns, problem)) {
+    if (!d->jsonReader || !d->jsonReader->Serves(d->fields))
+        d->jsonReader = std::make_unique<JsonRowReader>(d->fields);
+    if (!d->jsonReader->Read(json, columns, problem)) {
         d->Refuse(problem);
         if (error)
             *error = problem;
