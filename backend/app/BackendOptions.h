@@ -1,6 +1,9 @@
 #pragma once
 // The command line of grn-backend (see backend/README.md).
 
+#include "backend/auth/LoginThrottle.h"
+#include "backend/http/HttpServer.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -18,8 +21,10 @@ struct BackendOptions {
     QString setPasswordUser;
     QString passwordFile;
     bool makeAdmin = false;
-    int threads = 16;
-    int maxBodyKiB = 1024;
+    /// Workers, queues, limits and deadlines of the HTTP front.
+    HttpServer::Settings http;
+    /// When logins are slowed down.
+    LoginThrottle::Settings throttle;
 
     /// Empty with `error` set when the command line is wrong; exits for --help/--version.
     static std::optional<BackendOptions> parse(const QStringList& arguments, QString* error);

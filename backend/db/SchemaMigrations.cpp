@@ -125,6 +125,12 @@ const std::vector<Migration>& schemaMigrations()
                 "DROP INDEX grn_list",
                 "CREATE INDEX grn_list ON grn (is_del, grn_date, grn_id)",
             } },
+        { 8, "failed logins",
+            {
+                // Times are seconds since the epoch; a subject is "user:<name>" or "addr:<address>".
+                "CREATE TABLE login_throttle (subject VARCHAR(300) PRIMARY KEY, failures INTEGER NOT NULL,"
+                " last_failure BIGINT NOT NULL, blocked_until BIGINT NOT NULL)",
+            } },
     };
     return steps;
 }

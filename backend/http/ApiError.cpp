@@ -36,6 +36,13 @@ ApiError ApiError::conflict(const QString& code, const QString& message)
     return ApiError(409, code, message);
 }
 
+ApiError ApiError::tooManyAttempts(const QString& message, int retryAfterSeconds)
+{
+    ApiError error(429, QStringLiteral("too_many_attempts"), message);
+    error.m_retryAfterSeconds = retryAfterSeconds;
+    return error;
+}
+
 QJsonObject ApiError::toJson() const
 {
     QJsonObject error { { QStringLiteral("code"), m_code }, { QStringLiteral("message"), m_message } };
