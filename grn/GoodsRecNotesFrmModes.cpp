@@ -14,6 +14,7 @@
 #include "host/ui/TLayoutGroup.h"
 #include "host/ui/TLayoutItem.h"
 
+#include <QUuid>
 #include <QAction>
 #include <QLabel>
 #include <QTabWidget>
@@ -78,6 +79,7 @@ void TGoodsRecNotesFrm::AddMode()
     tblData->SetValue(u"delv_date", today);
     tblData->SetValue(u"vat_perc", 11.0);
 
+    FCreateKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
     SetHeaderCaption(Suffix(_sLabelAdd));
     SetDataMode(dmAdd);
     pcForm->setCurrentWidget(tabDetail);
@@ -155,6 +157,7 @@ void TGoodsRecNotesFrm::tabDetailShow()
 
 void TGoodsRecNotesFrm::actCancelExecute()
 {
+    FCreateKey.clear();
     tblData->Cancel();
     BrowseMode();
 }

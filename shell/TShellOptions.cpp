@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <cstdio>
 
 TShellOptions TShellOptions::Parse(const QCoreApplication& app)
 {
@@ -27,7 +28,10 @@ TShellOptions TShellOptions::Parse(const QCoreApplication& app)
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
         QStringLiteral("Save a picture of the main window once the screens have started."), QStringLiteral("FILE"));
     const QCommandLineOption quit(QStringLiteral("quit"), QStringLiteral("Exit once started (after the screenshot)."));
-    parser.addOptions({ server, token, user, passwordFile, language, package, open, list, screenshot, quit });
+    const QCommandLineOption timeout(QStringLiteral("request-timeout"),
+        QStringLiteral("Seconds a request to the backend may take before the clerk is told (1 to 600; default 30)."),
+        QStringLiteral("SECONDS"));
+    parser.addOptions({ server, token, user, passwordFile, language, package, open, list, screenshot, quit, timeout });
     parser.process(app);
 
     TShellOptions options;
@@ -41,5 +45,15 @@ TShellOptions TShellOptions::Parse(const QCoreApplication& app)
     options.listScreens = parser.isSet(list);
     options.screenshotFile = parser.value(screenshot);
     options.quitAfterStart = parser.isSet(quit);
+    if (parser.isSet(timeout)) {
+        bool ok = false;
+        options.requestTimeoutSeconds = parser.value(timeout).toInt(&ok);
+        if (!ok || options.requestTimeoutSeconds < kMinTimeoutSeconds
+            || options.requestTimeoutSeconds > kMaxTimeoutSeconds) {
+            std::fprintf(stderr, "--request-timeout takes a number of seconds from %d to %d\n\n", kMinTimeoutSeconds,
+                kMaxTimeoutSeconds);
+            parser.showHelp(2);
+        }
+    }
     return options;
 }

@@ -56,6 +56,10 @@ enum TTextId {
     _sMsgReviewed,
     _sMsgChangedMeanwhile,
     _sMsgDiscardChanges,
+    _sMsgSavedByEarlierAttempt,
+    _sMsgSaveAgainIsSafe,
+    _sMsgSaveStillRunning,
+    _sMsgSavedBeforeChanges,
     // the host's own captions: CRUD actions, search, page bar, browse dialog
     _sLabelDelete,
     _sLabelSave,
