@@ -259,7 +259,9 @@ void HttpConnection::dispatch()
     raw->headers = std::move(static_cast<boost::beast::http::fields&>(message.base()));
 
     const Router::Route& route = *m_route->route;
-    const bool queued = m_front.pool(route.lane).trySubmit([self = shared_from_this(), &route, raw,
+    // Fair shares go to callers: a user once logged in, an address before.
+    const std::string flow = m_session ? "user:" + std::to_string(m_session->userId) : "address:" + m_peerAddress;
+    const bool queued = m_front.pool(route.lane).trySubmit(flow, [self = shared_from_this(), &route, raw,
                                                                session = m_session] {
         if (self->m_front.settings().beforeEachRequest)
             self->m_front.settings().beforeEachRequest();

@@ -26,16 +26,28 @@ WorkerPool::~WorkerPool()
         thread.join();
 }
 
-bool WorkerPool::trySubmit(Task task)
+bool WorkerPool::trySubmit(const std::string& flow, Task task)
 {
     {
         std::lock_guard lock(m_mutex);
         if (m_stopping || m_queue.size() >= m_queueLimit)
             return false;
-        m_queue.push_back(std::move(task));
+        std::uint64_t& next = m_nextTag[flow];
+        const std::uint64_t tag = std::max(m_virtualTime, next);
+        next = tag + 1;
+        m_queue.push(Queued { tag, m_order++, std::move(task) });
+        if (m_nextTag.size() > 4 * m_queueLimit + 1024)
+            forgetIdleFlows();
     }
     m_wake.notify_one();
     return true;
+}
+
+void WorkerPool::forgetIdleFlows()
+{
+    // A flow whose next tag the virtual time has reached would start from the virtual
+    // time anyway: its entry says nothing more.
+    std::erase_if(m_nextTag, [this](const auto& entry) { return entry.second <= m_virtualTime; });
 }
 
 void WorkerPool::shutDown()
@@ -56,8 +68,11 @@ void WorkerPool::work()
             m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
             if (m_queue.empty())
                 break;
-            task = std::move(m_queue.front());
-            m_queue.pop_front();
+            // The queue's top is const; its task is moved out just before the pop.
+            Queued& top = const_cast<Queued&>(m_queue.top());
+            m_virtualTime = std::max(m_virtualTime, top.tag);
+            task = std::move(top.task);
+            m_queue.pop();
         }
         task();
     }

@@ -1,8 +1,10 @@
-// The HTTP front under load: 8, 32, 128 and 512 kept-alive clients sending a mix of
-// reads and writes for a fixed time (list pages, note documents, creates), with a fresh
-// client connecting meanwhile every 20 ms to ask for one lookup. Then bursts of 8, 32
-// and 128 clients connecting at the same moment. The baseline is the fresh request on
-// the idle server, measured in the same run; loaded figures are given as ratios to it.
+// The HTTP front under load: 8, 32, 128 and 512 kept-alive clients (logged in as four
+// users, a quarter each) sending a mix of reads and writes for a fixed time (list pages,
+// note documents, creates), with a fresh client connecting meanwhile every 20 ms to ask
+// for one lookup, alternately as a fifth user who is not part of the load and as one of
+// the four. Then bursts of 8, 32 and 128 clients connecting at the same moment. The
+// baseline is the fresh request on the idle server, measured in the same run; loaded
+// figures are given as ratios to it.
 #include "BenchClient.h"
 #include "backend/app/BackendRoutes.h"
 #include "backend/auth/LoginThrottle.h"
@@ -33,6 +35,11 @@ namespace {
 
 struct Target {
     int port = 0;
+    /// The users of the load.
+    std::vector<std::string> tokens;
+    /// A user who is not part of the load.
+    std::string otherToken;
+    /// The first of the load's users, for requests that are not measured.
     std::string token;
     std::string createBody;
     std::vector<qint32> noteIds;
@@ -67,11 +74,11 @@ QJsonObject jsonOf(const BenchClient::Answer& answer)
 }
 
 /// One fresh connection asking for one lookup: connect and answer, in ms; < 0 on failure.
-double freshRequest(const Target& target)
+double freshRequest(const Target& target, const std::string& token)
 {
     const auto start = Clock::now();
     BenchClient client(target.port);
-    const auto answer = client.send("GET", "/lirk/v1/lookup/data-status?key=grn_status", target.token);
+    const auto answer = client.send("GET", "/lirk/v1/lookup/data-status?key=grn_status", token);
     return answer.status == 200 ? millisSince(start) : -1;
 }
 
@@ -80,12 +87,18 @@ Target prepare(int port, const QString& password)
     Target target;
     target.port = port;
     BenchClient client(port);
-    const auto login = client.send("POST", "/auth/v1/login", {},
-        QJsonDocument(QJsonObject { { QStringLiteral("user_name"), QStringLiteral("clerk") },
-                          { QStringLiteral("password"), password } })
-            .toJson(QJsonDocument::Compact)
-            .toStdString());
-    target.token = jsonOf(login).value(QStringLiteral("token")).toString().toStdString();
+    const auto login = [&](const char* user) {
+        const auto answer = client.send("POST", "/auth/v1/login", {},
+            QJsonDocument(QJsonObject { { QStringLiteral("user_name"), QString::fromLatin1(user) },
+                              { QStringLiteral("password"), password } })
+                .toJson(QJsonDocument::Compact)
+                .toStdString());
+        return jsonOf(answer).value(QStringLiteral("token")).toString().toStdString();
+    };
+    for (const char* user : { "clerk", "inspector", "reviewer", "approver" })
+        target.tokens.push_back(login(user));
+    target.otherToken = login("admin");
+    target.token = target.tokens.front();
     // A receivable order and its first line, for the creates.
     const auto orders = jsonOf(client.send("GET", "/vek/v1/trans/grn/po/browse", target.token));
     const QJsonObject order = orders.value(QStringLiteral("data")).toArray().first().toObject();
@@ -115,7 +128,8 @@ struct LoadFigures {
     std::size_t errors = 0;
     std::size_t leastServedClient = 0;
     Spread latency;
-    Spread fresh;
+    Spread freshOther;
+    Spread freshLoaded;
     std::size_t freshFailures = 0;
 };
 
@@ -131,6 +145,7 @@ LoadFigures runLoad(const Target& target, int clients, std::chrono::seconds dura
     for (int c = 0; c < clients; ++c)
         threads.emplace_back([&, c] {
             const auto me = static_cast<std::size_t>(c);
+            const std::string& token = target.tokens[me % target.tokens.size()];
             BenchClient client(target.port);
             client.connect();
             ++connected;
@@ -141,14 +156,14 @@ LoadFigures runLoad(const Target& target, int clients, std::chrono::seconds dura
                 const auto start = Clock::now();
                 BenchClient::Answer answer;
                 if (pick == 0)
-                    answer = client.send("POST", "/vek/v1/trans/grn", target.token, target.createBody);
+                    answer = client.send("POST", "/vek/v1/trans/grn", token, target.createBody);
                 else if (pick <= 3)
                     answer = client.send("GET",
                         "/vek/v1/trans/grn/" + std::to_string(target.noteIds[(i * 7 + me) % target.noteIds.size()]),
-                        target.token);
+                        token);
                 else
                     answer = client.send("GET",
-                        "/vek/v1/trans/grn?page_rows=20&page=" + std::to_string(1 + (i + me) % 3), target.token);
+                        "/vek/v1/trans/grn?page_rows=20&page=" + std::to_string(1 + (i + me) % 3), token);
                 latencies[me].push_back(millisSince(start));
                 if (answer.status >= 200 && answer.status < 300)
                     ++served[me];
@@ -158,16 +173,18 @@ LoadFigures runLoad(const Target& target, int clients, std::chrono::seconds dura
         });
     while (connected < clients)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::vector<double> fresh;
+    std::vector<double> freshOther;
+    std::vector<double> freshLoaded;
     std::size_t freshFailures = 0;
     const auto started = Clock::now();
     go = true;
-    while (Clock::now() - started < duration) {
-        const double ms = freshRequest(target);
+    for (std::size_t probe = 0; Clock::now() - started < duration; ++probe) {
+        const bool other = probe % 2 == 0;
+        const double ms = freshRequest(target, other ? target.otherToken : target.token);
         if (ms < 0)
             ++freshFailures;
         else
-            fresh.push_back(ms);
+            (other ? freshOther : freshLoaded).push_back(ms);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     over = true;
@@ -184,7 +201,8 @@ LoadFigures runLoad(const Target& target, int clients, std::chrono::seconds dura
     for (std::size_t e : errors)
         figures.errors += e;
     figures.leastServedClient = *std::min_element(served.begin(), served.end());
-    figures.fresh = spreadOf(std::move(fresh));
+    figures.freshOther = spreadOf(std::move(freshOther));
+    figures.freshLoaded = spreadOf(std::move(freshLoaded));
     figures.freshFailures = freshFailures;
     return figures;
 }
@@ -216,7 +234,7 @@ BurstFigures runBurst(const Target& target, int clients, int rounds)
                 const bool connected = client.connect();
                 connects[static_cast<std::size_t>(c)] = millisSince(start);
                 const auto answer
-                    = connected ? client.send("GET", "/lirk/v1/lookup/data-status?key=grn_status", target.token)
+                    = connected ? client.send("GET", "/lirk/v1/lookup/data-status?key=grn_status", target.otherToken)
                                 : BenchClient::Answer {};
                 answers[static_cast<std::size_t>(c)] = millisSince(start);
                 if (answer.status != 200)
@@ -279,27 +297,30 @@ int main(int argc, char** argv)
     const int port = server.bind(QStringLiteral("127.0.0.1"), 0);
     std::thread serving([&server] { server.run(); });
     const Target target = prepare(port, password);
-    if (target.token.empty() || target.noteIds.empty()) {
+    if (target.otherToken.empty() || target.token.empty() || target.noteIds.empty()) {
         std::fprintf(stderr, "the benchmark could not log in or find notes\n");
         return 2;
     }
 
     std::vector<double> idle;
     for (int i = 0; i < 200; ++i)
-        idle.push_back(freshRequest(target));
+        idle.push_back(freshRequest(target, target.otherToken));
     const Spread baseline = spreadOf(idle);
     std::printf("%s, %d database workers, %d s per level; mix: 60%% list pages, 30%% documents, 10%% creates\n",
         qPrintable(url->redacted()), settings.threads, seconds);
     std::printf("baseline: fresh request on the idle server p50 %.2f ms, p99 %.2f ms, max %.2f ms\n\n", baseline.p50,
         baseline.p99, baseline.max);
-    std::printf("| clients | req/s | p50 ms | p99 ms | max ms | errors | least served client | fresh p50 ms | fresh p99 "
-                "ms | fresh max ms | fresh p99 / idle p50 |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("fresh request: a new connection asking for one lookup, as a user outside the load (other) or as "
+                "one of the load's users (loaded)\n\n");
+    std::printf("| clients | req/s | p50 ms | p99 ms | max ms | errors | least served client | fresh other p50 / p99 "
+                "/ max ms | other p99 / idle p50 | fresh loaded p50 / p99 / max ms |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     for (const int clients : { 8, 32, 128, 512 }) {
         const LoadFigures f = runLoad(target, clients, std::chrono::seconds(seconds));
-        std::printf("| %d | %.0f | %.1f | %.1f | %.1f | %zu | %zu | %.1f | %.1f | %.1f | %.1f |\n", f.clients,
-            static_cast<double>(f.requests) / f.seconds, f.latency.p50, f.latency.p99, f.latency.max, f.errors,
-            f.leastServedClient, f.fresh.p50, f.fresh.p99, f.fresh.max, f.fresh.p99 / baseline.p50);
+        std::printf("| %d | %.0f | %.1f | %.1f | %.1f | %zu | %zu | %.1f / %.1f / %.1f | %.1f | %.1f / %.1f / %.1f |\n",
+            f.clients, static_cast<double>(f.requests) / f.seconds, f.latency.p50, f.latency.p99, f.latency.max,
+            f.errors, f.leastServedClient, f.freshOther.p50, f.freshOther.p99, f.freshOther.max,
+            f.freshOther.p99 / baseline.p50, f.freshLoaded.p50, f.freshLoaded.p99, f.freshLoaded.max);
         if (f.freshFailures > 0)
             std::printf("  (%zu fresh requests failed)\n", f.freshFailures);
         std::fflush(stdout);
