@@ -7,6 +7,7 @@
 #include "backend/http/WorkerPool.h"
 
 #include <atomic>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -53,6 +54,9 @@ private:
     std::unordered_map<HttpConnection*, std::weak_ptr<HttpConnection>> m_connections;
     std::map<std::string, int> m_perAddress;
     boost::asio::io_context m_io;
+    // Keeps run() going while a request is with a worker and nothing waits on the network,
+    // as when a stop closed everything else; the last connection's end stops the context.
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> m_work { m_io.get_executor() };
     boost::asio::ip::tcp::acceptor m_acceptor;
     boost::asio::steady_timer m_acceptPause;
     // Declared last, so they finish (posting their answers) while the context still exists.
