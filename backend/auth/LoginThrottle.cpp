@@ -35,16 +35,17 @@ std::chrono::seconds LoginThrottle::forgetAfter() const
 
 int LoginThrottle::secondsToWait(Database& database, const QString& userName, const QString& address) const
 {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     auto blocked = database.run(u"SELECT MAX(blocked_until) FROM login_throttle WHERE subject IN (?, ?)",
         { userSubject(userName), addressSubject(address) });
     const qint64 until = blocked.next() ? blocked.integer(0) : 0;
-    return until > now ? static_cast<int>(until - now) : 0;
+    // Whole seconds, rounded up: a client that waits that long is let in.
+    return until > now ? static_cast<int>((until - now + 999) / 1000) : 0;
 }
 
 void LoginThrottle::recordFailure(Database& database, const QString& userName, const QString& address) const
 {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     WriteTransaction transaction(database);
     countFailure(database, userSubject(userName), m_settings.failuresPerUser, now);
     countFailure(database, addressSubject(address), m_settings.failuresPerAddress, now);
@@ -61,7 +62,7 @@ void LoginThrottle::countFailure(Database& database, const QString& subject, int
                                     u" failures = CASE WHEN login_throttle.last_failure < ? THEN 1"
                                     u" ELSE login_throttle.failures + 1 END,"
                                     u" last_failure = excluded.last_failure RETURNING failures",
-            { subject, now, now - forgetAfter().count() });
+            { subject, now, now - std::chrono::milliseconds(forgetAfter()).count() });
         if (counted.next())
             failures = counted.integer(0);
     }
@@ -69,7 +70,7 @@ void LoginThrottle::countFailure(Database& database, const QString& subject, int
         return;
     const qint64 doublings = std::min<qint64>(failures - limit, 30);
     const qint64 wait = std::min<qint64>(m_settings.firstLockout.count() << doublings, m_settings.maxLockout.count());
-    database.run(u"UPDATE login_throttle SET blocked_until = ? WHERE subject = ?", { now + wait, subject });
+    database.run(u"UPDATE login_throttle SET blocked_until = ? WHERE subject = ?", { now + wait * 1000, subject });
 }
 
 void LoginThrottle::recordSuccess(Database& database, const QString& userName) const

@@ -127,7 +127,7 @@ const std::vector<Migration>& schemaMigrations()
             } },
         { 8, "failed logins",
             {
-                // Times are seconds since the epoch; a subject is "user:<name>" or "addr:<address>".
+                // Times are milliseconds since the epoch; a subject is "user:<name>" or "addr:<address>".
                 "CREATE TABLE login_throttle (subject VARCHAR(300) PRIMARY KEY, failures INTEGER NOT NULL,"
                 " last_failure BIGINT NOT NULL, blocked_until BIGINT NOT NULL)",
             } },
