@@ -58,7 +58,7 @@ protected:
 
     static inline OwnBackend* s_backend = nullptr;
     static inline QString s_failure;
-    QString m_clerk;
+    static inline QString m_clerk;
 };
 
 TEST_F(FrontDoorTest, ManyBusyKeptAliveClientsAreAllServedAndAFreshOneToo)
