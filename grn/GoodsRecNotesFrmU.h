@@ -12,6 +12,7 @@
 
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -285,8 +286,10 @@ public:
     QAction* actTrans = nullptr;
     QAction* actMaterial = nullptr;
 
-    /// The list's page navigator; created in FormCreate, freed first on destruction.
-    lirk::TPagination* FPagination = nullptr;
+    /// The list's page navigator; created in FormCreate. A child of the screen so it is
+    /// found by name, yet owned here so it goes first on destruction, before the widgets
+    /// it watches.
+    std::unique_ptr<lirk::TPagination> FPagination;
 
 protected:
     void FormCreate() override;

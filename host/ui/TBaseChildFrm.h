@@ -11,6 +11,7 @@
 #include "host/ui/TDataMode.h"
 
 #include <QWidget>
+#include <memory>
 
 namespace lirk {
 
@@ -24,8 +25,9 @@ public:
 
     /// Raised while a screen sets its own controls, so change handlers do not reload.
     bool IsLoading = false;
-    /// Created and freed by the derived screen that uses one.
-    TErrorHandler* ErrorHandler = nullptr;
+    /// The screen's error handler: null until the derived screen that uses one sets it;
+    /// owned by the screen and freed with it.
+    TErrorHandler* ErrorHandler() const { return m_errorHandler.get(); }
 
     TDataMode DataMode() const { return m_dataMode; }
     /// Always applies the registrations, also when the mode does not change.
@@ -40,6 +42,8 @@ public:
     bool FormShown() const { return m_shown; }
 
 protected:
+    void SetErrorHandler(std::unique_ptr<TErrorHandler> handler);
+
     virtual void FormCreate();
     virtual void FormShow();
     /// Asked before a screen closes; false keeps it open (a screen with unsaved work asks
@@ -53,6 +57,7 @@ protected:
 private:
     TDataMode m_dataMode = dmBrowse;
     TAccessDetails m_accessDetails;
+    std::unique_ptr<TErrorHandler> m_errorHandler;
     bool m_created = false;
     bool m_shown = false;
 };
