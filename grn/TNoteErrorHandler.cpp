@@ -1,5 +1,6 @@
 #include "grn/TNoteErrorHandler.h"
 
+#include "grn/NotePaths_p.h"
 #include "host/lang/Langresu.h"
 #include "host/ui/Messages.h"
 
@@ -12,7 +13,7 @@ bool TNoteErrorHandler::ChangedMeanwhile(const TRestError& error)
 
 QString TNoteErrorHandler::CreateFailureText(const TRestError& error)
 {
-    if (error.Method() != "POST" || error.Path() != "/vek/v1/trans/grn")
+    if (error.Method() != "POST" || error.Path() != grn::kNotesPath.toUtf8())
         return {};
     switch (error.Kind()) {
     case TRestErrorKind::Timeout:
