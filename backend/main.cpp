@@ -31,7 +31,8 @@ bool prepareDatabase(const BackendOptions& options)
     try {
         Database& database = Database::current();
         const int version = SchemaMigrator::migrate(database);
-        qCInfo(lcDb).noquote() << "database" << logSafe(Database::configuration().redacted()) << "at schema version" << version;
+        qCInfo(lcDb).noquote() << "database" << logSafe(Database::configuration().redacted()) << "at schema version"
+                               << version;
         if (options.seedDemo) {
             QString error;
             const QString password = readPasswordFile(options.demoPasswordFile, &error);

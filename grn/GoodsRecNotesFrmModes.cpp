@@ -15,11 +15,11 @@
 #include "host/ui/TLayoutGroup.h"
 #include "host/ui/TLayoutItem.h"
 
-#include <QUuid>
 #include <QAction>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUuid>
 
 using namespace lirk;
 using namespace lirk::Langresu;

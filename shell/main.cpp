@@ -12,13 +12,13 @@
 #include "shell/TUnattendedDialogs.h"
 
 #include <QApplication>
-#include <algorithm>
-#include <chrono>
 #include <QDir>
 #include <QSettings>
 #include <QTextStream>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -107,8 +107,8 @@ int main(int argc, char** argv)
     lirk::SetRestBaseUrl(QUrl(server));
     int timeoutSeconds = options.requestTimeoutSeconds;
     if (timeoutSeconds == 0)
-        timeoutSeconds = settings.value(QStringLiteral("server/request_timeout_s"), TShellOptions::kDefaultTimeoutSeconds)
-                             .toInt();
+        timeoutSeconds
+            = settings.value(QStringLiteral("server/request_timeout_s"), TShellOptions::kDefaultTimeoutSeconds).toInt();
     timeoutSeconds = std::clamp(timeoutSeconds, TShellOptions::kMinTimeoutSeconds, TShellOptions::kMaxTimeoutSeconds);
     lirk::SetRestTimeout(std::chrono::seconds(timeoutSeconds));
     const QString language

@@ -114,9 +114,8 @@ Database::~Database()
 
 void Database::fail(const QSqlError& error, QStringView statement)
 {
-    qCWarning(lcDb).noquote() << "statement failed:" << logSafe(error.text()) << "["
-                              << logSafe(error.nativeErrorCode()) << "]"
-                              << logSafe(statement.left(160).toString().simplified());
+    qCWarning(lcDb).noquote() << "statement failed:" << logSafe(error.text()) << "[" << logSafe(error.nativeErrorCode())
+                              << "]" << logSafe(statement.left(160).toString().simplified());
     if (error.type() == QSqlError::ConnectionError || !m_db.isOpen() || isLost(error)) {
         m_db.close();
         ++g_connectionEpoch;

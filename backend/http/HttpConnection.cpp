@@ -1,7 +1,6 @@
-#include "backend/http/HttpConnection_p.h"
-
 #include "backend/app/Logging.h"
 #include "backend/http/ApiError.h"
+#include "backend/http/HttpConnection_p.h"
 #include "backend/http/HttpFront_p.h"
 
 #include <boost/asio/post.hpp>
@@ -261,14 +260,14 @@ void HttpConnection::dispatch()
     const Router::Route& route = *m_route->route;
     // Fair shares go to callers: a user once logged in, an address before.
     const std::string flow = m_session ? "user:" + std::to_string(m_session->userId) : "address:" + m_peerAddress;
-    const bool queued = m_front.pool(route.lane).trySubmit(flow, [self = shared_from_this(), &route, raw,
-                                                               session = m_session] {
-        if (self->m_front.settings().beforeEachRequest)
-            self->m_front.settings().beforeEachRequest();
-        Reply reply = runHandler(route, *raw, session);
-        net::post(self->m_socket.get_executor(),
-            [self, reply = std::move(reply)]() mutable { self->answer(std::move(reply), false); });
-    });
+    const bool queued
+        = m_front.pool(route.lane).trySubmit(flow, [self = shared_from_this(), &route, raw, session = m_session] {
+              if (self->m_front.settings().beforeEachRequest)
+                  self->m_front.settings().beforeEachRequest();
+              Reply reply = runHandler(route, *raw, session);
+              net::post(self->m_socket.get_executor(),
+                  [self, reply = std::move(reply)]() mutable { self->answer(std::move(reply), false); });
+          });
     if (!queued)
         answerError(503, true);
 }
@@ -299,9 +298,10 @@ void HttpConnection::answer(Reply reply, bool closeAfter)
     m_response.keep_alive(keepAlive);
     m_response.prepare_payload();
     arm(m_front.settings().bodyReadTimeout);
-    http::async_write(m_socket, m_response, [self = shared_from_this(), keepAlive](const error_code& error, std::size_t) {
-        self->onWritten(error, keepAlive);
-    });
+    http::async_write(
+        m_socket, m_response, [self = shared_from_this(), keepAlive](const error_code& error, std::size_t) {
+            self->onWritten(error, keepAlive);
+        });
 }
 
 void HttpConnection::onWritten(const error_code& error, bool keepAlive)

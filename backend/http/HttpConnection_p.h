@@ -9,14 +9,14 @@
 #include "backend/http/Reply.h"
 #include "backend/http/Router.h"
 
+#include <QElapsedTimer>
+#include <array>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
-#include <QElapsedTimer>
-#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>

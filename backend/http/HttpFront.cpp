@@ -1,7 +1,6 @@
-#include "backend/http/HttpFront_p.h"
-
 #include "backend/app/Logging.h"
 #include "backend/http/HttpConnection_p.h"
+#include "backend/http/HttpFront_p.h"
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>

@@ -111,10 +111,10 @@ Target prepare(int port, const QString& password)
         { QStringLiteral("delv_note_no"), QStringLiteral("DN-LOAD") } };
     const QJsonArray details { QJsonObject { { QStringLiteral("po_det_id"), poDetId },
         { QStringLiteral("qty_received"), 0.001 }, { QStringLiteral("qty_rejected"), 0 } } };
-    target.createBody = QJsonDocument(QJsonObject { { QStringLiteral("master"), master },
-                                          { QStringLiteral("details"), details } })
-                            .toJson(QJsonDocument::Compact)
-                            .toStdString();
+    target.createBody
+        = QJsonDocument(QJsonObject { { QStringLiteral("master"), master }, { QStringLiteral("details"), details } })
+              .toJson(QJsonDocument::Compact)
+              .toStdString();
     const auto list = jsonOf(client.send("GET", "/vek/v1/trans/grn?page_rows=100", target.token));
     for (const QJsonValue row : list.value(QStringLiteral("data")).toArray())
         target.noteIds.push_back(row.toObject().value(QStringLiteral("grn_id")).toInt());
@@ -162,8 +162,8 @@ LoadFigures runLoad(const Target& target, int clients, std::chrono::seconds dura
                         "/vek/v1/trans/grn/" + std::to_string(target.noteIds[(i * 7 + me) % target.noteIds.size()]),
                         token);
                 else
-                    answer = client.send("GET",
-                        "/vek/v1/trans/grn?page_rows=20&page=" + std::to_string(1 + (i + me) % 3), token);
+                    answer = client.send(
+                        "GET", "/vek/v1/trans/grn?page_rows=20&page=" + std::to_string(1 + (i + me) % 3), token);
                 latencies[me].push_back(millisSince(start));
                 if (answer.status >= 200 && answer.status < 300)
                     ++served[me];
@@ -233,9 +233,9 @@ BurstFigures runBurst(const Target& target, int clients, int rounds)
                 const auto start = Clock::now();
                 const bool connected = client.connect();
                 connects[static_cast<std::size_t>(c)] = millisSince(start);
-                const auto answer
-                    = connected ? client.send("GET", "/lirk/v1/lookup/data-status?key=grn_status", target.otherToken)
-                                : BenchClient::Answer {};
+                const auto answer = connected
+                    ? client.send("GET", "/lirk/v1/lookup/data-status?key=grn_status", target.otherToken)
+                    : BenchClient::Answer {};
                 answers[static_cast<std::size_t>(c)] = millisSince(start);
                 if (answer.status != 200)
                     ++failures;
@@ -264,7 +264,8 @@ int main(int argc, char** argv)
         limit.rlim_cur = limit.rlim_max;
         setrlimit(RLIMIT_NOFILE, &limit);
     }
-    const int seconds = qEnvironmentVariableIsSet("GRN_LOAD_SECONDS") ? qEnvironmentVariableIntValue("GRN_LOAD_SECONDS") : 10;
+    const int seconds
+        = qEnvironmentVariableIsSet("GRN_LOAD_SECONDS") ? qEnvironmentVariableIntValue("GRN_LOAD_SECONDS") : 10;
 
     QTemporaryDir folder;
     QString error;

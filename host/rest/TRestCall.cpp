@@ -104,7 +104,8 @@ bool TRestCall::AddHeaderParams(const THttpParams& params, const QString& path)
         // A line break in a header would end it and start another.
         if (!printable(p.Name) || p.Name.contains(QLatin1Char(':')) || !printable(value)) {
             FailInvalid(path,
-                QStringLiteral("The header \"%1\" cannot carry this value. Nothing was sent to the server.").arg(p.Name));
+                QStringLiteral("The header \"%1\" cannot carry this value. Nothing was sent to the server.")
+                    .arg(p.Name));
             return false;
         }
         m_request.Headers.append({ p.Name.toLatin1(), value.toLatin1() });

@@ -92,7 +92,8 @@ ApiResponse ApiClient::send(const std::string& method, const std::string& target
         const bool reused = c.socket.is_open();
         if (!reused) {
             c.buffer.clear();
-            const net::ip::tcp::endpoint server(net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(m_port));
+            const net::ip::tcp::endpoint server(
+                net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(m_port));
             error = c.await([&](auto done) { c.socket.async_connect(server, done); });
             if (error) {
                 c.socket.close(error);

@@ -33,8 +33,8 @@ public:
     ApiResponse patch(const std::string& path, const QByteArray& body, const QString& token) const;
     ApiResponse remove(const std::string& path, const QString& token) const;
     /// Any request; `headers` are sent besides the token's.
-    ApiResponse send(const std::string& method, const std::string& target, const QByteArray& body,
-        const QString& token, const std::map<std::string, std::string>& headers = {}) const;
+    ApiResponse send(const std::string& method, const std::string& target, const QByteArray& body, const QString& token,
+        const std::map<std::string, std::string>& headers = {}) const;
 
     /// The token of a login, empty when refused.
     QString login(const QString& user, const QString& password) const;

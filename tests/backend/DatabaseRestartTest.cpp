@@ -11,8 +11,8 @@ TEST(DatabaseRestart, ALostConnectionAnswers503AndTheNextRequestIsServed)
     const std::unique_ptr<PostgresServer> server = PostgresServer::startOwn(&error);
     ASSERT_NE(server, nullptr) << error.toStdString();
     OwnBackend backend;
-    ASSERT_TRUE(backend.start(DbKind::Postgres, { QStringLiteral("--threads"), QStringLiteral("2") }, &error,
-        server.get()))
+    ASSERT_TRUE(
+        backend.start(DbKind::Postgres, { QStringLiteral("--threads"), QStringLiteral("2") }, &error, server.get()))
         << error.toStdString();
     const QString clerk = backend.token(QStringLiteral("clerk"));
     ASSERT_FALSE(clerk.isEmpty());

@@ -170,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrontDoorLimit,
     ::testing::Values(LimitCase { "ChunkedBodyPastTheLimitToTheLogin", chunkedLogin(8), 413 },
         LimitCase { "DeclaredBodyPastTheLimit",
             "POST /auth/v1/login HTTP/1.1\r\nHost: x\r\nContent-Length: 70000\r\n\r\n", 413 },
-        LimitCase { "NegativeContentLength", "POST /auth/v1/login HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n",
-            400 },
+        LimitCase {
+            "NegativeContentLength", "POST /auth/v1/login HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n", 400 },
         LimitCase { "HeaderPastTheLimit",
             "GET /vek/v1/trans/grn HTTP/1.1\r\nHost: x\r\nX-Pad: " + std::string(9000, 'p') + "\r\n\r\n", 431 },
         LimitCase { "ManyHeaderLines",
@@ -202,7 +202,8 @@ TEST_F(FrontDoorTest, APlusInAQueryIsASpace)
 TEST_F(FrontDoorTest, AStringWithARawControlCharacterIsNotJson)
 {
     for (const char* body : { "{\"user_name\":\"clerk\nx\",\"password\":\"p\"}",
-             "{\"user_name\":\"cl\x01" "erk\",\"password\":\"p\"}" }) {
+             "{\"user_name\":\"cl\x01"
+             "erk\",\"password\":\"p\"}" }) {
         const ApiResponse answer = ApiClient(port()).post("/auth/v1/login", QByteArray(body), QString());
         EXPECT_EQ(answer.status, 400) << body;
         EXPECT_EQ(answer.errorCode(), QStringLiteral("invalid_json"));

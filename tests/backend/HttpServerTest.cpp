@@ -2,8 +2,9 @@
 // every limit answers its status at once and closes, deadlines close slow and idle
 // connections, a full queue answers 503, the login's workers are apart from the others,
 // connections are limited per address, and a stop lets running requests finish.
-#include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
+
+#include "backend/http/ApiError.h"
 #include "tests/backend/RawConnection.h"
 
 #include <QJsonObject>
@@ -138,7 +139,8 @@ TEST_P(HttpServerRefusal, AnswersAtOnceAndClosesAfterAnError)
 
 std::string chunked(const std::string& path, const std::vector<std::size_t>& sizes)
 {
-    std::string request = "POST " + path + " HTTP/1.1\r\nHost: test\r\n" + kToken + "Transfer-Encoding: chunked\r\n\r\n";
+    std::string request
+        = "POST " + path + " HTTP/1.1\r\nHost: test\r\n" + kToken + "Transfer-Encoding: chunked\r\n\r\n";
     for (std::size_t size : sizes) {
         char line[32];
         std::snprintf(line, sizeof line, "%zx\r\n", size);
@@ -148,15 +150,16 @@ std::string chunked(const std::string& path, const std::vector<std::size_t>& siz
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HttpServerRefusal,
-    ::testing::Values(RefusedCase { "HeaderOverTheLimit", get("/fast", kToken + "X-Big: " + std::string(4000, 'a') + "\r\n"),
-                          431, true },
+    ::testing::Values(RefusedCase { "HeaderOverTheLimit",
+                          get("/fast", kToken + "X-Big: " + std::string(4000, 'a') + "\r\n"), 431, true },
         RefusedCase { "NegativeContentLength",
             "POST /echo HTTP/1.1\r\nHost: test\r\n" + kToken + "Content-Length: -1\r\n\r\n", 400, true },
         RefusedCase { "DeclaredBodyOverTheLimit",
             "POST /echo HTTP/1.1\r\nHost: test\r\n" + kToken + "Content-Length: 5000\r\n\r\n", 413, true },
         RefusedCase { "ChunkedBodyOverTheLimit", chunked("/echo", { 600, 600 }), 413, true },
         RefusedCase { "MalformedRequestLine", "NOT HTTP AT ALL\r\n\r\n", 400, true },
-        RefusedCase { "NoTokenWithABody", "POST /echo HTTP/1.1\r\nHost: test\r\nContent-Length: 3\r\n\r\nabc", 401, true },
+        RefusedCase {
+            "NoTokenWithABody", "POST /echo HTTP/1.1\r\nHost: test\r\nContent-Length: 3\r\n\r\nabc", 401, true },
         RefusedCase { "UnknownPathWithABody",
             "POST /nowhere HTTP/1.1\r\nHost: test\r\n" + kToken + "Content-Length: 3\r\n\r\nabc", 404, true },
         RefusedCase { "ClientAsksToClose", get("/fast", kToken + "Connection: close\r\n"), 200, true },
@@ -167,9 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HttpServerRefusal,
 TEST_F(HttpServerTest, AChunkedBodyIsRefusedAsSoonAsItPassesTheLimitNotAtItsEnd)
 {
     RawConnection connection(m_port);
-    ASSERT_TRUE(connection.write(
-        "POST /echo HTTP/1.1\r\nHost: test\r\n" + kToken + "Transfer-Encoding: chunked\r\n\r\n400\r\n"
-        + std::string(1024, 'x') + "\r\n1\r\nx\r\n"));
+    ASSERT_TRUE(connection.write("POST /echo HTTP/1.1\r\nHost: test\r\n" + kToken
+        + "Transfer-Encoding: chunked\r\n\r\n400\r\n" + std::string(1024, 'x') + "\r\n1\r\nx\r\n"));
     // The body has not ended: no last chunk was sent.
     const RawConnection::Answer answer = connection.read();
     EXPECT_EQ(answer.status, 413);
@@ -182,10 +184,11 @@ TEST_F(HttpServerTest, ABodyThatWillBeRefusedGetsNoContinue)
         std::string headers;
         int status;
     };
-    for (const Case& c : { Case { kToken + "Content-Length: 5000\r\n", 413 },
-             Case { "Content-Length: 10\r\n", 401 } }) {
+    for (const Case& c :
+        { Case { kToken + "Content-Length: 5000\r\n", 413 }, Case { "Content-Length: 10\r\n", 401 } }) {
         RawConnection connection(m_port);
-        ASSERT_TRUE(connection.write("POST /echo HTTP/1.1\r\nHost: test\r\nExpect: 100-continue\r\n" + c.headers + "\r\n"));
+        ASSERT_TRUE(
+            connection.write("POST /echo HTTP/1.1\r\nHost: test\r\nExpect: 100-continue\r\n" + c.headers + "\r\n"));
         const RawConnection::Answer answer = connection.read();
         EXPECT_EQ(answer.status, c.status) << c.headers;
         EXPECT_TRUE(connection.closedByServer());
@@ -236,7 +239,8 @@ TEST_F(HttpServerTest, AKeptAliveConnectionIsClosedWhenIdleAndAPartBodyWhenItSta
     EXPECT_TRUE(idle.closedByServer());
 
     RawConnection stalled(m_port);
-    ASSERT_TRUE(stalled.write("POST /echo HTTP/1.1\r\nHost: test\r\n" + kToken + "Content-Length: 100\r\n\r\nonly ten.."));
+    ASSERT_TRUE(
+        stalled.write("POST /echo HTTP/1.1\r\nHost: test\r\n" + kToken + "Content-Length: 100\r\n\r\nonly ten.."));
     EXPECT_TRUE(stalled.closedByServer());
 }
 

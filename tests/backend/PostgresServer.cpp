@@ -133,9 +133,9 @@ bool PostgresServer::start(QString* error)
         return false;
     m_port = freePort();
     m_settings = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off "
-                                            "-c synchronous_commit=off -c full_page_writes=off")
-                                 .arg(m_port)
-                                 .arg(m_folder->path());
+                                "-c synchronous_commit=off -c full_page_writes=off")
+                     .arg(m_port)
+                     .arg(m_folder->path());
     if (!runTool(m_binaries + QStringLiteral("/pg_ctl"),
             { QStringLiteral("-D"), data, QStringLiteral("-o"), m_settings, QStringLiteral("-l"),
                 m_folder->filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-t"),
