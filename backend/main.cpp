@@ -10,6 +10,7 @@
 #include "backend/demo/DemoSeeder.h"
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
+#include "backend/notes/ReceiptLimit.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -58,7 +59,7 @@ bool prepareDatabase(const BackendOptions& options)
                 qCCritical(lcBackend).noquote() << logSafe(error);
                 return false;
             }
-            setUserPassword(database, options.setPasswordUser, password, options.makeAdmin);
+            setUserPassword(database, options.setPasswordUser, password, options.makeAdmin, options.userRole);
             qCInfo(lcBackend).noquote() << "password set for" << logSafe(options.setPasswordUser);
         }
     } catch (const ApiError& error) {
@@ -98,6 +99,7 @@ int main(int argc, char** argv)
     if (!url)
         return fail(error);
     Database::configure(*url);
+    ReceiptLimit::setAllowancePercent(options->overReceiptPercent);
 
     if (!prepareDatabase(*options))
         return 1;

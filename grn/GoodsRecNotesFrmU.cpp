@@ -32,6 +32,10 @@ TGoodsRecNotesFrm::TGoodsRecNotesFrm(QWidget* parent)
     ConnectListHandlers();
     ConnectDetailHandlers();
     ConnectModeHandlers();
+    BuildActionMenu();
+    ConnectWorkflowHandlers();
+    ConnectReceivingHandlers();
+    ConnectStatusHandlers();
     FormCreate();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// TNoteErrorHandler: the error handler of the goods receipt notes screen. A save that the
-// backend refuses because someone else changed the note after it was opened (409 with the
-// code "stale") is told in the screen's own plain words, with the backend's note of who
-// and when. A create whose answer was lost is told that saving again is safe (it carries
-// its Idempotency-Key), and the backend's answers about that key in plain words too; every
-// other failure is shown as the host does. Either way the failure is kept as the last
-// request error.
+// TNoteErrorHandler: the error handler of the goods receipt notes screen. Some refusals
+// and failures of a save are told in the screen's own plain words: someone else changed
+// the note after it was opened (409 "stale", with the backend's note of who and when); the
+// note receives more of an order line than the order allows (409 "over_receipt", naming
+// each item with its ordered, already received and asked quantities); a create whose
+// answer was lost, where saving again is safe (it carries its Idempotency-Key), and the
+// backend's answers about that key. Every other failure is shown as the host does. Either
+// way the failure is kept as the last request error, and the edit stays open with nothing
+// lost.
 
 #include "host/ui/TErrorHandler.h"
 
@@ -14,6 +16,9 @@ public:
     static bool ChangedMeanwhile(const lirk::TRestError& error);
     /// The clerk's text for a failed create of a note, or empty when the host's text fits.
     static QString CreateFailureText(const lirk::TRestError& error);
+    static bool OverReceipt(const lirk::TRestError& error);
+    /// The plain words for an over-receipt refusal.
+    static QString OverReceiptText(const lirk::TRestError& error);
 
 protected:
     void ShowRequestError(const lirk::TRestError& error) override;

@@ -82,7 +82,13 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
         { option("login-lockout-max-seconds", "Longest wait after failed logins (default 900).", "seconds"), 1, 86400,
             [](BackendOptions& o, int v) { o.throttle.maxLockout = std::chrono::seconds(v); } },
     };
-    parser.addOptions({ listen, db, seed, demoPassword, setPassword, passwordFile, admin });
+    const QCommandLineOption role(QStringLiteral("role"),
+        QStringLiteral("With --set-password: the user's role (clerk: opens and releases notes)."),
+        QStringLiteral("role"));
+    const QCommandLineOption overReceipt(QStringLiteral("over-receipt-percent"),
+        QStringLiteral("How far past the ordered quantity an order line may be received, in percent (default 0)."),
+        QStringLiteral("percent"));
+    parser.addOptions({ listen, db, seed, demoPassword, setPassword, passwordFile, admin, role, overReceipt });
     for (const Number& number : numbers)
         parser.addOption(number.option);
     if (!parser.parse(arguments)) {
@@ -124,6 +130,11 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     options.setPasswordUser = parser.value(setPassword);
     options.passwordFile = parser.value(passwordFile);
     options.makeAdmin = parser.isSet(admin);
+    options.userRole = parser.value(role);
+    if (!options.userRole.isEmpty() && options.userRole != QLatin1String("clerk")) {
+        *error = QStringLiteral("--role takes clerk");
+        return std::nullopt;
+    }
     if (!options.setPasswordUser.isEmpty() && options.passwordFile.isEmpty()) {
         *error = QStringLiteral("--set-password needs --password-file FILE");
         return std::nullopt;
@@ -145,6 +156,15 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     if (options.throttle.maxLockout < options.throttle.firstLockout) {
         *error = QStringLiteral("--login-lockout-max-seconds must not be below --login-lockout-seconds");
         return std::nullopt;
+    }
+    if (parser.isSet(overReceipt)) {
+        bool ok = false;
+        const double percent = parser.value(overReceipt).toDouble(&ok);
+        if (!ok || !(percent >= 0 && percent <= 1000)) {
+            *error = QStringLiteral("--over-receipt-percent takes a number from 0 to 1000");
+            return std::nullopt;
+        }
+        options.overReceiptPercent = percent;
     }
     return options;
 }

@@ -25,6 +25,10 @@ struct BackendOptions {
     HttpServer::Settings http;
     /// When logins are slowed down.
     LoginThrottle::Settings throttle;
+    /// With setPasswordUser: the role given (empty: left as it is).
+    QString userRole;
+    /// How far past the ordered quantity an order line may be received, in percent.
+    double overReceiptPercent = 0;
 
     /// Empty with `error` set when the command line is wrong; exits for --help/--version.
     static std::optional<BackendOptions> parse(const QStringList& arguments, QString* error);

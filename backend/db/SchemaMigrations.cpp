@@ -125,7 +125,12 @@ const std::vector<Migration>& schemaMigrations()
                 "DROP INDEX grn_list",
                 "CREATE INDEX grn_list ON grn (is_del, grn_date, grn_id)",
             } },
-        { 8, "failed logins",
+        { 8, "user roles",
+            {
+                // Who may open and release notes besides an administrator: "clerk".
+                "ALTER TABLE users ADD COLUMN user_role VARCHAR(20) NOT NULL DEFAULT ''",
+            } },
+        { 9, "failed logins",
             {
                 // Times are milliseconds since the epoch; a subject is "user:<name>" or "addr:<address>".
                 "CREATE TABLE login_throttle (subject VARCHAR(300) PRIMARY KEY, failures INTEGER NOT NULL,"

@@ -87,6 +87,14 @@ constexpr std::array kTexts {
         "changes were not saved. Press Cancel, open the note from the list and enter them there.",
         "Nota ini sudah tersimpan oleh percobaan Anda sebelumnya, seperti sebelum perubahan terakhir Anda; "
         "perubahan tersebut tidak disimpan. Tekan Batal, buka nota dari daftar dan masukkan perubahan di sana."),
+    LIRK_TEXT(_sMsgOverReceipt,
+        "This note receives more than the purchase order allows, so it was not saved. Your entries are still on "
+        "the screen: lower these quantities and save again.",
+        "Nota ini menerima lebih dari yang diizinkan pesanan pembelian, sehingga tidak disimpan. Isian Anda masih "
+        "ada di layar: kurangi jumlah berikut lalu simpan lagi."),
+    LIRK_TEXT(_sMsgOverReceiptLine,
+        "%1: ordered %2, already received %3 on other notes, %4 on this note; at most %5 can be received here.",
+        "%1: dipesan %2, sudah diterima %3 pada nota lain, %4 pada nota ini; paling banyak %5 dapat diterima di sini."),
     LIRK_TEXT(_sLabelDelete, "Delete", "Hapus"),
     LIRK_TEXT(_sLabelSave, "Save", "Simpan"),
     LIRK_TEXT(_sLabelCancel, "Cancel", "Batal"),
@@ -100,6 +108,21 @@ constexpr std::array kTexts {
     LIRK_TEXT(_sLabelAddItem, "Add", "Tambah"),
     LIRK_TEXT(_sLabelAddAll, "Add All", "Tambah Semua"),
     LIRK_TEXT(_sLabelClose, "Close", "Tutup"),
+    LIRK_TEXT(_sLabelApprove, "Approve", "Setujui"),
+    LIRK_TEXT(_sLabelReject, "Reject", "Tolak"),
+    LIRK_TEXT(_sLabelApprovalComment, "Comment (optional)", "Komentar (opsional)"),
+    LIRK_TEXT(_sLabelRejectReason, "Reason for the rejection (required)", "Alasan penolakan (wajib)"),
+    LIRK_TEXT(_sLabelApprovalNote, "Document: %1", "Dokumen: %1"),
+    LIRK_TEXT(_sMsgStepNotYours,
+        "This step is not yours to take: the document's authorization chain names someone else for it. "
+        "Nothing was changed.",
+        "Langkah ini bukan bagian Anda: rantai otorisasi dokumen menunjuk orang lain untuk langkah ini. "
+        "Tidak ada yang diubah."),
+    LIRK_TEXT(_sMsgStepMovedOn,
+        "The document has moved on since you opened it (someone else has taken a step on it), so this step "
+        "was not taken and nothing was changed. Open the document again to see where it stands.",
+        "Dokumen telah berubah sejak Anda membukanya (orang lain telah mengambil langkah), sehingga langkah ini "
+        "tidak diambil dan tidak ada yang diubah. Buka kembali dokumen untuk melihat statusnya."),
 };
 
 #undef LIRK_TEXT

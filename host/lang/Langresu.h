@@ -60,6 +60,8 @@ enum TTextId {
     _sMsgSaveAgainIsSafe,
     _sMsgSaveStillRunning,
     _sMsgSavedBeforeChanges,
+    _sMsgOverReceipt,
+    _sMsgOverReceiptLine, // %1 item, %2 ordered, %3 on other notes, %4 on this note, %5 still allowed
     // the host's own captions: CRUD actions, search, page bar, browse dialog
     _sLabelDelete,
     _sLabelSave,
@@ -74,6 +76,14 @@ enum TTextId {
     _sLabelAddItem,
     _sLabelAddAll,
     _sLabelClose,
+    // the approval prompt
+    _sLabelApprove,
+    _sLabelReject,
+    _sLabelApprovalComment,
+    _sLabelRejectReason,
+    _sLabelApprovalNote, // "%1": the note's reference
+    _sMsgStepNotYours,
+    _sMsgStepMovedOn,
 
     TextIdCount // not a text: the number of identifiers
 };

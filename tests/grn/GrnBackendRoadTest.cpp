@@ -1,8 +1,12 @@
-// The whole road of one note against a real grn-backend on 127.0.0.1: a new note on an
-// approved purchase order (its order fields set as the order picker sets them), saved,
-// reopened read-only, edited and saved, refused when someone else changed it meanwhile,
-// and deleted. The screen goes through the real Qt transport; only the message boxes and
-// the employee picker's choice are answered by the test.
+// Notes on their whole road against a real grn-backend on 127.0.0.1. One: a new note on
+// an approved purchase order picked in the order picker (its chain and lines arriving), a
+// quantity changed, saved; a second note on the order offered only the rest and refused
+// when it asks more; the first reopened read-only, edited and saved, refused when someone
+// else changed it meanwhile, and deleted. Two: a note taken from open to approved by each
+// demo user in turn (release, inspection with a rejected quantity, review, approval), a
+// step refused to the wrong user, and a second note rejected with its reason. The screen
+// goes through the real Qt transport; only the message boxes, the pickers' choices and the
+// approval prompts are answered by the test.
 #include "grn/GoodsRecNotesFrmU.h"
 #include "grn/TEditGridView.h"
 #include "host/data/TGridColumn.h"
@@ -10,13 +14,16 @@
 #include "host/lang/Langresu.h"
 #include "host/rest/RestSettings.h"
 #include "host/ui/Messages.h"
+#include "host/ui/TApprovalDlg.h"
 #include "host/ui/TBrowseDlg.h"
 #include "host/ui/TButtonEdit.h"
+#include "host/ui/TLookupComboBox.h"
 #include "host/ui/TScriptedDialogs.h"
 #include "tests/grn/WidgetDriving.h"
 #include "tests/support/PrintTo.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -26,9 +33,12 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -201,8 +211,104 @@ protected:
         ASSERT_EQ(m_screen->DataMode(), dmDetail);
     }
 
+    /// With LIRK_SHOT_DIR set, a picture of the screen as it stands, for people to look at.
+    void SaveShot(const char* name) const
+    {
+        const QString folder = qEnvironmentVariable("LIRK_SHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        const QString file = QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png"));
+        EXPECT_TRUE(m_screen->grab().save(file)) << file.toStdString();
+    }
+
+    /// Picks the order in the order picker, as the clerk does with the ellipsis of PO No.
+    void PickOrder(const QString& orderNo)
+    {
+        m_boxes->AnswerBrowse([orderNo](TBrowseDlg& dialog) {
+            TRecordSet& rows = dialog.GetDataset();
+            if (!rows.Locate(u"po_no", orderNo)) {
+                ADD_FAILURE() << "the picker does not list " << orderNo.toStdString();
+                dialog.Cancel();
+                return 0;
+            }
+            return dialog.ChooseRow(rows.RecNo()) ? dialog.result() : 0;
+        });
+        QTest::mouseClick(Find<TButtonEdit>("edtPoNo")->Button(0), Qt::LeftButton);
+        ASSERT_EQ(Set("tblData").AsString(u"po_no"), orderNo);
+    }
+
+    /// Logs in as a demo user: the screen's requests and the test's own go as that user.
+    void LoginAs(const char* user)
+    {
+        m_token.clear();
+        const Answer login = Call("POST", QStringLiteral("/auth/v1/login"),
+            QJsonObject { { QStringLiteral("user_name"), QLatin1String(user) },
+                { QStringLiteral("password"), m_backend.Password() } });
+        ASSERT_EQ(login.status, 200) << user;
+        m_token = login.body.value(QStringLiteral("token")).toString();
+        SetRestBearerToken(m_token);
+    }
+
+    /// Creates a note on the order through the API (as the logged-in user): every line
+    /// received in full; its delivery note number.
+    QString CreateNote(const QString& orderNo)
+    {
+        const Answer orders = Call("GET", QStringLiteral("/vek/v1/trans/grn/po/browse?q=%1").arg(orderNo));
+        const QJsonArray orderRows = orders.body.value(QStringLiteral("data")).toArray();
+        EXPECT_FALSE(orderRows.isEmpty()) << orderNo.toStdString();
+        if (orderRows.isEmpty())
+            return {};
+        const QJsonObject order = orderRows.at(0).toObject();
+        const int poId = order.value(QStringLiteral("po_id")).toInt();
+        const Answer items = Call("GET", QStringLiteral("/vek/v1/trans/grn/po/items?po_id=%1").arg(poId));
+        QJsonArray details;
+        for (const QJsonValue& value : items.body.value(QStringLiteral("data")).toArray())
+            details.append(QJsonObject { { QStringLiteral("po_det_id"), value[QStringLiteral("po_det_id")] },
+                { QStringLiteral("qty_received"), value[QStringLiteral("qty")] } });
+        const QString deliveryNote
+            = QStringLiteral("WF-%1").arg(++m_notes) + QString::number(QDateTime::currentMSecsSinceEpoch() % 100000);
+        const Answer created = Call("POST", QStringLiteral("/vek/v1/trans/grn"),
+            QJsonObject { { QStringLiteral("master"),
+                              QJsonObject { { QStringLiteral("po_id"), poId },
+                                  { QStringLiteral("delv_loc_id"), order.value(QStringLiteral("delv_loc_id")) },
+                                  { QStringLiteral("delv_note_no"), deliveryNote } } },
+                { QStringLiteral("details"), details } });
+        EXPECT_EQ(created.status, 201) << QJsonDocument(created.body).toJson().toStdString();
+        m_grnId = created.body[QStringLiteral("master")][QStringLiteral("grn_id")].toInteger();
+        return deliveryNote;
+    }
+
+    QJsonObject Stored() { return Call("GET", QStringLiteral("/vek/v1/trans/grn/%1").arg(m_grnId)).body; }
+    int StoredStatus() { return Stored()[QStringLiteral("master")][QStringLiteral("data_status")].toInt(); }
+
+    /// The next approval prompt: its title kept, the comment typed, OK pressed.
+    void AnswerPrompt(const QString& comment, QString* title = nullptr)
+    {
+        m_boxes->AnswerApproval([comment, title](TApprovalDlg& dialog) {
+            if (title)
+                *title = dialog.windowTitle();
+            dialog.SetComment(comment);
+            return dialog.Accept() ? dialog.result() : int(QDialog::Rejected);
+        });
+    }
+
+    /// Opens a fresh screen (as the logged-in user) on this note, read-only.
+    void OpenScreenOn(const QString& orderNo, const QString& deliveryNote)
+    {
+        delete m_screen.data();
+        m_screen = new TGoodsRecNotesFrm;
+        m_screen->resize(1071, 555);
+        m_screen->show();
+        // The list shows open notes at first; the clerk picks the note's status.
+        Find<TLookupComboBox>("cboStatusB")->SetEditValue(StoredStatus());
+        OpenFromList(orderNo, deliveryNote);
+    }
+
     Backend m_backend;
     QNetworkAccessManager m_network;
+    qint64 m_grnId = 0;
+    int m_notes = 0;
     QString m_token;
     TScriptedDialogs* m_boxes = nullptr;
     QPointer<TGoodsRecNotesFrm> m_screen;
@@ -215,7 +321,18 @@ TEST_F(GrnBackendRoad, ANoteIsAddedSavedReopenedEditedProtectedAgainstAnOlderCop
     ASSERT_EQ(orders.status, 200);
     const QJsonArray orderRows = orders.body.value(QStringLiteral("data")).toArray();
     ASSERT_FALSE(orderRows.isEmpty()) << "the demo data has an approved order left to receive";
-    const QJsonObject order = orderRows.at(0).toObject();
+    // The first order whose project has an authorization chain.
+    QJsonObject order;
+    for (const QJsonValue& row : orderRows) {
+        const Answer chain = Call("GET",
+            QStringLiteral("/kel/v1/master/tr-auth/default?tr_code=GRN&cc_prj_id=%1")
+                .arg(row.toObject().value(QStringLiteral("cc_prj_id")).toInt()));
+        if (!chain.body.value(QStringLiteral("data")).toArray().isEmpty()) {
+            order = row.toObject();
+            break;
+        }
+    }
+    ASSERT_FALSE(order.isEmpty()) << "the demo data has an order of a project with a chain";
     const int poId = order.value(QStringLiteral("po_id")).toInt();
     const Answer items = Call("GET", QStringLiteral("/vek/v1/trans/grn/po/items?po_id=%1").arg(poId));
     ASSERT_EQ(items.status, 200);
@@ -227,33 +344,29 @@ TEST_F(GrnBackendRoad, ANoteIsAddedSavedReopenedEditedProtectedAgainstAnOlderCop
     m_screen->show();
     ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
 
-    // Add: the order's fields and lines, a delivery note typed, the receiver picked.
+    // Add: the order picked in its picker brings its fields, its chain and every line still
+    // to receive; the clerk lowers the first line's quantity by one.
     Click("btnAdd");
     TRecordSet& header = Set("tblData");
     TRecordSet& lines = Set("tblDet");
     const QString orderNo = order.value(QStringLiteral("po_no")).toString();
-    header.SetValue(u"po_no", orderNo);
-    header.SetValue(u"po_id", poId);
-    header.SetValue(u"vendor_name", order.value(QStringLiteral("vendor_name")).toString());
-    header.SetValue(u"cc_prj_id", order.value(QStringLiteral("cc_prj_id")).toInt());
-    header.SetValue(u"cc_prj_no", order.value(QStringLiteral("cc_prj_no")).toString());
-    header.SetValue(u"delv_loc_id", order.value(QStringLiteral("delv_loc_id")).toInt());
-    header.SetValue(u"delv_date", QDate::fromString(order.value(QStringLiteral("delv_date")).toString(), Qt::ISODate));
-    header.SetValue(u"curr_id", order.value(QStringLiteral("curr_id")).toInt());
-    header.SetValue(u"ex_rate", order.value(QStringLiteral("ex_rate")).toDouble());
-    for (const QJsonValue& value : itemRows) {
-        const QJsonObject item = value.toObject();
-        ASSERT_TRUE(lines.Append());
-        for (const char* field : { "po_det_id", "item_id", "uom_id" })
-            lines.SetValue(QString::fromLatin1(field), item.value(QLatin1String(field)).toInt());
-        for (const char* field : { "item_code", "item_name", "item_spec", "uom_name" })
-            lines.SetValue(QString::fromLatin1(field), item.value(QLatin1String(field)).toString());
-        lines.SetValue(u"qty_received", item.value(QStringLiteral("qty")).toDouble());
-        lines.SetValue(u"qty_rejected", 0.0);
-        lines.SetValue(u"qty_accepted", item.value(QStringLiteral("qty")).toDouble());
-        lines.SetValue(u"unit_price", item.value(QStringLiteral("unit_price")).toDouble());
-        ASSERT_TRUE(lines.Post()) << lines.LastError().toStdString();
-    }
+    PickOrder(orderNo);
+    ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
+    EXPECT_EQ(header.AsLargeInt(u"po_id"), poId);
+    EXPECT_EQ(header.AsString(u"vendor_name"), order.value(QStringLiteral("vendor_name")).toString());
+    EXPECT_GT(Set("tblAuth").RecordCount(), 0) << "the project's default chain arrived";
+    ASSERT_EQ(lines.RecordCount(), itemRows.size());
+    SaveShot("new-note-lines");
+    auto* subPages = Find<QTabWidget>("pcDetail");
+    subPages->setCurrentWidget(Find<QWidget>("tabAuthorization"));
+    SaveShot("new-note-authorization");
+    subPages->setCurrentWidget(Find<QWidget>("tabItemDetail"));
+    const double firstLeft = itemRows.at(0).toObject().value(QStringLiteral("qty")).toDouble();
+    ASSERT_GT(firstLeft, 1);
+    ASSERT_TRUE(lines.SetRecNo(0));
+    ASSERT_TRUE(lines.Edit());
+    ASSERT_TRUE(lines.SetValue(u"qty_received", firstLeft - 1));
+    ASSERT_TRUE(lines.Post()) << lines.LastError().toStdString();
     const QString deliveryNote = QStringLiteral("RD-%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
     QTest::keyClicks(Find<QLineEdit>("edtDelvNo"), deliveryNote);
     m_boxes->AnswerBrowse([](TBrowseDlg& dialog) { return dialog.ChooseRow(0) ? dialog.result() : 0; });
@@ -267,6 +380,35 @@ TEST_F(GrnBackendRoad, ANoteIsAddedSavedReopenedEditedProtectedAgainstAnOlderCop
     ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
     EXPECT_EQ(LastBoxText(), MsgInfoText(miDataSaved));
     EXPECT_EQ(m_screen->DataMode(), dmBrowse);
+
+    // A second note on the order is offered only the rest, and asking more is refused.
+    Click("btnAdd");
+    PickOrder(orderNo);
+    ASSERT_EQ(lines.RecordCount(), 1) << "the other lines were received whole";
+    EXPECT_DOUBLE_EQ(lines.AsFloat(u"qty_received"), 1);
+    ASSERT_TRUE(lines.Edit());
+    ASSERT_TRUE(lines.SetValue(u"qty_received", 2.0));
+    ASSERT_TRUE(lines.Post());
+    m_boxes->AnswerBrowse([](TBrowseDlg& dialog) { return dialog.ChooseRow(0) ? dialog.result() : 0; });
+    QTest::mouseClick(Find<TButtonEdit>("edtReceived")->Button(0), Qt::LeftButton);
+    Click("btnSave");
+    ASSERT_EQ(Boxes(TMsgKind::Error), 1);
+    EXPECT_TRUE(LastBoxText().startsWith(Text(_sMsgOverReceipt))) << LastBoxText().toStdString();
+    EXPECT_TRUE(LastBoxText().contains(itemRows.at(0).toObject().value(QStringLiteral("item_name")).toString()))
+        << LastBoxText().toStdString();
+    EXPECT_EQ(m_screen->DataMode(), dmAdd) << "the edit stays open";
+    EXPECT_DOUBLE_EQ(lines.AsFloat(u"qty_received"), 2) << "nothing the clerk entered is lost";
+    Click("btnCancel");
+    m_boxes->Clear();
+
+    // The receipt status page, reached from the list and left with Back.
+    Click("btnTrackStatus");
+    ASSERT_EQ(m_screen->DataMode(), dmCustom1);
+    ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
+    EXPECT_GT(Set("tblPoStatus").RecordCount(), 0) << "the demo data has a note in inspection";
+    SaveShot("status-page");
+    Click("btnBack");
+    ASSERT_EQ(m_screen->DataMode(), dmBrowse);
 
     // Reopened read-only: the stored note, its totals as the backend worked them out.
     OpenFromList(orderNo, deliveryNote);
@@ -329,6 +471,134 @@ TEST_F(GrnBackendRoad, ANoteIsAddedSavedReopenedEditedProtectedAgainstAnOlderCop
     EXPECT_EQ(m_screen->DataMode(), dmBrowse);
     EXPECT_FALSE(Set("tblList").Locate(u"delv_note_no", deliveryNote + QStringLiteral("-2")));
     EXPECT_EQ(Call("GET", QStringLiteral("/vek/v1/trans/grn/%1").arg(grnId)).status, 404);
+}
+
+TEST_F(GrnBackendRoad, EachDemoUserTakesTheirStepFromOpenToApprovedAndTheWrongOneIsRefused)
+{
+    const QString orderNo = QStringLiteral("PO-2503-001");
+    const QString deliveryNote = CreateNote(orderNo);
+    ASSERT_FALSE(deliveryNote.isEmpty());
+
+    // The clerk releases it.
+    OpenScreenOn(orderNo, deliveryNote);
+    Find<QAction>("actRelease")->trigger();
+    ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
+    EXPECT_EQ(LastBoxText(), MsgInfoText(miDataReleased));
+    EXPECT_EQ(m_screen->DataMode(), dmBrowse);
+    EXPECT_EQ(StoredStatus(), 2);
+
+    // The inspector creates the inspection and records a rejected quantity and the note.
+    LoginAs("inspector");
+    OpenScreenOn(orderNo, deliveryNote);
+    m_boxes->Answer(TMsgKind::Confirm, mrYes);
+    Click("btnInspect");
+    ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
+    ASSERT_EQ(m_screen->DataMode(), dmEdit);
+    TRecordSet& lines = Set("tblDet");
+    ASSERT_GE(lines.RecordCount(), 1);
+    const double received = lines.AsFloat(u"qty_received");
+    lines.SetValue(u"qty_rejected", 1.0);
+    lines.SetValue(u"item_status", QStringLiteral("Hold"));
+    lines.SetValue(u"inspect_remarks", QStringLiteral("one coil kinked"));
+    Find<QTabWidget>("pcDetail")->setCurrentWidget(Find<QWidget>("tabInspect"));
+    auto* inspectionNote = Find<QPlainTextEdit>("edtInspect");
+    inspectionNote->setFocus();
+    QTest::keyClicks(inspectionNote, QStringLiteral("One coil kinked, held back."));
+    SaveShot("inspect-tab");
+    Find<QTabWidget>("pcDetail")->setCurrentWidget(Find<QWidget>("tabItemDetail"));
+    SaveShot("inspection-columns");
+    Click("btnSave");
+    ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
+    const QJsonObject inspected = Stored();
+    EXPECT_EQ(inspected[QStringLiteral("master")][QStringLiteral("inspect_notes")].toString(),
+        QStringLiteral("One coil kinked, held back."));
+    const QJsonObject firstLine = inspected[QStringLiteral("details")].toArray().at(0).toObject();
+    EXPECT_DOUBLE_EQ(firstLine[QStringLiteral("qty_rejected")].toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(firstLine[QStringLiteral("qty_accepted")].toDouble(), received - 1.0);
+
+    // The reviewer may not complete the inspection: refused, nothing changes.
+    LoginAs("reviewer");
+    OpenScreenOn(orderNo, deliveryNote);
+    AnswerPrompt(QStringLiteral("done"));
+    const int errorsBefore = Boxes(TMsgKind::Error);
+    Find<QAction>("actComplete")->trigger();
+    EXPECT_EQ(Boxes(TMsgKind::Error), errorsBefore + 1);
+    EXPECT_TRUE(LastBoxText().startsWith(Text(_sMsgStepNotYours))) << LastBoxText().toStdString();
+    EXPECT_EQ(m_screen->DataMode(), dmDetail);
+    EXPECT_EQ(Stored(), inspected);
+
+    // Inspection Complete, Review and Approve, each by the one the chain names.
+    const struct {
+        const char* user;
+        const char* action;
+        TTextId title;
+        TTextId message;
+        int reached;
+    } steps[] = {
+        { "inspector", "actComplete", _sLabelApprove, _sMsgCompleted, 4 },
+        { "reviewer", "actReview", _sLabelReview, _sMsgReviewed, 5 },
+        { "approver", "actApprove", _sLabelApprove, _sMsgApproved, 6 },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.user);
+        LoginAs(step.user);
+        OpenScreenOn(orderNo, deliveryNote);
+        QString title;
+        AnswerPrompt(QStringLiteral("ok by %1").arg(QLatin1String(step.user)), &title);
+        Find<QAction>(step.action)->trigger();
+        ASSERT_EQ(Boxes(TMsgKind::Error), errorsBefore + 1) << LastBoxText().toStdString();
+        EXPECT_EQ(title, Text(step.title));
+        EXPECT_EQ(LastBoxText(), Text(step.message));
+        EXPECT_EQ(m_screen->DataMode(), dmBrowse);
+        EXPECT_EQ(StoredStatus(), step.reached);
+    }
+
+    // The authorization rows say who did what, when, with which comment.
+    const QJsonArray chain = Stored()[QStringLiteral("auth")].toArray();
+    ASSERT_EQ(chain.size(), 3);
+    const char* const signers[] = { "Budi Santoso", "Citra Lestari", "Dimas Wirawan" };
+    const char* const users[] = { "inspector", "reviewer", "approver" };
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject row = chain.at(i).toObject();
+        EXPECT_EQ(row[QStringLiteral("auth_status")].toInt(), 1) << i;
+        EXPECT_EQ(row[QStringLiteral("auth_by_name")].toString(), QLatin1String(signers[i]));
+        EXPECT_EQ(
+            row[QStringLiteral("auth_comment")].toString(), QStringLiteral("ok by %1").arg(QLatin1String(users[i])));
+        EXPECT_EQ(row[QStringLiteral("auth_date")].toString().left(10), QDate::currentDate().toString(Qt::ISODate));
+    }
+    OpenScreenOn(orderNo, deliveryNote);
+    Find<QTabWidget>("pcDetail")->setCurrentWidget(Find<QWidget>("tabAuthorization"));
+    SaveShot("authorization-approved");
+    EXPECT_EQ(Set("tblAuth").RecordCount(), 3);
+
+    // A second note, rejected by the inspector with a reason.
+    LoginAs("clerk");
+    const QString second = CreateNote(QStringLiteral("PO-2502-001"));
+    ASSERT_FALSE(second.isEmpty());
+    ASSERT_EQ(Call("PATCH", QStringLiteral("/vek/v1/trans/grn/%1/status").arg(m_grnId),
+                  QJsonObject { { QStringLiteral("auth_action"), 2 }, { QStringLiteral("auth_comment"), QString() } })
+                  .status,
+        200);
+    LoginAs("inspector");
+    OpenScreenOn(QStringLiteral("PO-2502-001"), second);
+    m_boxes->Answer(TMsgKind::Confirm, mrYes);
+    Click("btnInspect");
+    ASSERT_EQ(m_screen->DataMode(), dmEdit);
+    Click("btnCancel");
+    OpenScreenOn(QStringLiteral("PO-2502-001"), second);
+    m_boxes->AnswerApproval([](TApprovalDlg& dialog) {
+        EXPECT_FALSE(dialog.OkButton()->isEnabled()) << "a rejection needs its reason";
+        dialog.SetComment(QStringLiteral("Cable drums soaked."));
+        return dialog.Accept() ? dialog.result() : int(QDialog::Rejected);
+    });
+    const qsizetype boxesBefore = m_boxes->Boxes().size();
+    Find<QAction>("actReject")->trigger();
+    EXPECT_EQ(m_boxes->Boxes().size(), boxesBefore) << "a rejection returns without a message";
+    EXPECT_EQ(m_screen->DataMode(), dmBrowse);
+    const QJsonObject rejected = Stored();
+    EXPECT_EQ(rejected[QStringLiteral("master")][QStringLiteral("data_status")].toInt(), 7);
+    EXPECT_EQ(rejected[QStringLiteral("auth")].toArray().at(0)[QStringLiteral("auth_comment")].toString(),
+        QStringLiteral("Cable drums soaked."));
 }
 
 } // namespace
