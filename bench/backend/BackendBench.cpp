@@ -11,9 +11,11 @@
 #include "backend/db/WriteTransaction.h"
 #include "backend/demo/DemoSeeder.h"
 #include "backend/http/HttpServer.h"
+#include "backend/masters/PurchaseOrderRoutes.h"
 #include "backend/notes/NoteListQuery.h"
 #include "backend/notes/NoteReader.h"
 #include "backend/notes/NoteWriter.h"
+#include "core/NoteStatus.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -191,7 +193,12 @@ void addNotes()
     clerk.userId = static_cast<qint32>(user.integer(0));
     std::vector<std::pair<qint32, qint32>> lines;
     {
-        auto rows = database.run(u"SELECT po_id, po_det_id FROM po_details ORDER BY po_det_id");
+        // Notes are made only on approved orders, and never past what an order line holds.
+        const QString statement = QStringLiteral("SELECT d.po_id, d.po_det_id FROM po_details d"
+                                                 " JOIN purchase_orders po ON po.po_id = d.po_id"
+                                                 " WHERE po.data_status = ? AND d.qty - %1 > 10 ORDER BY d.po_det_id")
+                                      .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()));
+        auto rows = database.run(statement, { core::note::Approved });
         while (rows.next())
             lines.emplace_back(static_cast<qint32>(rows.integer(0)), static_cast<qint32>(rows.integer(1)));
     }
@@ -205,7 +212,7 @@ void addNotes()
         for (int l = 0; l < 3; ++l) {
             NoteLineDraft line;
             line.poDetId = poDetId;
-            line.qtyReceived = 1 + l;
+            line.qtyReceived = 0.001 * (1 + l);
             draft.lines.push_back(line);
         }
         WriteTransaction transaction(database);
