@@ -41,7 +41,7 @@ struct Target {
     std::string otherToken;
     /// The first of the load's users, for requests that are not measured.
     std::string token;
-    std::string createBody;
+    std::vector<std::string> createBodies;
     std::vector<qint32> noteIds;
 };
 
@@ -99,22 +99,25 @@ Target prepare(int port, const QString& password)
         target.tokens.push_back(login(user));
     target.otherToken = login("admin");
     target.token = target.tokens.front();
-    // A receivable order and its first line, for the creates.
+    // A create for every line still to receive, so that the creates spread over the orders
+    // as a site's clerks would.
     const auto orders = jsonOf(client.send("GET", "/vek/v1/trans/grn/po/browse", target.token));
-    const QJsonObject order = orders.value(QStringLiteral("data")).toArray().first().toObject();
-    const int poId = order.value(QStringLiteral("po_id")).toInt();
-    const auto items
-        = jsonOf(client.send("GET", "/vek/v1/trans/grn/po/items?po_id=" + std::to_string(poId), target.token));
-    const int poDetId
-        = items.value(QStringLiteral("data")).toArray().first().toObject().value(QStringLiteral("po_det_id")).toInt();
-    const QJsonObject master { { QStringLiteral("po_id"), poId }, { QStringLiteral("vat_perc"), 11 },
-        { QStringLiteral("delv_note_no"), QStringLiteral("DN-LOAD") } };
-    const QJsonArray details { QJsonObject { { QStringLiteral("po_det_id"), poDetId },
-        { QStringLiteral("qty_received"), 0.001 }, { QStringLiteral("qty_rejected"), 0 } } };
-    target.createBody
-        = QJsonDocument(QJsonObject { { QStringLiteral("master"), master }, { QStringLiteral("details"), details } })
-              .toJson(QJsonDocument::Compact)
-              .toStdString();
+    for (const QJsonValue order : orders.value(QStringLiteral("data")).toArray()) {
+        const int poId = order.toObject().value(QStringLiteral("po_id")).toInt();
+        const auto items
+            = jsonOf(client.send("GET", "/vek/v1/trans/grn/po/items?po_id=" + std::to_string(poId), target.token));
+        for (const QJsonValue item : items.value(QStringLiteral("data")).toArray()) {
+            const QJsonObject master { { QStringLiteral("po_id"), poId }, { QStringLiteral("vat_perc"), 11 },
+                { QStringLiteral("delv_note_no"), QStringLiteral("DN-LOAD") } };
+            const QJsonArray details { QJsonObject {
+                { QStringLiteral("po_det_id"), item.toObject().value(QStringLiteral("po_det_id")).toInt() },
+                { QStringLiteral("qty_received"), 0.001 }, { QStringLiteral("qty_rejected"), 0 } } };
+            target.createBodies.push_back(QJsonDocument(
+                QJsonObject { { QStringLiteral("master"), master }, { QStringLiteral("details"), details } })
+                                              .toJson(QJsonDocument::Compact)
+                                              .toStdString());
+        }
+    }
     const auto list = jsonOf(client.send("GET", "/vek/v1/trans/grn?page_rows=100", target.token));
     for (const QJsonValue row : list.value(QStringLiteral("data")).toArray())
         target.noteIds.push_back(row.toObject().value(QStringLiteral("grn_id")).toInt());
@@ -156,7 +159,8 @@ LoadFigures runLoad(const Target& target, int clients, std::chrono::seconds dura
                 const auto start = Clock::now();
                 BenchClient::Answer answer;
                 if (pick == 0)
-                    answer = client.send("POST", "/vek/v1/trans/grn", token, target.createBody);
+                    answer = client.send("POST", "/vek/v1/trans/grn", token,
+                        target.createBodies[(i / 10 + me) % target.createBodies.size()]);
                 else if (pick <= 3)
                     answer = client.send("GET",
                         "/vek/v1/trans/grn/" + std::to_string(target.noteIds[(i * 7 + me) % target.noteIds.size()]),
@@ -298,7 +302,7 @@ int main(int argc, char** argv)
     const int port = server.bind(QStringLiteral("127.0.0.1"), 0);
     std::thread serving([&server] { server.run(); });
     const Target target = prepare(port, password);
-    if (target.otherToken.empty() || target.token.empty() || target.noteIds.empty()) {
+    if (target.otherToken.empty() || target.token.empty() || target.noteIds.empty() || target.createBodies.empty()) {
         std::fprintf(stderr, "the benchmark could not log in or find notes\n");
         return 2;
     }
