@@ -28,10 +28,14 @@ TShellOptions TShellOptions::Parse(const QCoreApplication& app)
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
         QStringLiteral("Save a picture of the main window once the screens have started."), QStringLiteral("FILE"));
     const QCommandLineOption quit(QStringLiteral("quit"), QStringLiteral("Exit once started (after the screenshot)."));
+    const QCommandLineOption reportOut(QStringLiteral("report-out"),
+        QStringLiteral("Write every report shown as a PDF file into this folder instead of previewing it."),
+        QStringLiteral("DIR"));
     const QCommandLineOption timeout(QStringLiteral("request-timeout"),
         QStringLiteral("Seconds a request to the backend may take before the clerk is told (1 to 600; default 30)."),
         QStringLiteral("SECONDS"));
-    parser.addOptions({ server, token, user, passwordFile, language, package, open, list, screenshot, quit, timeout });
+    parser.addOptions(
+        { server, token, user, passwordFile, language, package, open, list, screenshot, quit, reportOut, timeout });
     parser.process(app);
 
     TShellOptions options;
@@ -45,6 +49,7 @@ TShellOptions TShellOptions::Parse(const QCoreApplication& app)
     options.listScreens = parser.isSet(list);
     options.screenshotFile = parser.value(screenshot);
     options.quitAfterStart = parser.isSet(quit);
+    options.reportOutDir = parser.value(reportOut);
     if (parser.isSet(timeout)) {
         bool ok = false;
         options.requestTimeoutSeconds = parser.value(timeout).toInt(&ok);

@@ -21,6 +21,8 @@ struct TShellOptions {
     bool listScreens = false;
     QString screenshotFile;
     bool quitAfterStart = false;
+    /// Reports are written as PDF files into this folder instead of being previewed.
+    QString reportOutDir;
     /// 0 when not given (then the setting "server/request_timeout_s", else 30 s).
     int requestTimeoutSeconds = 0;
 
