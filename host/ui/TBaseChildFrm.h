@@ -7,6 +7,7 @@
 // Setting DataMode applies the access registrations of that mode. The shell runs
 // TranslationChanged on every open screen when the user switches language.
 
+#include "host/LirkExport.h"
 #include "host/ui/TAccessDetails.h"
 #include "host/ui/TDataMode.h"
 
@@ -17,7 +18,7 @@ namespace lirk {
 
 class TErrorHandler;
 
-class TBaseChildFrm : public QWidget {
+class LIRK_EXPORT TBaseChildFrm : public QWidget {
     Q_OBJECT
 public:
     explicit TBaseChildFrm(QWidget* parent = nullptr);
