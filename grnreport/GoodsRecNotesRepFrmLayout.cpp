@@ -19,7 +19,6 @@ using namespace lirk;
 
 namespace {
 
-constexpr int kCaptionWidth = 84;
 constexpr int kPickerWidth = 280;
 
 template <class TObject> TObject* Named(TObject* object, const char* name)
@@ -126,9 +125,13 @@ void TGoodsRecNotesRepFrm::BuildLayout()
     left->addWidget(btnPrint);
     left->addStretch(1);
 
+    // The right column's captions line up on the widest of them.
+    const QString projectCaption = QStringLiteral("Project No/CC:");
+    const int captionWidth = fontMetrics().horizontalAdvance(projectCaption) + 6;
+
     auto* periodRow = new QHBoxLayout;
     periodRow->setSpacing(12);
-    periodRow->addWidget(Item("itmPeriod", QStringLiteral("Period:"), cboPeriod, kCaptionWidth));
+    periodRow->addWidget(Item("itmPeriod", QStringLiteral("Period:"), cboPeriod, captionWidth));
     periodRow->addWidget(lgDate);
     periodRow->addWidget(lgMonth);
     periodRow->addWidget(lgYear);
@@ -137,8 +140,8 @@ void TGoodsRecNotesRepFrm::BuildLayout()
     auto* right = new QVBoxLayout;
     right->setSpacing(8);
     right->addLayout(periodRow);
-    right->addWidget(Item("itmProjNo", QStringLiteral("Project No/CC:"), edtProjNo, kCaptionWidth));
-    right->addWidget(Item("itmVendorName", QStringLiteral("Vendor:"), edtVendorName, kCaptionWidth));
+    right->addWidget(Item("itmProjNo", projectCaption, edtProjNo, captionWidth));
+    right->addWidget(Item("itmVendorName", QStringLiteral("Vendor:"), edtVendorName, captionWidth));
     right->addStretch(1);
 
     auto* root = new QHBoxLayout(this);

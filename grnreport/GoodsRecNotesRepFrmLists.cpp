@@ -3,6 +3,7 @@
 #include "grnreport/GoodsRecNotesRepFrmU.h"
 #include "grnreport/TEditableComboBox.h"
 #include "host/data/TRecordSet.h"
+#include "host/reportshell/TOrvanReport.h"
 #include "host/rest/Datautilsu.h"
 #include "host/ui/Messages.h"
 #include "host/ui/TButtonEdit.h"
@@ -99,16 +100,12 @@ void TGoodsRecNotesRepFrm::ReportList(int AMode, TRecordSet* ARecordSet, const Q
                 return;
             }
             SetPeriod(cboPeriod->ItemIndex());
-            ShowReportOf(ATemplate);
+            // The report reads its rows through its data set: no further record sets.
+            OrvanReport.ShowReport(repData, ATemplate, nullptr, nullptr);
         },
         nullptr, true, true);
     if (!self)
         return;
     FPrinting = false;
     btnPrint->setEnabled(true);
-}
-
-void TGoodsRecNotesRepFrm::ShowReportOf(const QString& ATemplate)
-{
-    Q_UNUSED(ATemplate);
 }

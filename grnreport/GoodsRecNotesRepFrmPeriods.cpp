@@ -2,9 +2,11 @@
 // groups, and handing the chosen period to the report shell.
 #include "grnreport/GoodsRecNotesRepFrmU.h"
 #include "grnreport/TEditableComboBox.h"
+#include "host/reportshell/TOrvanReport.h"
 #include "host/ui/TLayoutGroup.h"
 
 #include <QDateEdit>
+#include <optional>
 
 using namespace lirk;
 
@@ -31,7 +33,35 @@ void TGoodsRecNotesRepFrm::EnabledPeriod(int APeriodType)
     IsLoading = false;
 }
 
+namespace {
+
+/// A year box's text as a year; empty when it is not a whole number (the report request
+/// refuses such a text before a report could be shown).
+std::optional<int> YearOf(const TEditableComboBox* box)
+{
+    bool ok = false;
+    const int year = box->Text().toInt(&ok);
+    return ok ? std::optional<int>(year) : std::nullopt;
+}
+
+} // namespace
+
 void TGoodsRecNotesRepFrm::SetPeriod(int APeriod)
 {
-    Q_UNUSED(APeriod);
+    OrvanReport.ClearStrParams();
+    switch (APeriod) {
+    case 0:
+        OrvanReport.AddDateRangePeriods(edtDate1->date(), edtDate2->date());
+        break;
+    case 1:
+        if (const auto year = YearOf(cboYearMonth))
+            OrvanReport.AddMonthPeriods(*year, cboMonth->Text());
+        break;
+    case 2:
+        if (const auto year = YearOf(cboYear))
+            OrvanReport.AddYearPeriods(*year);
+        break;
+    default:
+        break;
+    }
 }

@@ -1,7 +1,10 @@
 // The report screen's three record sets, one per report, with their fields in the order
-// the backend's report rows are documented; the REST routine fills them by member name.
+// the backend's report rows are documented (the REST routine fills them by member name),
+// and the report component with the data sets its templates read them through.
 #include "grnreport/GoodsRecNotesRepFrmU.h"
 #include "host/data/TRecordSet.h"
+#include "host/reportshell/TReportComponent.h"
+#include "host/reportshell/TReportDataSet.h"
 
 using namespace lirk;
 
@@ -67,4 +70,12 @@ void TGoodsRecNotesRepFrm::BuildRecordSets()
             { "total", T::Float },
         },
         this);
+
+    repData = new TReportComponent(this);
+    repData->setObjectName(QStringLiteral("repData"));
+    fdsDet = new TReportDataSet(QStringLiteral("fdsDet"), tblDet, this);
+    fdsSumByPrj = new TReportDataSet(QStringLiteral("fdsSumByPrj"), tblSumByPrj, this);
+    fdsSumByVdr = new TReportDataSet(QStringLiteral("fdsSumByVdr"), tblSumByVdr, this);
+    for (TReportDataSet* dataSet : { fdsDet, fdsSumByPrj, fdsSumByVdr })
+        repData->AddDataSet(dataSet);
 }

@@ -24,6 +24,8 @@ namespace lirk {
 class TButtonEdit;
 class TLayoutGroup;
 class TRecordSet;
+class TReportComponent;
+class TReportDataSet;
 } // namespace lirk
 
 class TGoodsRecNotesRepFrm : public lirk::TBaseChildFrm {
@@ -88,6 +90,12 @@ public:
     lirk::TRecordSet* tblSumByPrj = nullptr;
     lirk::TRecordSet* tblSumByVdr = nullptr;
 
+    // --- the report: its component and the data sets the templates read --------------------
+    lirk::TReportComponent* repData = nullptr;
+    lirk::TReportDataSet* fdsDet = nullptr;
+    lirk::TReportDataSet* fdsSumByPrj = nullptr;
+    lirk::TReportDataSet* fdsSumByVdr = nullptr;
+
 protected:
     void FormCreate() override;
     void FormShow() override;
@@ -104,7 +112,6 @@ private:
     void ConnectListHandlers();
     /// The request of one report and, when rows came, its preview.
     void ReportList(int AMode, lirk::TRecordSet* ARecordSet, const QString& ATemplate);
-    void ShowReportOf(const QString& ATemplate);
 
     bool FPrinting = false;
 };

@@ -2,9 +2,12 @@
 // matches no type, an emptied box or a change made while the screen sets its own controls
 // leaves the groups as they are.
 #include "grnreport/TEditableComboBox.h"
+#include "host/reportshell/TOrvanReport.h"
 #include "tests/grnreport/RepScreenFixture.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
+#include <functional>
 
 using namespace lirk;
 
@@ -77,6 +80,54 @@ TEST_F(RepPeriod, EnabledPeriodKeepsTheGroupsForAnUnknownType)
     screen->EnabledPeriod(2);
     EXPECT_EQ(VisiblePeriodGroups(), QStringList { QStringLiteral("lgYear") });
     EXPECT_FALSE(screen->IsLoading);
+}
+
+// The period line the report shell would print after exactly these calls.
+QString PeriodsAfter(const std::function<void(TOrvanReport&)>& calls)
+{
+    TOrvanReport expected;
+    expected.ClearStrParams();
+    calls(expected);
+    return expected.Periods();
+}
+
+TEST_F(RepPeriod, SetPeriodHandsTheChosenPeriodToTheReportShell)
+{
+    Find<QDateEdit>("edtDate1")->setDate(QDate(2025, 2, 3));
+    Find<QDateEdit>("edtDate2")->setDate(QDate(2025, 2, 28));
+    Find<TEditableComboBox>("cboMonth")->SetItemIndex(1);
+    Find<TEditableComboBox>("cboYearMonth")->SetText(QStringLiteral("2025"));
+    Find<TEditableComboBox>("cboYear")->SetText(QStringLiteral("2023"));
+    struct Case {
+        int period;
+        QString expected;
+    };
+    const Case cases[] = {
+        { 0, PeriodsAfter([](TOrvanReport& r) { r.AddDateRangePeriods(QDate(2025, 2, 3), QDate(2025, 2, 28)); }) },
+        { 1, PeriodsAfter([](TOrvanReport& r) { r.AddMonthPeriods(2025, QStringLiteral("Februay")); }) },
+        { 2, PeriodsAfter([](TOrvanReport& r) { r.AddYearPeriods(2023); }) },
+        { 3, QString() },
+        { -1, QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        OrvanReport.ClearStrParams();
+        OrvanReport.AddYearPeriods(1999); // what an earlier report left
+        screen->SetPeriod(c.period);
+        EXPECT_EQ(OrvanReport.Periods(), c.expected);
+    }
+    EXPECT_FALSE(PeriodsAfter([](TOrvanReport& r) { r.AddMonthPeriods(2025, QStringLiteral("Februay")); }).isEmpty());
+}
+
+TEST_F(RepPeriod, AYearTextThatIsNoNumberPrintsNoPeriod)
+{
+    Find<TEditableComboBox>("cboYearMonth")->SetText(QStringLiteral("twenty"));
+    Find<TEditableComboBox>("cboYear")->SetText(QString());
+    for (int period : { 1, 2 }) {
+        OrvanReport.AddYearPeriods(1999);
+        screen->SetPeriod(period);
+        EXPECT_TRUE(OrvanReport.Periods().isEmpty()) << period;
+    }
 }
 
 } // namespace

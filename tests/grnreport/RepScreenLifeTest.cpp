@@ -145,8 +145,12 @@ TEST_F(RepScreenLife, TheFixedTextsAndLayoutAreAsDesigned)
     for (const Caption& c :
         { Caption { "itmPeriod", "Period:" }, Caption { "itmDate1", "From:" }, Caption { "itmDate2", "To:" },
             Caption { "itmMonth", "Month:" }, Caption { "itmYearMonth", "Year:" }, Caption { "itmYear", "Year:" },
-            Caption { "itmProjNo", "Project No/CC:" }, Caption { "itmVendorName", "Vendor:" } })
-        EXPECT_EQ(Find<TLayoutItem>(c.item)->Caption(), QLatin1String(c.text)) << c.item;
+            Caption { "itmProjNo", "Project No/CC:" }, Caption { "itmVendorName", "Vendor:" } }) {
+        auto* item = Find<TLayoutItem>(c.item);
+        EXPECT_EQ(item->Caption(), QLatin1String(c.text)) << c.item;
+        EXPECT_GE(item->CaptionLabel()->width(), item->CaptionLabel()->sizeHint().width())
+            << c.item << ": the caption is cut";
+    }
 
     for (const char* name : { "edtProjNo", "edtVendorName" }) {
         auto* editor = Find<TButtonEdit>(name);
