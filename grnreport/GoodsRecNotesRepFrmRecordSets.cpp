@@ -3,6 +3,7 @@
 // and the report component with the data sets its templates read them through.
 #include "grnreport/GoodsRecNotesRepFrmU.h"
 #include "host/data/TRecordSet.h"
+#include "host/reportshell/TLirkDm.h"
 #include "host/reportshell/TReportComponent.h"
 #include "host/reportshell/TReportDataSet.h"
 
@@ -73,9 +74,11 @@ void TGoodsRecNotesRepFrm::BuildRecordSets()
 
     repData = new TReportComponent(this);
     repData->setObjectName(QStringLiteral("repData"));
-    fdsDet = new TReportDataSet(QStringLiteral("fdsDet"), tblDet, this);
-    fdsSumByPrj = new TReportDataSet(QStringLiteral("fdsSumByPrj"), tblSumByPrj, this);
-    fdsSumByVdr = new TReportDataSet(QStringLiteral("fdsSumByVdr"), tblSumByVdr, this);
-    for (TReportDataSet* dataSet : { fdsDet, fdsSumByPrj, fdsSumByVdr })
+    fdsDet = new TReportDataSet(QStringLiteral("fdsDet"), tblDet, repData);
+    fdsSumByPrj = new TReportDataSet(QStringLiteral("fdsSumByPrj"), tblSumByPrj, repData);
+    fdsSumByVdr = new TReportDataSet(QStringLiteral("fdsSumByVdr"), tblSumByVdr, repData);
+    // The company logo at the top of every report comes from the host's data module.
+    fdsHeader = LirkDm().fdsHeader;
+    for (TReportDataSet* dataSet : { fdsDet, fdsSumByPrj, fdsSumByVdr, fdsHeader })
         repData->AddDataSet(dataSet);
 }

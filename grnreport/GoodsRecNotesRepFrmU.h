@@ -95,6 +95,8 @@ public:
     lirk::TReportDataSet* fdsDet = nullptr;
     lirk::TReportDataSet* fdsSumByPrj = nullptr;
     lirk::TReportDataSet* fdsSumByVdr = nullptr;
+    /// The company header of the host's data module (not owned), for the logo.
+    lirk::TReportDataSet* fdsHeader = nullptr;
 
 protected:
     void FormCreate() override;
