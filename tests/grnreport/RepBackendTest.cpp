@@ -53,10 +53,10 @@ protected:
         passwordFile.write(password.toUtf8() + '\n');
         passwordFile.close();
         QString error;
-        ASSERT_TRUE(m_backend.start({ QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"),
-                                        QStringLiteral("sqlite:") + m_folder.filePath(QStringLiteral("r.sqlite")),
-                                        QStringLiteral("--seed-demo"), QStringLiteral("--demo-password-file"),
-                                        passwordFile.fileName() },
+        ASSERT_TRUE(m_backend.start(
+            { QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"),
+                QStringLiteral("sqlite:") + m_folder.filePath(QStringLiteral("r.sqlite")),
+                QStringLiteral("--seed-demo"), QStringLiteral("--demo-password-file"), passwordFile.fileName() },
             &error))
             << error.toStdString();
         m_api = std::make_unique<ApiClient>(m_backend.port());

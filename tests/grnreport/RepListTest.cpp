@@ -3,6 +3,7 @@
 // request, and no second report while one runs.
 #include "grnreport/TEditableComboBox.h"
 #include "host/data/TRecordSet.h"
+#include "host/reportshell/TOrvanReport.h"
 #include "host/ui/Messages.h"
 #include "host/ui/TButtonEdit.h"
 #include "tests/grnreport/RepScreenFixture.h"
@@ -50,27 +51,33 @@ TEST_F(RepList, TheMarchDetailRequestCarriesEveryParameterInOrder)
     EXPECT_EQ(InfoBoxCount(), 0);
 }
 
-TEST_F(RepList, EachReportSendsItsModeAndFillsItsOwnRecordSet)
+TEST_F(RepList, EachReportSendsItsModeFillsItsOwnRecordSetAndShowsItsTemplate)
 {
     struct Case {
         int row;
         const char* mode;
         const char* recordSet;
         QByteArray rows;
+        const char* templateName;
     };
     const Case cases[] = {
         { 0, "1", "tblSumByPrj",
             Rows(R"([{"cc_prj_no":"P-001","cust_name":"Port","project_name":"Jetty","vendor_name":"Harbour Steel",
-                     "item_name":"Plate","uom_name":"pcs","qty":4,"total":400}])") },
+                     "item_name":"Plate","uom_name":"pcs","qty":4,"total":400}])"),
+            "grn_sum_by_prj.fr3" },
         { 1, "2", "tblSumByVdr",
             Rows(R"([{"vendor_name":"Harbour Steel","cc_prj_no":"P-001","project_name":"Jetty","cust_name":"Port",
-                     "item_name":"Plate","uom_name":"pcs","qty":4,"total":400}])") },
-        { 2, "3", "tblDet", ThreeDetailRows() },
+                     "item_name":"Plate","uom_name":"pcs","qty":4,"total":400}])"),
+            "grn_sum_by_vdr.fr3" },
+        { 2, "3", "tblDet", ThreeDetailRows(), "grn_detail.fr3" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recordSet);
         SelectReport(c.row);
+        shown.clear();
         Print(c.rows);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].TemplateName, QLatin1String(c.templateName));
         EXPECT_EQ(LastReportValue(QStringLiteral("mode")), QLatin1String(c.mode));
         EXPECT_EQ(LastReportValue(QStringLiteral("type_id")), QStringLiteral("0"));
         auto* rows = Find<TRecordSet>(c.recordSet);
@@ -157,10 +164,35 @@ TEST_F(RepList, ATypedNameSendsTheStoredIdNeverTheText)
     EXPECT_EQ(LastReportValue(QStringLiteral("q")), QStringLiteral("AND p.cc_prj_id=7 AND p.vendor_id=0"));
 }
 
+TEST_F(RepList, TheShownReportPrintsThePeriodAsThePeriodControlsHoldIt)
+{
+    SelectReport(2);
+    TypeInto(Find<TEditableComboBox>("cboPeriod"), QStringLiteral("Month"));
+    Find<TEditableComboBox>("cboMonth")->SetItemIndex(1);
+    Print();
+    TOrvanReport expected;
+    expected.AddMonthPeriods(2025, QStringLiteral("Februay"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].Periods, expected.Periods());
+    EXPECT_EQ(LastReportValue(QStringLiteral("month")), QStringLiteral("2"));
+
+    TypeInto(Find<TEditableComboBox>("cboPeriod"), QStringLiteral("Year"));
+    Find<TEditableComboBox>("cboYear")->SetText(QStringLiteral("2024"));
+    Print();
+    TOrvanReport year;
+    year.AddYearPeriods(2024);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1].Periods, year.Periods());
+}
+
 TEST_F(RepList, AnAnswerWithNoRowsGivesMessageSevenAndNoReport)
 {
     SelectReport(2);
+    OrvanReport.AddYearPeriods(1999); // what an earlier report left
+    const QString before = OrvanReport.Periods();
     Print(Rows("[]"));
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(OrvanReport.Periods(), before) << "no period is handed over";
     ASSERT_EQ(boxes->Boxes().size(), 1);
     EXPECT_EQ(boxes->Boxes()[0].Kind, TMsgKind::Info);
     EXPECT_EQ(boxes->Boxes()[0].Text, MsgInfoText(miNoDataFound));
@@ -181,6 +213,7 @@ TEST_F(RepList, AFailedRequestShowsTheErrorOnlyAndKeepsTheLastRows)
     ASSERT_EQ(boxes->Boxes().size(), 1);
     EXPECT_EQ(boxes->Boxes()[0].Kind, TMsgKind::Error);
     EXPECT_EQ(InfoBoxCount(), 0) << "no \"No data found.\" for a failure";
+    EXPECT_EQ(shown.size(), 1) << "no report for a failure";
     EXPECT_EQ(Find<TRecordSet>("tblDet")->RecordCount(), 3);
     EXPECT_TRUE(Find<QPushButton>("btnPrint")->isEnabled());
 }

@@ -2,12 +2,15 @@
 
 #include "grnreport/TEditableComboBox.h"
 #include "host/lang/Langresu.h"
+#include "host/reportshell/TOrvanReport.h"
+#include "host/reportshell/TReportComponent.h"
 #include "host/rest/Datautilsu.h"
 #include "host/ui/TBrowseDlg.h"
 #include "host/ui/TButtonEdit.h"
 #include "host/ui/TClock.h"
 #include "host/ui/TLayoutGroup.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -52,6 +55,10 @@ void RepScreenFixture::SetUp()
     dialogs->SetAutoAcknowledge(true);
     boxes = dialogs.get();
     SetDialogProvider(std::move(dialogs));
+    OrvanReport.ClearStrParams();
+    OrvanReport.SetPreviewHook([this](TReportComponent& report) {
+        shown.append({ QFileInfo(report.FileName()).fileName(), report.Variable(QStringLiteral("memPeriods")) });
+    });
 }
 
 void RepScreenFixture::TearDown()
@@ -62,6 +69,8 @@ void RepScreenFixture::TearDown()
     EXPECT_EQ(boxes->PendingBrowseAnswers(), 0) << "scripted browse answers left unused";
     SetRestTransport(nullptr);
     SetDialogProvider(std::make_unique<TScriptedDialogs>());
+    OrvanReport.SetPreviewHook({});
+    OrvanReport.ClearStrParams();
     TClock::SetNow(QDateTime());
 }
 

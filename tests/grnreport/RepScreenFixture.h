@@ -40,6 +40,12 @@ QByteArray Rows(const QByteArray& rows);
 /// Three detail rows with totals 1000, 250.5 and 0.
 QByteArray ThreeDetailRows();
 
+/// What the report shell was asked to show: the template's file name and the period line.
+struct TShownReport {
+    QString TemplateName;
+    QString Periods;
+};
+
 class RepScreenFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -74,6 +80,8 @@ protected:
         return found;
     }
 
+    /// Every report the shell showed, in order (the preview is replaced by a recorder).
+    QList<TShownReport> shown;
     lirk::TScriptedRestTransport* net = nullptr;
     lirk::TScriptedDialogs* boxes = nullptr;
     QPointer<TGoodsRecNotesRepFrm> screen;
