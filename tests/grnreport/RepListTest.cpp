@@ -4,6 +4,7 @@
 #include "grnreport/TEditableComboBox.h"
 #include "host/data/TRecordSet.h"
 #include "host/reportshell/TOrvanReport.h"
+#include "host/reportshell/TReportComponent.h"
 #include "host/ui/Messages.h"
 #include "host/ui/TButtonEdit.h"
 #include "tests/grnreport/RepScreenFixture.h"
@@ -254,6 +255,17 @@ TEST_F(RepList, ASecondPrintWhileOneRunsStartsNothing)
     EXPECT_FALSE(enabledMeanwhile);
     EXPECT_FALSE(screen->Printing());
     EXPECT_TRUE(Find<QPushButton>("btnPrint")->isEnabled());
+
+    // The same while the report is laid out and previewed.
+    bool printingInPreview = false;
+    OrvanReport.SetPreviewHook([&](TReportComponent&) {
+        printingInPreview = screen->Printing();
+        screen->btnPrintClick();
+    });
+    Print();
+    EXPECT_EQ(net->Requests().size(), 2);
+    EXPECT_TRUE(printingInPreview);
+    EXPECT_TRUE(Find<QPushButton>("btnPrint")->isEnabled()) << "Print is back once the preview is closed";
 }
 
 } // namespace
