@@ -1,14 +1,18 @@
 #include "host/reportshell/TOrvanReport.h"
 
 #include "host/data/TRecordSet.h"
+#include "host/preview/TReportPreview.h"
 #include "host/reportshell/TReportComponent.h"
+#include "host/reportshell/TReportRun.h"
 #include "host/reportshell/TSignatureSlots.h"
 #include "host/ui/Messages.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
+#include <QTextStream>
 
 namespace lirk {
 
@@ -110,11 +114,40 @@ bool TOrvanReport::ShowReport(
     report->SetVariable(QStringLiteral("memPeriods"), Periods());
     if (authSet && signSet && !TSignatureSlots::Fill(*authSet, *signSet))
         return fail(QStringLiteral("The signatures could not be prepared: %1").arg(signSet->LastError()));
+    QString error;
+    std::shared_ptr<TReportRun> run = TReportRun::Create(path, *report, &error);
+    if (!run)
+        return fail(QStringLiteral("The report cannot be made: %1").arg(error));
+    report->SetPreparedReport(run);
+
+    if (!m_outputFolder.isEmpty()) {
+        const QString file = NextOutputFile(QFileInfo(templateName).completeBaseName());
+        if (!run->Export(TExportKind::Pdf, file, {}, &error))
+            return fail(
+                QStringLiteral("The report could not be written to %1: %2").arg(QDir::toNativeSeparators(file), error));
+        m_lastOutputFile = file;
+        QTextStream(stderr) << "report written to " << QDir::toNativeSeparators(file) << Qt::endl;
+        return true;
+    }
     if (m_previewHook) {
         m_previewHook(*report);
         return true;
     }
-    return fail(QStringLiteral("The report preview is not available."));
+    QPointer<TReportPreview> preview = new TReportPreview(*run, run->Title(), QApplication::activeWindow());
+    preview->setAttribute(Qt::WA_DeleteOnClose, false);
+    preview->exec();
+    delete preview;
+    return true;
+}
+
+QString TOrvanReport::NextOutputFile(const QString& baseName)
+{
+    // Never over an earlier report of this or another run.
+    QString file;
+    do
+        file = QDir(m_outputFolder).filePath(QStringLiteral("%1-%2.pdf").arg(baseName).arg(++m_outputCount));
+    while (QFileInfo::exists(file));
+    return file;
 }
 
 } // namespace lirk

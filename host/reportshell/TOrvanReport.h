@@ -58,6 +58,8 @@ public:
     void SetPreviewHook(TPreviewHook hook);
 
 private:
+    QString NextOutputFile(const QString& baseName);
+
     QStringList m_periods;
     QString m_templateFolder;
     QString m_outputFolder;

@@ -1,6 +1,7 @@
 #include "host/reportshell/TReportComponent.h"
 
 #include "host/reportshell/TReportDataSet.h"
+#include "host/reportshell/TReportRun.h"
 
 namespace lirk {
 
@@ -61,6 +62,16 @@ QString TReportComponent::FileName() const
 void TReportComponent::SetFileName(const QString& fileName)
 {
     m_fileName = fileName;
+}
+
+TReportRun* TReportComponent::PreparedReport() const
+{
+    return m_prepared.get();
+}
+
+void TReportComponent::SetPreparedReport(std::shared_ptr<TReportRun> run)
+{
+    m_prepared = std::move(run);
 }
 
 } // namespace lirk

@@ -14,6 +14,7 @@
 namespace lirk {
 
 class TReportDataSet;
+class TReportRun;
 
 class TReportComponent : public QObject {
     Q_OBJECT
@@ -36,10 +37,16 @@ public:
     QString FileName() const;
     void SetFileName(const QString& fileName);
 
+    /// The report the shell made from the template last (its sheets, for a look after the
+    /// preview or in tests); null before.
+    TReportRun* PreparedReport() const;
+    void SetPreparedReport(std::shared_ptr<TReportRun> run);
+
 private:
     QList<QPointer<TReportDataSet>> m_dataSets;
     QHash<QString, QString> m_variables;
     QString m_fileName;
+    std::shared_ptr<TReportRun> m_prepared;
 };
 
 } // namespace lirk
