@@ -1,0 +1,200 @@
+// The detail list as it is printed, read from the laid-out report: the title, the period
+// line, the ten headings at their widths, one row per received line with its running
+// number, and the grand total.
+#include "grnreport/TEditableComboBox.h"
+#include "host/data/TRecordSet.h"
+#include "host/report/DisplayList.h"
+#include "host/reportshell/TOrvanReport.h"
+#include "host/reportshell/TReportComponent.h"
+#include "host/reportshell/TReportRun.h"
+#include "tests/grnreport/RepScreenFixture.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+using namespace lirk;
+using namespace lirk::report;
+
+namespace grnreport::test {
+namespace {
+
+class RepDetailLayout : public RepScreenFixture {
+protected:
+    void SetUp() override
+    {
+        RepScreenFixture::SetUp();
+        m_locale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        OrvanReport.SetPreviewHook([this](TReportComponent& report) {
+            TReportRun* run = report.PreparedReport();
+            ASSERT_NE(run, nullptr);
+            ASSERT_TRUE(run->LayOutAll()) << run->Error().toStdString();
+            sheets = run->Sheets();
+        });
+        OpenScreen();
+        SelectReport(2);
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(m_locale);
+        RepScreenFixture::TearDown();
+    }
+
+    /// The texts one kind of band printed, in drawing order, with their left edges.
+    QList<const DisplayItem*> Texts(BandKind band) const
+    {
+        QList<const DisplayItem*> texts;
+        for (const DisplayItem* item : sheets.allItems())
+            if (item->band == band && item->kind == ItemKind::Text)
+                texts << item;
+        return texts;
+    }
+    /// The text of the cell of a band print whose left edge is at x (mm on the sheet).
+    static QString CellAt(const QList<const DisplayItem*>& texts, int bandPrint, double x)
+    {
+        for (const DisplayItem* item : texts)
+            if (item->bandPrint == bandPrint && qAbs(item->rectMm.left() - x) < 0.01)
+                return item->text;
+        return QStringLiteral("<no cell>");
+    }
+
+    DisplayList sheets;
+
+private:
+    QLocale m_locale;
+};
+
+TEST_F(RepDetailLayout, ThreeRowsPrintTheirNumbersOneToThreeAndTheGrandTotal)
+{
+    Print(ThreeDetailRows());
+    ASSERT_EQ(sheets.sheets.size(), 1u);
+
+    const QList<const DisplayItem*> rows = Texts(BandKind::MasterData);
+    QList<int> prints;
+    for (const DisplayItem* item : rows)
+        if (!prints.contains(item->bandPrint))
+            prints << item->bandPrint;
+    ASSERT_EQ(prints.size(), 3);
+    const double left = 10; // the page's margin
+    const QStringList numbers { CellAt(rows, prints[0], left), CellAt(rows, prints[1], left),
+        CellAt(rows, prints[2], left) };
+    EXPECT_EQ(numbers, (QStringList { "1", "2", "3" }));
+    const double totalX = left + 253;
+    EXPECT_EQ(CellAt(rows, prints[0], totalX), QStringLiteral("1,000.00"));
+    EXPECT_EQ(CellAt(rows, prints[1], totalX), QStringLiteral("250.50"));
+    EXPECT_EQ(CellAt(rows, prints[2], totalX), QStringLiteral("0.00"));
+    EXPECT_EQ(CellAt(rows, prints[1], left + 9), QStringLiteral("04/03/2025"));
+    EXPECT_EQ(CellAt(rows, prints[1], left + 28), QStringLiteral("GRN-0002"));
+    EXPECT_EQ(CellAt(rows, prints[1], left + 119), QStringLiteral("Delta Pipes"));
+    EXPECT_EQ(CellAt(rows, prints[1], left + 222), QStringLiteral("2.5"));
+
+    const QList<const DisplayItem*> summary = Texts(BandKind::ReportSummary);
+    ASSERT_EQ(summary.size(), 2);
+    EXPECT_EQ(summary[0]->text, QStringLiteral("Grand Total"));
+    EXPECT_TRUE(summary[0]->font.bold);
+    EXPECT_NEAR(summary[0]->rectMm.width(), 253, 0.01) << "one cell over the first nine columns";
+    EXPECT_EQ(summary[1]->text, QStringLiteral("1,250.50"));
+    EXPECT_TRUE(summary[1]->font.bold);
+    EXPECT_NEAR(summary[1]->rectMm.left(), totalX, 0.01);
+    EXPECT_TRUE(summary[1]->alignment & Qt::AlignRight);
+}
+
+TEST_F(RepDetailLayout, TheHeadingsLineUpWithTheirColumnsAndThePeriodIsPrintedUnderTheTitle)
+{
+    Find<TEditableComboBox>("cboPeriod")->SetItemIndex(1);
+    Print(ThreeDetailRows());
+
+    const QList<const DisplayItem*> title = Texts(BandKind::ReportTitle);
+    QStringList titleTexts;
+    for (const DisplayItem* item : title)
+        titleTexts << item->text;
+    TOrvanReport expected;
+    expected.AddMonthPeriods(2025, QStringLiteral("March"));
+    EXPECT_EQ(titleTexts, (QStringList { QStringLiteral("GOODS RECEIPT NOTES DETAILS"), expected.Periods() }));
+    ASSERT_EQ(title.size(), 2);
+    EXPECT_NEAR(title[0]->font.pointSize, 14, 0.01);
+    EXPECT_NEAR(title[1]->font.pointSize, 12, 0.01);
+    EXPECT_LT(title[0]->rectMm.bottom(), title[1]->rectMm.top() + 0.01) << "the period line is under the title";
+    EXPECT_NEAR(title[0]->rectMm.right(), 287, 0.01) << "at the right edge";
+
+    struct Heading {
+        const char* caption;
+        double width;
+    };
+    const Heading headings[]
+        = { { "No.", 9 }, { "Date", 19 }, { "GRN Number", 24 }, { "PO Number", 24 }, { "Project Name", 43 },
+              { "Vendor Name", 43 }, { "Item Name", 60 }, { "Qty", 14 }, { "UoM", 17 }, { "Total Amount", 24 } };
+    const QList<const DisplayItem*> header = Texts(BandKind::PageHeader);
+    ASSERT_EQ(header.size(), 10);
+    const QList<const DisplayItem*> rows = Texts(BandKind::MasterData);
+    double x = 10;
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(headings[i].caption);
+        EXPECT_EQ(header[i]->text, QLatin1String(headings[i].caption));
+        EXPECT_NEAR(header[i]->rectMm.left(), x, 0.01);
+        EXPECT_NEAR(header[i]->rectMm.width(), headings[i].width, 0.01);
+        EXPECT_NEAR(header[i]->rectMm.height(), 7, 0.01);
+        EXPECT_EQ(header[i]->frame, FrameAll);
+        EXPECT_EQ(header[i]->alignment & (Qt::AlignHCenter | Qt::AlignVCenter), Qt::AlignHCenter | Qt::AlignVCenter);
+        EXPECT_NEAR(rows[i]->rectMm.left(), x, 0.01) << "the row's cell lines up with its heading";
+        EXPECT_NEAR(rows[i]->rectMm.width(), headings[i].width, 0.01);
+        x += headings[i].width;
+    }
+    EXPECT_NEAR(x, 287, 0.01);
+}
+
+// A long list: the answer fills the record set whole, and the report shows its first
+// sheet after laying out a slice, long before the last row, with its progress known and a
+// way to stop; a cancelled export leaves no file.
+TEST_F(RepDetailLayout, AHundredThousandRowsShowTheirFirstSheetBeforeTheLastIsLaidOut)
+{
+    constexpr int kRows = 100000;
+    QByteArray rows;
+    rows.reserve(kRows * 200);
+    rows += '[';
+    for (int i = 0; i < kRows; ++i) {
+        if (i > 0)
+            rows += ',';
+        rows += QStringLiteral(
+            R"({"grn_date":"2025-03-%1","grn_no":"GRN-%2","po_no":"PO-%3","project_name":"Jetty",)"
+            R"("vendor_name":"Harbour Steel","item_name":"Item %2","uom_name":"pcs","qty":1,"total":%4})")
+                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                    .arg(i)
+                    .arg(i / 10)
+                    .arg(i % 100)
+                    .toUtf8();
+    }
+    rows += ']';
+
+    int sheetsAtFirstSlice = 0;
+    std::pair<int, int> progress;
+    bool finishedAtFirstSlice = true;
+    bool cancelledExport = false;
+    QString exportError;
+    OrvanReport.SetPreviewHook([&](TReportComponent& report) {
+        TReportRun* run = report.PreparedReport();
+        ASSERT_NE(run, nullptr);
+        while (run->SheetCount() == 0 && run->LayOutMore()) { }
+        sheetsAtFirstSlice = run->SheetCount();
+        finishedAtFirstSlice = run->Finished();
+        progress = run->LayoutProgress();
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("long.pdf"));
+        int calls = 0;
+        cancelledExport = !run->Export(
+                              TExportKind::Pdf, file, [&](int, int) { return ++calls < 3; }, &exportError)
+            && !QFile::exists(file);
+    });
+    Print(Rows(rows));
+    EXPECT_EQ(Find<TRecordSet>("tblDet")->RecordCount(), kRows);
+    EXPECT_GE(sheetsAtFirstSlice, 1);
+    EXPECT_FALSE(finishedAtFirstSlice) << "the preview shows sheet 1 while the rest is laid out";
+    EXPECT_EQ(progress.second, kRows);
+    EXPECT_LT(progress.first, kRows);
+    EXPECT_TRUE(cancelledExport) << exportError.toStdString();
+    EXPECT_FALSE(screen->Printing());
+}
+
+} // namespace
+} // namespace grnreport::test
