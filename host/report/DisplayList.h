@@ -32,6 +32,8 @@ struct DisplayItem {
     QMarginsF paddingMm;
     /// The cell's value when it is a single number expression, so an export keeps a number.
     std::optional<double> number;
+    int decimals = -1; // of number as printed; -1 when printed as it is
+    bool grouped = false; // number printed with thousands separators
     // Text, Frame and Picture
     FrameSides frame = FrameNone;
     double lineWidthMm = 0.2;

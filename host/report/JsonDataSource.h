@@ -16,8 +16,9 @@ public:
     ~JsonDataSource() override;
     /// member: which member of an answer object to read ("data", "master", "details");
     /// empty picks "data", else "master", else the object itself. Gives nothing and sets
-    /// *error (with the line of a syntax error) when the text is not such JSON.
-    static std::unique_ptr<JsonDataSource> fromJson(const QByteArray& json, const QString& member, QString* error);
+    /// *error (and *errorLine, the line of a syntax error, else 0) when the text is not such JSON.
+    static std::unique_ptr<JsonDataSource> fromJson(
+        const QByteArray& json, const QString& member, QString* error, int* errorLine = nullptr);
 
     int rowCount() const override;
     bool hasField(QStringView field) const override;

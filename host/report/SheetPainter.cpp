@@ -1,8 +1,60 @@
 #include "host/report/SheetPainter.h"
 
+#include "host/report/ReportFonts.h"
+
+#include <QPaintDevice>
 #include <QPainter>
 
 namespace lirk::report {
+
+namespace {
+
+QRectF toDevice(const QRectF& mm, double dotsPerMm, QPointF origin)
+{
+    return { origin.x() + mm.x() * dotsPerMm, origin.y() + mm.y() * dotsPerMm, mm.width() * dotsPerMm,
+        mm.height() * dotsPerMm };
+}
+
+void setPenWidth(QPainter& painter, double widthMm, double dotsPerMm)
+{
+    QPen pen(Qt::black);
+    pen.setWidthF(std::max(widthMm * dotsPerMm, 1.0));
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+}
+
+void drawFrame(QPainter& painter, const QRectF& r, FrameSides sides, double widthMm, double dotsPerMm)
+{
+    if (sides == FrameNone || widthMm <= 0.0)
+        return;
+    setPenWidth(painter, widthMm, dotsPerMm);
+    if (sides == FrameAll) {
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r);
+        return;
+    }
+    if (sides & FrameLeft)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (sides & FrameTop)
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (sides & FrameRight)
+        painter.drawLine(r.topRight(), r.bottomRight());
+    if (sides & FrameBottom)
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+// Points are device-independent only through the device's own resolution; scale them so
+// that a text takes the same millimetres at any zoom and on any device.
+QFont deviceFont(const FontSpec& spec, const QPainter& painter, double dotsPerMm)
+{
+    QFont font = ToQFont(spec);
+    const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 72;
+    font.setPointSizeF(spec.pointSize * dotsPerMm * 25.4 / deviceDpi);
+    return font;
+}
+
+} // namespace
 
 void SheetPainter::paint(QPainter& painter, const Sheet& sheet, double dotsPerMm, QPointF origin)
 {
@@ -10,8 +62,45 @@ void SheetPainter::paint(QPainter& painter, const Sheet& sheet, double dotsPerMm
         paintItem(painter, item, dotsPerMm, origin);
 }
 
-void SheetPainter::paintItem(QPainter&, const DisplayItem&, double, QPointF)
+void SheetPainter::paintItem(QPainter& painter, const DisplayItem& item, double dotsPerMm, QPointF origin)
 {
+    const QRectF r = toDevice(item.rectMm, dotsPerMm, origin);
+    switch (item.kind) {
+    case ItemKind::Text: {
+        if (!item.text.isEmpty()) {
+            const QMarginsF pad(item.paddingMm.left() * dotsPerMm, item.paddingMm.top() * dotsPerMm,
+                item.paddingMm.right() * dotsPerMm, item.paddingMm.bottom() * dotsPerMm);
+            const QFont font = deviceFont(item.font, painter, dotsPerMm);
+            if (painter.font() != font)
+                painter.setFont(font);
+            painter.setPen(Qt::black);
+            const int flags = item.alignment | (item.wordWrap ? int(Qt::TextWordWrap) : 0);
+            painter.drawText(r.marginsRemoved(pad), flags, item.text);
+        }
+        drawFrame(painter, r, item.frame, item.lineWidthMm, dotsPerMm);
+        break;
+    }
+    case ItemKind::Frame:
+        drawFrame(painter, r, item.frame, item.lineWidthMm, dotsPerMm);
+        break;
+    case ItemKind::Line:
+        setPenWidth(painter, item.lineWidthMm, dotsPerMm);
+        painter.drawLine(r.topLeft(), r.bottomRight());
+        break;
+    case ItemKind::Picture: {
+        if (!item.picture.isNull()) {
+            QRectF target = r;
+            if (item.keepAspect) {
+                const QSizeF fitted = QSizeF(item.picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
+                target = QRectF(r.topLeft(), fitted);
+                target.moveCenter(r.center());
+            }
+            painter.drawImage(target, item.picture);
+        }
+        drawFrame(painter, r, item.frame, item.lineWidthMm, dotsPerMm);
+        break;
+    }
+    }
 }
 
 } // namespace lirk::report
