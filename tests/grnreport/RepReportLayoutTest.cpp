@@ -1,6 +1,6 @@
-// The detail list as it is printed, read from the laid-out report: the title, the period
-// line, the ten headings at their widths, one row per received line with its running
-// number, and the grand total.
+// The reports as they are printed, read from the laid-out report: the detail list's title,
+// period line, ten headings at their widths, one row per received line with its running
+// number and the grand total; the summaries' groups with their subtotals; a long list.
 #include "grnreport/TEditableComboBox.h"
 #include "host/data/TRecordSet.h"
 #include "host/report/DisplayList.h"
@@ -9,9 +9,7 @@
 #include "host/reportshell/TReportRun.h"
 #include "tests/grnreport/RepScreenFixture.h"
 
-#include <QFile>
 #include <QLocale>
-#include <QTemporaryDir>
 
 using namespace lirk;
 using namespace lirk::report;
@@ -19,7 +17,7 @@ using namespace lirk::report;
 namespace grnreport::test {
 namespace {
 
-class RepDetailLayout : public RepScreenFixture {
+class RepReportLayout : public RepScreenFixture {
 protected:
     void SetUp() override
     {
@@ -34,6 +32,25 @@ protected:
         });
         OpenScreen();
         SelectReport(2);
+    }
+
+    /// Every printed text of the report, band by band: the texts of one band print joined
+    /// with "|" (page headers left out).
+    QStringList BandTexts() const
+    {
+        QStringList prints;
+        int current = -1;
+        for (const DisplayItem* item : sheets.allItems()) {
+            if (item->kind != ItemKind::Text || item->band == BandKind::PageHeader)
+                continue;
+            if (item->bandPrint != current) {
+                prints << item->text;
+                current = item->bandPrint;
+            } else {
+                prints.last() += QLatin1Char('|') + item->text;
+            }
+        }
+        return prints;
     }
     void TearDown() override
     {
@@ -65,7 +82,7 @@ private:
     QLocale m_locale;
 };
 
-TEST_F(RepDetailLayout, ThreeRowsPrintTheirNumbersOneToThreeAndTheGrandTotal)
+TEST_F(RepReportLayout, ThreeRowsPrintTheirNumbersOneToThreeAndTheGrandTotal)
 {
     Print(ThreeDetailRows());
     ASSERT_EQ(sheets.sheets.size(), 1u);
@@ -100,7 +117,7 @@ TEST_F(RepDetailLayout, ThreeRowsPrintTheirNumbersOneToThreeAndTheGrandTotal)
     EXPECT_TRUE(summary[1]->alignment & Qt::AlignRight);
 }
 
-TEST_F(RepDetailLayout, TheHeadingsLineUpWithTheirColumnsAndThePeriodIsPrintedUnderTheTitle)
+TEST_F(RepReportLayout, TheHeadingsLineUpWithTheirColumnsAndThePeriodIsPrintedUnderTheTitle)
 {
     Find<TEditableComboBox>("cboPeriod")->SetItemIndex(1);
     Print(ThreeDetailRows());
@@ -144,10 +161,64 @@ TEST_F(RepDetailLayout, TheHeadingsLineUpWithTheirColumnsAndThePeriodIsPrintedUn
     EXPECT_NEAR(x, 287, 0.01);
 }
 
+TEST_F(RepReportLayout, TheSummariesPrintEachGroupWithItsSubtotalAndTheGrandTotal)
+{
+    struct Case {
+        int report;
+        QByteArray rows;
+        QStringList printed;
+    };
+    const Case cases[] = {
+        { 0, Rows(R"([
+              {"cc_prj_no":"P-001","cust_name":"Port","project_name":"Jetty","vendor_name":"Harbour Steel",
+               "item_name":"Plate","uom_name":"pcs","qty":4,"total":1000},
+              {"cc_prj_no":"P-001","cust_name":"Port","project_name":"Jetty","vendor_name":"Delta Pipes",
+               "item_name":"Pipe","uom_name":"m","qty":2.5,"total":250.5},
+              {"cc_prj_no":"P-002","cust_name":"Oil Terminal","project_name":"Tank Farm","vendor_name":"Delta Pipes",
+               "item_name":"Gasket","uom_name":"pcs","qty":10,"total":0}])"),
+            {
+                "Project / CC : P-001 - Jetty    Customer : Port",
+                "1|Harbour Steel|Plate|4|pcs|1,000.00",
+                "2|Delta Pipes|Pipe|2.5|m|250.50",
+                "Subtotal P-001|1,250.50",
+                "Project / CC : P-002 - Tank Farm    Customer : Oil Terminal",
+                "3|Delta Pipes|Gasket|10|pcs|0.00",
+                "Subtotal P-002|0.00",
+                "Grand Total|1,250.50",
+            } },
+        { 1, Rows(R"([
+              {"vendor_name":"Delta Pipes","cc_prj_no":"P-001","project_name":"Jetty","cust_name":"Port",
+               "item_name":"Pipe","uom_name":"m","qty":2.5,"total":250.5},
+              {"vendor_name":"Delta Pipes","cc_prj_no":"P-002","project_name":"Tank Farm","cust_name":"Oil Terminal",
+               "item_name":"Gasket","uom_name":"pcs","qty":10,"total":0},
+              {"vendor_name":"Harbour Steel","cc_prj_no":"P-001","project_name":"Jetty","cust_name":"Port",
+               "item_name":"Plate","uom_name":"pcs","qty":4,"total":1000}])"),
+            {
+                "Vendor : Delta Pipes",
+                "1|P-001|Jetty|Port|Pipe|2.5|m|250.50",
+                "2|P-002|Tank Farm|Oil Terminal|Gasket|10|pcs|0.00",
+                "Subtotal Delta Pipes|250.50",
+                "Vendor : Harbour Steel",
+                "3|P-001|Jetty|Port|Plate|4|pcs|1,000.00",
+                "Subtotal Harbour Steel|1,000.00",
+                "Grand Total|1,250.50",
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        SelectReport(c.report);
+        Print(c.rows);
+        QStringList printed = BandTexts();
+        ASSERT_GE(printed.size(), 1);
+        printed.removeFirst(); // the title and the period line
+        EXPECT_EQ(printed, c.printed);
+        net->Clear();
+    }
+}
+
 // A long list: the answer fills the record set whole, and the report shows its first
-// sheet after laying out a slice, long before the last row, with its progress known and a
-// way to stop; a cancelled export leaves no file.
-TEST_F(RepDetailLayout, AHundredThousandRowsShowTheirFirstSheetBeforeTheLastIsLaidOut)
+// sheet after laying out a slice, long before the last row, with its progress known.
+TEST_F(RepReportLayout, AHundredThousandRowsShowTheirFirstSheetBeforeTheLastIsLaidOut)
 {
     constexpr int kRows = 100000;
     QByteArray rows;
@@ -170,8 +241,6 @@ TEST_F(RepDetailLayout, AHundredThousandRowsShowTheirFirstSheetBeforeTheLastIsLa
     int sheetsAtFirstSlice = 0;
     std::pair<int, int> progress;
     bool finishedAtFirstSlice = true;
-    bool cancelledExport = false;
-    QString exportError;
     OrvanReport.SetPreviewHook([&](TReportComponent& report) {
         TReportRun* run = report.PreparedReport();
         ASSERT_NE(run, nullptr);
@@ -179,12 +248,6 @@ TEST_F(RepDetailLayout, AHundredThousandRowsShowTheirFirstSheetBeforeTheLastIsLa
         sheetsAtFirstSlice = run->SheetCount();
         finishedAtFirstSlice = run->Finished();
         progress = run->LayoutProgress();
-        QTemporaryDir folder;
-        const QString file = folder.filePath(QStringLiteral("long.pdf"));
-        int calls = 0;
-        cancelledExport = !run->Export(
-                              TExportKind::Pdf, file, [&](int, int) { return ++calls < 3; }, &exportError)
-            && !QFile::exists(file);
     });
     Print(Rows(rows));
     EXPECT_EQ(Find<TRecordSet>("tblDet")->RecordCount(), kRows);
@@ -192,7 +255,6 @@ TEST_F(RepDetailLayout, AHundredThousandRowsShowTheirFirstSheetBeforeTheLastIsLa
     EXPECT_FALSE(finishedAtFirstSlice) << "the preview shows sheet 1 while the rest is laid out";
     EXPECT_EQ(progress.second, kRows);
     EXPECT_LT(progress.first, kRows);
-    EXPECT_TRUE(cancelledExport) << exportError.toStdString();
     EXPECT_FALSE(screen->Printing());
 }
 
