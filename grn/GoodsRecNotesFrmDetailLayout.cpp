@@ -2,6 +2,7 @@
 // the sub-pages of pcDetail (item details with the line grid and the memo, the inspection,
 // the authorization rows), the logs group at the bottom, and the rule that shows the
 // inspection parts by the note's status.
+#include "core/NoteStatus.h"
 #include "grn/DesignHelpers.h"
 #include "grn/GoodsRecNotesFrmU.h"
 #include "grn/TEditGridView.h"
@@ -356,7 +357,7 @@ void TGoodsRecNotesFrm::ApplyHeaderReadOnly()
 
 void TGoodsRecNotesFrm::InspectionRole()
 {
-    const bool inspecting = tblData->AsInteger(u"data_status") > 2;
+    const bool inspecting = tblData->AsInteger(u"data_status") > core::note::Released;
     pcDetail->setTabVisible(pcDetail->indexOf(tabInspect), inspecting);
     if (!inspecting && pcDetail->currentWidget() == tabInspect)
         pcDetail->setCurrentWidget(tabItemDetail);

@@ -2,7 +2,9 @@
 // and tblAuth, the save (create or update) and the delete. Every follow-up runs in the
 // request's completion, which runs only after success; a failed request leaves the mode
 // and the record sets as they were, so the clerk can correct and try again.
+#include "core/NoteStatus.h"
 #include "grn/GoodsRecNotesFrmU.h"
+#include "grn/NotePaths_p.h"
 #include "grn/TEditValidation.h"
 #include "host/data/TRecordSet.h"
 #include "host/rest/Datautilsu.h"
@@ -13,11 +15,9 @@
 #include <memory>
 
 using namespace lirk;
+using namespace grn;
 
 namespace {
-
-const QString kNotesPath = QStringLiteral("/vek/v1/trans/grn");
-const QString kNotePath = QStringLiteral("/vek/v1/trans/grn/{grn_id}");
 
 std::unique_ptr<THttpParams> NoteIdParam(const QVariant& grnId)
 {
@@ -37,7 +37,7 @@ bool TGoodsRecNotesFrm::LoadDetail(qint64 AGrnId, bool AIsReadonly, const std::f
     tables->AddTable(QStringLiteral("details"), tblDet, ttDetail);
     tables->AddTable(QStringLiteral("auth"), tblAuth, ttDetail);
     return RestGetDetail(
-        kNotePath, std::move(tables), AIsReadonly, NoteIdParam(AGrnId), ErrorHandler,
+        kNotePath, std::move(tables), AIsReadonly, NoteIdParam(AGrnId), ErrorHandler(),
         [this, AOnLoaded](const TRestResponse&) {
             // The lines read the header's rate: work them out against the note just loaded.
             tblDet->RecalcFields();
@@ -55,8 +55,8 @@ bool TGoodsRecNotesFrm::LoadDetail(qint64 AGrnId, bool AIsReadonly, const std::f
 void TGoodsRecNotesFrm::ShowInspectionButtons()
 {
     const int status = tblData->AsInteger(u"data_status");
-    btnInspect->setVisible(status == 2);
-    btnComplete->setVisible(status == 3);
+    btnInspect->setVisible(status == core::note::Released);
+    btnComplete->setVisible(status == core::note::InInspection);
 }
 
 void TGoodsRecNotesFrm::actSaveExecute()
@@ -76,7 +76,7 @@ void TGoodsRecNotesFrm::InsertData()
     tables->AddTable(QStringLiteral("details"), tblDet, ttDetail);
     tables->AddTable(QStringLiteral("auth"), tblAuth, ttDetail);
     RestPost(
-        kNotesPath, std::move(tables), nullptr, ErrorHandler,
+        kNotesPath, std::move(tables), nullptr, ErrorHandler(),
         [this](const TRestResponse&) {
             MsgInfo(miDataSaved);
             BrowseMode();
@@ -93,7 +93,7 @@ void TGoodsRecNotesFrm::UpdateData()
     // The header carries the date_upd it was loaded with, so the backend refuses to write
     // over a change someone else saved meanwhile (TNoteErrorHandler tells the clerk).
     RestPatch(
-        kNotePath, std::move(tables), NoteIdParam(tblData->Value(u"grn_id")), ErrorHandler,
+        kNotePath, std::move(tables), NoteIdParam(tblData->Value(u"grn_id")), ErrorHandler(),
         [this](const TRestResponse&) {
             MsgInfo(miDataSaved);
             BrowseMode();
@@ -114,7 +114,7 @@ void TGoodsRecNotesFrm::DeleteData()
 {
     // The note's own id: the order's id would name another note, or every note of the order.
     RestDelete(
-        kNotePath, NoteIdParam(tblData->Value(u"grn_id")), ErrorHandler,
+        kNotePath, NoteIdParam(tblData->Value(u"grn_id")), ErrorHandler(),
         [this](const TRestResponse&) {
             MsgInfo(miDataDeleted);
             BrowseMode();

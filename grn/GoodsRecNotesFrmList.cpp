@@ -1,6 +1,8 @@
 // The list page of the goods receipt notes screen: its lookups, the list request with the
 // filter and page values, the filter handlers and the return to the list.
+#include "core/NoteStatus.h"
 #include "grn/GoodsRecNotesFrmU.h"
+#include "grn/NotePaths_p.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
 #include "host/rest/Datautilsu.h"
@@ -13,19 +15,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPointer>
 #include <QTabWidget>
 #include <memory>
 
 using namespace lirk;
 using namespace lirk::Langresu;
-
-namespace {
-
-const QString kListPath = QStringLiteral("/vek/v1/trans/grn");
-const QString kLocationsPath = QStringLiteral("dru/v1/master/locations");
-const QString kProjectLookupPath = QStringLiteral("/zu/v1/lookup/project-cc");
-
-} // namespace
+using namespace grn;
 
 void TGoodsRecNotesFrm::ConnectListHandlers()
 {
@@ -46,7 +42,8 @@ void TGoodsRecNotesFrm::LoadLookups()
     cboStatusB->SetEditValue(1);
     RestLookup(
         kLocationsPath, tblLoc, false, QStringLiteral("mode=lookup"), nullptr, nullptr, nullptr, nullptr, true, true);
-    RestLookupTrCodes(QStringLiteral("GRN"), tblTransB, true, true, nullptr, nullptr, nullptr, nullptr, true, true);
+    RestLookupTrCodes(QString::fromLatin1(core::note::kTrCode), tblTransB, true, true, nullptr, nullptr, nullptr,
+        nullptr, true, true);
     RestLookupDataStatus(
         1, QStringLiteral("grn_status"), tblStatus, true, QString(), nullptr, nullptr, nullptr, nullptr, true, true);
 }
@@ -65,7 +62,7 @@ void TGoodsRecNotesFrm::LoadData()
     // The page is sent as it stands: a change of filter does not go back to page 1.
     params->AddParam(QStringLiteral("page"), cboPage->currentText(), pdtString, ptQuery);
     params->AddParam(QStringLiteral("page_rows"), cboRowPerPage->currentText(), pdtString, ptQuery);
-    RestGet(kListPath, tblList, std::move(params), FPagination, nullptr, nullptr, nullptr, true, true);
+    RestGet(kNotesPath, tblList, std::move(params), FPagination.get(), nullptr, nullptr, nullptr, true, true);
 }
 
 void TGoodsRecNotesFrm::BrowseMode()
@@ -85,7 +82,7 @@ void TGoodsRecNotesFrm::ClearCCProject()
 
 void TGoodsRecNotesFrm::CCProjectDlg()
 {
-    auto dialog = std::make_unique<TBrowseDlg>(bdtBrowse, kProjectLookupPath, true, nullptr, this);
+    const QPointer<TBrowseDlg> dialog = new TBrowseDlg(bdtBrowse, kProjectLookupPath, true, nullptr, this);
     dialog->ColumnAutoWidth = true;
     dialog->UsePagination = true;
     TBrowseColumns& columns = dialog->Columns();
@@ -94,9 +91,14 @@ void TGoodsRecNotesFrm::CCProjectDlg()
         QStringLiteral("cc_code"), TFieldType::String, 50, true, Text(_sLabelPrjNo), 100, Qt::AlignHCenter);
     columns.AddColumn(
         QStringLiteral("cc_name"), TFieldType::String, 150, true, Text(_sLabelPrjName), 400, Qt::AlignLeft);
-    if (dialog->ShowModal() != 1)
+    const int result = dialog->ShowModal();
+    // Closing the screen while the picker's loop runs takes the picker with it.
+    if (!dialog)
         return;
-    const TRecordSet& chosen = dialog->GetDataset();
+    const std::unique_ptr<TBrowseDlg> picker(dialog);
+    if (result != 1)
+        return;
+    const TRecordSet& chosen = picker->GetDataset();
     edtCCProjectB->setText(chosen.AsString(u"cc_code"));
     edtCCProjectB->SetTag(chosen.AsInteger(u"cc_ref_id"));
     LoadData();

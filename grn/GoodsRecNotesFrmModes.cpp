@@ -3,6 +3,7 @@
 // and the caption that says where the clerk is. Entering the detail or edit view loads the
 // note first; the mode changes only once the note has arrived, so a failed load leaves the
 // screen where it was.
+#include "core/NoteStatus.h"
 #include "grn/GoodsRecNotesFrmU.h"
 #include "grn/TEditGridView.h"
 #include "grn/TEditValidation.h"
@@ -73,7 +74,7 @@ void TGoodsRecNotesFrm::AddMode()
 
     tblData->Append();
     const QDate today = TClock::Today();
-    tblData->SetValue(u"data_status", 1);
+    tblData->SetValue(u"data_status", static_cast<int>(core::note::Open));
     tblData->SetValue(u"grn_date", today);
     tblData->SetValue(u"delv_date", today);
     tblData->SetValue(u"vat_perc", 11.0);
@@ -107,7 +108,7 @@ void TGoodsRecNotesFrm::EditMode()
         tblData->Edit();
         SetHeaderCaption(Suffix(_sLabelEdit));
         // Received quantities change only while the note is open; the inspection's columns stay editable.
-        tvDet->SetColumnEditable(tvDetqty, tblData->AsInteger(u"data_status") == 1);
+        tvDet->SetColumnEditable(tvDetqty, tblData->AsInteger(u"data_status") == core::note::Open);
         if (!tblDet->IsEmpty())
             tblDet->Edit();
     });

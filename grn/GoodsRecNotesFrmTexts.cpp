@@ -3,9 +3,9 @@
 #include "grn/GoodsRecNotesFrmU.h"
 #include "host/data/TGridColumn.h"
 #include "host/lang/Langresu.h"
-#include "host/lang/TTranslation.h"
 #include "host/ui/TButtonEdit.h"
 #include "host/ui/TLayoutItem.h"
+#include "host/ui/TTranslation.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,42 +1,56 @@
-// Quantities and totals of one goods receipt note, in currency arithmetic (four decimals,
-// ties to even, products at extended precision and rounded once): each line's accepted
-// quantity and total, the copies of both that travel to the backend, and the header's
-// subtotal, tax and grand total after every post of a line.
-#include "core/Currency.h"
+// Quantities and totals of one goods receipt note, by the rule the backend stores them with
+// (core::NoteTotals): each line's accepted quantity and total, the copies of both that
+// travel to the backend, and the header's subtotal, tax and grand total after every post
+// of a line. The subtotal is summed from the lines' record set.
+#include "core/NoteTotals.h"
 #include "grn/GoodsRecNotesFrmU.h"
-#include "grn/TEditGridView.h"
 #include "host/data/TRecordSet.h"
-#include "host/ui/TUtils.h"
 
 using namespace lirk;
 using core::Currency;
+using core::NoteTotals;
+
+namespace {
+
+std::optional<NoteTotals::Header> NoteHeaderTotals(const TRecordSet& lines, const TRecordSet& header)
+{
+    return NoteTotals::header(lines.SumCurrency(u"total_c"), header.AsFloat(u"vat_perc"));
+}
+
+} // namespace
 
 void TGoodsRecNotesFrm::tblDetCalcFields(TRecordSet& DataSet)
 {
-    DataSet.SetValue(u"qty_accepted_c", DataSet.AsFloat(u"qty_received") - DataSet.AsFloat(u"qty_rejected"));
-    const Currency price = DataSet.AsCurrency(u"unit_price");
-    const long double accepted = DataSet.AsFloat(u"qty_accepted_c");
-    const long double rate = tblData->AsFloat(u"ex_rate");
-    // The price's count of ten-thousandths times the factors is the total already scaled.
-    const std::optional<Currency> total
-        = Currency::fromScaled(accepted * static_cast<long double>(price.units()) * rate);
-    if (total)
-        DataSet.SetCurrency(u"total_c", *total);
+    const double received = DataSet.AsFloat(u"qty_received");
+    const double rejected = DataSet.AsFloat(u"qty_rejected");
+    DataSet.SetValue(u"qty_accepted_c", NoteTotals::accepted(received, rejected));
+    const std::optional<NoteTotals::Line> line
+        = NoteTotals::line(received, rejected, DataSet.AsCurrency(u"unit_price"), tblData->AsFloat(u"ex_rate"));
+    if (line)
+        DataSet.SetCurrency(u"total_c", line->total);
     else
         DataSet.SetNull(u"total_c");
 }
 
 void TGoodsRecNotesFrm::tblDetBeforePost(TRecordSet& DataSet)
 {
-    const std::optional<Currency> accepted = Currency::fromNumber(DataSet.AsFloat(u"qty_accepted_c"));
-    if (!accepted || DataSet.IsNull(u"total_c")) {
+    const std::optional<NoteTotals::Line> line = NoteTotals::line(DataSet.AsFloat(u"qty_received"),
+        DataSet.AsFloat(u"qty_rejected"), DataSet.AsCurrency(u"unit_price"), tblData->AsFloat(u"ex_rate"));
+    if (!line) {
         // Only a line too large for money gets here; it is refused rather than sent wrong.
         DataSet.RefusePost(QStringLiteral("The line total of \"%1\" is too large to be worked out.")
                                .arg(DataSet.AsString(u"item_name")));
         return;
     }
-    DataSet.SetCurrency(u"qty_accepted", *accepted);
-    DataSet.SetCurrency(u"total", DataSet.AsCurrency(u"total_c"));
+    // The sum reads this line's pending values too: a line that would push the note past
+    // the money range is refused here, so the header never shows a total that is not one.
+    if (!NoteHeaderTotals(DataSet, *tblData)) {
+        DataSet.RefusePost(QStringLiteral("With \"%1\" the note's total is too large to be worked out.")
+                               .arg(DataSet.AsString(u"item_name")));
+        return;
+    }
+    DataSet.SetValue(u"qty_accepted", line->qtyAccepted);
+    DataSet.SetCurrency(u"total", line->total);
 }
 
 void TGoodsRecNotesFrm::tblDetAfterPost(TRecordSet& /*DataSet*/)
@@ -46,21 +60,16 @@ void TGoodsRecNotesFrm::tblDetAfterPost(TRecordSet& /*DataSet*/)
 
 void TGoodsRecNotesFrm::CalculateData()
 {
-    tvDet->RecomputeSummaries();
-    const QVariant sum = TUtils::IfNull(tvDet->FooterSummaryValue(0), QVariant::fromValue(Currency()));
-    const Currency subTotal = sum.metaType() == QMetaType::fromType<Currency>()
-        ? sum.value<Currency>()
-        : Currency::fromNumber(sum.toDouble()).value_or(Currency());
-    const double ppn = tblData->AsFloat(u"vat_perc");
-    Currency totPpn;
-    Currency total;
-    if (!subTotal.isZero()) {
-        totPpn = Currency::fromScaled(static_cast<long double>(ppn) / 100 * static_cast<long double>(subTotal.units()))
-                     .value_or(Currency());
-        total = subTotal.plus(totPpn).value_or(Currency());
-    }
+    const std::optional<NoteTotals::Header> totals = NoteHeaderTotals(*tblDet, *tblData);
     tblData->Edit();
-    tblData->SetCurrency(u"sub_total", subTotal);
-    tblData->SetCurrency(u"vat_value", totPpn);
-    tblData->SetCurrency(u"grand_total", total);
+    if (totals) {
+        tblData->SetCurrency(u"sub_total", totals->subTotal);
+        tblData->SetCurrency(u"vat_value", totals->vatValue);
+        tblData->SetCurrency(u"grand_total", totals->grandTotal);
+    } else {
+        // Lines already posted can still overflow when the tax rate changes afterwards:
+        // no figure is shown then, and the backend refuses such a note when it is saved.
+        for (const char16_t* field : { u"sub_total", u"vat_value", u"grand_total" })
+            tblData->SetNull(field);
+    }
 }

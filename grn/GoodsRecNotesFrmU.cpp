@@ -2,9 +2,9 @@
 // closing and destruction.
 #include "grn/GoodsRecNotesFrmU.h"
 
+#include "grn/PackageSettings.h"
 #include "grn/TNoteErrorHandler.h"
 #include "host/lang/Langresu.h"
-#include "host/rest/RestSettings.h"
 #include "host/ui/Messages.h"
 #include "host/ui/TButtonEdit.h"
 #include "host/ui/TClock.h"
@@ -48,8 +48,7 @@ void TGoodsRecNotesFrm::FormCreate()
     TranslationChanged();
     RegisterAccessDetails();
     CreatePagination();
-    // A process-wide option of the REST client, set again by every creation of this screen.
-    SetRestUseLocalTimeStamps(true);
+    vek::PackageSettings::Apply();
     RegisterErrorMessages();
     pcForm->tabBar()->hide();
     const QDate today = TClock::Today();
@@ -78,7 +77,7 @@ void TGoodsRecNotesFrm::RegisterAccessDetails()
 
 void TGoodsRecNotesFrm::CreatePagination()
 {
-    FPagination = new TPagination(
+    FPagination = std::make_unique<TPagination>(
         cboRowPerPage, cboPage, btnFirst, btnPrev, btnNext, btnLast, lblPageCount, lblRecordCount, this);
     FPagination->setObjectName(QStringLiteral("FPagination"));
     FPagination->OnPageDataChange = [this] { LoadData(); };
@@ -86,14 +85,15 @@ void TGoodsRecNotesFrm::CreatePagination()
 
 void TGoodsRecNotesFrm::RegisterErrorMessages()
 {
-    ErrorHandler = new TNoteErrorHandler;
+    SetErrorHandler(std::make_unique<TNoteErrorHandler>());
     const QString empty = QStringLiteral("err_empty");
-    ErrorHandler->AddErrMessage(QStringLiteral("po_no"), Text(_sLabelPONo), empty, Text(_sErrEmpty), true);
-    ErrorHandler->AddErrMessage(
+    ErrorHandler()->AddErrMessage(QStringLiteral("po_no"), Text(_sLabelPONo), empty, Text(_sErrEmpty), true);
+    ErrorHandler()->AddErrMessage(
         QStringLiteral("delv_loc_id"), Text(_sLabelDeliveryLocation), empty, Text(_sErrEmpty), true);
-    ErrorHandler->AddErrMessage(
+    ErrorHandler()->AddErrMessage(
         QStringLiteral("inspect_notes"), Text(_sLabelNoteInspect), empty, Text(_sErrEmpty), true);
-    ErrorHandler->AddErrMessage(QStringLiteral("receive_name"), Text(_sLabelReceivedBy), empty, Text(_sErrEmpty), true);
+    ErrorHandler()->AddErrMessage(
+        QStringLiteral("receive_name"), Text(_sLabelReceivedBy), empty, Text(_sErrEmpty), true);
 }
 
 void TGoodsRecNotesFrm::FormShow()
@@ -120,8 +120,7 @@ void TGoodsRecNotesFrm::FormClose()
 
 void TGoodsRecNotesFrm::FormDestroy()
 {
-    delete FPagination;
-    FPagination = nullptr;
-    delete ErrorHandler;
-    ErrorHandler = nullptr;
+    // The page bar goes before the widgets it is bound to; the error handler goes with the
+    // base screen.
+    FPagination.reset();
 }

@@ -12,6 +12,7 @@
 
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -307,8 +308,10 @@ public:
     /// The signature slots the report shell fills from tblAuth; open with no rows.
     lirk::TRecordSet* tblSign = nullptr;
 
-    /// The list's page navigator; created in FormCreate, freed first on destruction.
-    lirk::TPagination* FPagination = nullptr;
+    /// The list's page navigator; created in FormCreate. A child of the screen so it is
+    /// found by name, yet owned here so it goes first on destruction, before the widgets
+    /// it watches.
+    std::unique_ptr<lirk::TPagination> FPagination;
 
 protected:
     void FormCreate() override;

@@ -1,6 +1,8 @@
 // The checks of one goods receipt note before it is saved, the validators of the header
 // editors and the inspection note, and the pickers behind the header's buttons.
+#include "core/NoteStatus.h"
 #include "grn/GoodsRecNotesFrmU.h"
+#include "grn/NotePaths_p.h"
 #include "grn/TEditGridView.h"
 #include "grn/TEditValidation.h"
 #include "host/data/TRecordSet.h"
@@ -12,15 +14,16 @@
 #include "host/ui/TLookupComboBox.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <memory>
 
 using namespace lirk;
 using namespace lirk::Langresu;
+using namespace grn;
 
 namespace {
 
-const QString kEmployeesPath = QStringLiteral("/pon/v1/master/employees");
 const QString kEmpty = QStringLiteral("err_empty");
 
 bool EnterKey(int key)
@@ -79,18 +82,18 @@ bool TGoodsRecNotesFrm::FormValidation()
 {
     if (!PostPendingLine())
         return false;
-    ErrorHandler->ClearValidationErrors();
+    ErrorHandler()->ClearValidationErrors();
     if (!FPoNoValidation->ValidateEdit())
         edtPoNo->setFocus();
-    if (tblData->AsInteger(u"data_status") == 3 && !FInspectValidation->ValidateEdit()) {
+    if (tblData->AsInteger(u"data_status") == core::note::InInspection && !FInspectValidation->ValidateEdit()) {
         pcDetail->setCurrentIndex(1);
         edtInspect->setFocus();
     }
-    const QString errors = ErrorHandler->ValidationErrors();
+    const QString errors = ErrorHandler()->ValidationErrors();
     const bool valid = errors.isEmpty();
     if (!valid)
         MsgErr(errors);
-    ErrorHandler->ClearValidationErrors();
+    ErrorHandler()->ClearValidationErrors();
     return valid;
 }
 
@@ -99,25 +102,25 @@ void TGoodsRecNotesFrm::edtPoNoPropertiesValidate(
 {
     // A purchase order counts as chosen once the picker has filled its CC/project number;
     // a number typed by hand alone does not.
-    CheckNotEmpty(*ErrorHandler, edtCCProject->text(), QStringLiteral("po_no"), ErrorText, Error);
+    CheckNotEmpty(*ErrorHandler(), edtCCProject->text(), QStringLiteral("po_no"), ErrorText, Error);
 }
 
 void TGoodsRecNotesFrm::cboLocPropertiesValidate(
     QObject* /*Sender*/, QVariant& /*DisplayValue*/, QString& ErrorText, bool& Error)
 {
-    CheckNotEmpty(*ErrorHandler, cboLoc->Text(), QStringLiteral("delv_loc_id"), ErrorText, Error);
+    CheckNotEmpty(*ErrorHandler(), cboLoc->Text(), QStringLiteral("delv_loc_id"), ErrorText, Error);
 }
 
 void TGoodsRecNotesFrm::edtReceivedPropertiesValidate(
     QObject* /*Sender*/, QVariant& /*DisplayValue*/, QString& ErrorText, bool& Error)
 {
-    CheckNotEmpty(*ErrorHandler, edtReceived->text(), QStringLiteral("receive_name"), ErrorText, Error);
+    CheckNotEmpty(*ErrorHandler(), edtReceived->text(), QStringLiteral("receive_name"), ErrorText, Error);
 }
 
 void TGoodsRecNotesFrm::edtInspectPropertiesValidate(
     QObject* /*Sender*/, QVariant& /*DisplayValue*/, QString& ErrorText, bool& Error)
 {
-    CheckNotEmpty(*ErrorHandler, edtInspect->toPlainText(), QStringLiteral("inspect_notes"), ErrorText, Error);
+    CheckNotEmpty(*ErrorHandler(), edtInspect->toPlainText(), QStringLiteral("inspect_notes"), ErrorText, Error);
     if (!Error)
         return;
     pcDetail->setCurrentIndex(1);
@@ -128,7 +131,7 @@ void TGoodsRecNotesFrm::EmpDlg()
 {
     if (DataMode() != dmAdd && DataMode() != dmEdit)
         return;
-    auto dialog = std::make_unique<TBrowseDlg>(bdtBrowse, kEmployeesPath, true, nullptr, this);
+    const QPointer<TBrowseDlg> dialog = new TBrowseDlg(bdtBrowse, kEmployeesPath, true, nullptr, this);
     dialog->ColumnAutoWidth = true;
     dialog->UsePagination = true;
     TBrowseColumns& columns = dialog->Columns();
@@ -136,9 +139,14 @@ void TGoodsRecNotesFrm::EmpDlg()
     columns.AddColumn(QStringLiteral("emp_no"), TFieldType::String, 30, true, Text(_sLabelEmpNo), 80, Qt::AlignHCenter);
     columns.AddColumn(
         QStringLiteral("emp_name"), TFieldType::String, 150, true, Text(_sLabelEmpName), 300, Qt::AlignLeft);
-    if (dialog->ShowModal() != 1)
+    const int result = dialog->ShowModal();
+    // Closing the screen while the picker's loop runs takes the picker with it.
+    if (!dialog)
         return;
-    const TRecordSet& chosen = dialog->GetDataset();
+    const std::unique_ptr<TBrowseDlg> picker(dialog);
+    if (result != 1)
+        return;
+    const TRecordSet& chosen = picker->GetDataset();
     if (!tblData->Edit())
         return;
     tblData->SetValue(u"received_by", chosen.AsInteger(u"emp_id"));

@@ -7,6 +7,7 @@
 #include "host/rest/Datautilsu.h"
 #include "host/ui/Messages.h"
 #include "host/ui/TButtonEdit.h"
+#include "host/ui/TErrorHandler.h"
 
 #include <QDateEdit>
 #include <QListWidget>
@@ -93,7 +94,7 @@ void TGoodsRecNotesRepFrm::ReportList(int AMode, TRecordSet* ARecordSet, const Q
     btnPrint->setEnabled(false);
     QPointer<TGoodsRecNotesRepFrm> self(this);
     RestGet(
-        kReportPath, ARecordSet, std::move(params), nullptr, ErrorHandler,
+        kReportPath, ARecordSet, std::move(params), nullptr, ErrorHandler(),
         [this, ARecordSet, ATemplate](const TRestResponse&) {
             if (ARecordSet->RecordCount() < 1) {
                 MsgInfo(miNoDataFound);

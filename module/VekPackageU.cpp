@@ -1,6 +1,7 @@
 #include "module/VekPackageU.h"
 
 #include "grn/GoodsRecNotesFrmU.h"
+#include "grn/PackageSettings.h"
 #include "grnreport/GoodsRecNotesRepFrmU.h"
 #include "host/registry/TClassRegistry.h"
 
@@ -28,8 +29,10 @@ void UnRegisterModuleClasses()
 
 void Initialization()
 {
-    if (entryCount++ == 0)
+    if (entryCount++ == 0) {
+        PackageSettings::Apply();
         RegisterModuleClasses();
+    }
 }
 
 void Finalization()

@@ -6,10 +6,10 @@
 #include "backend/db/Database.h"
 #include "backend/db/WriteTransaction.h"
 #include "backend/notes/NoteRecord.h"
-#include "backend/notes/NoteStatus.h"
 #include "backend/notes/NoteWorkflow.h"
 #include "backend/notes/NoteWriter.h"
 #include "core/Currency.h"
+#include "core/NoteStatus.h"
 #include "core/WireFormat.h"
 
 #include <QFile>
@@ -181,9 +181,9 @@ void seedMasters(Database& db, Ids& ids, const QString& password)
 
     // Every project but the administrative cost centre has a chain: inspection, review, approval.
     const std::tuple<int, const char*, const char*, const char*> chain[]
-        = { { note::InspectionStep, "inspector", "E-0002", "QC Inspector" },
-              { note::ReviewStep, "reviewer", "E-0003", "Project Manager" },
-              { note::ApprovalStep, "approver", "E-0004", "Procurement Manager" } };
+        = { { core::note::InspectionStep, "inspector", "E-0002", "QC Inspector" },
+              { core::note::ReviewStep, "reviewer", "E-0003", "Project Manager" },
+              { core::note::ApprovalStep, "approver", "E-0004", "Procurement Manager" } };
     for (const char* project : { "PRJ-2501", "PRJ-2502", "PRJ-2503" }) {
         int seq = 1;
         for (const auto& [type, user, employee, position] : chain)
@@ -216,22 +216,22 @@ void seedOrders(Database& db, Ids& ids)
         std::vector<Line> lines;
     };
     const Order orders[] = {
-        { "PO-2501-001", 95, "V-0001", "PRJ-2501", "Main Warehouse", "USD", 1, note::Approved, "Material",
+        { "PO-2501-001", 95, "V-0001", "PRJ-2501", "Main Warehouse", "USD", 1, core::note::Approved, "Material",
             { { "plate", "STL-0001", 2000, 1.25 }, { "angle", "STL-0002", 600, 4.8 },
                 { "rods", "STL-0003", 150, 3.1 } } },
-        { "PO-2501-002", 80, "V-0003", "PRJ-2501", "Riverside Site Store", "USD", 1, note::Approved, "Material",
+        { "PO-2501-002", 80, "V-0003", "PRJ-2501", "Riverside Site Store", "USD", 1, core::note::Approved, "Material",
             { { "helmet", "SAF-0001", 50, 12.5 }, { "boots", "SAF-0002", 40, 38 }, { "gloves", "SAF-0003", 30, 21 } } },
-        { "PO-2502-001", 70, "V-0004", "PRJ-2502", "Hillcrest Site Yard", "EUR", 1.085, note::Approved, "Material",
-            { { "pipe", "PIP-0001", 800, 6.4 }, { "valve", "PIP-0002", 12, 145 } } },
-        { "PO-2502-002", 60, "V-0005", "PRJ-2502", "Workshop", "USD", 1, note::Approved, "Tools",
+        { "PO-2502-001", 70, "V-0004", "PRJ-2502", "Hillcrest Site Yard", "EUR", 1.085, core::note::Approved,
+            "Material", { { "pipe", "PIP-0001", 800, 6.4 }, { "valve", "PIP-0002", 12, 145 } } },
+        { "PO-2502-002", 60, "V-0005", "PRJ-2502", "Workshop", "USD", 1, core::note::Approved, "Tools",
             { { "drill", "TOL-0001", 6, 189 }, { "primer", "PNT-0001", 120, 9.75 } } },
-        { "PO-2503-001", 50, "V-0002", "PRJ-2503", "Main Warehouse", "USD", 1, note::Approved, "Material",
+        { "PO-2503-001", 50, "V-0002", "PRJ-2503", "Main Warehouse", "USD", 1, core::note::Approved, "Material",
             { { "cable", "ELC-0001", 1500, 7.2 }, { "breaker", "ELC-0002", 24, 86.5 } } },
-        { "PO-2503-002", 45, "V-0002", "PRJ-2503", "Main Warehouse", "USD", 1, note::Approved, "Material",
+        { "PO-2503-002", 45, "V-0002", "PRJ-2503", "Main Warehouse", "USD", 1, core::note::Approved, "Material",
             { { "cable2", "ELC-0001", 500, 7.2 } } },
-        { "PO-ADM-001", 30, "V-0005", "CC-ADM", "Workshop", "USD", 1, note::Approved, "Tools",
+        { "PO-ADM-001", 30, "V-0005", "CC-ADM", "Workshop", "USD", 1, core::note::Approved, "Tools",
             { { "drill-adm", "TOL-0001", 2, 189 }, { "primer-adm", "PNT-0001", 20, 9.75 } } },
-        { "PO-2501-003", 10, "V-0001", "PRJ-2501", "Main Warehouse", "USD", 1, note::Released, "Material",
+        { "PO-2501-003", 10, "V-0001", "PRJ-2501", "Main Warehouse", "USD", 1, core::note::Released, "Material",
             { { "plate-next", "STL-0001", 1000, 1.3 } } },
     };
     for (const Order& o : orders) {
@@ -304,10 +304,10 @@ void seedNote(Database& db, const Ids& ids, const NotePlan& plan)
         action(NoteWorkflow(db));
         transaction.commit();
     };
-    if (plan.targetStatus == note::Open)
+    if (plan.targetStatus == core::note::Open)
         return;
-    step([&](NoteWorkflow workflow) { workflow.setStatus(clerk, grnId, note::Released); });
-    if (plan.targetStatus == note::Released)
+    step([&](NoteWorkflow workflow) { workflow.setStatus(clerk, grnId, core::note::Released); });
+    if (plan.targetStatus == core::note::Released)
         return;
     step([&](NoteWorkflow workflow) {
         workflow.startInspection(actor(ids, "inspector"), grnId, *draft.poId.value, QString());
@@ -336,15 +336,16 @@ void seedNote(Database& db, const Ids& ids, const NotePlan& plan)
         transaction.commit();
     }
     const char* deciders[] = { "inspector", "reviewer", "approver" };
-    for (int status = note::InInspection; status < plan.targetStatus && status <= note::Reviewed; ++status) {
-        if (plan.targetStatus == note::Rejected && plan.rejection && status == note::InInspection)
+    for (int status = core::note::InInspection; status < plan.targetStatus && status <= core::note::Reviewed;
+         ++status) {
+        if (plan.targetStatus == core::note::Rejected && plan.rejection && status == core::note::InInspection)
             break;
         step([&](NoteWorkflow workflow) {
-            workflow.decide(actor(ids, deciders[status - note::InInspection]), grnId, NoteWorkflow::Verdict::Approve,
-                QStringLiteral("Checked, in order."));
+            workflow.decide(actor(ids, deciders[status - core::note::InInspection]), grnId,
+                NoteWorkflow::Verdict::Approve, QStringLiteral("Checked, in order."));
         });
     }
-    if (plan.targetStatus == note::Rejected)
+    if (plan.targetStatus == core::note::Rejected)
         step([&](NoteWorkflow workflow) {
             workflow.decide(
                 actor(ids, "inspector"), grnId, NoteWorkflow::Verdict::Reject, QLatin1String(plan.rejection));
@@ -355,21 +356,22 @@ void seedNotes(Database& db, const Ids& ids)
 {
     const NotePlan plans[] = {
         { "PO-2501-001", 40, "Main Warehouse", "E-0001", "DN-NW-7781", { { "plate", 800, 0 }, { "angle", 200, 0 } },
-            note::Open, "", nullptr },
-        { "PO-ADM-001", 3, "Workshop", "E-0008", "DN-AP-1202", { { "drill-adm", 2, 0 } }, note::Open, "", nullptr },
+            core::note::Open, "", nullptr },
+        { "PO-ADM-001", 3, "Workshop", "E-0008", "DN-AP-1202", { { "drill-adm", 2, 0 } }, core::note::Open, "",
+            nullptr },
         { "PO-2501-002", 35, "Riverside Site Store", "E-0001", "DN-SS-0415",
-            { { "helmet", 50, 0 }, { "boots", 20, 0 } }, note::Released, "", nullptr },
+            { { "helmet", 50, 0 }, { "boots", 20, 0 } }, core::note::Released, "", nullptr },
         { "PO-2502-001", 28, "Hillcrest Site Yard", "E-0008", "DN-DP-3310", { { "pipe", 400, 0 }, { "valve", 12, 0 } },
-            note::InInspection, "Pipes checked for ovality; valve pressure test pending.", nullptr },
+            core::note::InInspection, "Pipes checked for ovality; valve pressure test pending.", nullptr },
         { "PO-2503-001", 25, "Main Warehouse", "E-0001", "DN-HE-5520", { { "cable", 750, 0 }, { "breaker", 24, 2 } },
-            note::Inspected, "Two breakers with cracked housings, returned to the vendor.", nullptr },
+            core::note::Inspected, "Two breakers with cracked housings, returned to the vendor.", nullptr },
         { "PO-2502-002", 20, "Workshop", "E-0008", "DN-AP-1177", { { "drill", 6, 0 }, { "primer", 60, 0 } },
-            note::Reviewed, "All drills tested; primer batch within shelf life.", nullptr },
-        { "PO-2503-002", 15, "Main Warehouse", "E-0001", "DN-HE-5561", { { "cable2", 500, 0 } }, note::Approved,
+            core::note::Reviewed, "All drills tested; primer batch within shelf life.", nullptr },
+        { "PO-2503-002", 15, "Main Warehouse", "E-0001", "DN-HE-5561", { { "cable2", 500, 0 } }, core::note::Approved,
             "Cable drums sealed, insulation test passed.", nullptr },
-        { "PO-2501-002", 12, "Riverside Site Store", "E-0001", "DN-SS-0432", { { "gloves", 30, 0 } }, note::Approved,
-            "Boxes complete.", nullptr },
-        { "PO-2501-001", 8, "Main Warehouse", "E-0008", "DN-NW-7820", { { "rods", 150, 150 } }, note::Rejected,
+        { "PO-2501-002", 12, "Riverside Site Store", "E-0001", "DN-SS-0432", { { "gloves", 30, 0 } },
+            core::note::Approved, "Boxes complete.", nullptr },
+        { "PO-2501-001", 8, "Main Warehouse", "E-0008", "DN-NW-7820", { { "rods", 150, 150 } }, core::note::Rejected,
             "Rods delivered in torn packs, moisture exposed.", "Moisture exposed rods cannot be used; returned." },
     };
     for (const NotePlan& plan : plans)

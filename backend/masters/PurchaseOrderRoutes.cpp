@@ -5,7 +5,7 @@
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
 #include "backend/http/SearchPattern.h"
-#include "backend/notes/NoteStatus.h"
+#include "core/NoteStatus.h"
 
 namespace backend {
 
@@ -59,7 +59,7 @@ Reply browse(const ApiRequest& request)
                                  " LEFT JOIN projects p ON p.cc_prj_id = po.cc_prj_id");
     select.where = QStringLiteral(" WHERE po.data_status = %1 AND EXISTS (SELECT 1 FROM po_details d"
                                   " WHERE d.po_id = po.po_id AND d.qty - %2 > %3)")
-                       .arg(note::Approved)
+                       .arg(core::note::Approved)
                        .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()), QLatin1String(kLeftOver));
     if (!search.isEmpty()) {
         select.where += QStringLiteral(" AND (lower(po.po_no) LIKE ? ESCAPE '\\' OR lower(v.partner_name) LIKE ? ESCAPE"

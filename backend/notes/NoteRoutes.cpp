@@ -7,9 +7,9 @@
 #include "backend/notes/IdempotencyStore.h"
 #include "backend/notes/NoteListQuery.h"
 #include "backend/notes/NoteReader.h"
-#include "backend/notes/NoteStatus.h"
 #include "backend/notes/NoteWorkflow.h"
 #include "backend/notes/NoteWriter.h"
+#include "core/NoteStatus.h"
 
 #include <QJsonDocument>
 
@@ -101,14 +101,14 @@ Reply changeStatus(const ApiRequest& request)
     const auto approval = body.text(QStringLiteral("approval"), 10);
     const auto comment = body.text(QStringLiteral("auth_comment"), 255);
     const auto trCode = body.text(QStringLiteral("tr_code"), 10);
-    if (action.value && *action.value != note::Open && *action.value != note::Released)
+    if (action.value && *action.value != core::note::Open && *action.value != core::note::Released)
         errors.add(QStringLiteral("auth_action"), QStringLiteral("must be 1 (open) or 2 (release)"));
     if (approval.value && *approval.value != u"approve" && *approval.value != u"reject")
         errors.add(QStringLiteral("approval"), QStringLiteral("must be \"approve\" or \"reject\""));
     if (action.value.has_value() == approval.value.has_value() && errors.isEmpty())
         errors.add(action.value ? QStringLiteral("approval") : QStringLiteral("auth_action"),
             QStringLiteral("send either auth_action (1 or 2) or approval (\"approve\" or \"reject\")"));
-    if (trCode.value && *trCode.value != QLatin1String(note::kTrCode))
+    if (trCode.value && *trCode.value != QLatin1String(core::note::kTrCode))
         errors.add(QStringLiteral("tr_code"), QStringLiteral("must be GRN"));
     errors.throwIfAny();
 

@@ -6,7 +6,7 @@
 #include "backend/http/FieldErrors.h"
 #include "backend/notes/DocumentNumbers.h"
 #include "backend/notes/NoteRecord.h"
-#include "backend/notes/NoteStatus.h"
+#include "core/NoteStatus.h"
 
 #include <QStringList>
 
@@ -42,15 +42,15 @@ void moveStatus(Database& database, const Session& actor, const NoteRecord& note
         throw refused(loadNote(database, note.grnId), move);
 }
 
-note::AuthType stepOf(int status)
+core::note::AuthType stepOf(int status)
 {
     switch (status) {
-    case note::InInspection:
-        return note::InspectionStep;
-    case note::Inspected:
-        return note::ReviewStep;
+    case core::note::InInspection:
+        return core::note::InspectionStep;
+    case core::note::Inspected:
+        return core::note::ReviewStep;
     default:
-        return note::ApprovalStep;
+        return core::note::ApprovalStep;
     }
 }
 
@@ -60,7 +60,7 @@ struct AuthorizerRow {
     QString name;
 };
 
-std::vector<AuthorizerRow> authorizers(Database& database, qint32 grnId, note::AuthType step)
+std::vector<AuthorizerRow> authorizers(Database& database, qint32 grnId, core::note::AuthType step)
 {
     std::vector<AuthorizerRow> rows;
     auto result
@@ -76,7 +76,7 @@ std::vector<AuthorizerRow> authorizers(Database& database, qint32 grnId, note::A
     return rows;
 }
 
-QString stepName(Database& database, note::AuthType step)
+QString stepName(Database& database, core::note::AuthType step)
 {
     auto row
         = database.run(u"SELECT auth_type_name FROM auth_types WHERE auth_type_id = ?", { static_cast<int>(step) });
@@ -85,7 +85,7 @@ QString stepName(Database& database, note::AuthType step)
 
 /// The authorization row the actor acts on; a step without any row is recorded on a new
 /// one for the administrator who takes it.
-qint64 authorizationRow(Database& database, const Session& actor, const NoteRecord& note, note::AuthType step)
+qint64 authorizationRow(Database& database, const Session& actor, const NoteRecord& note, core::note::AuthType step)
 {
     const std::vector<AuthorizerRow> rows = authorizers(database, note.grnId, step);
     for (const AuthorizerRow& row : rows)
@@ -118,10 +118,10 @@ qint64 authorizationRow(Database& database, const Session& actor, const NoteReco
 void NoteWorkflow::setStatus(const Session& actor, qint32 grnId, int newStatus)
 {
     const NoteRecord note = loadNote(m_database, grnId);
-    const bool release = newStatus == note::Released;
+    const bool release = newStatus == core::note::Released;
     const QString move = release ? QStringLiteral("released") : QStringLiteral("opened again");
-    const bool allowed
-        = release ? (note.status == note::Open || note.status == note::InInspection) : note.status == note::Released;
+    const bool allowed = release ? (note.status == core::note::Open || note.status == core::note::InInspection)
+                                 : note.status == core::note::Released;
     if (!allowed)
         throw refused(note, move);
     moveStatus(m_database, actor, note, newStatus, move);
@@ -135,33 +135,33 @@ void NoteWorkflow::decide(const Session& actor, qint32 grnId, Verdict verdict, c
     if (verdict == Verdict::Approve) {
         static const QString moves[]
             = { QStringLiteral("marked inspected"), QStringLiteral("reviewed"), QStringLiteral("approved") };
-        if (note.status >= note::InInspection && note.status <= note::Reviewed) {
+        if (note.status >= core::note::InInspection && note.status <= core::note::Reviewed) {
             to = note.status + 1;
-            move = moves[note.status - note::InInspection];
+            move = moves[note.status - core::note::InInspection];
         } else {
             move = QStringLiteral("approved");
         }
     } else {
         move = QStringLiteral("rejected");
-        if (note.status >= note::InInspection && note.status <= note::Approved)
-            to = note::Rejected;
+        if (note.status >= core::note::InInspection && note.status <= core::note::Approved)
+            to = core::note::Rejected;
     }
     if (to == 0)
         throw refused(note, move);
 
-    const note::AuthType step = stepOf(note.status);
+    const core::note::AuthType step = stepOf(note.status);
     const qint64 row = authorizationRow(m_database, actor, note, step);
     m_database.run(u"UPDATE tr_auth SET auth_status = ?, auth_user = ?, auth_date = ?, auth_comment = ?"
                    u" WHERE tr_auth_id = ?",
-        { static_cast<int>(verdict == Verdict::Approve ? note::StepApproved : note::StepRejected), actor.userId,
-            sql::stamp(sql::now()), comment.isEmpty() ? QVariant() : QVariant(comment), row });
+        { static_cast<int>(verdict == Verdict::Approve ? core::note::StepApproved : core::note::StepRejected),
+            actor.userId, sql::stamp(sql::now()), comment.isEmpty() ? QVariant() : QVariant(comment), row });
     moveStatus(m_database, actor, note, to, move);
 }
 
 void NoteWorkflow::startInspection(const Session& actor, qint32 grnId, qint32 poId, const QString& poNo)
 {
     const NoteRecord note = loadNote(m_database, grnId);
-    if (note.status != note::Released)
+    if (note.status != core::note::Released)
         throw refused(note, QStringLiteral("sent to inspection"));
     FieldErrors errors;
     if (poId != note.poId)
@@ -174,7 +174,7 @@ void NoteWorkflow::startInspection(const Session& actor, qint32 grnId, qint32 po
     errors.throwIfAny();
     const QDateTime now = sql::now();
     const QString inspectNo = DocumentNumbers::next(m_database, QStringLiteral("INS"), now.date().year());
-    moveStatus(m_database, actor, note, note::InInspection, QStringLiteral("sent to inspection"),
+    moveStatus(m_database, actor, note, core::note::InInspection, QStringLiteral("sent to inspection"),
         QStringLiteral(", inspect_no = ?, inspect_date = ?"), { inspectNo, sql::stamp(now) });
 }
 

@@ -5,13 +5,15 @@
 #include "backend/http/ApiError.h"
 #include "backend/notes/DocumentNumbers.h"
 #include "backend/notes/NoteRecord.h"
-#include "backend/notes/NoteStatus.h"
-#include "backend/notes/NoteTotals.h"
 #include "backend/notes/OrderFacts.h"
+#include "core/NoteStatus.h"
+#include "core/NoteTotals.h"
 
 #include <QSet>
 
 namespace backend {
+
+using core::NoteTotals;
 
 namespace {
 
@@ -187,14 +189,15 @@ qint32 NoteWriter::create(const Session& actor, const NoteDraft& draft)
             u" received_by, curr_id, ex_rate, sub_total, vat_perc, vat_value, grand_total, data_status, notes,"
             u" inspect_notes, inspect_date, user_ins, date_ins, user_upd, date_upd, is_del)"
             u" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, FALSE) RETURNING grn_id",
-            { grnNo, sql::date(grnDate), QString::fromLatin1(note::kTrCode), sql::nullable(order.ccPrjId), order.poId,
-                sql::nullable(draft.delvLocId.value), sql::date(draft.delvDate.value),
+            { grnNo, sql::date(grnDate), QString::fromLatin1(core::note::kTrCode), sql::nullable(order.ccPrjId),
+                order.poId, sql::nullable(draft.delvLocId.value), sql::date(draft.delvDate.value),
                 sql::nullable(draft.delvNoteNo.value), sql::nullable(draft.receivedBy.value),
                 draft.currId.value ? QVariant(*draft.currId.value) : sql::nullable(order.currId), exRate,
                 sql::money(resolved.totals.subTotal), sql::nullable(draft.vatPerc.value),
                 sql::money(resolved.totals.vatValue), sql::money(resolved.totals.grandTotal),
-                static_cast<int>(note::Open), sql::nullable(draft.notes.value), sql::nullable(draft.inspectNotes.value),
-                sql::stamp(draft.inspectDate.value), actor.userId, now, actor.userId, now });
+                static_cast<int>(core::note::Open), sql::nullable(draft.notes.value),
+                sql::nullable(draft.inspectNotes.value), sql::stamp(draft.inspectDate.value), actor.userId, now,
+                actor.userId, now });
         if (!inserted.next())
             throw ApiError(500, QStringLiteral("create_failed"), QStringLiteral("The note could not be stored."));
         grnId = static_cast<qint32>(inserted.integer(0));
@@ -209,7 +212,7 @@ qint32 NoteWriter::create(const Session& actor, const NoteDraft& draft)
             u" d.user_id, d.emp_id, d.job_pos_id, d.org_id, TRUE, d.seq_no, 0, d.menu_id, TRUE"
             u" FROM tr_auth_default d WHERE d.tr_code = ? AND d.cc_prj_id = ? AND d.is_active = TRUE"
             u" ORDER BY d.seq_no",
-            { grnId, grnNo, QString::fromLatin1(note::kTrCode), *order.ccPrjId });
+            { grnId, grnNo, QString::fromLatin1(core::note::kTrCode), *order.ccPrjId });
     }
     return grnId;
 }
@@ -219,7 +222,7 @@ void NoteWriter::update(const Session& actor, qint32 grnId, const NoteDraft& dra
     const auto record = NoteRecord::load(m_database, grnId);
     if (!record)
         throw ApiError::notFound(QStringLiteral("There is no note %1.").arg(grnId));
-    if (record->status != note::Open && record->status != note::InInspection)
+    if (record->status != core::note::Open && record->status != core::note::InInspection)
         throw ApiError::conflict(QStringLiteral("not_editable"),
             QStringLiteral("The note %1 is %2; only notes that are Open or In Inspection can be "
                            "changed.")
@@ -257,7 +260,7 @@ void NoteWriter::update(const Session& actor, qint32 grnId, const NoteDraft& dra
     const std::optional<double> exRate = draft.exRate.present ? draft.exRate.value : record->exRate;
     const std::optional<double> vatPerc = merged(draft.vatPerc, record->vatPerc);
     const std::optional<QString> inspectNotes = merged(draft.inspectNotes, record->inspectNotes);
-    if (record->status == note::InInspection && inspectNotes.value_or(QString()).trimmed().isEmpty())
+    if (record->status == core::note::InInspection && inspectNotes.value_or(QString()).trimmed().isEmpty())
         check.invalid.add(
             QStringLiteral("master.inspect_notes"), QStringLiteral("is required while the note is in inspection"));
     const double rate = exRate.value_or(order.exRate);
@@ -311,11 +314,11 @@ void NoteWriter::remove(const Session& actor, qint32 grnId)
     if (!record)
         throw ApiError::notFound(QStringLiteral("There is no note %1.").arg(grnId));
     const QString refusal = QStringLiteral("The note %1 is %2; only an Open note can be deleted.");
-    if (record->status != note::Open)
+    if (record->status != core::note::Open)
         throw ApiError::conflict(QStringLiteral("illegal_transition"), refusal.arg(record->grnNo, record->statusName));
     auto deleted = m_database.run(u"UPDATE grn SET is_del = TRUE, user_del = ?, date_del = ?"
                                   u" WHERE grn_id = ? AND data_status = ? AND is_del = FALSE",
-        { actor.userId, sql::stamp(sql::now()), grnId, static_cast<int>(note::Open) });
+        { actor.userId, sql::stamp(sql::now()), grnId, static_cast<int>(core::note::Open) });
     if (deleted.rowsAffected() != 1) {
         const auto now = NoteRecord::load(m_database, grnId);
         if (!now)

@@ -7,7 +7,7 @@
 #include "backend/http/HttpServer.h"
 #include "backend/http/SearchPattern.h"
 #include "backend/masters/PurchaseOrderRoutes.h"
-#include "backend/notes/NoteStatus.h"
+#include "core/NoteStatus.h"
 
 namespace backend {
 
@@ -60,7 +60,7 @@ Reply statusList(const ApiRequest& request)
         select.from
             += QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'receipt_status' AND ds.status_id ="
                               " CASE WHEN r.qty_gr <= 0 THEN 0 WHEN r.qty_gr < r.qty THEN 1 ELSE 2 END");
-        select.where = QStringLiteral(" WHERE po.data_status = %1").arg(note::Approved);
+        select.where = QStringLiteral(" WHERE po.data_status = %1").arg(core::note::Approved);
     } else {
         select.from
             += QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'grn_status' AND ds.status_id = ?");

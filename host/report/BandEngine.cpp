@@ -402,8 +402,11 @@ struct BandEngine::Private {
             }
             case ExpressionPart::Kind::Line: {
                 const int line = lineNumber(print);
-                if (line > 0)
+                if (line > 0) {
                     out.text += QString::number(line);
+                    if (single)
+                        out.number = line;
+                }
                 break;
             }
             case ExpressionPart::Kind::Page:

@@ -21,7 +21,8 @@ QString csvField(const RowCell* cell)
     if (!cell)
         return {};
     if (cell->number)
-        return QLocale::c().toString(*cell->number, 'f', cell->decimals >= 0 ? cell->decimals : 6).remove(u',');
+        return cell->decimals >= 0 ? QString::number(*cell->number, 'f', cell->decimals)
+                                   : QString::number(*cell->number, 'g', 15);
     QString text = cell->text;
     // A text a spreadsheet would run as a formula is kept as text.
     const QChar first = text.isEmpty() ? QChar() : text.front();

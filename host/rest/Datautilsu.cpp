@@ -55,8 +55,8 @@ bool finishList(TRestCall& call, const TRestResponse& response, const ListTarget
 }
 
 bool getList(const QString& path, const QString& queryText, const THttpParams* params, const ListTarget& target,
-    TPagingSink* pagination, TErrorHandler* handler, const TCompleteProc& onComplete, TErrorProc onError, bool showBusy,
-    bool reportErrors)
+    TPagingSink* pagination, TRestErrorSink* handler, const TCompleteProc& onComplete, TErrorProc onError,
+    bool showBusy, bool reportErrors)
 {
     TRestCall call("GET", handler, std::move(onError), showBusy, reportErrors);
     const std::optional<TRestResponse> response = call.Send(path, queryText, params);
@@ -66,7 +66,7 @@ bool getList(const QString& path, const QString& queryText, const THttpParams* p
 }
 
 bool sendWrite(const QByteArray& method, const QString& path, const std::optional<QByteArray>& body,
-    const THttpParams* params, TErrorHandler* handler, const TCompleteProc& onComplete, TErrorProc onError,
+    const THttpParams* params, TRestErrorSink* handler, const TCompleteProc& onComplete, TErrorProc onError,
     bool showBusy, bool reportErrors)
 {
     TRestCall call(method, handler, std::move(onError), showBusy, reportErrors);
@@ -76,7 +76,7 @@ bool sendWrite(const QByteArray& method, const QString& path, const std::optiona
 }
 
 bool sendTables(const QByteArray& method, const QString& path, const TTableList* tables, const THttpParams* params,
-    TErrorHandler* handler, const TCompleteProc& onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
+    TRestErrorSink* handler, const TCompleteProc& onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
 {
     std::optional<QByteArray> body;
     if (tables) {
@@ -95,7 +95,7 @@ bool sendTables(const QByteArray& method, const QString& path, const TTableList*
 } // namespace
 
 bool RestGet(const QString& path, TRecordSet* data, std::unique_ptr<THttpParams> params, TPagingSink* pagination,
-    TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
+    TRestErrorSink* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
 {
     const ListTarget target { data, data != nullptr, std::nullopt, {}, {}, {} };
     return getList(path, QString(), params.get(), target, pagination, errorHandler, onComplete, std::move(onError),
@@ -103,7 +103,7 @@ bool RestGet(const QString& path, TRecordSet* data, std::unique_ptr<THttpParams>
 }
 
 bool RestGetDetail(const QString& path, std::unique_ptr<TTableList> tables, bool readOnly,
-    std::unique_ptr<THttpParams> params, TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError,
+    std::unique_ptr<THttpParams> params, TRestErrorSink* errorHandler, TCompleteProc onComplete, TErrorProc onError,
     bool showBusy, bool reportErrors)
 {
     TRestCall call("GET", errorHandler, std::move(onError), showBusy, reportErrors);
@@ -143,21 +143,21 @@ bool RestGetDetail(const QString& path, std::unique_ptr<TTableList> tables, bool
 }
 
 bool RestPost(const QString& path, std::unique_ptr<TTableList> tables, std::unique_ptr<THttpParams> params,
-    TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
+    TRestErrorSink* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
 {
     return sendTables(
         "POST", path, tables.get(), params.get(), errorHandler, onComplete, std::move(onError), showBusy, reportErrors);
 }
 
 bool RestPatch(const QString& path, std::unique_ptr<TTableList> tables, std::unique_ptr<THttpParams> params,
-    TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
+    TRestErrorSink* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
 {
     return sendTables("PATCH", path, tables.get(), params.get(), errorHandler, onComplete, std::move(onError), showBusy,
         reportErrors);
 }
 
 bool RestPatch(const QString& path, const QString& jsonText, std::unique_ptr<THttpParams> params,
-    TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
+    TRestErrorSink* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
 {
     const QByteArray body = jsonText.toUtf8();
     QJsonParseError parse;
@@ -173,7 +173,7 @@ bool RestPatch(const QString& path, const QString& jsonText, std::unique_ptr<THt
         "PATCH", path, body, params.get(), errorHandler, onComplete, std::move(onError), showBusy, reportErrors);
 }
 
-bool RestDelete(const QString& path, std::unique_ptr<THttpParams> params, TErrorHandler* errorHandler,
+bool RestDelete(const QString& path, std::unique_ptr<THttpParams> params, TRestErrorSink* errorHandler,
     TCompleteProc onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
 {
     return sendWrite("DELETE", path, std::nullopt, params.get(), errorHandler, onComplete, std::move(onError), showBusy,
@@ -181,7 +181,7 @@ bool RestDelete(const QString& path, std::unique_ptr<THttpParams> params, TError
 }
 
 bool RestLookup(const QString& path, TRecordSet* data, bool readOnly, const QString& queryText,
-    std::unique_ptr<THttpParams> params, TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError,
+    std::unique_ptr<THttpParams> params, TRestErrorSink* errorHandler, TCompleteProc onComplete, TErrorProc onError,
     bool showBusy, bool reportErrors)
 {
     const ListTarget target { data, data != nullptr, readOnly, {}, {}, {} };
@@ -190,7 +190,7 @@ bool RestLookup(const QString& path, TRecordSet* data, bool readOnly, const QStr
 }
 
 bool RestLookupDataStatus(int number, const QString& statusKey, TRecordSet* data, bool readOnly, const QString& text,
-    std::unique_ptr<THttpParams> params, TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError,
+    std::unique_ptr<THttpParams> params, TRestErrorSink* errorHandler, TCompleteProc onComplete, TErrorProc onError,
     bool showBusy, bool reportErrors)
 {
     THttpParams all;
@@ -207,7 +207,7 @@ bool RestLookupDataStatus(int number, const QString& statusKey, TRecordSet* data
 }
 
 bool RestLookupTrCodes(const QString& code, TRecordSet* data, bool addAllItem, bool readOnly,
-    std::unique_ptr<THttpParams> params, TErrorHandler* errorHandler, TCompleteProc onComplete, TErrorProc onError,
+    std::unique_ptr<THttpParams> params, TRestErrorSink* errorHandler, TCompleteProc onComplete, TErrorProc onError,
     bool showBusy, bool reportErrors)
 {
     THttpParams all;

@@ -3,9 +3,9 @@
 // is done (the windows repaint meanwhile; user input is dropped, not replayed). On success
 // it fills its record sets and then runs the completion callback; on failure the record
 // sets keep what they held, the completion callback does not run, the failure is shown
-// (through the error handler when one is given, otherwise in the routine's own error box)
-// and the error callback runs. The routine owns the parameter bag and table list it is
-// given. Every argument after the data may be empty.
+// (through the error handler when one is given, otherwise through the default error sink,
+// the host's error box) and the error callback runs. The routine owns the parameter bag
+// and table list it is given. Every argument after the data may be empty.
 //
 // The two trailing flags: showBusy shows the wait cursor while the request runs;
 // reportErrors shows a failure (when false, a failure is only logged and handed to the
@@ -16,6 +16,7 @@
 #include "host/rest/THttpParams.h"
 #include "host/rest/TPagingSink.h"
 #include "host/rest/TRestError.h"
+#include "host/rest/TRestErrorSink.h"
 #include "host/rest/TRestResponse.h"
 #include "host/rest/TTableList.h"
 
@@ -24,7 +25,6 @@
 
 namespace lirk {
 
-class TErrorHandler;
 class TRecordSet;
 
 /// Where the lookups of the host live on the backend.
@@ -34,50 +34,50 @@ inline constexpr const char* kTrCodesLookupPath = "/lirk/v1/lookup/tr-codes";
 /// GET of a list: the rows of the answer ("data", or a bare array) replace those of data;
 /// the answer's "paging" block goes to pagination.
 bool RestGet(const QString& path, TRecordSet* data, std::unique_ptr<THttpParams> params = nullptr,
-    TPagingSink* pagination = nullptr, TErrorHandler* errorHandler = nullptr, TCompleteProc onComplete = nullptr,
+    TPagingSink* pagination = nullptr, TRestErrorSink* errorHandler = nullptr, TCompleteProc onComplete = nullptr,
     TErrorProc onError = nullptr, bool showBusy = true, bool reportErrors = true);
 
 /// GET of a document: every table is filled from its key (ttMaster from an object,
 /// ttDetail from an array), all or none; read-only afterwards when readOnly is true.
 bool RestGetDetail(const QString& path, std::unique_ptr<TTableList> tables, bool readOnly,
-    std::unique_ptr<THttpParams> params = nullptr, TErrorHandler* errorHandler = nullptr,
+    std::unique_ptr<THttpParams> params = nullptr, TRestErrorSink* errorHandler = nullptr,
     TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr, bool showBusy = true, bool reportErrors = true);
 
 /// POST of the document {"key": ..., ...} built from the tables.
 bool RestPost(const QString& path, std::unique_ptr<TTableList> tables, std::unique_ptr<THttpParams> params = nullptr,
-    TErrorHandler* errorHandler = nullptr, TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr,
+    TRestErrorSink* errorHandler = nullptr, TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr,
     bool showBusy = true, bool reportErrors = true);
 
 /// PATCH of the document built from the tables.
 bool RestPatch(const QString& path, std::unique_ptr<TTableList> tables, std::unique_ptr<THttpParams> params = nullptr,
-    TErrorHandler* errorHandler = nullptr, TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr,
+    TRestErrorSink* errorHandler = nullptr, TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr,
     bool showBusy = true, bool reportErrors = true);
 
 /// PATCH of a JSON text as it is (it must be well-formed JSON).
 bool RestPatch(const QString& path, const QString& jsonText, std::unique_ptr<THttpParams> params = nullptr,
-    TErrorHandler* errorHandler = nullptr, TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr,
+    TRestErrorSink* errorHandler = nullptr, TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr,
     bool showBusy = true, bool reportErrors = true);
 
 bool RestDelete(const QString& path, std::unique_ptr<THttpParams> params = nullptr,
-    TErrorHandler* errorHandler = nullptr, TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr,
+    TRestErrorSink* errorHandler = nullptr, TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr,
     bool showBusy = true, bool reportErrors = true);
 
 /// GET of a lookup list into data. path may lack its leading "/"; queryText holds literal
 /// pairs ("mode=lookup") sent before the bag's. Read-only afterwards when readOnly is true.
 bool RestLookup(const QString& path, TRecordSet* data, bool readOnly, const QString& queryText,
-    std::unique_ptr<THttpParams> params = nullptr, TErrorHandler* errorHandler = nullptr,
+    std::unique_ptr<THttpParams> params = nullptr, TRestErrorSink* errorHandler = nullptr,
     TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr, bool showBusy = true, bool reportErrors = true);
 
 /// The data statuses of statusKey: GET kDataStatusLookupPath with "key", "number" and,
 /// when text is not empty, "q" (a filter on the names).
 bool RestLookupDataStatus(int number, const QString& statusKey, TRecordSet* data, bool readOnly, const QString& text,
-    std::unique_ptr<THttpParams> params = nullptr, TErrorHandler* errorHandler = nullptr,
+    std::unique_ptr<THttpParams> params = nullptr, TRestErrorSink* errorHandler = nullptr,
     TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr, bool showBusy = true, bool reportErrors = true);
 
 /// The transaction codes of code: GET kTrCodesLookupPath with "code". With addAllItem the
 /// list starts with the entry {"tr_code":"All","tr_name":"All"}.
 bool RestLookupTrCodes(const QString& code, TRecordSet* data, bool addAllItem, bool readOnly,
-    std::unique_ptr<THttpParams> params = nullptr, TErrorHandler* errorHandler = nullptr,
+    std::unique_ptr<THttpParams> params = nullptr, TRestErrorSink* errorHandler = nullptr,
     TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr, bool showBusy = true, bool reportErrors = true);
 
 } // namespace lirk

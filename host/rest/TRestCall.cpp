@@ -5,8 +5,6 @@
 #include "host/rest/TInputBlocker.h"
 #include "host/rest/TRequestTarget.h"
 #include "host/rest/TRestTransport.h"
-#include "host/ui/Messages.h"
-#include "host/ui/TErrorHandler.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -38,7 +36,7 @@ private:
 
 } // namespace
 
-TRestCall::TRestCall(QByteArray method, TErrorHandler* handler, TErrorProc onError, bool showBusy, bool reportErrors)
+TRestCall::TRestCall(QByteArray method, TRestErrorSink* handler, TErrorProc onError, bool showBusy, bool reportErrors)
     : m_method(std::move(method))
     , m_handler(handler)
     , m_onError(std::move(onError))
@@ -96,10 +94,8 @@ bool TRestCall::Fail(TRestError error)
     qCWarning(lcRest).noquote() << m_method << (m_request.Path.isEmpty() ? error.Path() : m_request.Path)
                                 << "failed:" << TRestError::KindName(error.Kind()) << "-" << error.Detail();
     if (m_reportErrors) {
-        if (m_handler)
-            m_handler->ReportRequestError(error);
-        else
-            MsgErr(error.Message());
+        if (TRestErrorSink* sink = m_handler ? m_handler : RestDefaultErrorSink())
+            sink->ReportRequestError(error);
     }
     if (m_onError)
         m_onError(error);

@@ -1,12 +1,14 @@
 #pragma once
 // TRestCall: the part every REST routine shares. It builds the request (target, headers,
 // time limit), sends it through the process's transport with user input blocked, logs it,
-// turns a failure into a TRestError and reports it: to the error handler when there is
-// one, otherwise in the routine's own error box; then the error callback runs.
+// turns a failure into a TRestError and reports it: to the error sink it was given (the
+// screen's error handler), otherwise to the process's default sink; then the error callback
+// runs.
 
 #include "host/rest/RestCallbacks.h"
 #include "host/rest/THttpParams.h"
 #include "host/rest/TRestError.h"
+#include "host/rest/TRestErrorSink.h"
 #include "host/rest/TRestRequest.h"
 #include "host/rest/TRestResponse.h"
 
@@ -16,13 +18,11 @@
 
 namespace lirk {
 
-class TErrorHandler;
-
 class TRestCall {
 public:
     /// showBusy: the wait cursor shows while the request runs. reportErrors: a failure is
-    /// shown (handler or own box); when false it is only logged and given to onError.
-    TRestCall(QByteArray method, TErrorHandler* handler, TErrorProc onError, bool showBusy, bool reportErrors);
+    /// shown (handler or default sink); when false it is only logged and given to onError.
+    TRestCall(QByteArray method, TRestErrorSink* handler, TErrorProc onError, bool showBusy, bool reportErrors);
 
     /// Sends; the answer when it is 2xx, otherwise the failure is reported and nothing given.
     std::optional<TRestResponse> Send(const QString& path, const QString& queryText, const THttpParams* params,
@@ -42,7 +42,7 @@ public:
 
 private:
     QByteArray m_method;
-    TErrorHandler* m_handler;
+    TRestErrorSink* m_handler;
     TErrorProc m_onError;
     bool m_showBusy;
     bool m_reportErrors;

@@ -1,5 +1,7 @@
 #include "host/ui/TBaseChildFrm.h"
 
+#include "host/ui/TErrorHandler.h"
+
 #include <QCloseEvent>
 #include <QShowEvent>
 
@@ -12,6 +14,11 @@ TBaseChildFrm::TBaseChildFrm(QWidget* parent)
 }
 
 TBaseChildFrm::~TBaseChildFrm() = default;
+
+void TBaseChildFrm::SetErrorHandler(std::unique_ptr<TErrorHandler> handler)
+{
+    m_errorHandler = std::move(handler);
+}
 
 void TBaseChildFrm::SetDataMode(TDataMode mode)
 {

@@ -12,6 +12,7 @@
 #include "host/ui/TDataMode.h"
 
 #include <QWidget>
+#include <memory>
 
 namespace lirk {
 
@@ -31,8 +32,9 @@ public:
 
     /// Raised while a screen sets its own controls, so change handlers do not reload.
     bool IsLoading = false;
-    /// Created and freed by the derived screen that uses one.
-    TErrorHandler* ErrorHandler = nullptr;
+    /// The screen's error handler: null until the derived screen that uses one sets it;
+    /// owned by the screen and freed with it.
+    TErrorHandler* ErrorHandler() const { return m_errorHandler.get(); }
 
     TDataMode DataMode() const { return m_dataMode; }
     /// Always applies the registrations, also when the mode does not change.
@@ -51,6 +53,7 @@ public:
 protected:
     /// FirstShowing unless the screen asks otherwise, typically in its constructor.
     void SetFormShowRuns(TFormShowRuns runs) { m_showRuns = runs; }
+    void SetErrorHandler(std::unique_ptr<TErrorHandler> handler);
 
     virtual void FormCreate();
     virtual void FormShow();
@@ -65,6 +68,7 @@ protected:
 private:
     TDataMode m_dataMode = dmBrowse;
     TAccessDetails m_accessDetails;
+    std::unique_ptr<TErrorHandler> m_errorHandler;
     bool m_created = false;
     bool m_shown = false;
     TFormShowRuns m_showRuns = TFormShowRuns::FirstShowing;

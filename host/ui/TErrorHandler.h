@@ -6,6 +6,7 @@
 // at it (a 409, the backend's error code).
 
 #include "host/rest/TRestError.h"
+#include "host/rest/TRestErrorSink.h"
 
 #include <QList>
 #include <QString>
@@ -13,10 +14,8 @@
 
 namespace lirk {
 
-class TErrorHandler {
+class TErrorHandler : public TRestErrorSink {
 public:
-    virtual ~TErrorHandler() = default;
-
     /// Registers the text for (fieldKey, errorCode). With withLabel the text is the label,
     /// a blank and the message ("PO No. must not be empty"); otherwise the message alone.
     /// Registering a pair again replaces its text.
@@ -34,7 +33,7 @@ public:
     void ClearValidationErrors();
 
     /// A failed request: kept as the last error, then shown (ShowRequestError).
-    void ReportRequestError(const TRestError& error);
+    void ReportRequestError(const TRestError& error) override;
     const std::optional<TRestError>& LastRequestError() const { return m_lastError; }
     void ClearLastRequestError() { m_lastError.reset(); }
 

@@ -66,7 +66,7 @@ protected:
     TRecordSet& Lines() const { return *Find<TRecordSet>("tblDet"); }
     QString EmptyMessage(const char* field) const
     {
-        return screen->ErrorHandler->GetErrMessage(QLatin1String(field), QStringLiteral("err_empty"));
+        return screen->ErrorHandler()->GetErrMessage(QLatin1String(field), QStringLiteral("err_empty"));
     }
     int InfoBoxes() const
     {
@@ -155,7 +155,7 @@ TEST_F(GrnDocument, ANoteChangedMeanwhileIsToldPlainlyAndTheEditStaysOpenWithThe
     ASSERT_EQ(ErrorBoxCount(), 1);
     EXPECT_TRUE(LastErrorBoxText().startsWith(Text(_sMsgChangedMeanwhile))) << LastErrorBoxText().toStdString();
     EXPECT_TRUE(LastErrorBoxText().contains(QStringLiteral("Ana")));
-    const std::optional<TRestError>& kept = screen->ErrorHandler->LastRequestError();
+    const std::optional<TRestError>& kept = screen->ErrorHandler()->LastRequestError();
     ASSERT_TRUE(kept.has_value()) << "the refusal told in plain words is the last error all the same";
     EXPECT_EQ(kept->Code(), QStringLiteral("stale"));
     EXPECT_EQ(screen->DataMode(), dmEdit);
@@ -270,7 +270,7 @@ TEST_P(GrnSaveCheck, TheCheckStopsTheSaveShowsOneBoxAndFocusesTheFailingEditor)
     EXPECT_EQ(LastErrorBoxText(), expected.join(QLatin1Char('\n')));
     EXPECT_EQ(screen->focusWidget(), Find<QWidget>(c.focus));
     EXPECT_EQ(Find<QTabWidget>("pcDetail")->currentWidget(), Find<QWidget>(c.subPage));
-    EXPECT_TRUE(screen->ErrorHandler->ValidationErrors().isEmpty()) << "the collected errors are cleared again";
+    EXPECT_TRUE(screen->ErrorHandler()->ValidationErrors().isEmpty()) << "the collected errors are cleared again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GrnSaveCheck,

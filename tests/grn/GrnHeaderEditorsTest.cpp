@@ -55,7 +55,7 @@ TEST_F(GrnHeaderEditors, LeavingAnEditorAfterAChangeRunsItsValidatorAndMarksTheE
     StartNewNote();
     auto* orderNo = Find<TButtonEdit>("edtPoNo");
     ASSERT_EQ(QApplication::focusWidget(), orderNo);
-    const QString message = screen->ErrorHandler->GetErrMessage(QStringLiteral("po_no"), QStringLiteral("err_empty"));
+    const QString message = screen->ErrorHandler()->GetErrMessage(QStringLiteral("po_no"), QStringLiteral("err_empty"));
 
     Find<QLineEdit>("edtDelvNo")->setFocus();
     QCoreApplication::processEvents();

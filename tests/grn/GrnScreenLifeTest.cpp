@@ -4,6 +4,7 @@
 #include "host/data/TGridColumn.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
+#include "host/rest/RestSettings.h"
 #include "host/ui/TBrowseDlg.h"
 #include "host/ui/TButtonEdit.h"
 #include "host/ui/TClock.h"
@@ -73,6 +74,13 @@ TEST_F(GrnScreenLife, CreationSendsNothingAndTheFirstShowLoadsLookupsThenTheList
     EXPECT_EQ(Find<TLookupComboBox>("cboStatusB")->Text(), QStringLiteral("Open"));
     EXPECT_EQ(Find<QLabel>("lblRecordCount")->text(), QStringLiteral("Total : 2 records"));
     EXPECT_EQ(ErrorBoxes(*boxes), 0);
+}
+
+TEST_F(GrnScreenLife, EveryCreationSwitchesTheProcessToLocalTimeStamps)
+{
+    SetRestUseLocalTimeStamps(false); // as another package of the process may leave it
+    CreateScreen();
+    EXPECT_TRUE(RestUseLocalTimeStamps());
 }
 
 TEST_F(GrnScreenLife, TheListPageShowsWithOnlyAddAndPrint)
@@ -174,6 +182,49 @@ TEST_F(GrnScreenLife, ClosingDestroysTheScreenAndReopeningStartsFresh)
     EXPECT_TRUE(Find<TButtonEdit>("edtCCProjectB")->text().isEmpty());
     EXPECT_FALSE(Find<QCheckBox>("chkDate")->isChecked());
 }
+
+struct PickerCase {
+    const char* name;
+    const char* path;
+    const char* rows;
+    bool inNewNote;
+    void (TGoodsRecNotesFrm::*open)();
+};
+
+void PrintTo(const PickerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GrnPickerWhileClosing : public GrnScreenFixture, public ::testing::WithParamInterface<PickerCase> { };
+
+// The screen may go while a picker's loop runs (the shell closes it): the picker goes with
+// it, and nothing of either is touched once the loop returns.
+TEST_P(GrnPickerWhileClosing, TheScreenGoingAwayTakesThePickerWithIt)
+{
+    const PickerCase& c = GetParam();
+    OpenScreen();
+    if (c.inNewNote)
+        StartNewNote();
+    net->Expect("GET", c.path, TScriptedAnswer::Json(200, ListBody(c.rows)));
+    QPointer<TBrowseDlg> picker;
+    boxes->AnswerBrowse([&](TBrowseDlg& dialog) {
+        picker = &dialog;
+        EXPECT_TRUE(dialog.ChooseRow(0));
+        delete screen.data();
+        return int(QDialog::Accepted);
+    });
+    (screen->*c.open)();
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_TRUE(picker.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pickers, GrnPickerWhileClosing,
+    ::testing::Values(PickerCase { "Project", kProjectsPath, R"([{"cc_ref_id":4,"cc_code":"P-001","cc_name":"Jetty"}])",
+                          false, &TGoodsRecNotesFrm::CCProjectDlg },
+        PickerCase { "Employee", "/pon/v1/master/employees", R"([{"emp_id":3,"emp_no":"E-3","emp_name":"Ana"}])", true,
+            &TGoodsRecNotesFrm::EmpDlg }),
+    [](const ::testing::TestParamInfo<PickerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GrnScreenLife, NamedComponentsAreFoundByName)
 {

@@ -127,5 +127,33 @@ TEST_F(GrnLineTotals, AChangedRejectionShowsAtOnceAndTheHeaderFollowsWhenTheLine
     EXPECT_EQ(Money(header, u"grand_total"), QStringLiteral("99.9"));
 }
 
+TEST_F(GrnLineTotals, ALineThatWouldPushTheNotePastTheMoneyRangeIsRefusedAndNoTotalIsShownAsZero)
+{
+    OpenScreen();
+    StartNewNote();
+    TRecordSet& header = *Find<TRecordSet>("tblData");
+    TRecordSet& lines = *Find<TRecordSet>("tblDet");
+    header.SetValue(u"ex_rate", 1.0);
+    header.SetValue(u"vat_perc", 11.0);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(lines.Append());
+        lines.SetValue(u"item_name", QStringLiteral("Crane"));
+        lines.SetValue(u"qty_received", 1.0);
+        lines.SetValue(u"unit_price", 500000000000000.0);
+    }
+    EXPECT_FALSE(lines.Post()) << "the second line would take the subtotal past the money range";
+    EXPECT_TRUE(lines.LastError().contains(QStringLiteral("Crane"))) << lines.LastError().toStdString();
+    EXPECT_EQ(lines.State(), TDataSetState::Insert);
+    lines.Cancel();
+    EXPECT_EQ(Money(header, u"sub_total"), QStringLiteral("500000000000000"));
+    EXPECT_EQ(Money(header, u"grand_total"), QStringLiteral("555000000000000"));
+
+    // A tax rate raised after the lines were posted can still overflow: no figure then.
+    header.SetValue(u"vat_perc", 200.0);
+    screen->CalculateData();
+    for (const char16_t* field : { u"sub_total", u"vat_value", u"grand_total" })
+        EXPECT_TRUE(header.IsNull(field)) << QString::fromUtf16(field).toStdString();
+}
+
 } // namespace
 } // namespace grn::test

@@ -3,6 +3,7 @@
 #include "host/registry/PackageInfo.h"
 #include "host/registry/TClassRegistry.h"
 #include "host/registry/TPackageLoader.h"
+#include "host/rest/RestSettings.h"
 #include "tests/support/PrintTo.h"
 
 #include <QTemporaryDir>
@@ -44,6 +45,14 @@ TEST(PackageEntryPoints, InitializeRegistersBothScreensInOrderAndFinalizeWithdra
         names.indexOf(QStringLiteral("TGoodsRecNotesFrm")), names.indexOf(QStringLiteral("TGoodsRecNotesRepFrm")));
     Finalize();
     EXPECT_TRUE(NoneRegistered());
+}
+
+TEST(PackageEntryPoints, StartingThePackageSwitchesTheProcessToLocalTimeStamps)
+{
+    lirk::SetRestUseLocalTimeStamps(false);
+    Initialize();
+    EXPECT_TRUE(lirk::RestUseLocalTimeStamps());
+    Finalize();
 }
 
 TEST(PackageEntryPoints, OnlyTheLastMatchingShutDownUnregisters)

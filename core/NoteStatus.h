@@ -1,7 +1,8 @@
 #pragma once
-// The data statuses of a goods receipt note and the steps of its authorization chain.
+// The data statuses of a goods receipt note and the steps of its authorization chain, as
+// the backend stores them and the screen tests them.
 
-namespace backend::note {
+namespace core::note {
 
 enum Status {
     Open = 1,
@@ -27,6 +28,7 @@ enum AuthStatus {
     StepRejected = 2,
 };
 
+/// The transaction code under which notes are numbered and listed.
 inline constexpr const char* kTrCode = "GRN";
 
-} // namespace backend::note
+} // namespace core::note

@@ -1,4 +1,4 @@
-#include "host/lang/TTranslation.h"
+#include "host/ui/TTranslation.h"
 
 #include "host/lang/Langresu.h"
 #include "host/ui/TLayoutItem.h"

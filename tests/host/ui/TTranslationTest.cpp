@@ -1,5 +1,5 @@
 // The standard captions follow the current language.
-#include "host/lang/TTranslation.h"
+#include "host/ui/TTranslation.h"
 
 #include "host/lang/Langresu.h"
 #include "host/ui/TLayoutItem.h"

@@ -1,0 +1,18 @@
+#pragma once
+// The backend paths the goods receipt notes screen calls, in one place. Each is relative to
+// the host's base address and starts with "/"; placeholders in braces are filled from the
+// parameter bag's path parameters.
+
+#include <QString>
+
+namespace grn {
+
+/// The note list (GET) and the creation of a note (POST).
+inline const QString kNotesPath = QStringLiteral("/vek/v1/trans/grn");
+/// One note: its document (GET), its update (PATCH) and its deletion (DELETE).
+inline const QString kNotePath = QStringLiteral("/vek/v1/trans/grn/{grn_id}");
+inline const QString kLocationsPath = QStringLiteral("/dru/v1/master/locations");
+inline const QString kProjectLookupPath = QStringLiteral("/zu/v1/lookup/project-cc");
+inline const QString kEmployeesPath = QStringLiteral("/pon/v1/master/employees");
+
+} // namespace grn

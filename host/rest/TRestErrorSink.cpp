@@ -1,0 +1,21 @@
+#include "host/rest/TRestErrorSink.h"
+
+namespace lirk {
+
+namespace {
+
+constinit TRestErrorSink* defaultSink = nullptr;
+
+} // namespace
+
+void SetRestDefaultErrorSink(TRestErrorSink* sink)
+{
+    defaultSink = sink;
+}
+
+TRestErrorSink* RestDefaultErrorSink()
+{
+    return defaultSink;
+}
+
+} // namespace lirk
