@@ -5,8 +5,10 @@
 #include "grnreport/GoodsRecNotesRepFrmU.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
+#include "host/report/DisplayList.h"
 #include "host/reportshell/TOrvanReport.h"
 #include "host/reportshell/TReportComponent.h"
+#include "host/reportshell/TReportRun.h"
 #include "host/rest/RestSettings.h"
 #include "host/ui/TBrowseDlg.h"
 #include "host/ui/TButtonEdit.h"
@@ -20,9 +22,11 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QListWidget>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -38,6 +42,11 @@ namespace {
 struct ShownReport {
     QString templateName;
     QString periods;
+    /// The printed grand total and the group subtotals, as numbers and as printed.
+    QList<double> grandTotals;
+    QStringList grandTotalTexts;
+    QList<double> subtotals;
+    int printedRows = 0;
 };
 
 class RepBackend : public ::testing::Test {
@@ -69,8 +78,29 @@ protected:
         dialogs->OnProblem = [](const QString& problem) { ADD_FAILURE() << problem.toStdString(); };
         m_boxes = dialogs.get();
         SetDialogProvider(std::move(dialogs));
+        m_locale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         OrvanReport.SetPreviewHook([this](TReportComponent& report) {
-            m_shown.append({ QFileInfo(report.FileName()).fileName(), report.Variable(QStringLiteral("memPeriods")) });
+            ShownReport shown { QFileInfo(report.FileName()).fileName(), report.Variable(QStringLiteral("memPeriods")),
+                {}, {}, {}, 0 };
+            TReportRun* run = report.PreparedReport();
+            ASSERT_NE(run, nullptr);
+            ASSERT_TRUE(run->LayOutAll()) << run->Error().toStdString();
+            QSet<int> rows;
+            for (const report::DisplayItem* item : run->Sheets().allItems()) {
+                if (item->kind != report::ItemKind::Text || !item->number)
+                    continue;
+                if (item->band == report::BandKind::ReportSummary) {
+                    shown.grandTotals << *item->number;
+                    shown.grandTotalTexts << item->text;
+                } else if (item->band == report::BandKind::GroupFooter) {
+                    shown.subtotals << *item->number;
+                } else if (item->band == report::BandKind::MasterData) {
+                    rows.insert(item->bandPrint);
+                }
+            }
+            shown.printedRows = int(rows.size());
+            m_shown.append(shown);
         });
     }
 
@@ -85,6 +115,7 @@ protected:
         SetRestBearerToken(QString());
         SetRestBaseUrl(QUrl());
         SetDialogProvider(std::make_unique<TScriptedDialogs>());
+        QLocale::setDefault(m_locale);
     }
 
     /// The backend's own answer for one report, as the test asks for it beside the screen.
@@ -131,6 +162,7 @@ protected:
     QString m_token;
     TScriptedDialogs* m_boxes = nullptr;
     QList<ShownReport> m_shown;
+    QLocale m_locale;
     QPointer<TGoodsRecNotesRepFrm> m_screen;
 };
 
@@ -187,6 +219,16 @@ TEST_F(RepBackend, EachReportOfAProjectAndVendorPrintsTheBackendsRowsAndTotal)
         ASSERT_EQ(m_shown.size(), 1);
         EXPECT_EQ(m_shown[0].templateName, QLatin1String(c.templateName));
         EXPECT_FALSE(m_shown[0].periods.isEmpty());
+        const double total = TotalOf(expected);
+        ASSERT_EQ(m_shown[0].grandTotals.size(), 1);
+        EXPECT_NEAR(m_shown[0].grandTotals[0], total, 0.005);
+        EXPECT_EQ(m_shown[0].grandTotalTexts[0], QLocale().toString(total, 'f', 2));
+        EXPECT_EQ(m_shown[0].printedRows, expected.size()) << "one printed row per row of the answer";
+        if (c.mode != 3) {
+            // One project and one vendor chosen: one group, whose subtotal is the whole.
+            ASSERT_EQ(m_shown[0].subtotals.size(), 1);
+            EXPECT_NEAR(m_shown[0].subtotals[0], total, 0.005);
+        }
         const auto* rows = m_screen->findChild<TRecordSet*>(QLatin1String(c.recordSet));
         ASSERT_NE(rows, nullptr);
         EXPECT_EQ(rows->RecordCount(), expected.size());
@@ -196,7 +238,7 @@ TEST_F(RepBackend, EachReportOfAProjectAndVendorPrintsTheBackendsRowsAndTotal)
             EXPECT_EQ(rows->ValueAt(i, rows->FieldIndex(u"cc_prj_no")).toString(), projectNo);
         }
     }
-    EXPECT_LE(Report(3, q, from, to).size(), everything.size());
+    EXPECT_LT(Report(3, q, from, to).size(), everything.size()) << "the project and vendor narrow the list";
 }
 
 } // namespace
