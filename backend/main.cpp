@@ -10,6 +10,7 @@
 #include "backend/demo/DemoSeeder.h"
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
+#include "backend/notes/ReceiptLimit.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
     if (!url)
         return fail(error);
     Database::configure(*url);
+    ReceiptLimit::setAllowancePercent(options->overReceiptPercent);
 
     if (!prepareDatabase(*options))
         return 1;

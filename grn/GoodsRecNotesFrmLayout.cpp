@@ -150,6 +150,7 @@ void TGoodsRecNotesFrm::BuildPages()
     pcForm->addTab(tabStatus, QStringLiteral("Status"));
     BuildBrowseTab();
     BuildDetailTab();
+    BuildStatusTab();
     // As designed; the first showing moves to the list.
     pcForm->setCurrentWidget(tabDetail);
 }

@@ -87,6 +87,8 @@ void TGoodsRecNotesFrm::AddMode()
     itmReceived->setEnabled(true);
     for (TEditValidation* validation : { FPoNoValidation, FLocValidation, FReceivedValidation, FInspectValidation })
         validation->Reset();
+    // Whatever the last note left, a note without lines may choose its order.
+    edtPoNo->setEnabled(true);
     edtPoNo->setFocus();
     tvDet->SetColumnEditable(tvDetqty, true);
     InspectionRole();
@@ -104,6 +106,7 @@ void TGoodsRecNotesFrm::EditMode()
         pcForm->setCurrentWidget(tabDetail);
         lytDetItemButtons->show();
         itmReceived->setEnabled(true);
+        edtPoNo->setEnabled(true);
         btnSave->setEnabled(true);
         tblData->Edit();
         SetHeaderCaption(Suffix(_sLabelEdit));

@@ -108,6 +108,27 @@ public:
     void edtPoNoPropertiesButtonClick(int buttonIndex);
     void edtPoNoKeyPress(int key);
 
+    // --- receiving against the purchase order ------------------------------------------------
+    /// The order's lines still to be received replace every line of the note.
+    void LoadDefItem();
+    /// The project's default authorization chain replaces the rows of tblAuth.
+    void LoadDefAuth();
+    void actAddNewItemExecute();
+    void AddPOlItemDlg();
+    void OnAddPOItem(lirk::TRecordSet& ADataset);
+    void OnAddAllPOItem(lirk::TRecordSet& ADataset);
+    void actDeleteItemExecute();
+    void DeleteDetail();
+
+    // --- the purchase-order receipt status page (tabStatus) -----------------------------------
+    void tabStatusShow();
+    void LoadPOStatus();
+    void cboStatus2PropertiesEditValueChanged();
+    void edtStartDate2PropertiesEditValueChanged();
+    void edtEndDate2PropertiesEditValueChanged();
+    void edtSearch2KeyPress(int key);
+    void edtSearch2PropertiesButtonClick(int buttonIndex);
+
     // --- quantities and totals ---------------------------------------------------------------
     void tblDetCalcFields(lirk::TRecordSet& DataSet);
     void tblDetBeforePost(lirk::TRecordSet& DataSet);
@@ -255,6 +276,43 @@ public:
     QComboBox* cboRowPerPage = nullptr;
     QLabel* lblRecordCount = nullptr;
 
+    // --- the receipt status page (tabStatus) ------------------------------------------------
+    /// On the list's filter row: the way to the status page.
+    QToolButton* btnTrackStatus = nullptr;
+    lirk::TLayoutGroup* lytFilterStatus = nullptr;
+    lirk::TLayoutItem* itmSearch2 = nullptr;
+    lirk::TButtonEdit* edtSearch2 = nullptr;
+    lirk::TLayoutItem* itmType2 = nullptr;
+    lirk::TLookupComboBox* cboType2 = nullptr;
+    lirk::TLayoutItem* itmCCPrjNo2 = nullptr;
+    /// Its tag holds the project's id, 0 for none.
+    lirk::TButtonEdit* edtCCPrjNo2 = nullptr;
+    lirk::TLayoutItem* itmStatus2 = nullptr;
+    lirk::TLookupComboBox* cboStatus2 = nullptr;
+    QCheckBox* chkDate2 = nullptr;
+    lirk::TLayoutItem* itmStartDate2 = nullptr;
+    /// Blank while it holds its lowest date.
+    QDateEdit* edtStartDate2 = nullptr;
+    lirk::TLayoutItem* itmEndDate2 = nullptr;
+    QDateEdit* edtEndDate2 = nullptr;
+    QFrame* grdPrStatus = nullptr;
+    lirk::TGridView* tvPrStatus = nullptr;
+    QFrame* cxGroupBoxStatusPages = nullptr;
+    QToolButton* cxButton2 = nullptr;
+    QToolButton* cxButton4 = nullptr;
+    QLabel* cxLabel3 = nullptr;
+    QComboBox* cboPage2 = nullptr;
+    QLabel* cxLabel2 = nullptr;
+    QToolButton* cxButton6 = nullptr;
+    QToolButton* cxButton5 = nullptr;
+    QLabel* cxLabel1 = nullptr;
+    QComboBox* cboRowPerPage2 = nullptr;
+    QLabel* cxLabel4 = nullptr;
+    lirk::TRecordSet* tblPoStatus = nullptr;
+    lirk::TRecordSetModel* dsPoStatus = nullptr;
+    /// The status page's own page navigator; its page changes reload the status list.
+    lirk::TPagination* FStatusPagination = nullptr;
+
     // --- record sets and their data sources ------------------------------------------------
     lirk::TRecordSet* tblList = nullptr;
     lirk::TRecordSet* tblStatus = nullptr;
@@ -346,6 +404,18 @@ private:
     void ConnectListHandlers();
     void ConnectDetailHandlers();
     void ConnectModeHandlers();
+    void BuildStatusTab();
+    void BuildStatusRecordSet();
+    void BuildStatusFilterBar();
+    void BuildStatusGrid();
+    void BuildStatusPageBar();
+    void ConnectStatusHandlers();
+    void ConnectReceivingHandlers();
+    /// Appends the picker row as a posted line unless its order line is already there;
+    /// true when a line was added.
+    bool AddPOLine(const lirk::TRecordSet& row);
+    /// The order can be changed only while the note holds no line.
+    void UpdatePoNoEnabled();
 
     /// The list's current note, or nothing when the list has no current row.
     std::optional<qint64> CurrentListGrnId() const;

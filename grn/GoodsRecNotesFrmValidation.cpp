@@ -60,8 +60,6 @@ void TGoodsRecNotesFrm::ConnectDetailHandlers()
 
     connect(edtReceived, &TButtonEdit::buttonClicked, this, &TGoodsRecNotesFrm::edtReceivedPropertiesButtonClick);
     connect(edtReceived, &TButtonEdit::keyPressed, this, &TGoodsRecNotesFrm::edtReceivedKeyPress);
-    connect(edtPoNo, &TButtonEdit::buttonClicked, this, &TGoodsRecNotesFrm::edtPoNoPropertiesButtonClick);
-    connect(edtPoNo, &TButtonEdit::keyPressed, this, &TGoodsRecNotesFrm::edtPoNoKeyPress);
 }
 
 bool TGoodsRecNotesFrm::PostPendingLine()
@@ -162,20 +160,4 @@ void TGoodsRecNotesFrm::edtReceivedKeyPress(int key)
 {
     if (EnterKey(key))
         EmpDlg();
-}
-
-void TGoodsRecNotesFrm::PODlg()
-{
-    // The purchase-order picker fills the order's fields of the header here.
-}
-
-void TGoodsRecNotesFrm::edtPoNoPropertiesButtonClick(int /*buttonIndex*/)
-{
-    PODlg();
-}
-
-void TGoodsRecNotesFrm::edtPoNoKeyPress(int key)
-{
-    if (EnterKey(key))
-        PODlg();
 }

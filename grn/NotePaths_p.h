@@ -14,5 +14,12 @@ inline const QString kNotePath = QStringLiteral("/vek/v1/trans/grn/{grn_id}");
 inline const QString kLocationsPath = QStringLiteral("/dru/v1/master/locations");
 inline const QString kProjectLookupPath = QStringLiteral("/zu/v1/lookup/project-cc");
 inline const QString kEmployeesPath = QStringLiteral("/pon/v1/master/employees");
+/// Approved purchase orders with something left to receive, and one order's lines.
+inline const QString kOrderBrowsePath = QStringLiteral("/vek/v1/trans/grn/po/browse");
+inline const QString kOrderItemsPath = QStringLiteral("/vek/v1/trans/grn/po/items");
+/// A project's default authorization chain.
+inline const QString kDefaultChainPath = QStringLiteral("/kel/v1/master/tr-auth/default");
+/// What each purchase-order line has received so far.
+inline const QString kReceiptStatusPath = QStringLiteral("/vek/v1/trans/grn/status/list");
 
 } // namespace grn

@@ -3,15 +3,63 @@
 #include "host/lang/Langresu.h"
 #include "host/ui/Messages.h"
 
+#include <QJsonArray>
+#include <QLocale>
+
 using namespace lirk;
+
+namespace {
+
+bool Refused(const TRestError& error, QLatin1String code)
+{
+    return error.Kind() == TRestErrorKind::Http && error.HttpStatus() == 409 && error.Code() == code;
+}
+
+QString Quantity(const QJsonValue& value)
+{
+    return QLocale().toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+}
+
+} // namespace
 
 bool TNoteErrorHandler::ChangedMeanwhile(const TRestError& error)
 {
-    return error.Kind() == TRestErrorKind::Http && error.HttpStatus() == 409 && error.Code() == QLatin1String("stale");
+    return Refused(error, QLatin1String("stale"));
+}
+
+bool TNoteErrorHandler::OverReceipt(const TRestError& error)
+{
+    return Refused(error, QLatin1String("over_receipt"));
+}
+
+QString TNoteErrorHandler::OverReceiptText(const TRestError& error)
+{
+    QString text = Langresu::Text(Langresu::_sMsgOverReceipt);
+    const QJsonArray lines = error.BackendError().value(QLatin1String("lines")).toArray();
+    for (const QJsonValue& value : lines) {
+        const QJsonObject line = value.toObject();
+        const QString code = line.value(QLatin1String("item_code")).toString();
+        const QString name = line.value(QLatin1String("item_name")).toString();
+        const QString item = code.isEmpty() ? name : QStringLiteral("%1 %2").arg(code, name);
+        text += QStringLiteral("\n\n")
+            + Langresu::Text(Langresu::_sMsgOverReceiptLine)
+                  .arg(item, Quantity(line.value(QLatin1String("qty_ordered"))),
+                      Quantity(line.value(QLatin1String("qty_received_before"))),
+                      Quantity(line.value(QLatin1String("qty_asked"))),
+                      Quantity(line.value(QLatin1String("qty_allowed"))));
+    }
+    // A backend that names no line still says which order and items in its own message.
+    if (lines.isEmpty() && !error.BackendMessage().isEmpty())
+        text += QStringLiteral("\n\n") + error.BackendMessage();
+    return text;
 }
 
 void TNoteErrorHandler::ShowRequestError(const TRestError& error)
 {
+    if (OverReceipt(error)) {
+        MsgErr(OverReceiptText(error));
+        return;
+    }
     if (!ChangedMeanwhile(error)) {
         TErrorHandler::ShowRequestError(error);
         return;

@@ -1,15 +1,20 @@
 #pragma once
-// TNoteErrorHandler: the error handler of the goods receipt notes screen. A save that the
-// backend refuses because someone else changed the note after it was opened (409 with the
-// code "stale") is told in the screen's own plain words, with the backend's note of who
-// and when; every other failure is shown as the host does. Either way the failure is kept
-// as the last request error.
+// TNoteErrorHandler: the error handler of the goods receipt notes screen. Two refusals of
+// a save are told in the screen's own plain words: someone else changed the note after it
+// was opened (409 "stale", with the backend's note of who and when), and the note receives
+// more of an order line than the order allows (409 "over_receipt", naming each item with
+// its ordered, already received and asked quantities). Every other failure is shown as the
+// host does. Either way the failure is kept as the last request error, and the edit stays
+// open with nothing lost.
 
 #include "host/ui/TErrorHandler.h"
 
 class TNoteErrorHandler : public lirk::TErrorHandler {
 public:
     static bool ChangedMeanwhile(const lirk::TRestError& error);
+    static bool OverReceipt(const lirk::TRestError& error);
+    /// The plain words for an over-receipt refusal.
+    static QString OverReceiptText(const lirk::TRestError& error);
 
 protected:
     void ShowRequestError(const lirk::TRestError& error) override;

@@ -37,7 +37,11 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
         QStringLiteral("Worker threads, one database connection each (default 16)."), QStringLiteral("count"));
     const QCommandLineOption maxBody(QStringLiteral("max-body-kib"),
         QStringLiteral("Largest request body accepted, in KiB (default 1024)."), QStringLiteral("kib"));
-    parser.addOptions({ listen, db, seed, demoPassword, setPassword, passwordFile, admin, threads, maxBody });
+    const QCommandLineOption overReceipt(QStringLiteral("over-receipt-percent"),
+        QStringLiteral("How far past the ordered quantity an order line may be received, in percent (default 0)."),
+        QStringLiteral("percent"));
+    parser.addOptions(
+        { listen, db, seed, demoPassword, setPassword, passwordFile, admin, threads, maxBody, overReceipt });
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -95,6 +99,15 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     };
     if (!number(threads, 2, 256, options.threads) || !number(maxBody, 1, 1024 * 1024, options.maxBodyKiB))
         return std::nullopt;
+    if (parser.isSet(overReceipt)) {
+        bool ok = false;
+        const double percent = parser.value(overReceipt).toDouble(&ok);
+        if (!ok || !(percent >= 0 && percent <= 1000)) {
+            *error = QStringLiteral("--over-receipt-percent takes a number from 0 to 1000");
+            return std::nullopt;
+        }
+        options.overReceiptPercent = percent;
+    }
     return options;
 }
 

@@ -20,6 +20,8 @@ struct BackendOptions {
     bool makeAdmin = false;
     int threads = 16;
     int maxBodyKiB = 1024;
+    /// How far past the ordered quantity an order line may be received, in percent.
+    double overReceiptPercent = 0;
 
     /// Empty with `error` set when the command line is wrong; exits for --help/--version.
     static std::optional<BackendOptions> parse(const QStringList& arguments, QString* error);

@@ -36,9 +36,17 @@ ApiError ApiError::conflict(const QString& code, const QString& message)
     return ApiError(409, code, message);
 }
 
+ApiError& ApiError::with(const QString& member, const QJsonValue& value)
+{
+    m_more.insert(member, value);
+    return *this;
+}
+
 QJsonObject ApiError::toJson() const
 {
-    QJsonObject error { { QStringLiteral("code"), m_code }, { QStringLiteral("message"), m_message } };
+    QJsonObject error = m_more;
+    error.insert(QStringLiteral("code"), m_code);
+    error.insert(QStringLiteral("message"), m_message);
     error.insert(QStringLiteral("fields"), m_fields);
     return QJsonObject { { QStringLiteral("error"), error } };
 }

@@ -24,8 +24,11 @@ public:
     const QString& code() const { return m_code; }
     const QString& message() const { return m_message; }
     const QJsonObject& fields() const { return m_fields; }
+    /// A member of the error object beyond the three every error has, for a refusal whose
+    /// reasons a program reads (the lines of an over-receipt).
+    ApiError& with(const QString& member, const QJsonValue& value);
 
-    /// {"error":{"code","message","fields"}}
+    /// {"error":{"code","message","fields", and the members added with with()}}
     QJsonObject toJson() const;
 
     const char* what() const noexcept override { return "backend::ApiError"; }
@@ -35,6 +38,7 @@ private:
     QString m_code;
     QString m_message;
     QJsonObject m_fields;
+    QJsonObject m_more;
 };
 
 } // namespace backend

@@ -43,6 +43,10 @@ constexpr Column kItem[] = {
     { "uom_name", K::Text, "u.uom_name" },
     { "qty", K::Real, "r.qty_left" },
     { "qty_ordered", K::Real, "r.qty" },
+    // A default line receives what is left, all of it accepted until inspected.
+    { "qty_received", K::Real, "r.qty_left" },
+    { "qty_rejected", K::Real, "0" },
+    { "qty_accepted", K::Real, "r.qty_left" },
 };
 
 Reply browse(const ApiRequest& request)
@@ -83,9 +87,13 @@ Reply items(const ApiRequest& request)
 
     Database& database = Database::current();
     {
-        auto order = database.run(u"SELECT 1 FROM purchase_orders WHERE po_id = ?", { *poId });
+        auto order = database.run(u"SELECT po_no, data_status FROM purchase_orders WHERE po_id = ?", { *poId });
         if (!order.next())
             throw ApiError::notFound(QStringLiteral("There is no purchase order %1.").arg(*poId));
+        if (order.integer(1) != core::note::Approved)
+            throw ApiError::conflict(QStringLiteral("order_not_approved"),
+                QStringLiteral("The purchase order %1 is not approved, so its lines cannot be received.")
+                    .arg(order.text(0)));
     }
     PagedSelect select;
     select.columns = kItem;

@@ -15,8 +15,17 @@ NoteLineDraft readLine(const QJsonObject& object, const QString& path, FieldErro
     draft.path = path;
     draft.grnDetId = line.int64(QStringLiteral("grn_det_id")).value;
     draft.poDetId = line.int32(QStringLiteral("po_det_id"), Need::Required).valueOr(0);
-    draft.qtyReceived = line.number(QStringLiteral("qty_received")).valueOr(0);
-    draft.qtyRejected = line.number(QStringLiteral("qty_rejected")).valueOr(0);
+    const auto received = line.number(QStringLiteral("qty_received"));
+    const auto rejected = line.number(QStringLiteral("qty_rejected"));
+    draft.qtyReceived = received.valueOr(0);
+    draft.qtyRejected = rejected.valueOr(0);
+    if (received.value && draft.qtyReceived < 0)
+        errors.add(line.path(QStringLiteral("qty_received")), QStringLiteral("must not be negative"));
+    if (rejected.value && draft.qtyRejected < 0)
+        errors.add(line.path(QStringLiteral("qty_rejected")), QStringLiteral("must not be negative"));
+    else if (draft.qtyRejected > draft.qtyReceived && draft.qtyReceived >= 0)
+        errors.add(
+            line.path(QStringLiteral("qty_rejected")), QStringLiteral("must not be more than the received quantity"));
     draft.prodNo = line.text(QStringLiteral("prod_no"), 255).value;
     draft.expiryDate = line.date(QStringLiteral("expiry_date")).value;
     draft.itemStatus = line.text(QStringLiteral("item_status"), 10).value;
@@ -54,6 +63,10 @@ NoteDraft NoteDraft::read(const QJsonObject& body, Purpose purpose)
         draft.currId = header.int32(QStringLiteral("curr_id"));
         draft.exRate = header.number(QStringLiteral("ex_rate"));
         draft.vatPerc = header.number(QStringLiteral("vat_perc"));
+        if (draft.exRate.value && !(*draft.exRate.value > 0))
+            errors.add(header.path(QStringLiteral("ex_rate")), QStringLiteral("must be more than 0"));
+        if (draft.vatPerc.value && !(*draft.vatPerc.value >= 0 && *draft.vatPerc.value <= 100))
+            errors.add(header.path(QStringLiteral("vat_perc")), QStringLiteral("must be from 0 to 100"));
         draft.notes = header.text(QStringLiteral("notes"), 0);
         draft.inspectNotes = header.text(QStringLiteral("inspect_notes"), 0);
         draft.inspectDate = header.stamp(QStringLiteral("inspect_date"));

@@ -6,6 +6,7 @@
 #include "backend/notes/DocumentNumbers.h"
 #include "backend/notes/NoteRecord.h"
 #include "backend/notes/OrderFacts.h"
+#include "backend/notes/ReceiptLimit.h"
 #include "core/NoteStatus.h"
 #include "core/NoteTotals.h"
 
@@ -134,6 +135,11 @@ OrderFacts loadOrder(Database& database, qint32 poId)
         throw ApiError::notFound(
             QStringLiteral("The purchase order of the note does not exist; nothing was saved."), missing.fields());
     }
+    if (order->status != core::note::Approved)
+        throw ApiError::conflict(QStringLiteral("order_not_approved"),
+            QStringLiteral("The purchase order %1 is not approved, so nothing can be received on it; nothing was "
+                           "saved.")
+                .arg(order->poNo));
     return *order;
 }
 
@@ -178,6 +184,7 @@ qint32 NoteWriter::create(const Session& actor, const NoteDraft& draft)
     const double exRate = draft.exRate.value.value_or(order.exRate);
     const Resolved resolved = resolve(m_database, check, order, draft.lines, exRate, draft.vatPerc.valueOr(0));
     check.throwIfAny();
+    ReceiptLimit::check(m_database, order, draft.lines, std::nullopt);
 
     const QDate grnDate = draft.grnDate.value.value_or(QDate::currentDate());
     const QString grnNo = DocumentNumbers::next(m_database, QStringLiteral("GRN"), grnDate.year());
@@ -266,6 +273,7 @@ void NoteWriter::update(const Session& actor, qint32 grnId, const NoteDraft& dra
     const double rate = exRate.value_or(order.exRate);
     const Resolved resolved = resolve(m_database, check, order, lines, rate, vatPerc.value_or(0));
     check.throwIfAny();
+    ReceiptLimit::check(m_database, order, lines, grnId);
 
     const QDateTime version = record->nextVersion();
     const std::optional<QDate> grnDate = draft.grnDate.value ? draft.grnDate.value : std::optional(record->grnDate);

@@ -14,15 +14,19 @@ class Database;
 
 struct OrderLineFacts {
     qint64 itemId = 0;
+    QString itemCode;
     QString itemName;
     QString itemSpec;
     qint64 uomId = 0;
     core::Currency unitPrice;
+    double qtyOrdered = 0;
 };
 
 struct OrderFacts {
     qint32 poId = 0;
     QString poNo;
+    /// Notes are received only on an approved order.
+    int status = 0;
     std::optional<qint64> ccPrjId;
     std::optional<qint64> currId;
     double exRate = 1;

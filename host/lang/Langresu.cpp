@@ -68,6 +68,14 @@ constexpr std::array kTexts {
         "kembali nota ini dan masukkan perubahan tersebut di sana."),
     LIRK_TEXT(_sMsgDiscardChanges, "This note has changes that are not saved. Close it and lose them?",
         "Nota ini memiliki perubahan yang belum disimpan. Tutup dan buang perubahan tersebut?"),
+    LIRK_TEXT(_sMsgOverReceipt,
+        "This note receives more than the purchase order allows, so it was not saved. Your entries are still on "
+        "the screen: lower these quantities and save again.",
+        "Nota ini menerima lebih dari yang diizinkan pesanan pembelian, sehingga tidak disimpan. Isian Anda masih "
+        "ada di layar: kurangi jumlah berikut lalu simpan lagi."),
+    LIRK_TEXT(_sMsgOverReceiptLine,
+        "%1: ordered %2, already received %3 on other notes, %4 on this note; at most %5 can be received here.",
+        "%1: dipesan %2, sudah diterima %3 pada nota lain, %4 pada nota ini; paling banyak %5 dapat diterima di sini."),
     LIRK_TEXT(_sLabelDelete, "Delete", "Hapus"),
     LIRK_TEXT(_sLabelSave, "Save", "Simpan"),
     LIRK_TEXT(_sLabelCancel, "Cancel", "Batal"),

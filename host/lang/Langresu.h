@@ -56,6 +56,8 @@ enum TTextId {
     _sMsgReviewed,
     _sMsgChangedMeanwhile,
     _sMsgDiscardChanges,
+    _sMsgOverReceipt,
+    _sMsgOverReceiptLine, // %1 item, %2 ordered, %3 on other notes, %4 on this note, %5 still allowed
     // the host's own captions: CRUD actions, search, page bar, browse dialog
     _sLabelDelete,
     _sLabelSave,

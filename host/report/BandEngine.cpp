@@ -597,6 +597,9 @@ bool BandEngine::nextSheet(Sheet& out)
     if (d->finished || d->cancelled || !prepare())
         return false;
     d->openSheet();
+    // a band moved on from the last sheet is laid out again for this one ([Page])
+    if (d->pending)
+        d->pending = d->prepareBand(d->pending->print);
     for (;;) {
         if (!d->pending) {
             auto print = d->advance();

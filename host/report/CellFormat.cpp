@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <cmath>
 
 namespace lirk::report {
 
@@ -40,8 +41,9 @@ QString FormatNumberValue(double value, const NumberFormat& number, const QLocal
         return QString::number(value, 'g', 15);
     QLocale shown = locale;
     shown.setNumberOptions(number.grouped ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
-    if (value == 0.0)
-        value = 0.0; // never "-0.00"
+    // a value that rounds to zero prints as zero, never "-0.00"
+    if (std::abs(value) < 0.5 * std::pow(10.0, -number.decimals))
+        value = 0.0;
     return shown.toString(value, 'f', number.decimals);
 }
 

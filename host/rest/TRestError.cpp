@@ -118,6 +118,7 @@ void TRestError::ReadBackendError(const QByteArray& body)
     const QJsonObject error = QJsonDocument::fromJson(body).object().value(QLatin1String("error")).toObject();
     if (error.isEmpty())
         return;
+    m_backendError = error;
     m_code = valueText(error.value(QLatin1String("code")));
     m_backendMessage = valueText(error.value(QLatin1String("message"))).trimmed();
     readFields(body, m_fields);

@@ -7,6 +7,7 @@
 #include "host/rest/TRestRequest.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -43,6 +44,8 @@ public:
     QString BackendMessage() const { return m_backendMessage; }
     /// The backend's per-field messages, in the order it sent them.
     const QList<QPair<QString, QString>>& Fields() const { return m_fields; }
+    /// The backend's whole error object, for members beyond code, message and fields.
+    const QJsonObject& BackendError() const { return m_backendError; }
     /// Technical detail for the log: never shown as the whole message.
     QString Detail() const { return m_detail; }
 
@@ -67,6 +70,7 @@ private:
     QString m_code;
     QString m_backendMessage;
     QList<QPair<QString, QString>> m_fields;
+    QJsonObject m_backendError;
     QString m_detail;
     QString m_server;
     int m_timeoutMs = 0;

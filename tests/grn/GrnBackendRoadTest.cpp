@@ -1,8 +1,9 @@
 // The whole road of one note against a real grn-backend on 127.0.0.1: a new note on an
-// approved purchase order (its order fields set as the order picker sets them), saved,
-// reopened read-only, edited and saved, refused when someone else changed it meanwhile,
-// and deleted. The screen goes through the real Qt transport; only the message boxes and
-// the employee picker's choice are answered by the test.
+// approved purchase order picked in the order picker (its chain and lines arriving),
+// a quantity changed, saved; a second note on the order offered only the rest and refused
+// when it asks more; the first reopened read-only, edited and saved, refused when someone
+// else changed it meanwhile, and deleted. The screen goes through the real Qt transport;
+// only the message boxes and the pickers' choices are answered by the test.
 #include "grn/GoodsRecNotesFrmU.h"
 #include "grn/TEditGridView.h"
 #include "host/data/TGridColumn.h"
@@ -17,6 +18,7 @@
 #include "tests/support/PrintTo.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -29,6 +31,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -201,6 +204,33 @@ protected:
         ASSERT_EQ(m_screen->DataMode(), dmDetail);
     }
 
+    /// With LIRK_SHOT_DIR set, a picture of the screen as it stands, for people to look at.
+    void SaveShot(const char* name) const
+    {
+        const QString folder = qEnvironmentVariable("LIRK_SHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        const QString file = QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png"));
+        EXPECT_TRUE(m_screen->grab().save(file)) << file.toStdString();
+    }
+
+    /// Picks the order in the order picker, as the clerk does with the ellipsis of PO No.
+    void PickOrder(const QString& orderNo)
+    {
+        m_boxes->AnswerBrowse([orderNo](TBrowseDlg& dialog) {
+            TRecordSet& rows = dialog.GetDataset();
+            if (!rows.Locate(u"po_no", orderNo)) {
+                ADD_FAILURE() << "the picker does not list " << orderNo.toStdString();
+                dialog.Cancel();
+                return 0;
+            }
+            return dialog.ChooseRow(rows.RecNo()) ? dialog.result() : 0;
+        });
+        QTest::mouseClick(Find<TButtonEdit>("edtPoNo")->Button(0), Qt::LeftButton);
+        ASSERT_EQ(Set("tblData").AsString(u"po_no"), orderNo);
+    }
+
     Backend m_backend;
     QNetworkAccessManager m_network;
     QString m_token;
@@ -215,7 +245,18 @@ TEST_F(GrnBackendRoad, ANoteIsAddedSavedReopenedEditedProtectedAgainstAnOlderCop
     ASSERT_EQ(orders.status, 200);
     const QJsonArray orderRows = orders.body.value(QStringLiteral("data")).toArray();
     ASSERT_FALSE(orderRows.isEmpty()) << "the demo data has an approved order left to receive";
-    const QJsonObject order = orderRows.at(0).toObject();
+    // The first order whose project has an authorization chain.
+    QJsonObject order;
+    for (const QJsonValue& row : orderRows) {
+        const Answer chain = Call("GET",
+            QStringLiteral("/kel/v1/master/tr-auth/default?tr_code=GRN&cc_prj_id=%1")
+                .arg(row.toObject().value(QStringLiteral("cc_prj_id")).toInt()));
+        if (!chain.body.value(QStringLiteral("data")).toArray().isEmpty()) {
+            order = row.toObject();
+            break;
+        }
+    }
+    ASSERT_FALSE(order.isEmpty()) << "the demo data has an order of a project with a chain";
     const int poId = order.value(QStringLiteral("po_id")).toInt();
     const Answer items = Call("GET", QStringLiteral("/vek/v1/trans/grn/po/items?po_id=%1").arg(poId));
     ASSERT_EQ(items.status, 200);
@@ -227,33 +268,29 @@ TEST_F(GrnBackendRoad, ANoteIsAddedSavedReopenedEditedProtectedAgainstAnOlderCop
     m_screen->show();
     ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
 
-    // Add: the order's fields and lines, a delivery note typed, the receiver picked.
+    // Add: the order picked in its picker brings its fields, its chain and every line still
+    // to receive; the clerk lowers the first line's quantity by one.
     Click("btnAdd");
     TRecordSet& header = Set("tblData");
     TRecordSet& lines = Set("tblDet");
     const QString orderNo = order.value(QStringLiteral("po_no")).toString();
-    header.SetValue(u"po_no", orderNo);
-    header.SetValue(u"po_id", poId);
-    header.SetValue(u"vendor_name", order.value(QStringLiteral("vendor_name")).toString());
-    header.SetValue(u"cc_prj_id", order.value(QStringLiteral("cc_prj_id")).toInt());
-    header.SetValue(u"cc_prj_no", order.value(QStringLiteral("cc_prj_no")).toString());
-    header.SetValue(u"delv_loc_id", order.value(QStringLiteral("delv_loc_id")).toInt());
-    header.SetValue(u"delv_date", QDate::fromString(order.value(QStringLiteral("delv_date")).toString(), Qt::ISODate));
-    header.SetValue(u"curr_id", order.value(QStringLiteral("curr_id")).toInt());
-    header.SetValue(u"ex_rate", order.value(QStringLiteral("ex_rate")).toDouble());
-    for (const QJsonValue& value : itemRows) {
-        const QJsonObject item = value.toObject();
-        ASSERT_TRUE(lines.Append());
-        for (const char* field : { "po_det_id", "item_id", "uom_id" })
-            lines.SetValue(QString::fromLatin1(field), item.value(QLatin1String(field)).toInt());
-        for (const char* field : { "item_code", "item_name", "item_spec", "uom_name" })
-            lines.SetValue(QString::fromLatin1(field), item.value(QLatin1String(field)).toString());
-        lines.SetValue(u"qty_received", item.value(QStringLiteral("qty")).toDouble());
-        lines.SetValue(u"qty_rejected", 0.0);
-        lines.SetValue(u"qty_accepted", item.value(QStringLiteral("qty")).toDouble());
-        lines.SetValue(u"unit_price", item.value(QStringLiteral("unit_price")).toDouble());
-        ASSERT_TRUE(lines.Post()) << lines.LastError().toStdString();
-    }
+    PickOrder(orderNo);
+    ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
+    EXPECT_EQ(header.AsLargeInt(u"po_id"), poId);
+    EXPECT_EQ(header.AsString(u"vendor_name"), order.value(QStringLiteral("vendor_name")).toString());
+    EXPECT_GT(Set("tblAuth").RecordCount(), 0) << "the project's default chain arrived";
+    ASSERT_EQ(lines.RecordCount(), itemRows.size());
+    SaveShot("new-note-lines");
+    auto* subPages = Find<QTabWidget>("pcDetail");
+    subPages->setCurrentWidget(Find<QWidget>("tabAuthorization"));
+    SaveShot("new-note-authorization");
+    subPages->setCurrentWidget(Find<QWidget>("tabItemDetail"));
+    const double firstLeft = itemRows.at(0).toObject().value(QStringLiteral("qty")).toDouble();
+    ASSERT_GT(firstLeft, 1);
+    ASSERT_TRUE(lines.SetRecNo(0));
+    ASSERT_TRUE(lines.Edit());
+    ASSERT_TRUE(lines.SetValue(u"qty_received", firstLeft - 1));
+    ASSERT_TRUE(lines.Post()) << lines.LastError().toStdString();
     const QString deliveryNote = QStringLiteral("RD-%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
     QTest::keyClicks(Find<QLineEdit>("edtDelvNo"), deliveryNote);
     m_boxes->AnswerBrowse([](TBrowseDlg& dialog) { return dialog.ChooseRow(0) ? dialog.result() : 0; });
@@ -267,6 +304,35 @@ TEST_F(GrnBackendRoad, ANoteIsAddedSavedReopenedEditedProtectedAgainstAnOlderCop
     ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
     EXPECT_EQ(LastBoxText(), MsgInfoText(miDataSaved));
     EXPECT_EQ(m_screen->DataMode(), dmBrowse);
+
+    // A second note on the order is offered only the rest, and asking more is refused.
+    Click("btnAdd");
+    PickOrder(orderNo);
+    ASSERT_EQ(lines.RecordCount(), 1) << "the other lines were received whole";
+    EXPECT_DOUBLE_EQ(lines.AsFloat(u"qty_received"), 1);
+    ASSERT_TRUE(lines.Edit());
+    ASSERT_TRUE(lines.SetValue(u"qty_received", 2.0));
+    ASSERT_TRUE(lines.Post());
+    m_boxes->AnswerBrowse([](TBrowseDlg& dialog) { return dialog.ChooseRow(0) ? dialog.result() : 0; });
+    QTest::mouseClick(Find<TButtonEdit>("edtReceived")->Button(0), Qt::LeftButton);
+    Click("btnSave");
+    ASSERT_EQ(Boxes(TMsgKind::Error), 1);
+    EXPECT_TRUE(LastBoxText().startsWith(Text(_sMsgOverReceipt))) << LastBoxText().toStdString();
+    EXPECT_TRUE(LastBoxText().contains(itemRows.at(0).toObject().value(QStringLiteral("item_name")).toString()))
+        << LastBoxText().toStdString();
+    EXPECT_EQ(m_screen->DataMode(), dmAdd) << "the edit stays open";
+    EXPECT_DOUBLE_EQ(lines.AsFloat(u"qty_received"), 2) << "nothing the clerk entered is lost";
+    Click("btnCancel");
+    m_boxes->Clear();
+
+    // The receipt status page, reached from the list and left with Back.
+    Click("btnTrackStatus");
+    ASSERT_EQ(m_screen->DataMode(), dmCustom1);
+    ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
+    EXPECT_GT(Set("tblPoStatus").RecordCount(), 0) << "the demo data has a note in inspection";
+    SaveShot("status-page");
+    Click("btnBack");
+    ASSERT_EQ(m_screen->DataMode(), dmBrowse);
 
     // Reopened read-only: the stored note, its totals as the backend worked them out.
     OpenFromList(orderNo, deliveryNote);

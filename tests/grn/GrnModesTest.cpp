@@ -255,7 +255,8 @@ TEST_F(GrnModes, BackAndTheStatusPageReturnToTheReloadedList)
     EXPECT_EQ(HeaderCaption(), Text(_sHeaderGRN));
     EXPECT_EQ(net->PendingAnswers(), 0);
 
-    Find<QAction>("actTrackStatus")->trigger();
+    net->Expect("GET", "/vek/v1/trans/grn/status/list", TScriptedAnswer::Json(200, ListBody("[]")));
+    Click("btnTrackStatus");
     EXPECT_EQ(screen->DataMode(), dmCustom1);
     EXPECT_EQ(Find<QTabWidget>("pcForm")->currentWidget(), Find<QWidget>("tabStatus"));
     EXPECT_EQ(ShownButtons(), (QStringList { "btnBack" }));

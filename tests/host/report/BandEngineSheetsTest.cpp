@@ -246,3 +246,19 @@ TEST_F(BandEngineSheets, TheProgressHookCancels)
     Sheet more;
     EXPECT_FALSE(engine.nextSheet(more));
 }
+
+TEST_F(BandEngineSheets, ARowMovedToTheNextSheetPrintsThatSheetsNumber)
+{
+    QString xml = QString::fromUtf8(kList);
+    xml.replace(QStringLiteral("[fdsDet.\"item_name\"]"), QStringLiteral("[fdsDet.\"item_name\"] on [Page]"));
+    const auto report = LoadOrFail(xml);
+    DataSets data;
+    data.add("fdsDet", JsonRows(Lines(60)));
+    const auto list = LayoutOrFail(report, data, englishOptions());
+    ASSERT_GE(list.sheets.size(), 2u);
+    for (const DisplayItem* item : TextsOf(list, BandKind::MasterData)) {
+        if (item->text.contains(u" on ")) {
+            EXPECT_TRUE(item->text.endsWith(QStringLiteral(" on %1").arg(item->sheet))) << item->text.toStdString();
+        }
+    }
+}

@@ -99,6 +99,13 @@ TEST_F(LirkReportCommand, RendersANoteToAPdfWhoseTextReadsBack)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("1\\s+Hex bolt M8\\s+1,000.00"))));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("2\\s+Washer\\s+250.50"))));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("SUB-TOTAL\\s+1,250.50"))));
+
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), { path("note.pdf") });
+    ASSERT_TRUE(fonts.waitForFinished(30000));
+    const QString embedded = QString::fromUtf8(fonts.readAllStandardOutput());
+    EXPECT_TRUE(embedded.contains("LiberationSans-Bold"))
+        << "Arial is drawn with Liberation Sans: " << embedded.toStdString();
 }
 
 TEST_F(LirkReportCommand, ALongNoteIsCutOntoSheetsOfItsPaper)

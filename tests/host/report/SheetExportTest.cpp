@@ -1,6 +1,7 @@
 // What the writers make of a display list: CSV and spreadsheet rows, PNG pictures.
 #include "host/report/CsvSheetWriter.h"
 #include "host/report/PngSheetWriter.h"
+#include "host/report/PrinterSheetWriter.h"
 #include "host/report/SheetSink.h"
 #include "host/report/XlsxSheetWriter.h"
 #include "tests/host/report/ReportFixture.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -144,6 +146,29 @@ TEST_F(SheetExport, PngDrawsEverySheetToItsOwnFile)
         dark += qGray(first.pixel(x, y)) < 128 ? 1 : 0;
     EXPECT_GT(dark, 10);
     EXPECT_EQ(qGray(first.pixel(5, 5)), 255) << "the paper stays white";
+}
+
+// A printer gets the sheets in their own orientation, each sheet one page.
+TEST_F(SheetExport, APrinterPrintsEverySheetOnAPageOfItsPaper)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path("printed.pdf"));
+    PrinterSheetWriter writer(printer);
+    write(writer, 80);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { path("printed.pdf") });
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString facts = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(facts.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << facts.toStdString();
+    EXPECT_TRUE(facts.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595"))))
+        << facts.toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path("printed.pdf"), QStringLiteral("-") });
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("80\\s+Item 80\\s+80,020.00"))))
+        << printed.toStdString();
 }
 
 TEST_F(SheetExport, AnUnwritablePathIsAnError)

@@ -1,0 +1,244 @@
+// Receiving against a purchase order: the order picker with the header fields it copies,
+// the order's default lines and authorization chain, the item picker that adds single or
+// all of the order's lines, and deleting a line.
+#include "core/NoteStatus.h"
+#include "grn/GoodsRecNotesFrmU.h"
+#include "grn/NotePaths_p.h"
+#include "grn/TEditGridView.h"
+#include "host/data/TRecordSet.h"
+#include "host/lang/Langresu.h"
+#include "host/rest/Datautilsu.h"
+#include "host/ui/Messages.h"
+#include "host/ui/TBrowseDlg.h"
+#include "host/ui/TButtonEdit.h"
+#include "host/ui/TErrorHandler.h"
+
+#include <QAction>
+#include <QScopeGuard>
+#include <memory>
+
+using namespace lirk;
+using namespace lirk::Langresu;
+
+namespace {
+
+using grn::kDefaultChainPath;
+using grn::kOrderBrowsePath;
+using grn::kOrderItemsPath;
+
+constexpr int kItemPickerWidth = 1024;
+constexpr int kItemPickerPageRows = 100;
+
+std::unique_ptr<THttpParams> OrderParam(const QVariant& poId)
+{
+    auto params = std::make_unique<THttpParams>();
+    params->AddParam(QStringLiteral("po_id"), poId, pdtInteger, ptQuery);
+    return params;
+}
+
+/// A picker row's text taken as a whole number; empty or not a number gives null.
+QVariant IntegerFromText(const QString& text)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? QVariant(value) : QVariant();
+}
+
+} // namespace
+
+void TGoodsRecNotesFrm::ConnectReceivingHandlers()
+{
+    connect(actAddNewItem, &QAction::triggered, this, &TGoodsRecNotesFrm::actAddNewItemExecute);
+    connect(actDeleteItem, &QAction::triggered, this, &TGoodsRecNotesFrm::actDeleteItemExecute);
+    connect(edtPoNo, &TButtonEdit::buttonClicked, this, &TGoodsRecNotesFrm::edtPoNoPropertiesButtonClick);
+    connect(edtPoNo, &TButtonEdit::keyPressed, this, &TGoodsRecNotesFrm::edtPoNoKeyPress);
+}
+
+void TGoodsRecNotesFrm::edtPoNoPropertiesButtonClick(int /*buttonIndex*/)
+{
+    PODlg();
+}
+
+void TGoodsRecNotesFrm::edtPoNoKeyPress(int key)
+{
+    // The key itself is left to the editor.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        PODlg();
+}
+
+void TGoodsRecNotesFrm::PODlg()
+{
+    if (DataMode() != dmAdd && DataMode() != dmEdit)
+        return;
+    auto dialog = std::make_unique<TBrowseDlg>(bdtBrowse, kOrderBrowsePath, true, nullptr, this);
+    dialog->ColumnAutoWidth = true;
+    dialog->UsePagination = true;
+    TBrowseColumns& columns = dialog->Columns();
+    columns.AddColumn(QStringLiteral("po_id"), TFieldType::Integer, 0, false, QString(), 100, Qt::AlignLeft);
+    columns.AddColumn(QStringLiteral("cc_prj_id"), TFieldType::Integer, 0, false, QString(), 100, Qt::AlignLeft);
+    columns.AddColumn(QStringLiteral("cc_prj_no"), TFieldType::String, 100, false, QString(), 0, Qt::AlignLeft);
+    columns.AddColumn(QStringLiteral("delv_loc_id"), TFieldType::Integer, 0, false, QString(), 100, Qt::AlignLeft);
+    columns.AddColumn(QStringLiteral("delv_date"), TFieldType::Date, 0, false, QString(), 100, Qt::AlignLeft);
+    columns.AddColumn(QStringLiteral("curr_id"), TFieldType::Integer, 0, false, QString(), 100, Qt::AlignLeft);
+    columns.AddColumn(QStringLiteral("ex_rate"), TFieldType::Float, 0, false, QString(), 100, Qt::AlignLeft);
+    columns.AddColumn(QStringLiteral("po_date"), TFieldType::Date, 0, true, Text(_sLabelPODate), 80, Qt::AlignHCenter);
+    columns.AddColumn(QStringLiteral("po_no"), TFieldType::String, 100, true, Text(_sLabelPONo), 100, Qt::AlignHCenter);
+    columns.AddColumn(
+        QStringLiteral("vendor_name"), TFieldType::String, 150, true, Text(_sLabelVendorName), 150, Qt::AlignLeft);
+    if (dialog->ShowModal() != 1)
+        return;
+    const TRecordSet& chosen = dialog->GetDataset();
+    if (!tblData->Edit())
+        return;
+    tblData->SetValue(u"po_no", chosen.Value(u"po_no"));
+    tblData->SetValue(u"po_id", chosen.Value(u"po_id"));
+    tblData->SetValue(u"vendor_name", chosen.Value(u"vendor_name"));
+    tblData->SetValue(u"cc_prj_id", IntegerFromText(chosen.AsString(u"cc_prj_id")));
+    tblData->SetValue(u"cc_prj_no", chosen.Value(u"cc_prj_no"));
+    tblData->SetValue(u"delv_loc_id", chosen.Value(u"delv_loc_id"));
+    tblData->SetValue(u"delv_date", chosen.Value(u"delv_date"));
+    tblData->SetValue(u"curr_id", chosen.Value(u"curr_id"));
+    tblData->SetValue(u"ex_rate", chosen.Value(u"ex_rate"));
+    LoadDefAuth();
+    LoadDefItem();
+}
+
+void TGoodsRecNotesFrm::LoadDefAuth()
+{
+    auto params = std::make_unique<THttpParams>();
+    params->AddParam(QStringLiteral("tr_code"), QStringLiteral("GRN"), pdtString, ptQuery);
+    params->AddParam(QStringLiteral("cc_prj_id"), tblData->Value(u"cc_prj_id"), pdtInteger, ptQuery);
+    RestGet(kDefaultChainPath, tblAuth, std::move(params), nullptr, nullptr, nullptr, nullptr, true, true);
+}
+
+void TGoodsRecNotesFrm::LoadDefItem()
+{
+    tvDet->PostEditor();
+    const TDataSetState state = tblDet->State();
+    if (state == TDataSetState::Edit || state == TDataSetState::Insert)
+        tblDet->Cancel();
+    tblDet->Close();
+    tblDet->Open();
+    RestGet(
+        kOrderItemsPath, tblDet, OrderParam(tblData->Value(u"po_id")), nullptr, ErrorHandler(),
+        [this](const TRestResponse&) { CalculateData(); }, nullptr, true, true);
+}
+
+void TGoodsRecNotesFrm::actAddNewItemExecute()
+{
+    AddPOlItemDlg();
+}
+
+void TGoodsRecNotesFrm::AddPOlItemDlg()
+{
+    if (DataMode() != dmAdd && DataMode() != dmEdit)
+        return;
+    if (tblData->AsInteger(u"data_status") != core::note::Open)
+        return;
+    if (edtPoNo->text().isEmpty()) {
+        MsgErr(Text(_sLabelPONo) + QLatin1Char(' ') + Text(_sErrEmpty));
+        return;
+    }
+    // A line being typed is finished first, so the picker compares against every line.
+    if (!PostPendingLine())
+        return;
+    auto dialog
+        = std::make_unique<TBrowseDlg>(bdtBrowse, kOrderItemsPath, true, OrderParam(tblData->Value(u"po_id")), this);
+    dialog->BrowseDlgType = bdtBrowseAdd;
+    dialog->OnAddItem = [this](TRecordSet& rows) { OnAddPOItem(rows); };
+    dialog->OnAddAllItem = [this](TRecordSet& rows) { OnAddAllPOItem(rows); };
+    dialog->ShowAddAllItem = true;
+    dialog->Title = Text(_sLabelBrowse) + QLatin1Char(' ') + Text(_sLabelItems);
+    dialog->Width = kItemPickerWidth;
+    dialog->ColumnAutoWidth = true;
+    dialog->UsePagination = true;
+    dialog->SetDefaultPageRows(kItemPickerPageRows);
+    TBrowseColumns& columns = dialog->Columns();
+    columns.AddColumn(QStringLiteral("po_id"), TFieldType::Integer, 0, false, QString(), 100, Qt::AlignLeft);
+    columns.AddColumn(QStringLiteral("po_det_id"), TFieldType::Integer, 0, false, QString(), 100, Qt::AlignLeft);
+    columns.AddColumn(QStringLiteral("item_id"), TFieldType::Integer, 0, false, QString(), 100, Qt::AlignLeft);
+    columns.AddColumn(QStringLiteral("uom_id"), TFieldType::Integer, 0, false, QString(), 100, Qt::AlignLeft);
+    columns.AddColumn(QStringLiteral("unit_price"), TFieldType::Currency, 0, false, QString(), 100, Qt::AlignLeft);
+    columns.AddColumn(QStringLiteral("item_spec"), TFieldType::String, 0, false, QString(), 100, Qt::AlignLeft);
+    columns.AddColumn(
+        QStringLiteral("item_code"), TFieldType::String, 70, true, Text(_sLabelItemCode), 70, Qt::AlignLeft);
+    columns.AddColumn(
+        QStringLiteral("item_name"), TFieldType::String, 250, true, Text(_sLabelItemName), 250, Qt::AlignLeft);
+    columns.AddColumn(QStringLiteral("uom_name"), TFieldType::String, 50, true, Text(_sLabelUoM), 60, Qt::AlignHCenter);
+    // Quantities may be fractional (4 decimals); a whole-number column would cut them.
+    columns.AddColumn(QStringLiteral("qty"), TFieldType::Float, 0, true, Text(_sLabelQty), 70, Qt::AlignRight);
+    dialog->ShowModal();
+}
+
+bool TGoodsRecNotesFrm::AddPOLine(const TRecordSet& row)
+{
+    const QVariant poDetId = row.Value(u"po_det_id");
+    if (tblDet->Locate(u"po_det_id", poDetId))
+        return false;
+    if (!tblDet->Append())
+        return false;
+    tblDet->SetValue(u"po_det_id", poDetId);
+    tblDet->SetValue(u"item_id", row.Value(u"item_id"));
+    tblDet->SetValue(u"item_code", row.Value(u"item_code"));
+    tblDet->SetValue(u"item_name", row.Value(u"item_name"));
+    tblDet->SetValue(u"item_spec", row.Value(u"item_spec"));
+    tblDet->SetValue(u"qty_received", row.Value(u"qty"));
+    tblDet->SetValue(u"qty_rejected", 0);
+    tblDet->SetValue(u"qty_accepted", row.Value(u"qty"));
+    tblDet->SetValue(u"uom_id", row.Value(u"uom_id"));
+    tblDet->SetValue(u"uom_name", row.Value(u"uom_name"));
+    tblDet->SetCurrency(u"unit_price", row.AsCurrency(u"unit_price"));
+    if (tblDet->Post())
+        return true;
+    MsgErr(tblDet->LastError());
+    tblDet->Cancel();
+    return false;
+}
+
+void TGoodsRecNotesFrm::UpdatePoNoEnabled()
+{
+    edtPoNo->setEnabled(tblDet->IsEmpty());
+}
+
+void TGoodsRecNotesFrm::OnAddPOItem(TRecordSet& ADataset)
+{
+    AddPOLine(ADataset);
+    UpdatePoNoEnabled();
+}
+
+void TGoodsRecNotesFrm::OnAddAllPOItem(TRecordSet& ADataset)
+{
+    tblDet->DisableControls();
+    ADataset.DisableControls();
+    // Resumed however the walk ends, so neither grid is left frozen.
+    const auto resume = qScopeGuard([this, &ADataset] {
+        ADataset.EnableControls();
+        tblDet->EnableControls();
+    });
+    for (int row = 0; row < ADataset.RecordCount(); ++row) {
+        ADataset.SetRecNo(row);
+        AddPOLine(ADataset);
+    }
+    UpdatePoNoEnabled();
+}
+
+void TGoodsRecNotesFrm::actDeleteItemExecute()
+{
+    DeleteDetail();
+}
+
+void TGoodsRecNotesFrm::DeleteDetail()
+{
+    if (tblDet->IsEmpty() || (DataMode() != dmAdd && DataMode() != dmEdit))
+        return;
+    if (MsgConfirm(mcDeleteData) == mrNo)
+        return;
+    if (!tblDet->Delete()) {
+        MsgErr(tblDet->LastError());
+        return;
+    }
+    // The totals on screen follow the lines that are left, and an emptied note may
+    // choose its order again.
+    CalculateData();
+    UpdatePoNoEnabled();
+}

@@ -1,0 +1,350 @@
+// The purchase-order receipt status page (tabStatus): its record set, filter bar, grid and
+// page bar with a paging object of its own, the list request, the triggers that send it,
+// and the list's control that leads to the page.
+#include "core/NoteStatus.h"
+#include "grn/DesignHelpers.h"
+#include "grn/GoodsRecNotesFrmU.h"
+#include "grn/NotePaths_p.h"
+#include "host/data/TGridColumn.h"
+#include "host/data/TGridView.h"
+#include "host/data/TRecordSet.h"
+#include "host/data/TRecordSetModel.h"
+#include "host/lang/Langresu.h"
+#include "host/rest/Datautilsu.h"
+#include "host/ui/TButtonEdit.h"
+#include "host/ui/TClock.h"
+#include "host/ui/TImageList.h"
+#include "host/ui/TLayoutGroup.h"
+#include "host/ui/TLayoutItem.h"
+#include "host/ui/TLookupComboBox.h"
+#include "host/ui/TPagination.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+using namespace lirk;
+using namespace lirk::Langresu;
+using grn::design::Named;
+
+namespace {
+
+/// The status the page starts on.
+constexpr int kShownStatus = core::note::InInspection;
+
+/// A date editor of this page may stand empty: its lowest date shows as blank.
+QDateEdit* StatusDateBox(int width, const char* name)
+{
+    auto* box = Named(new QDateEdit, name);
+    box->setCalendarPopup(true);
+    box->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    box->setKeyboardTracking(false);
+    box->setSpecialValueText(QStringLiteral(" "));
+    box->setDate(box->minimumDate());
+    box->setMinimumWidth(width);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return box;
+}
+
+bool IsBlank(const QDateEdit* box)
+{
+    return box->date() == box->minimumDate();
+}
+
+QVariant ShownDate(const QDateEdit* box)
+{
+    // A blank date is sent as nothing, which the REST routine refuses with a clear message.
+    return IsBlank(box) ? QVariant(QString()) : QVariant(box->date());
+}
+
+QToolButton* PageButton(int imageIndex, QWidget* parent, const char* name)
+{
+    auto* button = Named(new QToolButton(parent), name);
+    lirk::SetImageIndex(button, imageIndex);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QComboBox* FixedList(const QStringList& items, const QString& shown, QWidget* parent, const char* name)
+{
+    auto* box = Named(new QComboBox(parent), name);
+    box->setEditable(false);
+    box->addItems(items);
+    box->setCurrentText(shown);
+    box->setFixedWidth(46);
+    return box;
+}
+
+} // namespace
+
+void TGoodsRecNotesFrm::BuildStatusRecordSet()
+{
+    tblPoStatus = new TRecordSet(this);
+    tblPoStatus->setObjectName(QStringLiteral("tblPoStatus"));
+    struct Field {
+        const char* name;
+        TFieldType type;
+        int size;
+    };
+    const Field fields[] = {
+        { "po_det_id", TFieldType::LargeInt, 0 },
+        { "po_id", TFieldType::LargeInt, 0 },
+        { "po_no", TFieldType::String, 30 },
+        { "po_date", TFieldType::Date, 0 },
+        { "po_rev", TFieldType::SmallInt, 0 },
+        { "cc_prj_no", TFieldType::String, 30 },
+        { "tr_name", TFieldType::String, 50 },
+        { "data_status_name", TFieldType::String, 100 },
+        { "item_code", TFieldType::String, 30 },
+        { "item_name", TFieldType::String, 255 },
+        { "uom_name", TFieldType::String, 50 },
+        { "qty", TFieldType::Float, 0 },
+        { "qty_gr", TFieldType::Float, 0 },
+        { "delv_date", TFieldType::Date, 0 },
+        { "po_type", TFieldType::String, 20 },
+        { "remarks", TFieldType::String, 100 },
+    };
+    for (const Field& field : fields)
+        tblPoStatus->AddField(QLatin1String(field.name), field.type, field.size);
+    // Only looked at: nothing on the page goes back to the backend.
+    tblPoStatus->SetReadOnly(true);
+}
+
+void TGoodsRecNotesFrm::BuildStatusTab()
+{
+    BuildStatusRecordSet();
+    auto* page = new QVBoxLayout(tabStatus);
+    page->setContentsMargins(4, 4, 4, 0);
+    page->setSpacing(4);
+    BuildStatusFilterBar();
+    BuildStatusGrid();
+    BuildStatusPageBar();
+    page->addWidget(lytFilterStatus);
+    page->addWidget(grdPrStatus, 1);
+    page->addWidget(cxGroupBoxStatusPages);
+
+    // The list carries the way to this page.
+    btnTrackStatus = Named(new QToolButton, "btnTrackStatus");
+    btnTrackStatus->setDefaultAction(actTrackStatus);
+    btnTrackStatus->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    lytFilterB->AddItem(btnTrackStatus);
+}
+
+void TGoodsRecNotesFrm::BuildStatusFilterBar()
+{
+    lytFilterStatus = new TLayoutGroup(QStringLiteral("lytFilterStatus"), Qt::Horizontal, tabStatus);
+
+    edtSearch2 = Named(new TButtonEdit, "edtSearch2");
+    edtSearch2->AddButton(TButtonEdit::bkGlyph, QStringLiteral("Search"));
+    edtSearch2->setFixedWidth(183);
+    edtSearch2->setToolTip(QStringLiteral("Search"));
+    itmSearch2 = new TLayoutItem(QStringLiteral("itmSearch2"), QStringLiteral("Search"), edtSearch2);
+
+    cboType2 = Named(new TLookupComboBox, "cboType2");
+    cboType2->SetListSource(dsTransB, QStringLiteral("tr_code"), QStringLiteral("tr_name"));
+    cboType2->setFixedWidth(96);
+    itmType2 = new TLayoutItem(QStringLiteral("itmType2"), QStringLiteral("Type"), cboType2);
+
+    edtCCPrjNo2 = Named(new TButtonEdit, "edtCCPrjNo2");
+    edtCCPrjNo2->AddButton(TButtonEdit::bkEllipsis);
+    edtCCPrjNo2->AddButton(TButtonEdit::bkText, QStringLiteral("C"));
+    edtCCPrjNo2->setFixedWidth(100);
+    edtCCPrjNo2->setEnabled(false);
+    itmCCPrjNo2 = new TLayoutItem(QStringLiteral("itmCCPrjNo2"), QStringLiteral("CC/Project No."), edtCCPrjNo2);
+
+    cboStatus2 = Named(new TLookupComboBox, "cboStatus2");
+    cboStatus2->SetListSource(dsStatus, QStringLiteral("status_id"), QStringLiteral("status_name"));
+    cboStatus2->setFixedWidth(92);
+    itmStatus2 = new TLayoutItem(QStringLiteral("itmStatus2"), QStringLiteral("Status"), cboStatus2);
+
+    chkDate2 = Named(new QCheckBox(QStringLiteral("From Date")), "chkDate2");
+    edtStartDate2 = StatusDateBox(86, "edtStartDate2");
+    itmStartDate2 = new TLayoutItem(QStringLiteral("itmStartDate2"), QString(), edtStartDate2);
+    itmStartDate2->SetCaptionVisible(false);
+    edtEndDate2 = StatusDateBox(82, "edtEndDate2");
+    itmEndDate2 = new TLayoutItem(QStringLiteral("itmEndDate2"), QStringLiteral("to"), edtEndDate2);
+
+    lytFilterStatus->AddItem(itmSearch2);
+    lytFilterStatus->AddItem(itmType2);
+    lytFilterStatus->AddItem(itmCCPrjNo2);
+    lytFilterStatus->AddItem(itmStatus2);
+    lytFilterStatus->AddItem(chkDate2);
+    lytFilterStatus->AddItem(itmStartDate2);
+    lytFilterStatus->AddItem(itmEndDate2);
+    lytFilterStatus->AddStretch();
+}
+
+void TGoodsRecNotesFrm::BuildStatusGrid()
+{
+    grdPrStatus = Named(new QFrame(tabStatus), "grdPrStatus");
+    auto* frame = new QVBoxLayout(grdPrStatus);
+    frame->setContentsMargins(0, 0, 0, 0);
+    tvPrStatus = Named(new TGridView(grdPrStatus), "tvPrStatus");
+    frame->addWidget(tvPrStatus);
+
+    struct Shown {
+        const char* field;
+        const char* caption;
+        int width; // -1: the grid's default
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        const char* format = "";
+    };
+    const Shown shown[] = {
+        { "po_no", "PO No.", 93 },
+        { "cc_prj_no", "CC/Project No.", 76 },
+        { "po_type", "Type", 105 },
+        { "data_status_name", "Status", 123 },
+        { "item_code", "Item Code", 81 },
+        { "item_name", "Item Name", 200 },
+        { "uom_name", "UoM", 60 },
+        { "qty", "Qty", -1, Qt::AlignRight | Qt::AlignVCenter },
+        { "qty_gr", "GR Qty", -1, Qt::AlignRight | Qt::AlignVCenter },
+        { "delv_date", "Delivery Date", 100, Qt::AlignLeft | Qt::AlignVCenter, "dd/mm/yyyy" },
+        { "remarks", "Remarks", 200 },
+    };
+    for (const Shown& s : shown)
+        tvPrStatus->AddColumn(QStringLiteral("tvPrStatus") + QLatin1String(s.field), QLatin1String(s.field),
+            QLatin1String(s.caption), s.width, s.alignment, QLatin1String(s.format));
+    tvPrStatus->SetRecordSet(tblPoStatus);
+    dsPoStatus = tvPrStatus->Model();
+    if (dsPoStatus)
+        dsPoStatus->setObjectName(QStringLiteral("dsPoStatus"));
+
+    tvPrStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvPrStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tvPrStatus->verticalHeader()->setVisible(true);
+    tvPrStatus->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // Rows grow to the height of their text.
+    tvPrStatus->setWordWrap(true);
+    tvPrStatus->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+void TGoodsRecNotesFrm::BuildStatusPageBar()
+{
+    cxGroupBoxStatusPages = Named(new QFrame(tabStatus), "cxGroupBoxStatusPages");
+    cxGroupBoxStatusPages->setFixedHeight(29);
+    auto* bar = new QHBoxLayout(cxGroupBoxStatusPages);
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(4);
+
+    QWidget* parent = cxGroupBoxStatusPages;
+    cxButton2 = PageButton(4, parent, "cxButton2");
+    cxButton4 = PageButton(7, parent, "cxButton4");
+    cxLabel3 = Named(new QLabel(QStringLiteral("Page"), parent), "cxLabel3");
+    cboPage2 = FixedList({ QStringLiteral("1") }, QStringLiteral("1"), parent, "cboPage2");
+    cxLabel2 = Named(new QLabel(QStringLiteral("of 100"), parent), "cxLabel2");
+    cxButton6 = PageButton(6, parent, "cxButton6");
+    cxButton5 = PageButton(5, parent, "cxButton5");
+    cxLabel1 = Named(new QLabel(QStringLiteral("Rows:"), parent), "cxLabel1");
+    cboRowPerPage2 = FixedList({ QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("50"),
+                                   QStringLiteral("100"), QStringLiteral("500") },
+        QStringLiteral("20"), parent, "cboRowPerPage2");
+    cxLabel4 = Named(new QLabel(QStringLiteral("Total : 25 records"), parent), "cxLabel4");
+    QFont bold = cxLabel4->font();
+    bold.setBold(true);
+    cxLabel4->setFont(bold);
+    for (QWidget* part : std::initializer_list<QWidget*> { cxButton2, cxButton4, cxLabel3, cboPage2, cxLabel2,
+             cxButton6, cxButton5, cxLabel1, cboRowPerPage2, cxLabel4 })
+        bar->addWidget(part);
+    bar->addStretch(1);
+
+    // Its own paging object: handing over the list's would page the notes from here.
+    FStatusPagination = new TPagination(
+        cboRowPerPage2, cboPage2, cxButton2, cxButton4, cxButton6, cxButton5, cxLabel2, cxLabel4, this);
+    FStatusPagination->setObjectName(QStringLiteral("FStatusPagination"));
+    FStatusPagination->OnPageDataChange = [this] { LoadPOStatus(); };
+}
+
+void TGoodsRecNotesFrm::ConnectStatusHandlers()
+{
+    connect(pcForm, &QTabWidget::currentChanged, this, [this] {
+        if (pcForm->currentWidget() == tabStatus)
+            tabStatusShow();
+    });
+    connect(
+        cboStatus2, &TLookupComboBox::editValueChanged, this, &TGoodsRecNotesFrm::cboStatus2PropertiesEditValueChanged);
+    connect(edtStartDate2, &QDateEdit::dateChanged, this, &TGoodsRecNotesFrm::edtStartDate2PropertiesEditValueChanged);
+    connect(edtEndDate2, &QDateEdit::dateChanged, this, &TGoodsRecNotesFrm::edtEndDate2PropertiesEditValueChanged);
+    connect(edtSearch2, &TButtonEdit::keyPressed, this, &TGoodsRecNotesFrm::edtSearch2KeyPress);
+    connect(edtSearch2, &TButtonEdit::buttonClicked, this, &TGoodsRecNotesFrm::edtSearch2PropertiesButtonClick);
+    // The detail view of the list's current note, as a double click on the list opens it.
+    connect(tvPrStatus, &QAbstractItemView::doubleClicked, this, &TGoodsRecNotesFrm::tvDataCellDblClick);
+}
+
+void TGoodsRecNotesFrm::tabStatusShow()
+{
+    lblHeader->setText(Text(_sLabelPOStatus));
+    // The presets are made as one change: one load when any of them changed the filter,
+    // none when the page shows what it showed, and never one with a date still blank.
+    const QVariant statusBefore = cboStatus2->EditValue();
+    const QDate startBefore = edtStartDate2->date();
+    const QDate endBefore = edtEndDate2->date();
+    const bool wasLoading = IsLoading;
+    IsLoading = true;
+    cboType2->SetEditValue(QStringLiteral("All"));
+    cboStatus2->SetEditValue(kShownStatus);
+    const QDate today = TClock::Today();
+    if (IsBlank(edtStartDate2))
+        edtStartDate2->setDate(today);
+    if (IsBlank(edtEndDate2))
+        edtEndDate2->setDate(today);
+    IsLoading = wasLoading;
+    const bool changed = cboStatus2->EditValue() != statusBefore || edtStartDate2->date() != startBefore
+        || edtEndDate2->date() != endBefore;
+    if (changed && !IsLoading)
+        LoadPOStatus();
+}
+
+void TGoodsRecNotesFrm::LoadPOStatus()
+{
+    auto params = std::make_unique<THttpParams>();
+    params->AddParam(QStringLiteral("q"), edtSearch2->text().trimmed(), pdtString, ptQuery);
+    params->AddParam(QStringLiteral("cc_prj_id"), edtCCPrjNo2->Tag(), pdtInteger, ptQuery);
+    params->AddParam(QStringLiteral("is_date"), chkDate2->isChecked() ? 1 : 0, pdtInteger, ptQuery);
+    params->AddParam(QStringLiteral("start_date"), ShownDate(edtStartDate2), pdtDate, ptQuery);
+    params->AddParam(QStringLiteral("end_date"), ShownDate(edtEndDate2), pdtDate, ptQuery);
+    params->AddParam(QStringLiteral("status"), cboStatus2->EditValue(), pdtInteger, ptQuery);
+    params->AddParam(QStringLiteral("page"), cboPage2->currentText(), pdtString, ptQuery);
+    params->AddParam(QStringLiteral("page_rows"), cboRowPerPage2->currentText(), pdtString, ptQuery);
+    RestGet(grn::kReceiptStatusPath, tblPoStatus, std::move(params), FStatusPagination, nullptr, nullptr, nullptr, true,
+        true);
+}
+
+void TGoodsRecNotesFrm::cboStatus2PropertiesEditValueChanged()
+{
+    if (!IsLoading && !cboStatus2->Text().isEmpty())
+        LoadPOStatus();
+}
+
+void TGoodsRecNotesFrm::edtStartDate2PropertiesEditValueChanged()
+{
+    if (!IsLoading && !IsBlank(edtStartDate2) && edtStartDate2->isEnabled())
+        LoadPOStatus();
+}
+
+void TGoodsRecNotesFrm::edtEndDate2PropertiesEditValueChanged()
+{
+    if (!IsLoading && !IsBlank(edtEndDate2) && edtEndDate2->isEnabled())
+        LoadPOStatus();
+}
+
+void TGoodsRecNotesFrm::edtSearch2KeyPress(int key)
+{
+    if (!IsLoading && (key == Qt::Key_Return || key == Qt::Key_Enter))
+        LoadPOStatus();
+}
+
+void TGoodsRecNotesFrm::edtSearch2PropertiesButtonClick(int /*buttonIndex*/)
+{
+    if (!IsLoading)
+        LoadPOStatus();
+}
