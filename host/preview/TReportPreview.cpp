@@ -350,7 +350,7 @@ void TReportPreview::SheetsChanged()
     } else if (m_layoutTimer && !m_layoutTimer->isActive() && !m_source.Finished()) {
         m_status->setText(QStringLiteral("Layout stopped at %1 sheets.").arg(count));
     } else {
-        m_status->setText(QStringLiteral("%1 sheets").arg(count));
+        m_status->setText(count == 1 ? QStringLiteral("1 sheet") : QStringLiteral("%1 sheets").arg(count));
     }
     actNext->setEnabled(m_sheet + 1 < count);
     actLast->setEnabled(m_sheet + 1 < count);
@@ -477,12 +477,20 @@ int TReportPreview::Find(const QString& text)
     m_hits.clear();
     m_currentHit = -1;
     if (!text.isEmpty()) {
-        for (int sheet = 0; sheet < SheetCount(); ++sheet) {
-            const QList<TPreviewText> texts = m_source.Texts(sheet);
-            for (int cell = 0; cell < texts.size(); ++cell)
-                if (texts[cell].Text.contains(text, Qt::CaseInsensitive))
-                    m_hits.append({ sheet, cell });
-        }
+        // A long report takes a while to search: the window answers, and Cancel keeps the
+        // hits found so far.
+        WithProgress(QStringLiteral("Finding \"%1\"...").arg(text), [&](const TProgressProc& progress) {
+            const int count = SheetCount();
+            for (int sheet = 0; sheet < count; ++sheet) {
+                const QList<TPreviewText> texts = m_source.Texts(sheet);
+                for (int cell = 0; cell < texts.size(); ++cell)
+                    if (texts[cell].Text.contains(text, Qt::CaseInsensitive))
+                        m_hits.append({ sheet, cell });
+                if (sheet % 50 == 49 && !progress(sheet + 1, count))
+                    return false;
+            }
+            return true;
+        });
     }
     if (!m_hits.isEmpty()) {
         // The first hit from the sheet on screen on.
@@ -579,10 +587,24 @@ void TReportPreview::PrintReport()
 
 void TReportPreview::SaveAs(TExportKind kind)
 {
-    QString fileName
-        = QFileDialog::getSaveFileName(this, QStringLiteral("Save the report"), windowTitle(), KindFilter(kind));
+    // Every kind is offered, the chosen one first; the filter picked decides the kind.
+    const TExportKind kinds[] = { TExportKind::Pdf, TExportKind::Xlsx, TExportKind::Csv, TExportKind::Png };
+    QStringList filters { KindFilter(kind) };
+    for (TExportKind other : kinds)
+        if (other != kind)
+            filters << KindFilter(other);
+    QString chosenFilter = filters.first();
+    QString fileName = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save the report"), windowTitle(), filters.join(QStringLiteral(";;")), &chosenFilter);
     if (fileName.isEmpty())
         return;
+    for (TExportKind other : kinds)
+        if (KindFilter(other) == chosenFilter)
+            kind = other;
+    // A typed suffix of another kind wins over the filter left as it was.
+    for (TExportKind other : kinds)
+        if (fileName.endsWith(KindSuffix(other), Qt::CaseInsensitive))
+            kind = other;
     if (!fileName.endsWith(KindSuffix(kind), Qt::CaseInsensitive))
         fileName += KindSuffix(kind);
     ExportTo(kind, fileName);

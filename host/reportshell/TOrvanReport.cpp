@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTextStream>
 
 namespace lirk {
@@ -111,6 +112,7 @@ bool TOrvanReport::ShowReport(
     if (!QFileInfo(path).isFile())
         return fail(QStringLiteral("The report template %1 was not found.").arg(QDir::toNativeSeparators(path)));
     report->SetFileName(path);
+    report->SetPreparedReport(nullptr);
     report->SetVariable(QStringLiteral("memPeriods"), Periods());
     if (authSet && signSet && !TSignatureSlots::Fill(*authSet, *signSet))
         return fail(QStringLiteral("The signatures could not be prepared: %1").arg(signSet->LastError()));
@@ -119,6 +121,12 @@ bool TOrvanReport::ShowReport(
     if (!run)
         return fail(QStringLiteral("The report cannot be made: %1").arg(error));
     report->SetPreparedReport(run);
+    // A long report's sheets are not held once it is shown or written.
+    const QPointer<TReportComponent> component(report);
+    const auto release = qScopeGuard([&] {
+        if (component)
+            component->SetPreparedReport(nullptr);
+    });
 
     if (!m_outputFolder.isEmpty()) {
         const QString file = NextOutputFile(QFileInfo(templateName).completeBaseName());

@@ -37,8 +37,8 @@ public:
     QString FileName() const;
     void SetFileName(const QString& fileName);
 
-    /// The report the shell made from the template last (its sheets, for a look after the
-    /// preview or in tests); null before.
+    /// The report the shell is showing or writing (its sheets, for a preview hook); null
+    /// outside ShowReport.
     TReportRun* PreparedReport() const;
     void SetPreparedReport(std::shared_ptr<TReportRun> run);
 

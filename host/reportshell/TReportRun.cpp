@@ -44,7 +44,6 @@ std::unique_ptr<TReportRun> TReportRun::Create(
     // A named text cell of a variable's name prints the variable (the period line memPeriods).
     options.cellTexts = component.Variables();
     run->m_engine = std::make_unique<report::BandEngine>(*run->m_template, *run->m_dataSets, options);
-    run->m_sheets.page = run->m_template->page;
     if (!run->m_engine->prepare()) {
         if (error)
             *error = run->m_engine->errorString();
@@ -60,7 +59,7 @@ QSizeF TReportRun::SheetSizeMm() const
 
 int TReportRun::SheetCount() const
 {
-    return int(m_sheets.sheets.size());
+    return m_sheets.Count();
 }
 
 bool TReportRun::Finished() const
@@ -74,7 +73,7 @@ bool TReportRun::LayOutMore()
         return false;
     report::Sheet sheet;
     if (m_engine->nextSheet(sheet)) {
-        m_sheets.sheets.push_back(std::move(sheet));
+        m_sheets.Append(sheet);
         return true;
     }
     m_error = m_engine->errorString();
@@ -102,7 +101,7 @@ QString TReportRun::Error() const
 void TReportRun::PaintSheet(QPainter& painter, int sheet, double dotsPerMm) const
 {
     if (sheet >= 0 && sheet < SheetCount())
-        report::SheetPainter::paint(painter, m_sheets.sheets[sheet], dotsPerMm);
+        report::SheetPainter::paint(painter, m_sheets.At(sheet), dotsPerMm);
 }
 
 QList<TPreviewText> TReportRun::Texts(int sheet) const
@@ -110,15 +109,29 @@ QList<TPreviewText> TReportRun::Texts(int sheet) const
     QList<TPreviewText> texts;
     if (sheet < 0 || sheet >= SheetCount())
         return texts;
-    for (const report::DisplayItem& item : m_sheets.sheets[sheet].items)
+    for (const report::DisplayItem& item : m_sheets.At(sheet).items)
         if (item.kind == report::ItemKind::Text && !item.text.isEmpty())
             texts.append({ item.rectMm, item.text });
     return texts;
 }
 
-const report::DisplayList& TReportRun::Sheets() const
+const report::Sheet& TReportRun::SheetAt(int sheet) const
 {
-    return m_sheets;
+    return m_sheets.At(sheet);
+}
+
+report::DisplayList TReportRun::AllSheets() const
+{
+    report::DisplayList list;
+    list.page = m_template->page;
+    for (int sheet = 0; sheet < m_sheets.Count(); ++sheet)
+        list.sheets.push_back(m_sheets.At(sheet));
+    return list;
+}
+
+qint64 TReportRun::BytesHeld() const
+{
+    return m_sheets.BytesHeld();
 }
 
 QString TReportRun::Title() const
@@ -134,10 +147,10 @@ bool TReportRun::WriteTo(report::SheetSink& sink, const TProgressProc& progress,
         return false;
     }
     QString sinkError;
-    bool ok = sink.begin(m_sheets.page, &sinkError);
+    bool ok = sink.begin(m_template->page, &sinkError);
     const int total = SheetCount();
     for (int i = 0; ok && i < total; ++i) {
-        ok = sink.addSheet(m_sheets.sheets[i], &sinkError);
+        ok = sink.addSheet(m_sheets.At(i), &sinkError);
         if (ok && progress && !progress(i + 1, total)) {
             if (error)
                 error->clear();

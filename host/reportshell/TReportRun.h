@@ -6,6 +6,7 @@
 
 #include "host/preview/TPreviewSource.h"
 #include "host/report/DisplayList.h"
+#include "host/reportshell/TSheetStore_p.h"
 
 #include <QHash>
 #include <memory>
@@ -42,8 +43,13 @@ public:
 
     /// Lays out every sheet left; false on a layout error.
     bool LayOutAll();
-    /// The sheets laid out so far.
-    const report::DisplayList& Sheets() const;
+    /// One sheet laid out; valid until the next call that reads a sheet.
+    const report::Sheet& SheetAt(int sheet) const;
+    /// Every sheet laid out so far, unpacked (for a look at a whole report; a long one is
+    /// better read a sheet at a time).
+    report::DisplayList AllSheets() const;
+    /// Bytes the laid-out sheets take while the run holds them.
+    qint64 BytesHeld() const;
     QString Title() const;
 
 private:
@@ -53,7 +59,7 @@ private:
     std::unique_ptr<report::ReportTemplate> m_template;
     std::unique_ptr<report::DataSets> m_dataSets;
     std::unique_ptr<report::BandEngine> m_engine;
-    report::DisplayList m_sheets;
+    TSheetStore m_sheets;
     bool m_finished = false;
     QString m_error;
 };

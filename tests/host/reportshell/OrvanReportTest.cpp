@@ -77,4 +77,26 @@ TEST_F(OrvanReportTest, TemplatesComeFromTheTemplateFolderAndOnlyByPlainName)
     EXPECT_EQ(previews, 0);
 }
 
+TEST_F(OrvanReportTest, ABrokenTemplateIsNamedWithItsLineAndNothingIsShown)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("broken.fr3")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<report version=\"1\">\n"
+               "  <page paper=\"A4\" orientation=\"sideways\" margins=\"10\"/>\n"
+               "</report>\n");
+    file.close();
+    OrvanReport.SetTemplateFolder(folder.path());
+    int previews = 0;
+    OrvanReport.SetPreviewHook([&](TReportComponent&) { ++previews; });
+    TReportComponent report;
+    EXPECT_FALSE(OrvanReport.ShowReport(&report, QStringLiteral("broken.fr3")));
+    EXPECT_TRUE(OrvanReport.LastError().contains(QStringLiteral("broken.fr3:3")))
+        << OrvanReport.LastError().toStdString();
+    EXPECT_EQ(previews, 0);
+    ASSERT_EQ(boxes->Boxes().size(), 1);
+    EXPECT_EQ(report.PreparedReport(), nullptr);
+}
+
 } // namespace
