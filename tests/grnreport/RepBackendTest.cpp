@@ -87,7 +87,8 @@ protected:
             ASSERT_NE(run, nullptr);
             ASSERT_TRUE(run->LayOutAll()) << run->Error().toStdString();
             QSet<int> rows;
-            for (const report::DisplayItem* item : run->Sheets().allItems()) {
+            const report::DisplayList sheets = run->AllSheets();
+            for (const report::DisplayItem* item : sheets.allItems()) {
                 if (item->kind != report::ItemKind::Text || !item->number)
                     continue;
                 if (item->band == report::BandKind::ReportSummary) {

@@ -28,7 +28,7 @@ protected:
             TReportRun* run = report.PreparedReport();
             ASSERT_NE(run, nullptr);
             ASSERT_TRUE(run->LayOutAll()) << run->Error().toStdString();
-            sheets = run->Sheets();
+            sheets = run->AllSheets();
         });
         OpenScreen();
         SelectReport(2);
