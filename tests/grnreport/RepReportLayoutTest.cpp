@@ -161,6 +161,18 @@ TEST_F(RepReportLayout, TheHeadingsLineUpWithTheirColumnsAndThePeriodIsPrintedUn
     EXPECT_NEAR(x, 287, 0.01);
 }
 
+TEST_F(RepReportLayout, ARowGrowsToItsTallestCellAndEveryCellTakesThatHeight)
+{
+    Print(Rows(
+        R"([{"grn_date":"2025-03-03","grn_no":"GRN-0001","po_no":"PO-1","project_name":"Riverside Warehouse Extension, Phase Two",
+                   "vendor_name":"Harbour Steel","item_name":"Plate","uom_name":"pcs","qty":1,"total":5}])"));
+    const QList<const DisplayItem*> row = Texts(BandKind::MasterData);
+    ASSERT_EQ(row.size(), 10);
+    EXPECT_GT(row[4]->rectMm.height(), 5 + 1) << "the project's name takes two lines";
+    for (const DisplayItem* cell : row)
+        EXPECT_NEAR(cell->rectMm.height(), row[4]->rectMm.height(), 0.01) << cell->text.toStdString();
+}
+
 TEST_F(RepReportLayout, TheSummariesPrintEachGroupWithItsSubtotalAndTheGrandTotal)
 {
     struct Case {
