@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -486,7 +487,7 @@ struct BandEngine::Private {
     // A band taller than an empty sheet is cut at the sheet's foot rather than never printed.
     bool place(PreparedBand& band, double keepWithNextMm = 0.0)
     {
-        const double room = bodyLimitMm - cursorMm;
+        const double room = std::max(0.0, bodyLimitMm - cursorMm);
         if (band.heightMm + keepWithNextMm > room + kEpsilon) {
             if (sheetHasBody)
                 return false;

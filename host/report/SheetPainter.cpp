@@ -2,6 +2,7 @@
 
 #include "host/report/ReportFonts.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -54,6 +55,34 @@ QFont deviceFont(const FontSpec& spec, const QPainter& painter, double dotsPerMm
     return font;
 }
 
+// Most cells hold one line that fits: placing it by its metrics spares the text layout
+// that drawText(rect) runs for every call, which is most of the cost of a long list.
+void drawText(QPainter& painter, const QRectF& box, const DisplayItem& item)
+{
+    const int flags = item.alignment | (item.wordWrap ? int(Qt::TextWordWrap) : 0);
+    if (item.text.contains(u'\n') || (item.alignment & Qt::AlignJustify)) {
+        painter.drawText(box, flags, item.text);
+        return;
+    }
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double width = metrics.horizontalAdvance(item.text);
+    if (width > box.width() && item.wordWrap) {
+        painter.drawText(box, flags, item.text);
+        return;
+    }
+    double x = box.left();
+    if (item.alignment & Qt::AlignRight)
+        x = box.right() - width;
+    else if (item.alignment & Qt::AlignHCenter)
+        x = box.left() + (box.width() - width) / 2;
+    double y = box.top() + metrics.ascent();
+    if (item.alignment & Qt::AlignBottom)
+        y = box.bottom() - metrics.descent();
+    else if (item.alignment & Qt::AlignVCenter)
+        y = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
+    painter.drawText(QPointF(x, y), item.text);
+}
+
 } // namespace
 
 void SheetPainter::paint(QPainter& painter, const Sheet& sheet, double dotsPerMm, QPointF origin)
@@ -74,8 +103,7 @@ void SheetPainter::paintItem(QPainter& painter, const DisplayItem& item, double 
             if (painter.font() != font)
                 painter.setFont(font);
             painter.setPen(Qt::black);
-            const int flags = item.alignment | (item.wordWrap ? int(Qt::TextWordWrap) : 0);
-            painter.drawText(r.marginsRemoved(pad), flags, item.text);
+            drawText(painter, r.marginsRemoved(pad), item);
         }
         drawFrame(painter, r, item.frame, item.lineWidthMm, dotsPerMm);
         break;

@@ -498,7 +498,13 @@ private:
         bool masterSeen = false;
         for (size_t i = 0; i < m_report.bands.size(); ++i) {
             const Band& band = m_report.bands[i];
-            if (band.heightMm + fixedPerSheet > printableHeight + 1e-6)
+            const bool perSheet = band.kind == BandKind::PageHeader || band.kind == BandKind::PageFooter;
+            if (perSheet && fixedPerSheet > printableHeight + 1e-6)
+                return fail(QStringLiteral("the page headers and footers take %1 mm; a sheet holds %2 mm")
+                                .arg(fixedPerSheet)
+                                .arg(printableHeight),
+                    band.sourceLine);
+            if (!perSheet && band.heightMm + fixedPerSheet > printableHeight + 1e-6)
                 return fail(QStringLiteral("the band is %1 mm high; with the page header and footer a sheet "
                                            "holds %2 mm")
                                 .arg(band.heightMm)
@@ -516,6 +522,13 @@ private:
                 return false;
             if (band.kind == BandKind::GroupFooter && !checkGroupFooter(i))
                 return false;
+            if (band.kind == BandKind::ColumnHeader
+                && band.heightMm + m_report.bands[i + 1].heightMm + fixedPerSheet > printableHeight + 1e-6)
+                return fail(QStringLiteral("the column header and one row of its band take %1 mm; with the page "
+                                           "header and footer a sheet holds %2 mm")
+                                .arg(band.heightMm + m_report.bands[i + 1].heightMm)
+                                .arg(printableHeight - fixedPerSheet),
+                    band.sourceLine);
             for (const TemplateItem& item : band.items) {
                 for (const ExpressionPart& part : item.text.parts) {
                     if (part.kind != ExpressionPart::Kind::Sum)

@@ -192,6 +192,13 @@ TEST(TemplateLoader, NamesFileLineAndWhatIsWrong)
         { "bandTallerThanSheet",
             "  <band kind=\"page-header\" height=\"50\"/>\n  <band kind=\"summary\" height=\"150\"/>\n</report>\n", 5,
             "a sheet holds 140 mm" },
+        { "columnHeaderAndRowTallerThanSheet",
+            "  <band kind=\"page-header\" height=\"100\"/>\n  <band kind=\"column-header\" height=\"85\"/>\n  <band "
+            "kind=\"master\" dataset=\"d\" height=\"10\"/>\n</report>\n",
+            5, "take 95 mm; with the page header and footer a sheet holds 90 mm" },
+        { "headerAndFooterFillTheSheet",
+            "  <band kind=\"page-header\" height=\"100\"/>\n  <band kind=\"page-footer\" height=\"100\"/>\n</report>\n",
+            4, "the page headers and footers take 200 mm; a sheet holds 190 mm" },
         { "secondPage", "  <page paper=\"A4\"/>\n</report>\n", 4, "a second <page>" },
     };
     for (const ErrorCase& c : cases) {
