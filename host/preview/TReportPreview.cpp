@@ -1,28 +1,23 @@
+// The preview window: its actions and widgets, paging, and the layout that goes on while it
+// is open.
 #include "host/preview/TReportPreview.h"
 
+#include "host/preview/TReportPreview_p.h"
 #include "host/preview/TSheetView.h"
 #include "host/ui/Messages.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
-#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFileDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPageSetupDialog>
-#include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -32,47 +27,13 @@
 #include <algorithm>
 
 namespace lirk {
+
 namespace {
 
-// Zoom steps of + and -, as factors of the paper's real size.
-constexpr double kZoomSteps[] = { 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0 };
+using namespace preview_p;
+
 // Layout work per timer tick, so the window keeps answering while a long report grows.
 constexpr int kSliceMs = 25;
-
-double ScreenPixelsPerMm(const QWidget* widget)
-{
-    return widget->logicalDpiX() / 25.4;
-}
-
-QString KindFilter(TExportKind kind)
-{
-    switch (kind) {
-    case TExportKind::Pdf:
-        return QStringLiteral("PDF (*.pdf)");
-    case TExportKind::Xlsx:
-        return QStringLiteral("Spreadsheet (*.xlsx)");
-    case TExportKind::Csv:
-        return QStringLiteral("CSV, UTF-8 (*.csv)");
-    case TExportKind::Png:
-        return QStringLiteral("PNG pictures (*.png)");
-    }
-    return {};
-}
-
-QString KindSuffix(TExportKind kind)
-{
-    switch (kind) {
-    case TExportKind::Pdf:
-        return QStringLiteral(".pdf");
-    case TExportKind::Xlsx:
-        return QStringLiteral(".xlsx");
-    case TExportKind::Csv:
-        return QStringLiteral(".csv");
-    case TExportKind::Png:
-        return QStringLiteral(".png");
-    }
-    return {};
-}
 
 } // namespace
 
@@ -401,244 +362,6 @@ bool TReportPreview::FinishLayout()
     if (!done && !m_source.Error().isEmpty())
         MsgErr(m_source.Error());
     return done && m_source.Finished();
-}
-
-double TReportPreview::ZoomFactor() const
-{
-    return m_view->Scale() / ScreenPixelsPerMm(this);
-}
-
-void TReportPreview::SetZoomMode(TZoomMode mode)
-{
-    m_zoomMode = mode;
-    ApplyZoom();
-}
-
-void TReportPreview::ZoomIn()
-{
-    const double now = ZoomFactor();
-    for (double step : kZoomSteps)
-        if (step > now + 1e-6) {
-            m_zoom = step;
-            SetZoomMode(TZoomMode::Factor);
-            return;
-        }
-}
-
-void TReportPreview::ZoomOut()
-{
-    const double now = ZoomFactor();
-    for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it)
-        if (*it < now - 1e-6) {
-            m_zoom = *it;
-            SetZoomMode(TZoomMode::Factor);
-            return;
-        }
-}
-
-void TReportPreview::ApplyZoom()
-{
-    const QSizeF paper = m_source.SheetSizeMm();
-    const QSize room = m_scroll->viewport()->size() - QSize(24, 24);
-    double scale = ScreenPixelsPerMm(this) * m_zoom;
-    if (paper.width() > 0 && paper.height() > 0) {
-        if (m_zoomMode == TZoomMode::FitWidth)
-            scale = room.width() / paper.width();
-        else if (m_zoomMode == TZoomMode::FitPage)
-            scale = std::min(room.width() / paper.width(), room.height() / paper.height());
-    }
-    m_view->SetScale(std::max(scale, 0.2));
-    const QSignalBlocker block(m_zoomBox);
-    if (m_zoomMode == TZoomMode::FitWidth)
-        m_zoomBox->setCurrentIndex(0);
-    else if (m_zoomMode == TZoomMode::FitPage)
-        m_zoomBox->setCurrentIndex(1);
-    else
-        m_zoomBox->setCurrentIndex(m_zoomBox->findData(m_zoom));
-}
-
-void TReportPreview::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    if (m_zoomMode != TZoomMode::Factor)
-        ApplyZoom();
-}
-
-bool TReportPreview::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoomMode != TZoomMode::Factor)
-        ApplyZoom();
-    return QDialog::eventFilter(watched, event);
-}
-
-int TReportPreview::Find(const QString& text)
-{
-    m_findText = text;
-    m_hits.clear();
-    m_currentHit = -1;
-    if (!text.isEmpty()) {
-        // A long report takes a while to search: the window answers, and Cancel keeps the
-        // hits found so far.
-        WithProgress(QStringLiteral("Finding \"%1\"...").arg(text), [&](const TProgressProc& progress) {
-            const int count = SheetCount();
-            for (int sheet = 0; sheet < count; ++sheet) {
-                const QList<TPreviewText> texts = m_source.Texts(sheet);
-                for (int cell = 0; cell < texts.size(); ++cell)
-                    if (texts[cell].Text.contains(text, Qt::CaseInsensitive))
-                        m_hits.append({ sheet, cell });
-                if (sheet % 50 == 49 && !progress(sheet + 1, count))
-                    return false;
-            }
-            return true;
-        });
-    }
-    if (!m_hits.isEmpty()) {
-        // The first hit from the sheet on screen on.
-        m_currentHit = 0;
-        for (int i = 0; i < m_hits.size(); ++i)
-            if (m_hits[i].sheet >= m_sheet) {
-                m_currentHit = i;
-                break;
-            }
-    }
-    ShowHit();
-    return int(m_hits.size());
-}
-
-void TReportPreview::FindNext()
-{
-    if (m_hits.isEmpty())
-        return;
-    m_currentHit = (m_currentHit + 1) % int(m_hits.size());
-    ShowHit();
-}
-
-void TReportPreview::FindPrevious()
-{
-    if (m_hits.isEmpty())
-        return;
-    m_currentHit = (m_currentHit - 1 + int(m_hits.size())) % int(m_hits.size());
-    ShowHit();
-}
-
-void TReportPreview::ShowHit()
-{
-    if (m_currentHit >= 0)
-        m_sheet = m_hits[m_currentHit].sheet;
-    ShowSheet();
-    if (m_currentHit >= 0) {
-        const QList<TPreviewText> texts = m_source.Texts(m_sheet);
-        const QRectF mm = texts[m_hits[m_currentHit].cell].RectMm;
-        const double scale = m_view->Scale();
-        m_scroll->ensureVisible(int(mm.center().x() * scale), int(mm.center().y() * scale), 40, 40);
-    }
-    UpdateFindLabel();
-}
-
-void TReportPreview::UpdateFindLabel()
-{
-    if (m_findText.isEmpty())
-        m_findLabel->clear();
-    else if (m_hits.isEmpty())
-        m_findLabel->setText(QStringLiteral("Not found"));
-    else
-        m_findLabel->setText(QStringLiteral("%1 of %2").arg(m_currentHit + 1).arg(m_hits.size()));
-}
-
-void TReportPreview::CopySelection()
-{
-    const QString text = m_view->SelectedText();
-    if (!text.isEmpty())
-        QApplication::clipboard()->setText(text);
-}
-
-QPrinter& TReportPreview::Printer()
-{
-    if (!m_printer) {
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        const QSizeF paper = m_source.SheetSizeMm();
-        m_printer->setPageSize(QPageSize(paper, QPageSize::Millimeter));
-        m_printer->setPageOrientation(paper.width() > paper.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
-        m_printer->setFullPage(true);
-    }
-    return *m_printer;
-}
-
-void TReportPreview::PageSetup()
-{
-    QPointer<QPageSetupDialog> dialog = new QPageSetupDialog(&Printer(), this);
-    dialog->exec();
-    delete dialog;
-}
-
-void TReportPreview::PrintReport()
-{
-    QPointer<QPrintDialog> dialog = new QPrintDialog(&Printer(), this);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    delete dialog;
-    if (!accepted || !FinishLayout())
-        return;
-    QString error;
-    const bool printed = WithProgress(QStringLiteral("Printing..."),
-        [&](const TProgressProc& progress) { return m_source.Print(Printer(), progress, &error); });
-    if (!printed && !error.isEmpty())
-        MsgErr(error);
-}
-
-void TReportPreview::SaveAs(TExportKind kind)
-{
-    // Every kind is offered, the chosen one first; the filter picked decides the kind.
-    const TExportKind kinds[] = { TExportKind::Pdf, TExportKind::Xlsx, TExportKind::Csv, TExportKind::Png };
-    QStringList filters { KindFilter(kind) };
-    for (TExportKind other : kinds)
-        if (other != kind)
-            filters << KindFilter(other);
-    QString chosenFilter = filters.first();
-    QString fileName = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save the report"), windowTitle(), filters.join(QStringLiteral(";;")), &chosenFilter);
-    if (fileName.isEmpty())
-        return;
-    for (TExportKind other : kinds)
-        if (KindFilter(other) == chosenFilter)
-            kind = other;
-    // A typed suffix of another kind wins over the filter left as it was.
-    for (TExportKind other : kinds)
-        if (fileName.endsWith(KindSuffix(other), Qt::CaseInsensitive))
-            kind = other;
-    if (!fileName.endsWith(KindSuffix(kind), Qt::CaseInsensitive))
-        fileName += KindSuffix(kind);
-    ExportTo(kind, fileName);
-}
-
-bool TReportPreview::ExportTo(TExportKind kind, const QString& fileName)
-{
-    if (!FinishLayout())
-        return false;
-    QString error;
-    const bool written = WithProgress(QStringLiteral("Writing %1...").arg(fileName),
-        [&](const TProgressProc& progress) { return m_source.Export(kind, fileName, progress, &error); });
-    if (!written && !error.isEmpty())
-        MsgErr(error);
-    if (written)
-        m_status->setText(QStringLiteral("Saved to %1").arg(fileName));
-    return written;
-}
-
-bool TReportPreview::WithProgress(const QString& label, const std::function<bool(const TProgressProc&)>& work)
-{
-    QProgressDialog progressDialog(label, QStringLiteral("Cancel"), 0, 0, this);
-    progressDialog.setWindowModality(Qt::WindowModal);
-    progressDialog.setMinimumDuration(400);
-    bool cancelled = false;
-    const TProgressProc progress = [&](int done, int total) {
-        progressDialog.setMaximum(total);
-        progressDialog.setValue(std::min(done, std::max(total, done)));
-        QCoreApplication::processEvents();
-        cancelled = progressDialog.wasCanceled();
-        return !cancelled;
-    };
-    const bool ok = work(progress);
-    return ok && !cancelled;
 }
 
 } // namespace lirk

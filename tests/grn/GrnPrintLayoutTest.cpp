@@ -333,6 +333,35 @@ TEST_F(GrnPrintLayout, ALongNoteIsCutOntoSheetsWithItsHeadersAndNoRowSplit)
     EXPECT_EQ(CountText(QStringLiteral("3,660.00")), 1) << "sub-total of 2 x (1 + ... + 60) printed once";
 }
 
+TEST_F(GrnPrintLayout, TheInspectionSheetShowsWhatTheInspectionFoundAndTheInspectorSigns)
+{
+    QByteArray document = Document("[" + Line(1, 10, 2, 15) + "]");
+    document.replace(R"("vendor_contact_phone":"+1 555 0101")",
+        R"("vendor_contact_phone":"+1 555 0101","inspect_no":"INS-2025-00004","inspect_date":"2025-03-18T14:05:00",
+           "inspect_notes":"Two plates bent at the edge.")");
+    document.replace(R"("item_status":"Acc")", R"("item_status":"Reject","inspect_remarks":"Bent edge")");
+    OpenScreen();
+    OpenNote(document);
+    net->Expect("GET", NotePath(11), TScriptedAnswer::Json(200, document));
+    Find<QAction>("miMaterial")->trigger();
+    ASSERT_EQ(sheets.sheets.size(), 1u);
+
+    std::map<QString, QRectF> placed;
+    for (const DisplayItem* item : Texts(0))
+        placed[item->text] = item->rectMm;
+    for (const char* text :
+        { "MATERIAL INSPECTION", ": INS-2025-00004", ": 18/03/2025 14:05", ": GRN-2025-00011", "Reject", "Bent edge",
+            "2.00", "8.00", "LOT-1", "01/03/2028", "Two plates bent at the edge.", "Received by", "Alya Pratama" })
+        EXPECT_TRUE(placed.count(QLatin1String(text))) << text << " is not on the sheet";
+    // The inspector's block is the chain's first step, on the right.
+    ASSERT_TRUE(placed.count(QStringLiteral("Review")));
+    EXPECT_NEAR(placed[QStringLiteral("Review")].left(), 175, 0.01);
+    EXPECT_NEAR(placed[QStringLiteral("Citra")].left(), 175, 0.01);
+    EXPECT_FALSE(placed.count(QStringLiteral("Approve"))) << "the final step does not sign the inspection";
+    for (const auto& [text, rect] : placed)
+        EXPECT_LE(rect.right(), 287.01) << text.toStdString() << " runs past the right margin";
+}
+
 TEST_F(GrnPrintLayout, AnUnattendedRunWritesThePdfAndSaysWhere)
 {
     QTemporaryDir out;

@@ -197,6 +197,17 @@ TEST_F(ReportPreviewTest, FindHighlightsEveryHitAndEnterGoesToTheNext)
     auto* findBox = preview->findChild<QLineEdit*>(QStringLiteral("edtFind"));
     ASSERT_TRUE(findBox->isVisible());
     EXPECT_TRUE(findBox->hasFocus());
+    // Keys that page and zoom elsewhere are text in the find box.
+    const double zoom = preview->SheetView()->Scale();
+    QTest::keyClicks(findBox, QStringLiteral("x+-"));
+    Key(findBox, Qt::Key_Home);
+    Key(findBox, Qt::Key_Delete);
+    Key(findBox, Qt::Key_End);
+    EXPECT_EQ(findBox->text(), QStringLiteral("+-"));
+    EXPECT_EQ(findBox->cursorPosition(), 2);
+    EXPECT_DOUBLE_EQ(preview->SheetView()->Scale(), zoom);
+    EXPECT_EQ(preview->CurrentSheet(), 0);
+    findBox->clear();
     QTest::keyClicks(findBox, QStringLiteral("total"));
     Key(findBox, Qt::Key_Return);
     EXPECT_EQ(preview->HitCount(), 3) << "case-insensitive, on every sheet";
