@@ -53,7 +53,6 @@ void TGoodsRecNotesFrm::BuildPrinting()
     connect(actTrans, &QAction::triggered, this, &TGoodsRecNotesFrm::actTransExecute);
     connect(actMaterial, &QAction::triggered, this, &TGoodsRecNotesFrm::actMaterialExecute);
     connect(actPrint, &QAction::triggered, this, &TGoodsRecNotesFrm::actPrintExecute);
-    connect(popPrint, &QMenu::aboutToShow, this, &TGoodsRecNotesFrm::popPrintPopup);
 }
 
 void TGoodsRecNotesFrm::actTransExecute()
@@ -68,12 +67,6 @@ void TGoodsRecNotesFrm::actMaterialExecute()
 
 void TGoodsRecNotesFrm::actPrintExecute()
 {
-}
-
-void TGoodsRecNotesFrm::popPrintPopup()
-{
-    // JOIN POINT with the workflow menu: opening the print menu also runs popActionPopup,
-    // which sets the workflow actions by the note's status. Call it here once it exists.
 }
 
 void TGoodsRecNotesFrm::PrintNote(const QString& templateName)

@@ -125,6 +125,11 @@ const std::vector<Migration>& schemaMigrations()
                 "DROP INDEX grn_list",
                 "CREATE INDEX grn_list ON grn (is_del, grn_date, grn_id)",
             } },
+        { 8, "user roles",
+            {
+                // Who may open and release notes besides an administrator: "clerk".
+                "ALTER TABLE users ADD COLUMN user_role VARCHAR(20) NOT NULL DEFAULT ''",
+            } },
     };
     return steps;
 }

@@ -101,6 +101,23 @@ TEST_F(SheetExport, CsvHeadingIsWrittenOnceForManySheets)
     EXPECT_EQ(lines.last(), "80,Item 80,80020.00");
 }
 
+TEST_F(SheetExport, WithoutRowsTheHeadingsAndTotalsRemain)
+{
+    CsvSheetWriter csv(path("empty.csv"));
+    write(csv, 0);
+    QFile file(path("empty.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "No.,Item Name,Total\r\n");
+
+    XlsxSheetWriter xlsx(path("empty.xlsx"));
+    write(xlsx, 0);
+    const QString sheet = Unzip(path("empty.xlsx"), "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>LIST</t>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>Item Name</t>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>Grand Total</t>")));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<row r=\"3\"[^>]*><c r=\"A3\""))));
+}
+
 TEST_F(SheetExport, XlsxKeepsTitleRowsAndSummaryWithNumbersAsNumbers)
 {
     XlsxSheetWriter xlsx(path("long.xlsx"));
