@@ -58,7 +58,8 @@ QFont deviceFont(const FontSpec& spec, const QPainter& painter, double dotsPerMm
 
 // Most cells hold one line that fits: placing it by its metrics spares the text layout
 // that drawText(rect) runs for every call, which is most of the cost of a long list.
-void drawText(QPainter& painter, const QRectF& box, const DisplayItem& item, double dotsPerMm)
+void drawText(
+    QPainter& painter, const QRectF& box, const DisplayItem& item, double dotsPerMm, TextMeasure& layoutMeasure)
 {
     const int flags = item.alignment | (item.wordWrap ? int(Qt::TextWordWrap) : 0);
     if (item.text.contains(u'\n') || (item.alignment & Qt::AlignJustify)) {
@@ -68,7 +69,6 @@ void drawText(QPainter& painter, const QRectF& box, const DisplayItem& item, dou
     // A text the layout gave one line is drawn on one line, at the width the layout gave
     // it: at a coarse resolution (a preview zoomed out, a PNG) glyphs come out a little
     // wider, and wrapping there would cut off a second line in a cell sized for one.
-    thread_local TextMeasure layoutMeasure;
     if (!layoutMeasure.takesOneLine(item.font, item.text, box.width() / dotsPerMm, item.wordWrap)) {
         painter.drawText(box, flags, item.text);
         return;
@@ -97,15 +97,7 @@ void drawText(QPainter& painter, const QRectF& box, const DisplayItem& item, dou
     painter.drawText(QPointF(x, y), item.text);
 }
 
-} // namespace
-
-void SheetPainter::paint(QPainter& painter, const Sheet& sheet, double dotsPerMm, QPointF origin)
-{
-    for (const DisplayItem& item : sheet.items)
-        paintItem(painter, item, dotsPerMm, origin);
-}
-
-void SheetPainter::paintItem(QPainter& painter, const DisplayItem& item, double dotsPerMm, QPointF origin)
+void paintOne(QPainter& painter, const DisplayItem& item, double dotsPerMm, QPointF origin, TextMeasure& measure)
 {
     const QRectF r = toDevice(item.rectMm, dotsPerMm, origin);
     switch (item.kind) {
@@ -117,7 +109,7 @@ void SheetPainter::paintItem(QPainter& painter, const DisplayItem& item, double 
             if (painter.font() != font)
                 painter.setFont(font);
             painter.setPen(Qt::black);
-            drawText(painter, r.marginsRemoved(pad), item, dotsPerMm);
+            drawText(painter, r.marginsRemoved(pad), item, dotsPerMm, measure);
         }
         drawFrame(painter, r, item.frame, item.lineWidthMm, dotsPerMm);
         break;
@@ -143,6 +135,22 @@ void SheetPainter::paintItem(QPainter& painter, const DisplayItem& item, double 
         break;
     }
     }
+}
+
+} // namespace
+
+void SheetPainter::paint(QPainter& painter, const Sheet& sheet, double dotsPerMm, QPointF origin)
+{
+    // Tells each text whether the layout gave it one line, on the layout's own resolution.
+    TextMeasure measure;
+    for (const DisplayItem& item : sheet.items)
+        paintOne(painter, item, dotsPerMm, origin, measure);
+}
+
+void SheetPainter::paintItem(QPainter& painter, const DisplayItem& item, double dotsPerMm, QPointF origin)
+{
+    TextMeasure measure;
+    paintOne(painter, item, dotsPerMm, origin, measure);
 }
 
 } // namespace lirk::report
