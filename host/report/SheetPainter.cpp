@@ -66,15 +66,16 @@ void drawText(
         painter.drawText(box, flags, item.text);
         return;
     }
-    // A text the layout gave one line is drawn on one line, at the width the layout gave
-    // it: at a coarse resolution (a preview zoomed out, a PNG) glyphs come out a little
-    // wider, and wrapping there would cut off a second line in a cell sized for one.
-    if (!layoutMeasure.takesOneLine(item.font, item.text, box.width() / dotsPerMm, item.wordWrap)) {
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double width = metrics.horizontalAdvance(item.text);
+    // A text the layout gave one line is drawn on one line, inside its box: at a coarse
+    // resolution (a preview zoomed out, a PNG) glyphs come out a little wider, and wrapping
+    // there would cut off a second line in a cell sized for one.
+    if (width > box.width() && item.wordWrap
+        && !layoutMeasure.takesOneLine(item.font, item.text, box.width() / dotsPerMm, item.wordWrap)) {
         painter.drawText(box, flags, item.text);
         return;
     }
-    const QFontMetricsF metrics(painter.font(), painter.device());
-    const double width = metrics.horizontalAdvance(item.text);
     double y = box.top() + metrics.ascent();
     if (item.alignment & Qt::AlignBottom)
         y = box.bottom() - metrics.descent();
