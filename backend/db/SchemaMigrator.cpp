@@ -27,6 +27,11 @@ int SchemaMigrator::newestVersion()
 
 int SchemaMigrator::migrate(Database& database)
 {
+    return migrate(database, newestVersion());
+}
+
+int SchemaMigrator::migrate(Database& database, int version)
+{
     database.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY,"
                                     " name VARCHAR(100) NOT NULL, applied_at @ts NOT NULL)"));
     for (const Migration& step : schemaMigrations()) {
@@ -39,10 +44,12 @@ int SchemaMigrator::migrate(Database& database)
                 QStringLiteral("The database has schema version %1, newer than this backend knows (%2).")
                     .arg(applied)
                     .arg(newestVersion()));
-        if (applied >= step.version)
+        if (applied >= step.version || step.version > version)
             continue;
         qCInfo(lcDb) << "applying schema step" << step.version << step.name;
         for (const char* statement : step.statements)
+            database.execute(QString::fromLatin1(statement));
+        for (const char* statement : database.dialect().isPostgres() ? step.postgresOnly : step.sqliteOnly)
             database.execute(QString::fromLatin1(statement));
         database.run(u"INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
             { step.version, QString::fromLatin1(step.name),

@@ -8,6 +8,7 @@
 // Setting DataMode applies the access registrations of that mode. The shell runs
 // TranslationChanged on every open screen when the user switches language.
 
+#include "host/LirkExport.h"
 #include "host/ui/TAccessDetails.h"
 #include "host/ui/TDataMode.h"
 
@@ -24,7 +25,7 @@ enum class TFormShowRuns {
     EveryShowing, // each time it appears again (a tab brought back, a window shown again)
 };
 
-class TBaseChildFrm : public QWidget {
+class LIRK_EXPORT TBaseChildFrm : public QWidget {
     Q_OBJECT
 public:
     explicit TBaseChildFrm(QWidget* parent = nullptr);

@@ -6,6 +6,8 @@
 #include "host/rest/RestSettings.h"
 #include "tests/support/PrintTo.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -161,4 +163,24 @@ TEST(PackageLoader, ReportsMissingFilesBrokenLibrariesAndMissingEntryPoints)
     EXPECT_FALSE(loader.Load(QStringLiteral(LIRK_LIBRARY_FILE)));
     EXPECT_TRUE(loader.ErrorString().contains(QStringLiteral("Initialize"))) << loader.ErrorString().toStdString();
     EXPECT_FALSE(loader.IsLoaded());
+}
+
+// The package's contract is its C entry points: everything else it holds (the screens, the
+// copies of Qt's inline code it uses) is bound inside it, so no other library or package
+// can bind to it or clash with it.
+TEST(PackageSymbols, TheDynamicSymbolTableHoldsTheEntryPointsOnly)
+{
+    const QString nm = QStandardPaths::findExecutable(QStringLiteral("nm"));
+    ASSERT_FALSE(nm.isEmpty()) << "nm (binutils) is needed to read the package's symbols";
+    QProcess process;
+    process.start(nm, { QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(VEK_PACKAGE_FILE) });
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QStringList names;
+    for (const QString& line : QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        names << line.section(u' ', -1);
+    names.sort();
+    EXPECT_EQ(names,
+        QStringList({ QStringLiteral("Finalize"), QStringLiteral("GetPackageInfoTable"),
+            QStringLiteral("GetPackageVersionInfo"), QStringLiteral("Initialize") }));
 }
