@@ -29,6 +29,7 @@
 #include "tests/support/ScriptedSeams.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -225,6 +226,8 @@ protected:
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
+        // A page just switched is laid out on the next turn of the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString file = QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png"));
         EXPECT_TRUE(m_screen->grab().save(file)) << file.toStdString();
     }
