@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace backend;
 
@@ -31,12 +32,13 @@ bool prepareDatabase(const BackendOptions& options)
     try {
         Database& database = Database::current();
         const int version = SchemaMigrator::migrate(database);
-        qCInfo(lcDb).noquote() << "database" << Database::configuration().redacted() << "at schema version" << version;
+        qCInfo(lcDb).noquote() << "database" << logSafe(Database::configuration().redacted()) << "at schema version"
+                               << version;
         if (options.seedDemo) {
             QString error;
             const QString password = readPasswordFile(options.demoPasswordFile, &error);
             if (password.isEmpty()) {
-                qCCritical(lcBackend).noquote() << error;
+                qCCritical(lcBackend).noquote() << logSafe(error);
                 return false;
             }
             switch (DemoSeeder::run(database, password)) {
@@ -54,19 +56,29 @@ bool prepareDatabase(const BackendOptions& options)
             QString error;
             const QString password = readPasswordFile(options.passwordFile, &error);
             if (password.isEmpty()) {
-                qCCritical(lcBackend).noquote() << error;
+                qCCritical(lcBackend).noquote() << logSafe(error);
                 return false;
             }
             setUserPassword(database, options.setPasswordUser, password, options.makeAdmin, options.userRole);
-            qCInfo(lcBackend).noquote() << "password set for" << options.setPasswordUser;
+            qCInfo(lcBackend).noquote() << "password set for" << logSafe(options.setPasswordUser);
         }
     } catch (const ApiError& error) {
-        qCCritical(lcBackend).noquote() << "cannot prepare the database:" << error.message();
+        qCCritical(lcBackend).noquote() << "cannot prepare the database:" << logSafe(error.message());
         Database::releaseCurrent();
         return false;
     }
     Database::releaseCurrent();
     return true;
+}
+
+// Every open connection is a descriptor; the soft limit is often far below the hard one.
+void raiseOpenFileLimit()
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 } // namespace
@@ -94,13 +106,16 @@ int main(int argc, char** argv)
     if (!options->setPasswordUser.isEmpty() || stopSignal.requested())
         return 0;
 
+    raiseOpenFileLimit();
     SessionStore sessions;
-    HttpServer server([&sessions](const QString& token) { return sessions.find(token); },
-        HttpServer::Settings { options->threads, static_cast<std::size_t>(options->maxBodyKiB) * 1024 });
-    installBackendRoutes(server, sessions);
+    const LoginThrottle throttle(options->throttle);
+    HttpServer::Settings http = options->http;
+    http.beforeEachRequest = &Database::dropIfStale;
+    HttpServer server([&sessions](const QString& token) { return sessions.find(token); }, http);
+    installBackendRoutes(server, sessions, throttle);
     const int port = server.bind(options->host, options->port);
     if (port < 0) {
-        qCCritical(lcBackend).noquote() << "cannot listen on" << options->host << options->port;
+        qCCritical(lcBackend).noquote() << "cannot listen on" << logSafe(options->host) << options->port;
         return 1;
     }
     stopSignal.onStop([&server] { server.stop(); });

@@ -82,12 +82,18 @@ enum class BandKind : unsigned char {
     DetailData, // once per row of its data set, inside each row of the master band before it
     ReportSummary, // once, after the last row
     PageFooter, // at the bottom of every sheet
+    GroupHeader, // before the first row of every group of the master band that follows it
+    GroupFooter, // after the last row of every group of the master band before it
 };
 
 struct LIRK_EXPORT Band {
     BandKind kind = BandKind::MasterData;
     QString name; // e.g. "MasterData1"; SUM(...) names its band by this
     QString dataSet; // data bands only
+    /// Group headers: rows of the master band whose field holds the same value in a row
+    /// form one group (the rows come sorted by it).
+    QString conditionDataSet;
+    QString conditionField;
     double heightMm = 0.0;
     bool stretches = false; // grows to its tallest growing cell
     int sourceLine = 0;

@@ -129,10 +129,14 @@ TEST(PackageLoader, LoadStartsThePackageAndUnloadStopsIt)
     ASSERT_TRUE(loader.Load(QStringLiteral(VEK_PACKAGE_FILE))) << loader.ErrorString().toStdString();
     EXPECT_TRUE(BothRegistered());
     ASSERT_NE(loader.InfoTable(), nullptr);
-    QWidget* screen = lirk::TClassRegistry::Instance().Create(QStringLiteral("TGoodsRecNotesFrm"), nullptr);
-    ASSERT_NE(screen, nullptr);
-    EXPECT_STREQ(screen->metaObject()->className(), "TGoodsRecNotesFrm");
-    delete screen;
+    for (const char* name : { "TGoodsRecNotesFrm", "TGoodsRecNotesRepFrm" }) {
+        QWidget* screen = lirk::TClassRegistry::Instance().Create(QLatin1String(name), nullptr);
+        ASSERT_NE(screen, nullptr) << name;
+        EXPECT_STREQ(screen->metaObject()->className(), name);
+        // A base screen, so the shell's language change and close query reach it.
+        EXPECT_TRUE(screen->inherits("lirk::TBaseChildFrm")) << name;
+        delete screen;
+    }
     loader.Unload();
     EXPECT_FALSE(loader.IsLoaded());
     EXPECT_TRUE(NoneRegistered());
