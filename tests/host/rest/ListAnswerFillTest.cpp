@@ -106,7 +106,8 @@ TEST(ListAnswerFill, OnePassAgreesWithReadingThenFillingForEveryAnswer)
         EXPECT_EQ(one.rows, two.rows);
         EXPECT_TRUE(SamePaging(one.paging, two.paging));
         EXPECT_EQ(one.error.isEmpty(), two.error.isEmpty());
-        if (!one.ok)
+        if (!one.ok) {
             EXPECT_TRUE(one.rows.contains("BEFORE")) << one.rows.toStdString();
+        }
     }
 }
