@@ -305,6 +305,14 @@ const std::vector<Migration>& schemaMigrations()
                 "CREATE TABLE login_throttle (subject VARCHAR(300) PRIMARY KEY, failures INTEGER NOT NULL,"
                 " last_failure BIGINT NOT NULL, blocked_until BIGINT NOT NULL)",
             } },
+        { 12, "received quantities by order line",
+            {
+                // What an order line has received is summed from this index alone (the
+                // over-receipt check of every create and update, the lines left to receive);
+                // it starts with the order line, so the one it replaces is redundant.
+                "CREATE INDEX grn_det_received ON grn_det (po_det_id, grn_id, qty_received)",
+                "DROP INDEX grn_det_po_det",
+            } },
     };
     return steps;
 }
