@@ -27,6 +27,13 @@ void WriterQueue::leave()
     m_turnChanged.notify_all();
 }
 
+int WriterQueue::waiting() const
+{
+    std::lock_guard lock(m_mutex);
+    const auto holders = m_nextTicket > m_serving ? 1 : 0;
+    return static_cast<int>(m_nextTicket - m_serving) - holders - static_cast<int>(m_abandoned.size());
+}
+
 void WriterQueue::advance()
 {
     ++m_serving;

@@ -25,11 +25,13 @@ public:
     bool enter(std::chrono::milliseconds patience);
     /// Ends the current turn, which is the caller's own, and wakes the next writer.
     void leave();
+    /// Callers waiting for their turn (for tests).
+    int waiting() const;
 
 private:
     void advance();
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_turnChanged;
     std::uint64_t m_nextTicket = 0;
     std::uint64_t m_serving = 0;
