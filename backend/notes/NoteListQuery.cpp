@@ -41,16 +41,23 @@ constexpr auto kJoins = " JOIN purchase_orders po ON po.po_id = g.po_id"
 constexpr auto kNewestFirst = " ORDER BY g.grn_date DESC, g.grn_id DESC";
 constexpr auto kOldestFirst = " ORDER BY g.grn_date, g.grn_id";
 
-/// The notes that pass the filter, from fixed fragments only; every value is bound. A
-/// search drives the select from the notes it finds, so their count is what it costs.
-QString filtered(const Dialect& dialect, const NoteListFilter& filter, QVariantList& values)
+/// How the notes a search finds narrow the select.
+enum class Found {
+    Drive, ///< the found notes are the outer loop: costs by how many were found
+    Filter, ///< a list index is walked in list order and checked against the found set
+};
+
+/// The notes that pass the filter, from fixed fragments only; every value is bound.
+QString filtered(const Dialect& dialect, const NoteListFilter& filter, QVariantList& values, Found found = Found::Drive)
 {
     QString from = QStringLiteral(" FROM grn g");
     QString where = QStringLiteral(" WHERE g.is_del = FALSE");
-    if (!filter.search.isEmpty()) {
-        const NoteSearch::Clause found = NoteSearch::restrict(dialect, filter.search, values);
-        from = found.from;
-        where += found.condition;
+    if (!filter.search.isEmpty() && found == Found::Filter) {
+        where += NoteSearch::within(dialect, filter.search, values);
+    } else if (!filter.search.isEmpty()) {
+        const NoteSearch::Clause clause = NoteSearch::restrict(dialect, filter.search, values);
+        from = clause.from;
+        where += clause.condition;
     }
     if (filter.ccPrjId != 0) {
         where += QStringLiteral(" AND g.cc_prj_id = ?");
@@ -88,6 +95,16 @@ qint64 countOf(Database& database, const NoteListFilter& filter, const QString& 
     return count.next() ? count.integer(0) : 0;
 }
 
+/// Whether a page of a search is cheaper walked to along the list index than sorted out of
+/// all the notes found. The walk passes about held ÷ found notes per note it keeps, so it
+/// wins once that, times the notes it must keep, is below the found notes to sort.
+bool walkTheList(Database& database, qint64 found, qint64 depth)
+{
+    auto held = database.run(QStringLiteral("SELECT COALESCE(SUM(notes), 0) FROM grn_list_counts"));
+    const qint64 notes = held.next() ? held.integer(0) : 0;
+    return notes * depth < found * found;
+}
+
 } // namespace
 
 NoteListFilter NoteListFilter::read(const QueryParams& query)
@@ -117,10 +134,16 @@ QJsonObject NoteListQuery::run(Database& database, const NoteListFilter& filter)
         const qint64 limit = std::min<qint64>(filter.page.limit(), total - offset);
         const qint64 fromEnd = total - offset - limit;
         const bool backwards = fromEnd < offset;
-        QVariantList pageValues = values;
+        QVariantList pageValues;
+        QString pageNotes = notes;
+        if (!filter.search.isEmpty() && walkTheList(database, total, limit + std::min(offset, fromEnd)))
+            pageNotes = filtered(database.dialect(), filter, pageValues, Found::Filter);
+        else
+            pageValues = values;
         pageValues << limit << (backwards ? fromEnd : offset);
         const QString statement = QStringLiteral("SELECT ") + selectList(kRow)
-            + QStringLiteral(" FROM (SELECT g.grn_id") + notes + QLatin1String(backwards ? kOldestFirst : kNewestFirst)
+            + QStringLiteral(" FROM (SELECT g.grn_id") + pageNotes
+            + QLatin1String(backwards ? kOldestFirst : kNewestFirst)
             + QStringLiteral(" LIMIT ? OFFSET ?) pg JOIN grn g ON g.grn_id = pg.grn_id") + QLatin1String(kJoins)
             + QLatin1String(kNewestFirst);
         auto result = database.run(statement, pageValues);

@@ -92,7 +92,10 @@ constexpr Finders kFtsNarrowed {
 
 } // namespace
 
-NoteSearch::Clause NoteSearch::restrict(const Dialect& dialect, const QString& text, QVariantList& values)
+namespace {
+
+/// The ids of the notes found, as one select; the search text goes to `values`.
+QString foundIds(const Dialect& dialect, const QString& text, QVariantList& values)
 {
     const bool postgres = dialect.isPostgres();
     const bool fts = !postgres && text.toUcs4().size() >= kTrigram;
@@ -113,6 +116,15 @@ NoteSearch::Clause NoteSearch::restrict(const Dialect& dialect, const QString& t
         = QStringLiteral("%1 UNION SELECT fo.grn_id FROM grn fo WHERE fo.po_id IN (%2"
                          " UNION SELECT fv.po_id FROM purchase_orders fv WHERE fv.vendor_id IN (%3))")
               .arg(QLatin1String(finders->notes), QLatin1String(finders->orders), QLatin1String(finders->vendors));
+    return ids;
+}
+
+} // namespace
+
+NoteSearch::Clause NoteSearch::restrict(const Dialect& dialect, const QString& text, QVariantList& values)
+{
+    const bool postgres = dialect.isPostgres();
+    const QString ids = foundIds(dialect, text, values);
     // Either way the notes found drive the select, so a search costs by what it finds and
     // never walks the whole list index to meet a few matches: PostgreSQL looks the array
     // up by key, and SQLite's CROSS JOIN keeps the found notes as the outer loop.
@@ -121,6 +133,15 @@ NoteSearch::Clause NoteSearch::restrict(const Dialect& dialect, const QString& t
             QStringLiteral(" AND g.grn_id = ANY (ARRAY(") + ids + QStringLiteral("))") };
     return { QStringLiteral(" FROM (") + ids + QStringLiteral(") found CROSS JOIN grn g"),
         QStringLiteral(" AND g.grn_id = found.grn_id") };
+}
+
+QString NoteSearch::within(const Dialect& dialect, const QString& text, QVariantList& values)
+{
+    const QString ids = foundIds(dialect, text, values);
+    if (dialect.isPostgres())
+        return QStringLiteral(" AND g.grn_id = ANY (ARRAY(") + ids + QStringLiteral("))");
+    // The "+" keeps SQLite from driving the select by the found set's keys.
+    return QStringLiteral(" AND +g.grn_id IN (") + ids + QStringLiteral(")");
 }
 
 } // namespace backend

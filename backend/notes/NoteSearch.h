@@ -21,6 +21,11 @@ public:
         QString condition;
     };
     static Clause restrict(const Dialect& dialect, const QString& text, QVariantList& values);
+
+    /// The same notes as a condition on a select of "grn g" that walks a list index in its
+    /// own order: the found set is made once and each note walked past is looked up in it,
+    /// so a page of a wide search stops after one page instead of sorting all it found.
+    static QString within(const Dialect& dialect, const QString& text, QVariantList& values);
 };
 
 } // namespace backend

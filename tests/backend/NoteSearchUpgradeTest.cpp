@@ -182,6 +182,17 @@ protected:
         return ids;
     }
 
+    static std::vector<qint64> firstPageOf(const QString& text)
+    {
+        NoteListFilter filter;
+        filter.search = text;
+        filter.page.rows = PageRequest::kMinRows;
+        std::vector<qint64> ids;
+        for (const QJsonValue row : NoteListQuery::run(db(), filter)[QStringLiteral("data")].toArray())
+            ids.push_back(row[QStringLiteral("grn_id")].toInteger());
+        return ids;
+    }
+
     static qint64 totalRows(const QJsonObject& answer)
     {
         return answer[QStringLiteral("paging")][QStringLiteral("total_rows")].toInteger();
@@ -224,6 +235,12 @@ TEST_P(NoteSearchUpgradeTest, AnUpgradedDatabaseListsEveryNoteAndFindsWhatTheRow
     for (const QString& text : kSearchTexts) {
         EXPECT_EQ(foundByList(text), before[text]) << text.toStdString();
         EXPECT_EQ(totalRows(list(text)), static_cast<qint64>(before[text].size())) << text.toStdString();
+        // A short first page: a text that finds many notes walks the list index for it
+        // instead of sorting what it found, and must keep the same notes in the same order.
+        const std::vector<qint64>& all = before[text];
+        const std::vector<qint64> firstPage(
+            all.begin(), all.begin() + std::min<qsizetype>(all.size(), PageRequest::kMinRows));
+        EXPECT_EQ(firstPageOf(text), firstPage) << text.toStdString();
     }
     // The texts that must find something do, so an empty search cannot pass for a match.
     for (const char* text :
