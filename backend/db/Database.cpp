@@ -101,6 +101,9 @@ Database::Database(const DatabaseUrl& url, QString connectionName)
         execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
         execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // The default 2 MB page cache is smaller than the pages one wide search visits at a
+        // site's size, so every request read them again; it is taken only as it fills.
+        execute(QStringLiteral("PRAGMA cache_size=-32768"));
     }
 }
 
