@@ -327,6 +327,13 @@ const std::vector<Migration>& schemaMigrations()
                 " SELECT COALESCE(new.cc_prj_id, 0), new.data_status, 1 WHERE new.is_del = FALSE"
                 " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET notes = notes + 1; END",
             } },
+        { 13, "receipt status search by key",
+            {
+                // The status list's search finds orders, projects and items first and
+                // reaches their lines by these keys.
+                "CREATE INDEX po_details_item ON po_details (item_id)",
+                "CREATE INDEX purchase_orders_project ON purchase_orders (cc_prj_id)",
+            } },
     };
     return steps;
 }

@@ -94,29 +94,41 @@ constexpr Finders kFtsNarrowed {
 
 namespace {
 
-/// The ids of the notes found, as one select; the search text goes to `values`.
-QString foundIds(const Dialect& dialect, const QString& text, QVariantList& values)
+/// How each of the three finders looks a text up, and what it binds.
+struct Lookup {
+    const Finders* finders;
+    QVariantList bound;
+};
+
+Lookup lookupOf(const Dialect& dialect, const QString& text)
 {
     const bool postgres = dialect.isPostgres();
     const bool fts = !postgres && text.toUcs4().size() >= kTrigram;
     // On SQLite only an ASCII text is narrowed: there LIKE folds ASCII letters alone, the
     // trigram tables every letter, and the whole text's check must agree with them.
     const QString rare = fts && !isAscii(text) ? QString() : rarePart(text);
-    const QString wanted = fts ? ftsPhrase(text) : containsPattern(text);
-    const Finders* finders = &(fts ? kFts : kLike);
-    if (!rare.isEmpty()) {
-        finders = &(fts ? kFtsNarrowed : kLikeNarrowed);
-        const QString lookedUp = fts ? ftsPhrase(rare) : containsPattern(rare);
-        const QString checked = containsPattern(text);
-        values << lookedUp << checked << lookedUp << checked << lookedUp << checked;
-    } else {
-        values << wanted << wanted << wanted;
-    }
-    const QString ids
-        = QStringLiteral("%1 UNION SELECT fo.grn_id FROM grn fo WHERE fo.po_id IN (%2"
-                         " UNION SELECT fv.po_id FROM purchase_orders fv WHERE fv.vendor_id IN (%3))")
-              .arg(QLatin1String(finders->notes), QLatin1String(finders->orders), QLatin1String(finders->vendors));
-    return ids;
+    if (!rare.isEmpty())
+        return { fts ? &kFtsNarrowed : &kLikeNarrowed,
+            { fts ? ftsPhrase(rare) : containsPattern(rare), containsPattern(text) } };
+    return { fts ? &kFts : &kLike, { fts ? ftsPhrase(text) : containsPattern(text) } };
+}
+
+/// The orders found by their number or their vendor's name, as one select.
+QString ordersOf(const Lookup& lookup, QVariantList& values)
+{
+    values << lookup.bound << lookup.bound;
+    return QStringLiteral("%1 UNION SELECT fv.po_id FROM purchase_orders fv WHERE fv.vendor_id IN (%2)")
+        .arg(QLatin1String(lookup.finders->orders), QLatin1String(lookup.finders->vendors));
+}
+
+/// The ids of the notes found, as one select; the search text goes to `values`.
+QString foundIds(const Dialect& dialect, const QString& text, QVariantList& values)
+{
+    const Lookup lookup = lookupOf(dialect, text);
+    values << lookup.bound;
+    const QString numbers = QLatin1String(lookup.finders->notes);
+    return numbers + QStringLiteral(" UNION SELECT fo.grn_id FROM grn fo WHERE fo.po_id IN (")
+        + ordersOf(lookup, values) + QLatin1Char(')');
 }
 
 } // namespace
@@ -133,6 +145,11 @@ NoteSearch::Clause NoteSearch::restrict(const Dialect& dialect, const QString& t
             QStringLiteral(" AND g.grn_id = ANY (ARRAY(") + ids + QStringLiteral("))") };
     return { QStringLiteral(" FROM (") + ids + QStringLiteral(") found CROSS JOIN grn g"),
         QStringLiteral(" AND g.grn_id = found.grn_id") };
+}
+
+QString NoteSearch::orders(const Dialect& dialect, const QString& text, QVariantList& values)
+{
+    return ordersOf(lookupOf(dialect, text), values);
 }
 
 QString NoteSearch::within(const Dialect& dialect, const QString& text, QVariantList& values)

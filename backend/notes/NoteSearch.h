@@ -22,6 +22,10 @@ public:
     };
     static Clause restrict(const Dialect& dialect, const QString& text, QVariantList& values);
 
+    /// The orders whose number or vendor name holds the text, looked up the same way: a
+    /// select of their "po_id", its values appended to `values`.
+    static QString orders(const Dialect& dialect, const QString& text, QVariantList& values);
+
     /// The same notes as a condition on a select of "grn g" that walks a list index in its
     /// own order: the found set is made once and each note walked past is looked up in it,
     /// so a page of a wide search stops after one page instead of sorting all it found.

@@ -8,6 +8,7 @@
 #include "backend/http/PageRequest.h"
 #include "backend/http/SearchPattern.h"
 #include "backend/masters/PurchaseOrderRoutes.h"
+#include "backend/notes/NoteSearch.h"
 #include "core/NoteStatus.h"
 
 #include <QJsonArray>
@@ -61,13 +62,18 @@ Reply statusList(const ApiRequest& request)
                                " g.grn_id WHERE g.is_del = FALSE AND g.data_status = ?)");
         values << status;
     }
+    Database& database = Database::current();
     if (!search.isEmpty()) {
-        lines += QStringLiteral(" JOIN vendors v ON v.vendor_id = po.vendor_id JOIN items i ON i.item_id = d.item_id"
-                                " LEFT JOIN projects p ON p.cc_prj_id = po.cc_prj_id");
-        where += QStringLiteral(" AND (lower(po.po_no) LIKE ? ESCAPE '\\' OR lower(i.item_code) LIKE ? ESCAPE '\\'"
-                                " OR lower(i.item_name) LIKE ? ESCAPE '\\' OR lower(v.partner_name) LIKE ? ESCAPE"
-                                " '\\' OR lower(p.cc_prj_no) LIKE ? ESCAPE '\\')");
-        for (int i = 0; i < 5; ++i)
+        // Looked up in the orders, vendors, projects and items, never line by line: the
+        // lines come by their order's or item's key.
+        where += QStringLiteral(" AND d.po_det_id IN (SELECT fd.po_det_id FROM po_details fd WHERE fd.po_id IN (")
+            + NoteSearch::orders(database.dialect(), search, values)
+            + QStringLiteral(" UNION SELECT fp.po_id FROM purchase_orders fp WHERE fp.cc_prj_id IN (SELECT"
+                             " cc_prj_id FROM projects WHERE lower(cc_prj_no) LIKE ? ESCAPE '\\'))"
+                             " UNION SELECT fi.po_det_id FROM po_details fi WHERE fi.item_id IN (SELECT item_id"
+                             " FROM items WHERE lower(item_code) LIKE ? ESCAPE '\\' OR lower(item_name) LIKE ?"
+                             " ESCAPE '\\'))");
+        for (int i = 0; i < 3; ++i)
             values << containsPattern(search);
     }
     if (project.value_or(0) != 0) {
@@ -79,7 +85,6 @@ Reply statusList(const ApiRequest& request)
         values << sql::date(dates.start) << sql::date(dates.end);
     }
 
-    Database& database = Database::current();
     qint64 total = 0;
     if (status == 0 && search.isEmpty() && !dates.applies) {
         // Every line of the approved orders (of a project): the counts the writes keep.

@@ -302,6 +302,8 @@ int main(int argc, char** argv)
             { "report by project, two weeks", [&] { return summaryWeeks; } },
             { "receipt status, page 1",
                 [&] { return std::string("/vek/v1/trans/grn/status/list?page=1&page_rows=20"); } },
+            { "receipt status, vendor name",
+                [&] { return std::string("/vek/v1/trans/grn/status/list?q=bench+vendor+17&page=1&page_rows=20"); } },
             { "receipt status, open notes",
                 [&] { return std::string("/vek/v1/trans/grn/status/list?status=1&page=1&page_rows=20"); } },
         };
