@@ -163,6 +163,52 @@ TEST_P(LookupTest, ReceiptStatusListsOrderLinesWithOrderedAndReceivedQuantities)
     EXPECT_EQ(fetch("/vek/v1/trans/grn/status/list?page_rows=1000").status, 400);
 }
 
+TEST_P(LookupTest, ReceiptStatusSearchFindsTheLinesWhoseShownFieldsHoldTheText)
+{
+    // What the search must find, worked out from the whole list: the lines whose order
+    // number, item code or name, vendor or project holds the text, in any case.
+    const auto linesHolding = [](const QJsonArray& rows, const QString& text) {
+        std::vector<qint64> ids;
+        for (const QJsonValue row : rows)
+            for (const char* member : { "po_no", "item_code", "item_name", "vendor_name", "cc_prj_no" })
+                if (row[QLatin1String(member)].toString().contains(text, Qt::CaseInsensitive)) {
+                    ids.push_back(row[QStringLiteral("po_det_id")].toInteger());
+                    break;
+                }
+        return ids;
+    };
+    const auto idsOf = [](const QJsonArray& rows) {
+        std::vector<qint64> ids;
+        for (const QJsonValue row : rows)
+            ids.push_back(row[QStringLiteral("po_det_id")].toInteger());
+        return ids;
+    };
+    for (const int status : { 0, 3 }) {
+        const std::string list = "/vek/v1/trans/grn/status/list?page_rows=500&status=" + std::to_string(status);
+        const QJsonArray all = data(list);
+        ASSERT_FALSE(all.isEmpty());
+        const QJsonObject first = all[0].toObject();
+        const QString texts[] = {
+            first[QStringLiteral("po_no")].toString().toLower(),
+            first[QStringLiteral("item_code")].toString().toLower(),
+            first[QStringLiteral("item_name")].toString().toUpper(),
+            first[QStringLiteral("vendor_name")].toString().toLower(),
+            first[QStringLiteral("cc_prj_no")].toString(),
+            QStringLiteral("gate valve"),
+            QStringLiteral("PO-25"),
+            QStringLiteral("%"),
+            QStringLiteral("_"),
+            QStringLiteral("no such text anywhere"),
+        };
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString() + " status " + std::to_string(status));
+            const std::vector<qint64> expected = linesHolding(all, text);
+            EXPECT_EQ(idsOf(data(list + "&q=" + encoded(text))), expected);
+        }
+        EXPECT_FALSE(linesHolding(all, texts[0]).empty());
+    }
+}
+
 TEST_P(LookupTest, CompanyHeaderCarriesTheDemoCompanyAndItsLogo)
 {
     const QJsonArray rows = data("/lirk/v1/company/header");
