@@ -6,6 +6,7 @@
 #include "backend/app/UserPasswords.h"
 #include "backend/auth/SessionStore.h"
 #include "backend/db/Database.h"
+#include "backend/db/SchemaLock.h"
 #include "backend/db/SchemaMigrator.h"
 #include "backend/demo/DemoSeeder.h"
 #include "backend/http/ApiError.h"
@@ -30,6 +31,8 @@ bool prepareDatabase(const BackendOptions& options)
 {
     try {
         Database& database = Database::current();
+        // Backends started together on one database take turns; the later ones find it ready.
+        const SchemaLock lock(database);
         const int version = SchemaMigrator::migrate(database);
         qCInfo(lcDb).noquote() << "database" << Database::configuration().redacted() << "at schema version" << version;
         if (options.seedDemo) {

@@ -1,5 +1,6 @@
 #include "backend/app/BackendRoutes.h"
 
+#include "backend/app/HealthRoutes.h"
 #include "backend/auth/AuthRoutes.h"
 #include "backend/masters/AuthChainRoutes.h"
 #include "backend/masters/LookupRoutes.h"
@@ -13,6 +14,7 @@ namespace backend {
 
 void installBackendRoutes(HttpServer& server, SessionStore& sessions)
 {
+    HealthRoutes::install(server);
     AuthRoutes::install(server, sessions);
     LookupRoutes::install(server);
     PickerRoutes::install(server);

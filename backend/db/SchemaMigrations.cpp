@@ -125,6 +125,15 @@ const std::vector<Migration>& schemaMigrations()
                 "DROP INDEX grn_list",
                 "CREATE INDEX grn_list ON grn (is_del, grn_date, grn_id)",
             } },
+        { 8, "sessions",
+            {
+                // Shared by every backend on the database. Only the token's SHA-256 (hex) is
+                // kept; times are milliseconds since the epoch.
+                "CREATE TABLE sessions (token_digest VARCHAR(64) PRIMARY KEY,"
+                " user_id @ref NOT NULL REFERENCES users (user_id) ON DELETE CASCADE,"
+                " created_at BIGINT NOT NULL, expires_at BIGINT NOT NULL)",
+                "CREATE INDEX sessions_expiry ON sessions (expires_at)",
+            } },
     };
     return steps;
 }

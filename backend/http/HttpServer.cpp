@@ -162,6 +162,12 @@ void HttpServer::postOpen(const std::string& path, Handler handler)
     post(path, std::move(handler));
 }
 
+void HttpServer::getOpen(const std::string& path, Handler handler)
+{
+    m_openPaths.insert(path);
+    get(path, std::move(handler));
+}
+
 int HttpServer::bind(const QString& host, int port)
 {
     const std::string address = host.toStdString();
