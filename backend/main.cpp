@@ -60,7 +60,7 @@ bool prepareDatabase(const BackendOptions& options)
                 qCCritical(lcBackend).noquote() << error;
                 return false;
             }
-            setUserPassword(database, options.setPasswordUser, password, options.makeAdmin);
+            setUserPassword(database, options.setPasswordUser, password, options.makeAdmin, options.userRole);
             qCInfo(lcBackend).noquote() << "password set for" << options.setPasswordUser;
         }
     } catch (const ApiError& error) {

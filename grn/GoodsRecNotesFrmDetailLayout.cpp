@@ -10,6 +10,7 @@
 #include "host/data/TGridView.h"
 #include "host/data/TRecordSet.h"
 #include "host/ui/TButtonEdit.h"
+#include "host/ui/TImageList.h"
 #include "host/ui/TLayoutGroup.h"
 #include "host/ui/TLayoutItem.h"
 #include "host/ui/TLookupComboBox.h"
@@ -18,6 +19,7 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -162,6 +164,8 @@ void TGoodsRecNotesFrm::BuildDetailPages()
     tabAuthorization = Named(new QWidget(pcDetail), "tabAuthorization");
     pcDetail->addTab(tabItemDetail, QStringLiteral("Item details"));
     pcDetail->addTab(tabInspect, QStringLiteral("Inspect"));
+    pcDetail->setTabIcon(pcDetail->indexOf(tabInspect), TImageList::Small().Icon(2));
+    tabInspect->setProperty("imageIndex", 2);
     pcDetail->addTab(tabAuthorization, QStringLiteral("Authorization"));
     BuildItemDetailPage();
     BuildInspectPage();
@@ -271,15 +275,16 @@ void TGoodsRecNotesFrm::BuildInspectPage()
     page->setSpacing(4);
 
     edtInpectNo = Named(new QLineEdit, "edtInpectNo");
-    edtInpectNo->setMaximumWidth(200);
+    edtInpectNo->setFixedWidth(171);
     itmInpectNo = HeaderItem("itmInpectNo", "No.", edtInpectNo, false);
     cxDBDateEdit1 = Named(new QDateTimeEdit, "cxDBDateEdit1");
     cxDBDateEdit1->setCalendarPopup(true);
     cxDBDateEdit1->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
-    cxDBDateEdit1->setMaximumWidth(200);
+    cxDBDateEdit1->setFixedWidth(154);
     itmInspectDate = HeaderItem("itmInspectDate", "Date", cxDBDateEdit1, true);
     edtInspect = Named(new QPlainTextEdit, "edtInspect");
     edtInspect->setTabChangesFocus(true);
+    edtInspect->setFixedSize(692, 230);
     itmInspect = HeaderItem("itmInspect", "Note", edtInspect, true);
     itmInspect->SetCaptionAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -287,9 +292,13 @@ void TGoodsRecNotesFrm::BuildInspectPage()
     Bind(tblData, "inspect_date", cxDBDateEdit1);
     Bind(tblData, "inspect_notes", edtInspect);
 
-    page->addWidget(itmInpectNo);
-    page->addWidget(itmInspectDate);
-    page->addWidget(itmInspect, 1);
+    auto* firstRow = new QHBoxLayout;
+    firstRow->addWidget(itmInpectNo);
+    firstRow->addWidget(itmInspectDate);
+    firstRow->addStretch(1);
+    page->addLayout(firstRow);
+    page->addWidget(itmInspect);
+    page->addStretch(1);
 }
 
 void TGoodsRecNotesFrm::BuildAuthorizationPage()
@@ -339,9 +348,9 @@ void TGoodsRecNotesFrm::BuildAuthorizationPage()
     tvAuth->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvAuth->setSelectionBehavior(QAbstractItemView::SelectRows);
     tvAuth->verticalHeader()->setVisible(true);
-    tvAuth->horizontalHeader()->setStretchLastSection(true);
     tvAuth->setWordWrap(false);
     FitCaptions(tvAuth);
+    tvAuth->SetColumnAutoWidth(true);
 }
 
 void TGoodsRecNotesFrm::ApplyHeaderReadOnly()

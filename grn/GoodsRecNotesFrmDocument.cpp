@@ -48,6 +48,9 @@ bool TGoodsRecNotesFrm::LoadDetail(qint64 AGrnId, bool AIsReadonly, const std::f
                 AOnLoaded();
             ShowInspectionButtons();
             InspectionRole();
+            // The toolbar's Create Inspection and Inspection Complete follow the note on
+            // screen, not the note of the last menu opened.
+            ActionRole();
         },
         nullptr, true, true);
 }

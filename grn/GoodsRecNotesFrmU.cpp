@@ -32,6 +32,8 @@ TGoodsRecNotesFrm::TGoodsRecNotesFrm(QWidget* parent)
     ConnectListHandlers();
     ConnectDetailHandlers();
     ConnectModeHandlers();
+    BuildActionMenu();
+    ConnectWorkflowHandlers();
     ConnectReceivingHandlers();
     ConnectStatusHandlers();
     FormCreate();

@@ -8,6 +8,7 @@
 //
 // Every component is a QObject named as in the code (findChild finds "edtSearchB").
 
+#include "host/lang/Langresu.h"
 #include "host/ui/TBaseChildFrm.h"
 
 #include <QtGlobal>
@@ -136,6 +137,26 @@ public:
     /// Shows the Inspect page and the inspection columns from data status 3 on.
     void InspectionRole();
 
+    // --- the road of a note: workflow actions and inspection --------------------------------
+    /// Enables the seven workflow actions by the note's status (none without a note).
+    void ActionRole();
+    /// Runs when popAction or popPrint opens; sets the workflow actions (ActionRole).
+    void popActionPopup();
+    /// Sends the direct status change (1 open, 2 release); on success tells it and
+    /// returns to the reloaded list.
+    void UpdateDataStatus(qint32 ADataStatus);
+    void actOpenExecute();
+    void actReleaseExecute();
+    void actCompleteExecute();
+    void actReviewExecute();
+    void actApproveExecute();
+    void actRejectExecute();
+    /// Asks, then CreateInspection.
+    void actInspectionExecute();
+    /// Sends the inspection request; on success reopens the note for editing with the
+    /// received quantities locked.
+    void CreateInspection();
+
     // --- header bar ------------------------------------------------------------------------
     QFrame* cxGroupBox1 = nullptr;
     QLabel* lblHeader = nullptr;
@@ -151,6 +172,14 @@ public:
     QToolButton* btnPrint = nullptr;
     QMenu* popAction = nullptr;
     QMenu* popPrint = nullptr;
+    // Items of popAction, each bound to its workflow action.
+    QAction* miOpen = nullptr;
+    QAction* miRelease = nullptr;
+    QAction* miInspection = nullptr;
+    QAction* miColseInspect = nullptr;
+    QAction* imRevise = nullptr;
+    QAction* imApprove = nullptr;
+    QAction* miReject = nullptr;
 
     // --- pages -----------------------------------------------------------------------------
     QTabWidget* pcForm = nullptr;
@@ -378,6 +407,15 @@ private:
     void ConnectListHandlers();
     void ConnectDetailHandlers();
     void ConnectModeHandlers();
+    void BuildActionMenu();
+    void ConnectWorkflowHandlers();
+    /// The approval hand-over of Inspection Complete, Review, Approve (approve) and Reject;
+    /// doneMessage is told when the step was taken, then the list is reloaded.
+    void HandOverApproval(
+        bool approve, const QString& approvalName, std::optional<lirk::Langresu::TTextId> doneMessage);
+    /// A record id of the header as the 32-bit number it travels as; nothing (and told)
+    /// when it is empty or does not fit.
+    std::optional<qint32> HeaderRecordId(const QString& field);
     void BuildStatusTab();
     void BuildStatusRecordSet();
     void BuildStatusFilterBar();

@@ -33,6 +33,9 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
         QStringLiteral("File whose first line is the password for --set-password."), QStringLiteral("file"));
     const QCommandLineOption admin(
         QStringLiteral("admin"), QStringLiteral("With --set-password: the user administers."));
+    const QCommandLineOption role(QStringLiteral("role"),
+        QStringLiteral("With --set-password: the user's role (clerk: opens and releases notes)."),
+        QStringLiteral("role"));
     const QCommandLineOption threads(QStringLiteral("threads"),
         QStringLiteral("Worker threads, one database connection each (default 16)."), QStringLiteral("count"));
     const QCommandLineOption maxBody(QStringLiteral("max-body-kib"),
@@ -41,7 +44,7 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
         QStringLiteral("How far past the ordered quantity an order line may be received, in percent (default 0)."),
         QStringLiteral("percent"));
     parser.addOptions(
-        { listen, db, seed, demoPassword, setPassword, passwordFile, admin, threads, maxBody, overReceipt });
+        { listen, db, seed, demoPassword, setPassword, passwordFile, admin, role, threads, maxBody, overReceipt });
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -81,6 +84,11 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     options.setPasswordUser = parser.value(setPassword);
     options.passwordFile = parser.value(passwordFile);
     options.makeAdmin = parser.isSet(admin);
+    options.userRole = parser.value(role);
+    if (!options.userRole.isEmpty() && options.userRole != QLatin1String("clerk")) {
+        *error = QStringLiteral("--role takes clerk");
+        return std::nullopt;
+    }
     if (!options.setPasswordUser.isEmpty() && options.passwordFile.isEmpty()) {
         *error = QStringLiteral("--set-password needs --password-file FILE");
         return std::nullopt;

@@ -18,6 +18,8 @@ struct BackendOptions {
     QString setPasswordUser;
     QString passwordFile;
     bool makeAdmin = false;
+    /// With setPasswordUser: the role given (empty: left as it is).
+    QString userRole;
     int threads = 16;
     int maxBodyKiB = 1024;
     /// How far past the ordered quantity an order line may be received, in percent.

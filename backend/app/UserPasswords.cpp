@@ -6,7 +6,8 @@
 
 namespace backend {
 
-void setUserPassword(Database& database, const QString& userName, const QString& password, bool administrator)
+void setUserPassword(
+    Database& database, const QString& userName, const QString& password, bool administrator, const QString& role)
 {
     const QString hash = PasswordHash::create(password);
     WriteTransaction transaction(database);
@@ -22,6 +23,8 @@ void setUserPassword(Database& database, const QString& userName, const QString&
         database.run(u"INSERT INTO users (user_name, full_name, password_hash, is_admin, is_active)"
                      u" VALUES (?, ?, ?, ?, TRUE)",
             { userName, userName, hash, administrator });
+    if (!role.isEmpty())
+        database.run(u"UPDATE users SET user_role = ? WHERE user_name = ?", { role, userName });
     transaction.commit();
 }
 

@@ -7,7 +7,9 @@ namespace backend {
 
 class Database;
 
-/// Sets the password of `userName`, creating the user when missing.
-void setUserPassword(Database& database, const QString& userName, const QString& password, bool administrator);
+/// Sets the password of `userName`, creating the user when missing; a role that is not
+/// empty is given to the user.
+void setUserPassword(
+    Database& database, const QString& userName, const QString& password, bool administrator, const QString& role = {});
 
 } // namespace backend

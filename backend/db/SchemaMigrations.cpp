@@ -125,7 +125,12 @@ const std::vector<Migration>& schemaMigrations()
                 "DROP INDEX grn_list",
                 "CREATE INDEX grn_list ON grn (is_del, grn_date, grn_id)",
             } },
-        { 8, "sessions",
+        { 8, "user roles",
+            {
+                // Who may open and release notes besides an administrator: "clerk".
+                "ALTER TABLE users ADD COLUMN user_role VARCHAR(20) NOT NULL DEFAULT ''",
+            } },
+        { 9, "sessions",
             {
                 // Shared by every backend on the database. Only the token's SHA-256 (hex) is
                 // kept; times are milliseconds since the epoch.

@@ -166,17 +166,18 @@ void seedMasters(Database& db, Ids& ids, const QString& password)
         const char* name;
         const char* fullName;
         bool admin;
+        const char* role;
         const char* employee;
     };
-    const User users[] = { { "admin", "Gita Maharani", true, "E-0007" }, { "clerk", "Alya Pratama", false, "E-0001" },
-        { "inspector", "Budi Santoso", false, "E-0002" }, { "reviewer", "Citra Lestari", false, "E-0003" },
-        { "approver", "Dimas Wirawan", false, "E-0004" } };
+    const User users[] = { { "admin", "Gita Maharani", true, "", "E-0007" },
+        { "clerk", "Alya Pratama", false, "clerk", "E-0001" }, { "inspector", "Budi Santoso", false, "", "E-0002" },
+        { "reviewer", "Citra Lestari", false, "", "E-0003" }, { "approver", "Dimas Wirawan", false, "", "E-0004" } };
     for (const User& u : users)
         ids.user[QLatin1String(u.name)] = insert(db,
-            u"INSERT INTO users (user_name, full_name, password_hash, is_admin, emp_id, is_active)"
-            u" VALUES (?, ?, ?, ?, ?, TRUE) RETURNING user_id",
+            u"INSERT INTO users (user_name, full_name, password_hash, is_admin, user_role, emp_id, is_active)"
+            u" VALUES (?, ?, ?, ?, ?, ?, TRUE) RETURNING user_id",
             { QString::fromLatin1(u.name), QString::fromLatin1(u.fullName), PasswordHash::create(password), u.admin,
-                ids.employee[QLatin1String(u.employee)] });
+                QString::fromLatin1(u.role), ids.employee[QLatin1String(u.employee)] });
 
     // Every project but the administrative cost centre has a chain: inspection, review, approval.
     const std::tuple<int, const char*, const char*, const char*> chain[]
@@ -383,6 +384,8 @@ void resetPasswords(Database& db, const QString& password)
     for (const char* user : kDemoUsers)
         db.run(u"UPDATE users SET password_hash = ? WHERE user_name = ?",
             { PasswordHash::create(password), QString::fromLatin1(user) });
+    // A demo database from before roles existed gets its receiving clerk's role too.
+    db.run(u"UPDATE users SET user_role = 'clerk' WHERE user_name = 'clerk'");
     transaction.commit();
 }
 

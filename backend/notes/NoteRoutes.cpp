@@ -101,6 +101,7 @@ Reply changeStatus(const ApiRequest& request)
     const auto approval = body.text(QStringLiteral("approval"), 10);
     const auto comment = body.text(QStringLiteral("auth_comment"), 255);
     const auto trCode = body.text(QStringLiteral("tr_code"), 10);
+    const auto fromStatus = body.int32(QStringLiteral("from_status"));
     if (action.value && *action.value != core::note::Open && *action.value != core::note::Released)
         errors.add(QStringLiteral("auth_action"), QStringLiteral("must be 1 (open) or 2 (release)"));
     if (approval.value && *approval.value != u"approve" && *approval.value != u"reject")
@@ -108,6 +109,8 @@ Reply changeStatus(const ApiRequest& request)
     if (action.value.has_value() == approval.value.has_value() && errors.isEmpty())
         errors.add(action.value ? QStringLiteral("approval") : QStringLiteral("auth_action"),
             QStringLiteral("send either auth_action (1 or 2) or approval (\"approve\" or \"reject\")"));
+    if (fromStatus.value && (*fromStatus.value < core::note::Open || *fromStatus.value > core::note::Rejected))
+        errors.add(QStringLiteral("from_status"), QStringLiteral("must be a status from 1 to 7"));
     if (trCode.value && *trCode.value != QLatin1String(core::note::kTrCode))
         errors.add(QStringLiteral("tr_code"), QStringLiteral("must be GRN"));
     errors.throwIfAny();
@@ -116,11 +119,11 @@ Reply changeStatus(const ApiRequest& request)
     WriteTransaction transaction(database);
     NoteWorkflow workflow(database);
     if (action.value)
-        workflow.setStatus(request.session(), grnId, *action.value);
+        workflow.setStatus(request.session(), grnId, *action.value, fromStatus.value);
     else
         workflow.decide(request.session(), grnId,
             *approval.value == u"approve" ? NoteWorkflow::Verdict::Approve : NoteWorkflow::Verdict::Reject,
-            comment.value.value_or(QString()));
+            comment.value.value_or(QString()), fromStatus.value);
     Reply reply = documentReply(database, grnId);
     transaction.commit();
     return reply;

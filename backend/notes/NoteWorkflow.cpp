@@ -42,6 +42,29 @@ void moveStatus(Database& database, const Session& actor, const NoteRecord& note
         throw refused(loadNote(database, note.grnId), move);
 }
 
+bool isClerk(Database& database, const Session& actor)
+{
+    auto user = database.run(u"SELECT user_role FROM users WHERE user_id = ?", { actor.userId });
+    return user.next() && user.text(0) == u"clerk";
+}
+
+QString statusName(Database& database, int status)
+{
+    auto row = database.run(
+        u"SELECT status_name FROM data_statuses WHERE status_key = 'grn_status' AND status_id = ?", { status });
+    return row.next() ? row.text(0) : QStringLiteral("in status %1").arg(status);
+}
+
+/// A move meant for the note as its sender saw it: one sent twice, or after someone else
+/// took a step, is refused before anything else is asked.
+void refuseIfMovedOn(Database& database, const NoteRecord& note, std::optional<int> fromStatus)
+{
+    if (fromStatus && *fromStatus != note.status)
+        throw ApiError::conflict(QStringLiteral("illegal_transition"),
+            QStringLiteral("The note %1 is %2 now, no longer %3 as when this step was sent; nothing was changed.")
+                .arg(note.grnNo, note.statusName, statusName(database, *fromStatus)));
+}
+
 core::note::AuthType stepOf(int status)
 {
     switch (status) {
@@ -91,7 +114,14 @@ qint64 authorizationRow(Database& database, const Session& actor, const NoteReco
     for (const AuthorizerRow& row : rows)
         if (row.userId == actor.userId)
             return row.trAuthId;
-    if (!actor.isAdmin) {
+    if (actor.isAdmin) {
+        // The administrator's stand-in right does not reach a note of his own making.
+        auto creator = database.run(u"SELECT user_ins FROM grn WHERE grn_id = ?", { note.grnId });
+        if (creator.next() && !creator.isNull(0) && creator.integer(0) == actor.userId)
+            throw ApiError::forbidden(
+                QStringLiteral("You created note %1, so you cannot take its %2 unless its chain names you.")
+                    .arg(note.grnNo, stepName(database, step)));
+    } else {
         QStringList names;
         for (const AuthorizerRow& row : rows)
             names << row.name;
@@ -115,21 +145,28 @@ qint64 authorizationRow(Database& database, const Session& actor, const NoteReco
 
 } // namespace
 
-void NoteWorkflow::setStatus(const Session& actor, qint32 grnId, int newStatus)
+void NoteWorkflow::setStatus(const Session& actor, qint32 grnId, int newStatus, std::optional<int> fromStatus)
 {
     const NoteRecord note = loadNote(m_database, grnId);
+    refuseIfMovedOn(m_database, note, fromStatus);
     const bool release = newStatus == core::note::Released;
     const QString move = release ? QStringLiteral("released") : QStringLiteral("opened again");
     const bool allowed = release ? (note.status == core::note::Open || note.status == core::note::InInspection)
                                  : note.status == core::note::Released;
     if (!allowed)
         throw refused(note, move);
+    if (!actor.isAdmin && !isClerk(m_database, actor))
+        throw ApiError::forbidden(QStringLiteral("Only a receiving clerk or an administrator may open or release "
+                                                 "note %1.")
+                                      .arg(note.grnNo));
     moveStatus(m_database, actor, note, newStatus, move);
 }
 
-void NoteWorkflow::decide(const Session& actor, qint32 grnId, Verdict verdict, const QString& comment)
+void NoteWorkflow::decide(
+    const Session& actor, qint32 grnId, Verdict verdict, const QString& comment, std::optional<int> fromStatus)
 {
     const NoteRecord note = loadNote(m_database, grnId);
+    refuseIfMovedOn(m_database, note, fromStatus);
     int to = 0;
     QString move;
     if (verdict == Verdict::Approve) {

@@ -4,14 +4,18 @@
 //   direct change   1→2 (release), 2→1 (open again), 3→2 (release again)
 //   inspection      2→3, numbering the inspection
 //   approval step   approve 3→4, 4→5, 5→6; reject 3, 4, 5, 6 → 7
-// An approval step is taken only by an authorizer whom the note's chain names for that
-// step (inspection, review, approval), or by an administrator; it is recorded on that
-// authorization row with who, when and the comment. Any other move answers 409 naming
-// the note's current status.
+// The status is checked first: any other move, or a step that names the status it was
+// meant for when the note has moved on, answers 409 naming the note's current status.
+// Then who: the direct change is for receiving clerks and administrators; an approval
+// step is taken only by an authorizer whom the note's chain names for that step
+// (inspection, review, approval), or by an administrator who did not create the note;
+// anyone else gets 403. A step is recorded on its authorization row with who, when and
+// the comment, in the caller's transaction together with the status.
 
 #include "backend/auth/Session.h"
 
 #include <QString>
+#include <optional>
 
 namespace backend {
 
@@ -27,8 +31,10 @@ public:
     }
 
     /// `newStatus` is 1 (open) or 2 (release).
-    void setStatus(const Session& actor, qint32 grnId, int newStatus);
-    void decide(const Session& actor, qint32 grnId, Verdict verdict, const QString& comment);
+    void setStatus(const Session& actor, qint32 grnId, int newStatus, std::optional<int> fromStatus = std::nullopt);
+    /// `fromStatus` (both moves): the status the move was meant for, when the sender named it.
+    void decide(const Session& actor, qint32 grnId, Verdict verdict, const QString& comment,
+        std::optional<int> fromStatus = std::nullopt);
     /// The note's order must be the one named.
     void startInspection(const Session& actor, qint32 grnId, qint32 poId, const QString& poNo);
 

@@ -1,6 +1,7 @@
 #include "host/data/TGridView.h"
 
 #include <QHeaderView>
+#include <QResizeEvent>
 
 namespace lirk {
 
@@ -114,6 +115,41 @@ void TGridView::SelectCurrentRow()
         }
     }
     m_following = false;
+}
+
+void TGridView::SetColumnAutoWidth(bool on)
+{
+    m_autoWidth = on;
+    horizontalHeader()->setStretchLastSection(!on);
+    FitColumns();
+}
+
+void TGridView::FitColumns()
+{
+    if (!m_autoWidth)
+        return;
+    QHeaderView* header = horizontalHeader();
+    QList<QPair<int, int>> shown; // section, declared width
+    int declared = 0;
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
+        const TGridColumn* column = m_model ? m_model->Column(section) : nullptr;
+        const int width = column && column->Width() > 0 ? column->Width() : 100;
+        shown.append({ section, width });
+        declared += width;
+    }
+    const int available = viewport()->width();
+    if (declared <= 0 || available <= 0)
+        return;
+    for (const auto& [section, width] : shown)
+        header->resizeSection(section, std::max(24, width * available / declared));
+}
+
+void TGridView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    FitColumns();
 }
 
 } // namespace lirk

@@ -29,8 +29,15 @@ public:
     TGridColumn* Column(int index) const { return m_columns.value(index); }
     TGridColumn* ColumnByField(QStringView fieldName) const;
 
+    /// Columns fitted to the width: the shown columns share the visible width in proportion
+    /// to their declared widths, again whenever the grid is resized.
+    void SetColumnAutoWidth(bool on);
+    bool ColumnAutoWidth() const { return m_autoWidth; }
+    void FitColumns();
+
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void ApplyColumns();
@@ -40,6 +47,7 @@ private:
     TRecordSetModel* m_model = nullptr;
     QList<TGridColumn*> m_columns;
     bool m_following = false;
+    bool m_autoWidth = false;
 };
 
 } // namespace lirk

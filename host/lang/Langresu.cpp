@@ -89,6 +89,21 @@ constexpr std::array kTexts {
     LIRK_TEXT(_sLabelAddItem, "Add", "Tambah"),
     LIRK_TEXT(_sLabelAddAll, "Add All", "Tambah Semua"),
     LIRK_TEXT(_sLabelClose, "Close", "Tutup"),
+    LIRK_TEXT(_sLabelApprove, "Approve", "Setujui"),
+    LIRK_TEXT(_sLabelReject, "Reject", "Tolak"),
+    LIRK_TEXT(_sLabelApprovalComment, "Comment (optional)", "Komentar (opsional)"),
+    LIRK_TEXT(_sLabelRejectReason, "Reason for the rejection (required)", "Alasan penolakan (wajib)"),
+    LIRK_TEXT(_sLabelApprovalNote, "Document: %1", "Dokumen: %1"),
+    LIRK_TEXT(_sMsgStepNotYours,
+        "This step is not yours to take: the document's authorization chain names someone else for it. "
+        "Nothing was changed.",
+        "Langkah ini bukan bagian Anda: rantai otorisasi dokumen menunjuk orang lain untuk langkah ini. "
+        "Tidak ada yang diubah."),
+    LIRK_TEXT(_sMsgStepMovedOn,
+        "The document has moved on since you opened it (someone else has taken a step on it), so this step "
+        "was not taken and nothing was changed. Open the document again to see where it stands.",
+        "Dokumen telah berubah sejak Anda membukanya (orang lain telah mengambil langkah), sehingga langkah ini "
+        "tidak diambil dan tidak ada yang diubah. Buka kembali dokumen untuk melihat statusnya."),
 };
 
 #undef LIRK_TEXT

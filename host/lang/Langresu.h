@@ -72,6 +72,14 @@ enum TTextId {
     _sLabelAddItem,
     _sLabelAddAll,
     _sLabelClose,
+    // the approval prompt
+    _sLabelApprove,
+    _sLabelReject,
+    _sLabelApprovalComment,
+    _sLabelRejectReason,
+    _sLabelApprovalNote, // "%1": the note's reference
+    _sMsgStepNotYours,
+    _sMsgStepMovedOn,
 
     TextIdCount // not a text: the number of identifiers
 };

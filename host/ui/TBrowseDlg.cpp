@@ -225,10 +225,10 @@ void TBrowseDlg::SetDefaultPageRows(int rows)
 void TBrowseDlg::Prepare()
 {
     BuildColumns();
+    FitColumns();
     ApplyTexts();
     ApplyButtons();
     m_pageBar->setVisible(UsePagination);
-    m_grid->horizontalHeader()->setStretchLastSection(!ColumnAutoWidth);
     resize(Width > 0 ? Width : width(), std::max(height(), 420));
     const bool firstTime = !m_prepared;
     m_prepared = true;
@@ -278,25 +278,7 @@ bool TBrowseDlg::Load()
 
 void TBrowseDlg::FitColumns()
 {
-    if (!ColumnAutoWidth)
-        return;
-    // Share the grid's width among the shown columns in proportion to their declared widths.
-    QHeaderView* header = m_grid->horizontalHeader();
-    QList<QPair<int, int>> shown; // section, declared width
-    int declared = 0;
-    for (int section = 0; section < header->count(); ++section) {
-        if (header->isSectionHidden(section))
-            continue;
-        const TGridColumn* column = m_grid->Model() ? m_grid->Model()->Column(section) : nullptr;
-        const int width = column && column->Width() > 0 ? column->Width() : 100;
-        shown.append({ section, width });
-        declared += width;
-    }
-    const int available = m_grid->viewport()->width();
-    if (declared <= 0 || available <= 0)
-        return;
-    for (const auto& [section, width] : shown)
-        header->resizeSection(section, std::max(24, width * available / declared));
+    m_grid->SetColumnAutoWidth(ColumnAutoWidth);
 }
 
 bool TBrowseDlg::Choose()

@@ -1,5 +1,6 @@
 #include "host/ui/TDialogProvider.h"
 
+#include "host/ui/TApprovalDlg.h"
 #include "host/ui/TBrowseDlg.h"
 
 #include <QApplication>
@@ -66,6 +67,11 @@ std::unique_ptr<TDialogProvider>& slot()
 } // namespace
 
 int TDialogProvider::ExecBrowse(TBrowseDlg& dialog)
+{
+    return dialog.exec();
+}
+
+int TDialogProvider::ExecApproval(TApprovalDlg& dialog)
 {
     return dialog.exec();
 }

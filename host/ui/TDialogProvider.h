@@ -9,6 +9,7 @@
 
 namespace lirk {
 
+class TApprovalDlg;
 class TBrowseDlg;
 
 enum class TMsgKind { Info, Warning, Error, Confirm };
@@ -35,6 +36,9 @@ public:
     /// Runs a prepared browse dialog modally; gives QDialog::Accepted (1) when a row was
     /// chosen. The default runs the dialog's own modal loop.
     virtual int ExecBrowse(TBrowseDlg& dialog);
+    /// Runs an approval prompt modally; gives QDialog::Accepted (1) when OK was pressed.
+    /// The default runs the dialog's own modal loop.
+    virtual int ExecApproval(TApprovalDlg& dialog);
 };
 
 /// Replaces the process's provider (the previous one is destroyed).

@@ -1,5 +1,6 @@
 #include "host/ui/TScriptedDialogs.h"
 
+#include "host/ui/TApprovalDlg.h"
 #include "host/ui/TBrowseDlg.h"
 
 namespace lirk {
@@ -85,8 +86,26 @@ int TScriptedDialogs::ExecBrowse(TBrowseDlg& dialog)
     return m_browseAnswers.takeFirst()(dialog);
 }
 
+TScriptedDialogs& TScriptedDialogs::AnswerApproval(std::function<int(TApprovalDlg&)> answer)
+{
+    m_approvalAnswers.append(std::move(answer));
+    return *this;
+}
+
+int TScriptedDialogs::ExecApproval(TApprovalDlg& dialog)
+{
+    ++m_approvalShown;
+    if (m_approvalAnswers.isEmpty()) {
+        Problem(QStringLiteral("unscripted approval prompt \"%1\"").arg(dialog.windowTitle()));
+        return QDialog::Rejected;
+    }
+    return m_approvalAnswers.takeFirst()(dialog);
+}
+
 void TScriptedDialogs::Clear()
 {
+    m_approvalAnswers.clear();
+    m_approvalShown = 0;
     m_answers.clear();
     m_browseAnswers.clear();
     m_browseShown = 0;

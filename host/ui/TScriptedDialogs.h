@@ -6,7 +6,7 @@
 // boxes are answered OK (still recorded) unless the next queued answer names their kind.
 // Browse dialogs are answered by their own queue of functions, each given the prepared
 // dialog (its rows loaded) to choose, add or cancel on; one with no answer queued is a
-// problem and is cancelled.
+// problem and is cancelled. Approval prompts work the same way with their own queue.
 
 #include "host/ui/TDialogProvider.h"
 
@@ -41,6 +41,13 @@ public:
     qsizetype BrowseDialogsShown() const { return m_browseShown; }
     qsizetype PendingBrowseAnswers() const { return m_browseAnswers.size(); }
 
+    /// The next approval prompt is handed to answer (its comment to fill, OK or Cancel to
+    /// press); its result is the prompt's (1 accepted).
+    TScriptedDialogs& AnswerApproval(std::function<int(TApprovalDlg&)> answer);
+    int ExecApproval(TApprovalDlg& dialog) override;
+    qsizetype ApprovalDialogsShown() const { return m_approvalShown; }
+    qsizetype PendingApprovalAnswers() const { return m_approvalAnswers.size(); }
+
     const QList<TRecordedBox>& Boxes() const { return m_boxes; }
     qsizetype PendingAnswers() const { return m_answers.size(); }
     const QStringList& Problems() const { return m_problems; }
@@ -58,6 +65,8 @@ private:
     QList<Scripted> m_answers;
     QList<std::function<int(TBrowseDlg&)>> m_browseAnswers;
     qsizetype m_browseShown = 0;
+    QList<std::function<int(TApprovalDlg&)>> m_approvalAnswers;
+    qsizetype m_approvalShown = 0;
     QList<TRecordedBox> m_boxes;
     QStringList m_problems;
     bool m_autoAcknowledge = false;

@@ -225,12 +225,14 @@ ApiResponse BackendTest::setStatus(qint64 grnId, int action, const char* user)
         token(user));
 }
 
-ApiResponse BackendTest::decide(qint64 grnId, const char* verdict, const char* user, const QString& comment)
+ApiResponse BackendTest::decide(
+    qint64 grnId, const char* verdict, const char* user, const QString& comment, std::optional<int> fromStatus)
 {
-    return api().patch(notePath(grnId) + "/status",
-        toJson(QJsonObject {
-            { QStringLiteral("approval"), QLatin1String(verdict) }, { QStringLiteral("auth_comment"), comment } }),
-        token(user));
+    QJsonObject body { { QStringLiteral("approval"), QLatin1String(verdict) },
+        { QStringLiteral("auth_comment"), comment } };
+    if (fromStatus)
+        body.insert(QStringLiteral("from_status"), *fromStatus);
+    return api().patch(notePath(grnId) + "/status", toJson(body), token(user));
 }
 
 ApiResponse BackendTest::inspect(qint64 grnId, const char* user)

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 enum class DbKind { Sqlite, Postgres };
@@ -78,7 +79,9 @@ protected:
     QJsonObject note(qint64 grnId);
     /// Sends a direct status change or approval step as `user`.
     ApiResponse setStatus(qint64 grnId, int action, const char* user);
-    ApiResponse decide(qint64 grnId, const char* verdict, const char* user, const QString& comment = {});
+    /// `fromStatus`, when given, is sent as the status the step is meant for.
+    ApiResponse decide(qint64 grnId, const char* verdict, const char* user, const QString& comment = {},
+        std::optional<int> fromStatus = std::nullopt);
     ApiResponse inspect(qint64 grnId, const char* user);
     /// Creates a note and walks it to `status` with the right people.
     QJsonObject noteInStatus(int status);

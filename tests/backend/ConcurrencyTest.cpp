@@ -60,4 +60,35 @@ TEST_P(ConcurrencyTest, OfTwoIdenticalStepsOnlyOneIsTaken)
     EXPECT_EQ(statusOf(note(idOf(inInspection))), 4);
 }
 
+TEST_P(ConcurrencyTest, TwoApprovalsNamingTheirStatusTakeOneStepEvenForAnAdministrator)
+{
+    // An administrator may take the next step too, so only the named status tells a
+    // doubled press from a meant second step.
+    const QJsonObject inInspection = noteInStatus(3);
+    const QString admin = token("admin");
+    const std::string path = notePath(idOf(inInspection)) + "/status";
+    const auto responses = atOnce(2, [&](const ApiClient& client) {
+        return client.patch(path, R"({"approval":"approve","auth_comment":"","from_status":3})", admin);
+    });
+    int taken = 0;
+    for (const ApiResponse& response : responses) {
+        if (response.status == 200)
+            ++taken;
+        else
+            EXPECT_EQ(response.status, 409) << response.body;
+    }
+    EXPECT_EQ(taken, 1);
+    const QJsonObject after = note(idOf(inInspection));
+    EXPECT_EQ(statusOf(after), 4);
+    const QJsonArray chain = after[QStringLiteral("auth")].toArray();
+    int signedRows = 0;
+    for (const QJsonValue& row : chain)
+        signedRows += row[QStringLiteral("auth_status")].toInt() != 0 ? 1 : 0;
+    EXPECT_EQ(signedRows, 1) << "nothing written twice";
+
+    // The same press again a moment later is refused as well.
+    EXPECT_EQ(api().patch(path, R"({"approval":"approve","auth_comment":"","from_status":3})", admin).status, 409);
+    EXPECT_EQ(statusOf(note(idOf(inInspection))), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ConcurrencyTest, ::testing::Values(DbKind::Sqlite, DbKind::Postgres), dbKindName);

@@ -205,4 +205,92 @@ TEST_P(TransitionTest, AStatusBodyMustNameExactlyOneMove)
     EXPECT_EQ(note(idOf(open)), open);
 }
 
+TEST_P(TransitionTest, AStepNamingAStatusTheNoteHasLeftIsRefusedBeforeWhoIsAsked)
+{
+    struct Case {
+        int fromStatus;
+        const char* user;
+        int expected;
+    };
+    // The note is Inspected (4); the review is the reviewer's.
+    const Case cases[] = {
+        { 3, "inspector", 409 }, // the inspector's step sent again
+        { 3, "clerk", 409 }, // the wrong person, but the status is told first
+        { 5, "reviewer", 409 }, // a status the note has not reached
+        { 4, "clerk", 403 },
+        { 4, "reviewer", 200 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " for status " + std::to_string(c.fromStatus));
+        const QJsonObject before = noteInStatus(4);
+        const ApiResponse response = decide(idOf(before), "approve", c.user, QString(), c.fromStatus);
+        EXPECT_EQ(response.status, c.expected) << response.body;
+        if (c.expected == 409) {
+            EXPECT_EQ(response.errorCode(), QStringLiteral("illegal_transition"));
+            EXPECT_TRUE(response.json[QStringLiteral("error")][QStringLiteral("message")].toString().contains(
+                QStringLiteral("Inspected")))
+                << response.body;
+        }
+        if (c.expected != 200) {
+            EXPECT_EQ(note(idOf(before)), before);
+        }
+    }
+
+    const QJsonObject released = noteInStatus(2);
+    const ApiResponse stale = api().patch(
+        notePath(idOf(released)) + "/status", R"({"auth_action":1,"auth_comment":"","from_status":1})", token("clerk"));
+    EXPECT_EQ(stale.status, 409) << "a direct change may name its status too";
+    for (const char* body : { R"({"approval":"approve","from_status":0})", R"({"approval":"approve","from_status":8})",
+             R"({"approval":"approve","from_status":"2"})" }) {
+        EXPECT_EQ(api().patch(notePath(idOf(released)) + "/status", body, token("admin")).status, 400) << body;
+    }
+    EXPECT_EQ(note(idOf(released)), released);
+}
+
+TEST_P(TransitionTest, OpenAndReleaseAreForReceivingClerksAndAdministrators)
+{
+    for (const char* user : { "inspector", "reviewer", "approver" }) {
+        SCOPED_TRACE(user);
+        const QJsonObject open = noteInStatus(1);
+        const ApiResponse refused = setStatus(idOf(open), 2, user);
+        EXPECT_EQ(refused.status, 403) << refused.body;
+        EXPECT_EQ(refused.errorCode(), QStringLiteral("forbidden"));
+        EXPECT_EQ(note(idOf(open)), open);
+        EXPECT_EQ(setStatus(idOf(noteInStatus(4)), 2, user).status, 409) << "the status is told first";
+    }
+    const qint64 id = idOf(noteInStatus(1));
+    EXPECT_EQ(setStatus(id, 2, "admin").status, 200);
+    EXPECT_EQ(setStatus(id, 1, "clerk").status, 200);
+}
+
+TEST_P(TransitionTest, AnAdministratorCannotApproveANoteOfHisOwnUnlessTheChainNamesHim)
+{
+    const ApiResponse created = api().post(
+        "/vek/v1/trans/grn", toJson(noteBody(order(QStringLiteral("PO-2503-001")), { 1 })), token("admin"));
+    ASSERT_EQ(created.status, 201) << created.body;
+    const qint64 id = idOf(created.json);
+    ASSERT_EQ(setStatus(id, 2, "admin").status, 200);
+    ASSERT_EQ(inspect(id, "inspector").status, 200);
+    const QJsonObject before = note(id);
+    for (const char* verdict : { "approve", "reject" }) {
+        const ApiResponse own = decide(id, verdict, "admin", QStringLiteral("mine"));
+        EXPECT_EQ(own.status, 403) << own.body;
+        EXPECT_EQ(note(id), before);
+    }
+    EXPECT_EQ(decide(id, "approve", "inspector").status, 200);
+}
+
+TEST_P(TransitionTest, ARejectedNoteTakesNoFurtherStepEditOrDelete)
+{
+    const QJsonObject rejected = noteInStatus(7);
+    const qint64 id = idOf(rejected);
+    EXPECT_EQ(decide(id, "approve", "admin").status, 409);
+    EXPECT_EQ(decide(id, "reject", "approver").status, 409);
+    EXPECT_EQ(setStatus(id, 2, "clerk").status, 409);
+    EXPECT_EQ(setStatus(id, 1, "clerk").status, 409);
+    EXPECT_EQ(inspect(id, "inspector").status, 409);
+    EXPECT_EQ(api().remove(notePath(id), token("clerk")).status, 409);
+    EXPECT_EQ(note(id), rejected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, TransitionTest, ::testing::Values(DbKind::Sqlite, DbKind::Postgres), dbKindName);

@@ -1,9 +1,12 @@
-// The whole road of one note against a real grn-backend on 127.0.0.1: a new note on an
-// approved purchase order picked in the order picker (its chain and lines arriving),
-// a quantity changed, saved; a second note on the order offered only the rest and refused
+// Notes on their whole road against a real grn-backend on 127.0.0.1. One: a new note on
+// an approved purchase order picked in the order picker (its chain and lines arriving), a
+// quantity changed, saved; a second note on the order offered only the rest and refused
 // when it asks more; the first reopened read-only, edited and saved, refused when someone
-// else changed it meanwhile, and deleted. The screen goes through the real Qt transport;
-// only the message boxes and the pickers' choices are answered by the test.
+// else changed it meanwhile, and deleted. Two: a note taken from open to approved by each
+// demo user in turn (release, inspection with a rejected quantity, review, approval), a
+// step refused to the wrong user, and a second note rejected with its reason. The screen
+// goes through the real Qt transport; only the message boxes, the pickers' choices and the
+// approval prompts are answered by the test.
 #include "grn/GoodsRecNotesFrmU.h"
 #include "grn/TEditGridView.h"
 #include "host/data/TGridColumn.h"
@@ -11,8 +14,10 @@
 #include "host/lang/Langresu.h"
 #include "host/rest/RestSettings.h"
 #include "host/ui/Messages.h"
+#include "host/ui/TApprovalDlg.h"
 #include "host/ui/TBrowseDlg.h"
 #include "host/ui/TButtonEdit.h"
+#include "host/ui/TLookupComboBox.h"
 #include "host/ui/TScriptedDialogs.h"
 #include "tests/grn/WidgetDriving.h"
 #include "tests/support/PrintTo.h"
@@ -28,8 +33,10 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -231,8 +238,77 @@ protected:
         ASSERT_EQ(Set("tblData").AsString(u"po_no"), orderNo);
     }
 
+    /// Logs in as a demo user: the screen's requests and the test's own go as that user.
+    void LoginAs(const char* user)
+    {
+        m_token.clear();
+        const Answer login = Call("POST", QStringLiteral("/auth/v1/login"),
+            QJsonObject { { QStringLiteral("user_name"), QLatin1String(user) },
+                { QStringLiteral("password"), m_backend.Password() } });
+        ASSERT_EQ(login.status, 200) << user;
+        m_token = login.body.value(QStringLiteral("token")).toString();
+        SetRestBearerToken(m_token);
+    }
+
+    /// Creates a note on the order through the API (as the logged-in user): every line
+    /// received in full; its delivery note number.
+    QString CreateNote(const QString& orderNo)
+    {
+        const Answer orders = Call("GET", QStringLiteral("/vek/v1/trans/grn/po/browse?q=%1").arg(orderNo));
+        const QJsonArray orderRows = orders.body.value(QStringLiteral("data")).toArray();
+        EXPECT_FALSE(orderRows.isEmpty()) << orderNo.toStdString();
+        if (orderRows.isEmpty())
+            return {};
+        const QJsonObject order = orderRows.at(0).toObject();
+        const int poId = order.value(QStringLiteral("po_id")).toInt();
+        const Answer items = Call("GET", QStringLiteral("/vek/v1/trans/grn/po/items?po_id=%1").arg(poId));
+        QJsonArray details;
+        for (const QJsonValue& value : items.body.value(QStringLiteral("data")).toArray())
+            details.append(QJsonObject { { QStringLiteral("po_det_id"), value[QStringLiteral("po_det_id")] },
+                { QStringLiteral("qty_received"), value[QStringLiteral("qty")] } });
+        const QString deliveryNote
+            = QStringLiteral("WF-%1").arg(++m_notes) + QString::number(QDateTime::currentMSecsSinceEpoch() % 100000);
+        const Answer created = Call("POST", QStringLiteral("/vek/v1/trans/grn"),
+            QJsonObject { { QStringLiteral("master"),
+                              QJsonObject { { QStringLiteral("po_id"), poId },
+                                  { QStringLiteral("delv_loc_id"), order.value(QStringLiteral("delv_loc_id")) },
+                                  { QStringLiteral("delv_note_no"), deliveryNote } } },
+                { QStringLiteral("details"), details } });
+        EXPECT_EQ(created.status, 201) << QJsonDocument(created.body).toJson().toStdString();
+        m_grnId = created.body[QStringLiteral("master")][QStringLiteral("grn_id")].toInteger();
+        return deliveryNote;
+    }
+
+    QJsonObject Stored() { return Call("GET", QStringLiteral("/vek/v1/trans/grn/%1").arg(m_grnId)).body; }
+    int StoredStatus() { return Stored()[QStringLiteral("master")][QStringLiteral("data_status")].toInt(); }
+
+    /// The next approval prompt: its title kept, the comment typed, OK pressed.
+    void AnswerPrompt(const QString& comment, QString* title = nullptr)
+    {
+        m_boxes->AnswerApproval([comment, title](TApprovalDlg& dialog) {
+            if (title)
+                *title = dialog.windowTitle();
+            dialog.SetComment(comment);
+            return dialog.Accept() ? dialog.result() : int(QDialog::Rejected);
+        });
+    }
+
+    /// Opens a fresh screen (as the logged-in user) on this note, read-only.
+    void OpenScreenOn(const QString& orderNo, const QString& deliveryNote)
+    {
+        delete m_screen.data();
+        m_screen = new TGoodsRecNotesFrm;
+        m_screen->resize(1071, 555);
+        m_screen->show();
+        // The list shows open notes at first; the clerk picks the note's status.
+        Find<TLookupComboBox>("cboStatusB")->SetEditValue(StoredStatus());
+        OpenFromList(orderNo, deliveryNote);
+    }
+
     Backend m_backend;
     QNetworkAccessManager m_network;
+    qint64 m_grnId = 0;
+    int m_notes = 0;
     QString m_token;
     TScriptedDialogs* m_boxes = nullptr;
     QPointer<TGoodsRecNotesFrm> m_screen;
@@ -395,6 +471,134 @@ TEST_F(GrnBackendRoad, ANoteIsAddedSavedReopenedEditedProtectedAgainstAnOlderCop
     EXPECT_EQ(m_screen->DataMode(), dmBrowse);
     EXPECT_FALSE(Set("tblList").Locate(u"delv_note_no", deliveryNote + QStringLiteral("-2")));
     EXPECT_EQ(Call("GET", QStringLiteral("/vek/v1/trans/grn/%1").arg(grnId)).status, 404);
+}
+
+TEST_F(GrnBackendRoad, EachDemoUserTakesTheirStepFromOpenToApprovedAndTheWrongOneIsRefused)
+{
+    const QString orderNo = QStringLiteral("PO-2503-001");
+    const QString deliveryNote = CreateNote(orderNo);
+    ASSERT_FALSE(deliveryNote.isEmpty());
+
+    // The clerk releases it.
+    OpenScreenOn(orderNo, deliveryNote);
+    Find<QAction>("actRelease")->trigger();
+    ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
+    EXPECT_EQ(LastBoxText(), MsgInfoText(miDataReleased));
+    EXPECT_EQ(m_screen->DataMode(), dmBrowse);
+    EXPECT_EQ(StoredStatus(), 2);
+
+    // The inspector creates the inspection and records a rejected quantity and the note.
+    LoginAs("inspector");
+    OpenScreenOn(orderNo, deliveryNote);
+    m_boxes->Answer(TMsgKind::Confirm, mrYes);
+    Click("btnInspect");
+    ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
+    ASSERT_EQ(m_screen->DataMode(), dmEdit);
+    TRecordSet& lines = Set("tblDet");
+    ASSERT_GE(lines.RecordCount(), 1);
+    const double received = lines.AsFloat(u"qty_received");
+    lines.SetValue(u"qty_rejected", 1.0);
+    lines.SetValue(u"item_status", QStringLiteral("Hold"));
+    lines.SetValue(u"inspect_remarks", QStringLiteral("one coil kinked"));
+    Find<QTabWidget>("pcDetail")->setCurrentWidget(Find<QWidget>("tabInspect"));
+    auto* inspectionNote = Find<QPlainTextEdit>("edtInspect");
+    inspectionNote->setFocus();
+    QTest::keyClicks(inspectionNote, QStringLiteral("One coil kinked, held back."));
+    SaveShot("inspect-tab");
+    Find<QTabWidget>("pcDetail")->setCurrentWidget(Find<QWidget>("tabItemDetail"));
+    SaveShot("inspection-columns");
+    Click("btnSave");
+    ASSERT_EQ(Boxes(TMsgKind::Error), 0) << LastBoxText().toStdString();
+    const QJsonObject inspected = Stored();
+    EXPECT_EQ(inspected[QStringLiteral("master")][QStringLiteral("inspect_notes")].toString(),
+        QStringLiteral("One coil kinked, held back."));
+    const QJsonObject firstLine = inspected[QStringLiteral("details")].toArray().at(0).toObject();
+    EXPECT_DOUBLE_EQ(firstLine[QStringLiteral("qty_rejected")].toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(firstLine[QStringLiteral("qty_accepted")].toDouble(), received - 1.0);
+
+    // The reviewer may not complete the inspection: refused, nothing changes.
+    LoginAs("reviewer");
+    OpenScreenOn(orderNo, deliveryNote);
+    AnswerPrompt(QStringLiteral("done"));
+    const int errorsBefore = Boxes(TMsgKind::Error);
+    Find<QAction>("actComplete")->trigger();
+    EXPECT_EQ(Boxes(TMsgKind::Error), errorsBefore + 1);
+    EXPECT_TRUE(LastBoxText().startsWith(Text(_sMsgStepNotYours))) << LastBoxText().toStdString();
+    EXPECT_EQ(m_screen->DataMode(), dmDetail);
+    EXPECT_EQ(Stored(), inspected);
+
+    // Inspection Complete, Review and Approve, each by the one the chain names.
+    const struct {
+        const char* user;
+        const char* action;
+        TTextId title;
+        TTextId message;
+        int reached;
+    } steps[] = {
+        { "inspector", "actComplete", _sLabelApprove, _sMsgCompleted, 4 },
+        { "reviewer", "actReview", _sLabelReview, _sMsgReviewed, 5 },
+        { "approver", "actApprove", _sLabelApprove, _sMsgApproved, 6 },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.user);
+        LoginAs(step.user);
+        OpenScreenOn(orderNo, deliveryNote);
+        QString title;
+        AnswerPrompt(QStringLiteral("ok by %1").arg(QLatin1String(step.user)), &title);
+        Find<QAction>(step.action)->trigger();
+        ASSERT_EQ(Boxes(TMsgKind::Error), errorsBefore + 1) << LastBoxText().toStdString();
+        EXPECT_EQ(title, Text(step.title));
+        EXPECT_EQ(LastBoxText(), Text(step.message));
+        EXPECT_EQ(m_screen->DataMode(), dmBrowse);
+        EXPECT_EQ(StoredStatus(), step.reached);
+    }
+
+    // The authorization rows say who did what, when, with which comment.
+    const QJsonArray chain = Stored()[QStringLiteral("auth")].toArray();
+    ASSERT_EQ(chain.size(), 3);
+    const char* const signers[] = { "Budi Santoso", "Citra Lestari", "Dimas Wirawan" };
+    const char* const users[] = { "inspector", "reviewer", "approver" };
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject row = chain.at(i).toObject();
+        EXPECT_EQ(row[QStringLiteral("auth_status")].toInt(), 1) << i;
+        EXPECT_EQ(row[QStringLiteral("auth_by_name")].toString(), QLatin1String(signers[i]));
+        EXPECT_EQ(
+            row[QStringLiteral("auth_comment")].toString(), QStringLiteral("ok by %1").arg(QLatin1String(users[i])));
+        EXPECT_EQ(row[QStringLiteral("auth_date")].toString().left(10), QDate::currentDate().toString(Qt::ISODate));
+    }
+    OpenScreenOn(orderNo, deliveryNote);
+    Find<QTabWidget>("pcDetail")->setCurrentWidget(Find<QWidget>("tabAuthorization"));
+    SaveShot("authorization-approved");
+    EXPECT_EQ(Set("tblAuth").RecordCount(), 3);
+
+    // A second note, rejected by the inspector with a reason.
+    LoginAs("clerk");
+    const QString second = CreateNote(QStringLiteral("PO-2502-001"));
+    ASSERT_FALSE(second.isEmpty());
+    ASSERT_EQ(Call("PATCH", QStringLiteral("/vek/v1/trans/grn/%1/status").arg(m_grnId),
+                  QJsonObject { { QStringLiteral("auth_action"), 2 }, { QStringLiteral("auth_comment"), QString() } })
+                  .status,
+        200);
+    LoginAs("inspector");
+    OpenScreenOn(QStringLiteral("PO-2502-001"), second);
+    m_boxes->Answer(TMsgKind::Confirm, mrYes);
+    Click("btnInspect");
+    ASSERT_EQ(m_screen->DataMode(), dmEdit);
+    Click("btnCancel");
+    OpenScreenOn(QStringLiteral("PO-2502-001"), second);
+    m_boxes->AnswerApproval([](TApprovalDlg& dialog) {
+        EXPECT_FALSE(dialog.OkButton()->isEnabled()) << "a rejection needs its reason";
+        dialog.SetComment(QStringLiteral("Cable drums soaked."));
+        return dialog.Accept() ? dialog.result() : int(QDialog::Rejected);
+    });
+    const qsizetype boxesBefore = m_boxes->Boxes().size();
+    Find<QAction>("actReject")->trigger();
+    EXPECT_EQ(m_boxes->Boxes().size(), boxesBefore) << "a rejection returns without a message";
+    EXPECT_EQ(m_screen->DataMode(), dmBrowse);
+    const QJsonObject rejected = Stored();
+    EXPECT_EQ(rejected[QStringLiteral("master")][QStringLiteral("data_status")].toInt(), 7);
+    EXPECT_EQ(rejected[QStringLiteral("auth")].toArray().at(0)[QStringLiteral("auth_comment")].toString(),
+        QStringLiteral("Cable drums soaked."));
 }
 
 } // namespace

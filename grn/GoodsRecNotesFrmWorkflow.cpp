@@ -1,0 +1,207 @@
+// The road of a note through its statuses: the action menu popAction, which workflow
+// action is offered in which status (ActionRole), the direct status change the screen
+// sends itself (Open, Release) and the approval hand-over (Inspection Complete, Review,
+// Approve, Reject). The backend checks and takes every step; the screen only offers them
+// by the note's status. Create Inspection lives with the inspection.
+#include "core/NoteStatus.h"
+#include "grn/GoodsRecNotesFrmU.h"
+#include "grn/NotePaths_p.h"
+#include "host/data/TRecordSet.h"
+#include "host/lang/Langresu.h"
+#include "host/rest/Datautilsu.h"
+#include "host/rest/ParamText.h"
+#include "host/ui/Messages.h"
+#include "host/ui/TApproval.h"
+#include "host/ui/TErrorHandler.h"
+
+#include <QAction>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+
+using namespace lirk;
+using namespace lirk::Langresu;
+using namespace core::note;
+using grn::kNoteApprovalPath;
+using grn::kNoteStatusPath;
+
+void TGoodsRecNotesFrm::BuildActionMenu()
+{
+    struct ItemDesign {
+        QAction** item;
+        const char* name;
+        QAction* action; // nullptr: a separator
+    };
+    const ItemDesign items[] = {
+        { &miOpen, "miOpen", actOpen },
+        { &miRelease, "miRelease", actRelease },
+        { nullptr, nullptr, nullptr },
+        { &miInspection, "miInspection", actInspection },
+        { &miColseInspect, "miColseInspect", actComplete },
+        { nullptr, nullptr, nullptr },
+        { &imRevise, "imRevise", actReview },
+        { &imApprove, "imApprove", actApprove },
+        { nullptr, nullptr, nullptr },
+        { &miReject, "miReject", actReject },
+    };
+    for (const ItemDesign& d : items) {
+        if (!d.action) {
+            popAction->addSeparator();
+            continue;
+        }
+        // An item of its own, bound to its action: caption, picture, tag and enabled state
+        // follow the action, and choosing the item runs it.
+        QAction* action = d.action;
+        QAction* item = popAction->addAction(action->icon(), action->text());
+        item->setObjectName(QLatin1String(d.name));
+        item->setProperty("tag", action->property("tag"));
+        item->setProperty("imageIndex", action->property("imageIndex"));
+        item->setEnabled(action->isEnabled());
+        connect(action, &QAction::changed, item, [item, action] {
+            item->setText(action->text());
+            item->setEnabled(action->isEnabled());
+        });
+        connect(item, &QAction::triggered, action, &QAction::trigger);
+        *d.item = item;
+    }
+    connect(popAction, &QMenu::aboutToShow, this, &TGoodsRecNotesFrm::popActionPopup);
+    // The print menu offers nothing of the workflow, but opening it sets the actions too.
+    connect(popPrint, &QMenu::aboutToShow, this, &TGoodsRecNotesFrm::popActionPopup);
+}
+
+void TGoodsRecNotesFrm::ConnectWorkflowHandlers()
+{
+    connect(actOpen, &QAction::triggered, this, &TGoodsRecNotesFrm::actOpenExecute);
+    connect(actRelease, &QAction::triggered, this, &TGoodsRecNotesFrm::actReleaseExecute);
+    connect(actInspection, &QAction::triggered, this, &TGoodsRecNotesFrm::actInspectionExecute);
+    connect(actComplete, &QAction::triggered, this, &TGoodsRecNotesFrm::actCompleteExecute);
+    connect(actReview, &QAction::triggered, this, &TGoodsRecNotesFrm::actReviewExecute);
+    connect(actApprove, &QAction::triggered, this, &TGoodsRecNotesFrm::actApproveExecute);
+    connect(actReject, &QAction::triggered, this, &TGoodsRecNotesFrm::actRejectExecute);
+}
+
+std::optional<qint32> TGoodsRecNotesFrm::HeaderRecordId(const QString& field)
+{
+    // Checked as the REST routines check a path id: never wrapped or cut into another record's.
+    const THttpParam param { field, tblData->Value(field), pdtInteger, ptPath };
+    QString text;
+    QString error;
+    if (!ParamText(param, text, error)) {
+        MsgErr(error);
+        return std::nullopt;
+    }
+    return text.toInt();
+}
+
+void TGoodsRecNotesFrm::popActionPopup()
+{
+    ActionRole();
+}
+
+void TGoodsRecNotesFrm::ActionRole()
+{
+    for (QAction* action : { actOpen, actRelease, actInspection, actComplete, actReview, actApprove, actReject })
+        action->setEnabled(false);
+    if (tblData->IsEmpty())
+        return;
+    switch (tblData->AsInteger(u"data_status")) {
+    case Open:
+        actRelease->setEnabled(true);
+        break;
+    case Released:
+        actOpen->setEnabled(true);
+        actInspection->setEnabled(true);
+        break;
+    case InInspection:
+        actRelease->setEnabled(true);
+        actComplete->setEnabled(true);
+        actReject->setEnabled(true);
+        break;
+    case Inspected:
+        actReview->setEnabled(true);
+        actReject->setEnabled(true);
+        break;
+    case Reviewed:
+        actApprove->setEnabled(true);
+        actReject->setEnabled(true);
+        break;
+    case Approved:
+        actReject->setEnabled(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TGoodsRecNotesFrm::actOpenExecute()
+{
+    UpdateDataStatus(Open);
+}
+
+void TGoodsRecNotesFrm::actReleaseExecute()
+{
+    UpdateDataStatus(Released);
+}
+
+void TGoodsRecNotesFrm::UpdateDataStatus(qint32 ADataStatus)
+{
+    auto params = std::make_unique<THttpParams>();
+    params->AddParam(QStringLiteral("grn_id"), tblData->Value(u"grn_id"), pdtInteger, ptPath);
+    const QJsonObject body { { QStringLiteral("auth_action"), ADataStatus },
+        { QStringLiteral("auth_comment"), QString() } };
+    const QString text = QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
+    RestPatch(
+        kNoteStatusPath, text, std::move(params), ErrorHandler(),
+        [this, ADataStatus](const TRestResponse&) {
+            if (ADataStatus == Open)
+                MsgInfo(miDataOpened);
+            else if (ADataStatus == Released)
+                MsgInfo(miDataReleased);
+            else
+                MsgInfo(Text(_sMsgCompleted));
+            BrowseMode();
+        },
+        nullptr, true, true);
+}
+
+void TGoodsRecNotesFrm::actCompleteExecute()
+{
+    HandOverApproval(true, QString(), _sMsgCompleted);
+}
+
+void TGoodsRecNotesFrm::actReviewExecute()
+{
+    HandOverApproval(true, Text(_sLabelReview), _sMsgReviewed);
+}
+
+void TGoodsRecNotesFrm::actApproveExecute()
+{
+    HandOverApproval(true, QString(), _sMsgApproved);
+}
+
+void TGoodsRecNotesFrm::actRejectExecute()
+{
+    HandOverApproval(false, QString(), std::nullopt);
+}
+
+void TGoodsRecNotesFrm::HandOverApproval(bool approve, const QString& approvalName, std::optional<TTextId> doneMessage)
+{
+    const std::optional<qint32> grnId = HeaderRecordId(QStringLiteral("grn_id"));
+    if (!grnId)
+        return;
+    auto approval = std::make_unique<TApproval>();
+    approval->Url = kNoteApprovalPath;
+    approval->TrCode = tblData->AsString(u"tr_code");
+    approval->TrRefId = *grnId;
+    if (!approvalName.isEmpty())
+        approval->ApprovalName = approvalName;
+    approval->TrNo = tblData->AsString(u"grn_no");
+    approval->FromStatus = tblData->AsInteger(u"data_status");
+    const bool done = approve ? approval->Approve() : approval->Reject();
+    approval.reset();
+    if (!done)
+        return;
+    if (doneMessage)
+        MsgInfo(Text(*doneMessage));
+    BrowseMode();
+}
