@@ -36,28 +36,41 @@ QString SessionStore::open(Session session)
     return token;
 }
 
+std::optional<Session> SessionStore::lookUp(const QString& digest)
+{
+    auto row = Database::current().run(
+        u"SELECT s.user_id, u.user_name, u.full_name, u.is_admin, s.expires_at FROM sessions s"
+        u" JOIN users u ON u.user_id = s.user_id WHERE s.token_digest = ? AND s.expires_at > ?"
+        u" AND u.is_active = TRUE",
+        { digest, QDateTime::currentMSecsSinceEpoch() });
+    if (!row.next())
+        return std::nullopt;
+    Session session;
+    session.userId = static_cast<qint32>(row.integer(0));
+    session.userName = row.text(1);
+    session.fullName = row.text(2);
+    session.isAdmin = row.boolean(3);
+    session.expiresAt = QDateTime::fromMSecsSinceEpoch(row.integer(4));
+    return session;
+}
+
 std::optional<Session> SessionStore::find(const QString& token) const
 {
+    const QString key = digest(token);
     // The front may ask from any of its threads, outside any handler: nothing is raised.
-    try {
-        auto row = Database::current().run(
-            u"SELECT s.user_id, u.user_name, u.full_name, u.is_admin, s.expires_at FROM sessions s"
-            u" JOIN users u ON u.user_id = s.user_id WHERE s.token_digest = ? AND s.expires_at > ?"
-            u" AND u.is_active = TRUE",
-            { digest(token), QDateTime::currentMSecsSinceEpoch() });
-        if (!row.next())
-            return std::nullopt;
-        Session session;
-        session.userId = static_cast<qint32>(row.integer(0));
-        session.userName = row.text(1);
-        session.fullName = row.text(2);
-        session.isAdmin = row.boolean(3);
-        session.expiresAt = QDateTime::fromMSecsSinceEpoch(row.integer(4));
-        return session;
-    } catch (const ApiError& error) {
-        qCWarning(lcAuth).noquote() << "a session could not be looked up:" << error.code();
-    } catch (const std::exception&) {
-        qCWarning(lcAuth) << "a session could not be looked up";
+    // A connection found lost (the database restarted since) is opened afresh once, so a
+    // restart of the database does not end anybody's session.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            return lookUp(key);
+        } catch (const ApiError& error) {
+            qCWarning(lcAuth).noquote() << "a session could not be looked up:" << error.code();
+            if (error.code() != u"database_unavailable")
+                break;
+        } catch (const std::exception&) {
+            qCWarning(lcAuth) << "a session could not be looked up";
+            break;
+        }
     }
     return std::nullopt;
 }

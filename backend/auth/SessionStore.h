@@ -30,6 +30,8 @@ public:
     static QString digest(const QString& token);
 
 private:
+    static std::optional<Session> lookUp(const QString& digest);
+
     std::chrono::seconds m_lifetime;
 };
 

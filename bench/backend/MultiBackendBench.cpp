@@ -1,4 +1,4 @@
-// The note list (20-row pages) and note creates over HTTP, sent by 8 concurrent
+// The readiness probe, the note list (20-row pages) and note creates over HTTP, sent by 8 concurrent
 // keep-alive clients first to one grn-backend and then spread over two, both on one
 // PostgreSQL database. The figures are requests per second with p50/p99 latency, and the
 // ratio of the two-backend rate to the one-backend rate of the same run. The database is
@@ -135,6 +135,12 @@ bool listPage(httplib::Client& client, const httplib::Headers& headers)
     return answer && answer->status == 200;
 }
 
+bool readyProbe(httplib::Client& client, const httplib::Headers&)
+{
+    const auto answer = client.Get("/ready");
+    return answer && answer->status == 200;
+}
+
 bool createNote(httplib::Client& client, const httplib::Headers& headers)
 {
     const auto answer = client.Post("/vek/v1/trans/grn", headers, g_setup.createBody, "application/json");
@@ -144,8 +150,10 @@ bool createNote(httplib::Client& client, const httplib::Headers& headers)
 void scenario(benchmark::State& state, const char* which, int backends)
 {
     for (auto _ : state) {
-        const Figures figures = std::string(which) == "list" ? measure(backends, kListsPerClient, listPage)
-                                                             : measure(backends, kCreatesPerClient, createNote);
+        const std::string name(which);
+        const Figures figures = name == "list" ? measure(backends, kListsPerClient, listPage)
+            : name == "ready"                  ? measure(backends, kListsPerClient, readyProbe)
+                                               : measure(backends, kCreatesPerClient, createNote);
         state.SetIterationTime(1.0 / figures.requestsPerSecond);
         state.counters["req_per_s"] = figures.requestsPerSecond;
         state.counters["failures"] = figures.failures;
@@ -247,7 +255,7 @@ int main(int argc, char** argv)
     std::printf("%d clients; %d lists and %d creates per client per scenario; one PostgreSQL database\n", kClients,
         kListsPerClient, kCreatesPerClient);
 
-    for (const char* which : { "list", "create" })
+    for (const char* which : { "ready", "list", "create" })
         for (int backends : { 1, 2 })
             benchmark::RegisterBenchmark(
                 (std::string("Http/") + which + "/backends:" + std::to_string(backends)).c_str(),
@@ -257,7 +265,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    for (const char* which : { "list", "create" }) {
+    for (const char* which : { "ready", "list", "create" }) {
         const std::string one = std::string(which) + "/1";
         const std::string two = std::string(which) + "/2";
         if (!g_figures.count(one) || !g_figures.count(two))
