@@ -29,6 +29,7 @@ TGoodsRecNotesFrm::TGoodsRecNotesFrm(QWidget* parent)
     BuildActions();
     BuildLayout();
     BindToolbar();
+    BuildPrinting();
     ConnectListHandlers();
     ConnectDetailHandlers();
     ConnectModeHandlers();

@@ -33,6 +33,8 @@ class QWidget;
 
 namespace lirk {
 class TButtonEdit;
+class TReportComponent;
+class TReportDataSet;
 class TGridColumn;
 class TGridView;
 class TLayoutGroup;
@@ -137,6 +139,11 @@ public:
     /// Shows the Inspect page and the inspection columns from data status 3 on.
     void InspectionRole();
 
+    // --- printing ------------------------------------------------------------------------------
+    void actTransExecute();
+    void actMaterialExecute();
+    /// The print button's own action does nothing; its menu prints.
+    void actPrintExecute();
     // --- the road of a note: workflow actions and inspection --------------------------------
     /// Enables the seven workflow actions by the note's status (none without a note).
     void ActionRole();
@@ -373,6 +380,18 @@ public:
     QAction* actTrans = nullptr;
     QAction* actMaterial = nullptr;
 
+    // --- printing: the items of popPrint, the report component and its data sets ------------
+    QAction* miTrans = nullptr;
+    QAction* miMaterial = nullptr;
+    lirk::TReportComponent* repData = nullptr;
+    lirk::TReportDataSet* fdsData = nullptr;
+    lirk::TReportDataSet* fdsDet = nullptr;
+    /// The company header of the host's data module (not owned).
+    lirk::TReportDataSet* fdsHeader = nullptr;
+    lirk::TReportDataSet* fdsSign = nullptr;
+    /// The signature slots the report shell fills from tblAuth; open with no rows.
+    lirk::TRecordSet* tblSign = nullptr;
+
     /// The list's page navigator; created in FormCreate. A child of the screen so it is
     /// found by name, yet owned here so it goes first on destruction, before the widgets
     /// it watches.
@@ -403,6 +422,10 @@ private:
     void BuildRecordSets();
     void BuildDocumentRecordSets();
     void BuildActions();
+    void BuildPrinting();
+    /// Prints the note on screen (from the list: the list's current note, loaded first)
+    /// with templateName, then returns to the view it was printed from.
+    void PrintNote(const QString& templateName);
     void BindToolbar();
     void ConnectListHandlers();
     void ConnectDetailHandlers();

@@ -27,7 +27,11 @@ TShellOptions TShellOptions::Parse(const QCoreApplication& app)
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
         QStringLiteral("Save a picture of the main window once the screens have started."), QStringLiteral("FILE"));
     const QCommandLineOption quit(QStringLiteral("quit"), QStringLiteral("Exit once started (after the screenshot)."));
-    parser.addOptions({ server, token, user, passwordFile, language, package, open, list, screenshot, quit });
+    const QCommandLineOption reportOut(QStringLiteral("report-out"),
+        QStringLiteral("Write every report shown as a PDF file into this folder instead of previewing it."),
+        QStringLiteral("DIR"));
+    parser.addOptions(
+        { server, token, user, passwordFile, language, package, open, list, screenshot, quit, reportOut });
     parser.process(app);
 
     TShellOptions options;
@@ -41,5 +45,6 @@ TShellOptions TShellOptions::Parse(const QCoreApplication& app)
     options.listScreens = parser.isSet(list);
     options.screenshotFile = parser.value(screenshot);
     options.quitAfterStart = parser.isSet(quit);
+    options.reportOutDir = parser.value(reportOut);
     return options;
 }

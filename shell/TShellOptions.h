@@ -17,6 +17,8 @@ struct TShellOptions {
     bool listScreens = false;
     QString screenshotFile;
     bool quitAfterStart = false;
+    /// Reports are written as PDF files into this folder instead of being previewed.
+    QString reportOutDir;
 
     /// Parses the application's arguments; on a bad command line prints the problem
     /// and the usage and exits, as command-line tools do.

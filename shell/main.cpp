@@ -3,6 +3,8 @@
 #include "host/lang/Langresu.h"
 #include "host/registry/TClassRegistry.h"
 #include "host/registry/TPackageLoader.h"
+#include "host/reportshell/TLirkDm.h"
+#include "host/reportshell/TOrvanReport.h"
 #include "host/rest/RestSettings.h"
 #include "host/ui/Messages.h"
 #include "shell/TLoginDialog.h"
@@ -108,6 +110,16 @@ int main(int argc, char** argv)
     if (!language.isEmpty() && !lirk::Langresu::SetLanguage(language))
         QTextStream(stderr) << "unknown language " << language << ", using " << lirk::Langresu::Language() << Qt::endl;
 
+    // Where the report shell reads its templates: the setting, else beside the programs.
+    lirk::OrvanReport.SetTemplateFolder(settings.value(QStringLiteral("report/templates")).toString());
+    if (!options.reportOutDir.isEmpty()) {
+        if (!QDir().mkpath(options.reportOutDir)) {
+            QTextStream(stderr) << "cannot make the report folder " << options.reportOutDir << Qt::endl;
+            return 2;
+        }
+        lirk::OrvanReport.SetOutputFolder(options.reportOutDir);
+    }
+
     lirk::TPackageLoader package;
     const QString packageFile = options.packageFile.isEmpty() ? DefaultPackage() : options.packageFile;
     const bool loaded = package.Load(packageFile);
@@ -128,6 +140,8 @@ int main(int argc, char** argv)
     if (!loaded)
         lirk::MsgErr(package.ErrorString());
     SignIn(options, server, &window);
+    if (!lirk::RestBearerToken().isEmpty())
+        lirk::LirkDm().LoadHeader();
     for (const QString& formClass : options.openClasses)
         window.OpenScreen(formClass);
 

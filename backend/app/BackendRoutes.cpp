@@ -3,6 +3,7 @@
 #include "backend/app/HealthRoutes.h"
 #include "backend/auth/AuthRoutes.h"
 #include "backend/masters/AuthChainRoutes.h"
+#include "backend/masters/CompanyRoutes.h"
 #include "backend/masters/LookupRoutes.h"
 #include "backend/masters/PickerRoutes.h"
 #include "backend/masters/PurchaseOrderRoutes.h"
@@ -19,6 +20,7 @@ void installBackendRoutes(HttpServer& server, SessionStore& sessions)
     LookupRoutes::install(server);
     PickerRoutes::install(server);
     AuthChainRoutes::install(server);
+    CompanyRoutes::install(server);
     // The fixed paths under /vek/v1/trans/grn/ come before the note id that would match them.
     PurchaseOrderRoutes::install(server);
     ReceiptStatusRoutes::install(server);

@@ -12,6 +12,7 @@
 #include "core/NoteStatus.h"
 #include "core/WireFormat.h"
 
+#include <QFile>
 #include <QHash>
 
 namespace backend {
@@ -378,6 +379,23 @@ void seedNotes(Database& db, const Ids& ids)
         seedNote(db, ids, plan);
 }
 
+// The demo company whose header the printed reports carry; its logo is built into the program.
+void seedCompany(Database& db)
+{
+    QFile logo(QStringLiteral(":/demo/demo-logo.png"));
+    const QString logoText
+        = logo.open(QIODevice::ReadOnly) ? QString::fromLatin1(logo.readAll().toBase64()) : QString();
+    const std::pair<const char*, QString> settings[] = {
+        { "company_name", QStringLiteral("Meridian Build Works") },
+        { "company_addr", QStringLiteral("7 Harbour Road, Port District") },
+        { "company_logo", logoText },
+    };
+    for (const auto& [key, value] : settings)
+        if (count(db, u"SELECT COUNT(*) FROM app_settings WHERE setting_key = ?", { QString::fromLatin1(key) }) == 0)
+            db.run(u"INSERT INTO app_settings (setting_key, setting_value) VALUES (?, ?)",
+                { QString::fromLatin1(key), value });
+}
+
 void resetPasswords(Database& db, const QString& password)
 {
     WriteTransaction transaction(db);
@@ -397,6 +415,12 @@ DemoSeeder::Outcome DemoSeeder::run(Database& database, const QString& password)
             database, u"SELECT COUNT(*) FROM app_settings WHERE setting_key = ?", { QString::fromLatin1(kSeededMark) })
         > 0) {
         resetPasswords(database, password);
+        {
+            // A demo seeded before the company header existed gains it.
+            WriteTransaction transaction(database);
+            seedCompany(database);
+            transaction.commit();
+        }
         return Outcome::PasswordsReset;
     }
     if (count(database, u"SELECT COUNT(*) FROM users") > 0
@@ -410,6 +434,7 @@ DemoSeeder::Outcome DemoSeeder::run(Database& database, const QString& password)
         seedOrders(database, ids);
         database.run(u"INSERT INTO app_settings (setting_key, setting_value) VALUES (?, '1')",
             { QString::fromLatin1(kSeededMark) });
+        seedCompany(database);
         transaction.commit();
     }
     seedNotes(database, ids);

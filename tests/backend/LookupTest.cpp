@@ -163,4 +163,15 @@ TEST_P(LookupTest, ReceiptStatusListsOrderLinesWithOrderedAndReceivedQuantities)
     EXPECT_EQ(fetch("/vek/v1/trans/grn/status/list?page_rows=1000").status, 400);
 }
 
+TEST_P(LookupTest, CompanyHeaderCarriesTheDemoCompanyAndItsLogo)
+{
+    const QJsonArray rows = data("/lirk/v1/company/header");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][QStringLiteral("company_name")].toString(), QStringLiteral("Meridian Build Works"));
+    EXPECT_FALSE(rows[0][QStringLiteral("company_addr")].toString().isEmpty());
+    const QByteArray logo = QByteArray::fromBase64(rows[0][QStringLiteral("cust_logo")].toString().toLatin1());
+    EXPECT_TRUE(logo.startsWith("\x89PNG\r\n\x1a\n")) << "the logo is not PNG data";
+    EXPECT_EQ(api().get("/lirk/v1/company/header", QString()).status, 401);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, LookupTest, ::testing::Values(DbKind::Sqlite, DbKind::Postgres), dbKindName);

@@ -12,6 +12,11 @@
 #include "host/data/TGridColumn.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
+#include "host/report/DisplayList.h"
+#include "host/reportshell/TLirkDm.h"
+#include "host/reportshell/TOrvanReport.h"
+#include "host/reportshell/TReportComponent.h"
+#include "host/reportshell/TReportRun.h"
 #include "host/rest/RestSettings.h"
 #include "host/ui/Messages.h"
 #include "host/ui/TApprovalDlg.h"
@@ -22,6 +27,7 @@
 #include "tests/grn/WidgetDriving.h"
 #include "tests/support/PrintTo.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -43,6 +49,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace lirk;
 using namespace lirk::Langresu;
@@ -471,6 +478,45 @@ TEST_F(GrnBackendRoad, ANoteIsAddedSavedReopenedEditedProtectedAgainstAnOlderCop
     EXPECT_EQ(m_screen->DataMode(), dmBrowse);
     EXPECT_FALSE(Set("tblList").Locate(u"delv_note_no", deliveryNote + QStringLiteral("-2")));
     EXPECT_EQ(Call("GET", QStringLiteral("/vek/v1/trans/grn/%1").arg(grnId)).status, 404);
+}
+
+TEST_F(GrnBackendRoad, ANoteOfTheListPrintsWithTheCompanyLogoAndItsChainsFirstAndLastStep)
+{
+    ASSERT_TRUE(LirkDm().LoadHeader()) << "the company header is read after login";
+    EXPECT_FALSE(LirkDm().CompanyLogo().isNull());
+    report::DisplayList printed;
+    OrvanReport.SetPreviewHook([&](TReportComponent& report) {
+        ASSERT_TRUE(report.PreparedReport()->LayOutAll());
+        printed = report.PreparedReport()->AllSheets();
+    });
+    m_screen = new TGoodsRecNotesFrm;
+    m_screen->show();
+    auto* search = Find<TButtonEdit>("edtSearchB");
+    search->setText(QStringLiteral("PO-2501-001"));
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_TRUE(Set("tblList").Locate(u"delv_note_no", QStringLiteral("DN-NW-7781"))) << "the open demo note";
+    Find<QAction>("miTrans")->trigger();
+    OrvanReport.SetPreviewHook({});
+
+    ASSERT_EQ(printed.sheets.size(), 1u);
+    std::map<QString, double> leftOf;
+    bool logo = false;
+    for (const report::DisplayItem& item : printed.sheets[0].items) {
+        if (item.kind == report::ItemKind::Text)
+            leftOf[item.text] = item.rectMm.left();
+        logo = logo || (item.kind == report::ItemKind::Picture && !item.picture.isNull());
+    }
+    EXPECT_TRUE(logo) << "the demo company's logo is on the note";
+    EXPECT_TRUE(leftOf.count(QStringLiteral(": PO-2501-001")));
+    // The project's chain: inspection first (left), approval last (right), each by its signer.
+    const std::pair<const char*, double> signers[]
+        = { { "Inspection", 18 }, { "Budi Santoso", 18 }, { "Approval", 175 }, { "Dimas Wirawan", 175 } };
+    for (const auto& [text, left] : signers) {
+        ASSERT_TRUE(leftOf.count(QLatin1String(text))) << text << " is not printed";
+        EXPECT_NEAR(leftOf[QLatin1String(text)], left, 0.01) << text;
+    }
+    EXPECT_FALSE(leftOf.count(QStringLiteral("Review"))) << "the middle step has no block on the note";
+    EXPECT_EQ(m_screen->DataMode(), dmBrowse);
 }
 
 TEST_F(GrnBackendRoad, EachDemoUserTakesTheirStepFromOpenToApprovedAndTheWrongOneIsRefused)

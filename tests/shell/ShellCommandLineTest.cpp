@@ -1,6 +1,7 @@
 // The shell as scripts and diagnostics use it: a separate process, its output, its files.
 #include "tests/support/PrintTo.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -62,4 +63,18 @@ TEST(ShellCommandLine, AnUnattendedRunReportsProblemsWithoutWaitingOnABox)
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.err.contains(QStringLiteral("/nonexistent/libvek.so was not found"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("There is no screen named TNoSuchScreen"))) << run.err.toStdString();
+}
+
+TEST(ShellCommandLine, ReportOutMakesItsFolderOrRefusesToStart)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("reports/today"));
+    const ShellRun made = RunShell({ QStringLiteral("--report-out"), folder, QStringLiteral("--quit") });
+    EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    const ShellRun refused
+        = RunShell({ QStringLiteral("--report-out"), QStringLiteral("/dev/null/reports"), QStringLiteral("--quit") });
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("/dev/null/reports"))) << refused.err.toStdString();
 }

@@ -1,0 +1,367 @@
+// The preview window: its actions and widgets, paging, and the layout that goes on while it
+// is open.
+#include "host/preview/TReportPreview.h"
+
+#include "host/preview/TReportPreview_p.h"
+#include "host/preview/TSheetView.h"
+#include "host/ui/Messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+
+namespace lirk {
+
+namespace {
+
+using namespace preview_p;
+
+// Layout work per timer tick, so the window keeps answering while a long report grows.
+constexpr int kSliceMs = 25;
+
+} // namespace
+
+TReportPreview::TReportPreview(TPreviewSource& source, const QString& title, QWidget* parent)
+    : QDialog(parent)
+    , m_source(source)
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(title);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    resize(1100, 780);
+    BuildActions();
+    BuildWidgets();
+
+    m_layoutTimer = new QTimer(this);
+    m_layoutTimer->setInterval(0);
+    connect(m_layoutTimer, &QTimer::timeout, this, &TReportPreview::LayOutSlice);
+    // The first sheet is there before the window shows; the rest follows while it is open.
+    while (m_source.SheetCount() == 0 && m_source.LayOutMore()) { }
+    SheetsChanged();
+    if (!m_source.Finished())
+        m_layoutTimer->start();
+    ShowSheet();
+}
+
+TReportPreview::~TReportPreview() = default;
+
+void TReportPreview::BuildActions()
+{
+    struct ActionDesign {
+        QAction** action;
+        const char* name;
+        const char* caption;
+        QList<QKeySequence> keys;
+        void (TReportPreview::*slot)();
+    };
+    const ActionDesign design[] = {
+        { &actPrint, "actPrint", "Print...", { QKeySequence(QKeySequence::Print) }, &TReportPreview::PrintReport },
+        { &actPageSetup, "actPageSetup", "Page Setup...", {}, &TReportPreview::PageSetup },
+        { &actSave, "actSave", "Save As...", { QKeySequence(QKeySequence::Save) }, nullptr },
+        { &actExportPdf, "actExportPdf", "Export PDF...", {}, nullptr },
+        { &actExportXlsx, "actExportXlsx", "Export Spreadsheet...", {}, nullptr },
+        { &actExportCsv, "actExportCsv", "Export CSV...", {}, nullptr },
+        { &actSavePng, "actSavePng", "Save as PNG...", {}, nullptr },
+        { &actFind, "actFind", "Find...", { QKeySequence(QKeySequence::Find) }, nullptr },
+        { &actCopy, "actCopy", "Copy", { QKeySequence(QKeySequence::Copy) }, &TReportPreview::CopySelection },
+        { &actFirst, "actFirst", "First Page", { QKeySequence(Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_Home) },
+            nullptr },
+        { &actPrior, "actPrior", "Previous Page", { QKeySequence(Qt::Key_PageUp) }, nullptr },
+        { &actNext, "actNext", "Next Page", { QKeySequence(Qt::Key_PageDown) }, nullptr },
+        { &actLast, "actLast", "Last Page", { QKeySequence(Qt::Key_End), QKeySequence(Qt::CTRL | Qt::Key_End) },
+            nullptr },
+        { &actZoomIn, "actZoomIn", "Zoom In",
+            { QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence(QKeySequence::ZoomIn) },
+            &TReportPreview::ZoomIn },
+        { &actZoomOut, "actZoomOut", "Zoom Out", { QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut) },
+            &TReportPreview::ZoomOut },
+        { &actFitWidth, "actFitWidth", "Fit Width", { QKeySequence(Qt::CTRL | Qt::Key_2) }, nullptr },
+        { &actFitPage, "actFitPage", "Fit Page", { QKeySequence(Qt::CTRL | Qt::Key_1) }, nullptr },
+        { &actClose, "actClose", "Close", { QKeySequence(Qt::Key_Escape) }, nullptr },
+    };
+    for (const ActionDesign& d : design) {
+        auto* action = new QAction(QString::fromLatin1(d.caption), this);
+        action->setObjectName(QLatin1String(d.name));
+        action->setShortcuts(d.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        if (d.slot)
+            connect(action, &QAction::triggered, this, d.slot);
+        *d.action = action;
+    }
+    connect(actSave, &QAction::triggered, this, [this] { SaveAs(TExportKind::Pdf); });
+    connect(actExportPdf, &QAction::triggered, this, [this] { SaveAs(TExportKind::Pdf); });
+    connect(actExportXlsx, &QAction::triggered, this, [this] { SaveAs(TExportKind::Xlsx); });
+    connect(actExportCsv, &QAction::triggered, this, [this] { SaveAs(TExportKind::Csv); });
+    connect(actSavePng, &QAction::triggered, this, [this] { SaveAs(TExportKind::Png); });
+    connect(actFirst, &QAction::triggered, this, [this] { GoToSheet(0); });
+    connect(actPrior, &QAction::triggered, this, [this] { GoToSheet(m_sheet - 1); });
+    connect(actNext, &QAction::triggered, this, [this] { GoToSheet(m_sheet + 1); });
+    connect(actLast, &QAction::triggered, this, [this] { GoToSheet(SheetCount() - 1); });
+    connect(actFitWidth, &QAction::triggered, this, [this] { SetZoomMode(TZoomMode::FitWidth); });
+    connect(actFitPage, &QAction::triggered, this, [this] { SetZoomMode(TZoomMode::FitPage); });
+    connect(actClose, &QAction::triggered, this, [this] {
+        // Esc in the find box leaves the box first, not the window.
+        if (m_findBar->isVisible() && m_findEdit->hasFocus()) {
+            m_findBar->hide();
+            m_view->setFocus();
+            return;
+        }
+        reject();
+    });
+    connect(actFind, &QAction::triggered, this, [this] {
+        m_findBar->show();
+        m_findEdit->setFocus();
+        m_findEdit->selectAll();
+    });
+}
+
+void TReportPreview::BuildWidgets()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("tbPreview"));
+    m_toolBar->addActions({ actPrint, actPageSetup });
+    auto* saveButton = new QToolButton(m_toolBar);
+    saveButton->setObjectName(QStringLiteral("btnSave"));
+    saveButton->setDefaultAction(actSave);
+    auto* saveMenu = new QMenu(saveButton);
+    saveMenu->addActions({ actExportPdf, actExportXlsx, actExportCsv, actSavePng });
+    saveButton->setMenu(saveMenu);
+    saveButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_toolBar->addWidget(saveButton);
+    m_toolBar->addSeparator();
+    m_toolBar->addActions({ actFirst, actPrior });
+    m_sheetBox = new QSpinBox(m_toolBar);
+    m_sheetBox->setObjectName(QStringLiteral("edtSheet"));
+    m_sheetBox->setRange(1, 1);
+    m_toolBar->addWidget(m_sheetBox);
+    m_sheetCount = new QLabel(m_toolBar);
+    m_sheetCount->setObjectName(QStringLiteral("lblSheetCount"));
+    m_toolBar->addWidget(m_sheetCount);
+    m_toolBar->addActions({ actNext, actLast });
+    m_toolBar->addSeparator();
+    m_toolBar->addActions({ actZoomOut });
+    m_zoomBox = new QComboBox(m_toolBar);
+    m_zoomBox->setObjectName(QStringLiteral("cboZoom"));
+    m_zoomBox->addItem(QStringLiteral("Fit Width"));
+    m_zoomBox->addItem(QStringLiteral("Fit Page"));
+    for (double step : kZoomSteps)
+        m_zoomBox->addItem(QStringLiteral("%1 %").arg(qRound(step * 100)), step);
+    m_toolBar->addWidget(m_zoomBox);
+    m_toolBar->addActions({ actZoomIn, actFitWidth, actFitPage });
+    m_toolBar->addSeparator();
+    m_toolBar->addActions({ actFind, actCopy, actClose });
+    layout->addWidget(m_toolBar);
+
+    m_findBar = new QWidget(this);
+    m_findBar->setObjectName(QStringLiteral("FindBar"));
+    auto* findLayout = new QHBoxLayout(m_findBar);
+    findLayout->setContentsMargins(6, 2, 6, 2);
+    findLayout->addWidget(new QLabel(QStringLiteral("Find:"), m_findBar));
+    m_findEdit = new QLineEdit(m_findBar);
+    m_findEdit->setObjectName(QStringLiteral("edtFind"));
+    m_findEdit->setClearButtonEnabled(true);
+    findLayout->addWidget(m_findEdit, 1);
+    m_findLabel = new QLabel(m_findBar);
+    m_findLabel->setObjectName(QStringLiteral("lblFind"));
+    findLayout->addWidget(m_findLabel);
+    m_findBar->hide();
+    layout->addWidget(m_findBar);
+
+    auto* splitter = new QSplitter(this);
+    m_outline = new QListWidget(splitter);
+    m_outline->setObjectName(QStringLiteral("lstOutline"));
+    m_outline->setMaximumWidth(160);
+    m_scroll = new QScrollArea(splitter);
+    m_scroll->setObjectName(QStringLiteral("SheetScroll"));
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_view = new TSheetView;
+    m_view->SetSource(&m_source);
+    m_scroll->setWidget(m_view);
+    m_scroll->setWidgetResizable(false);
+    // The fits follow the room the sheet has, which is known only once the layouts ran.
+    m_scroll->viewport()->installEventFilter(this);
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter, 1);
+
+    auto* status = new QStatusBar(this);
+    m_status = new QLabel(status);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    status->addWidget(m_status, 1);
+    m_layoutProgress = new QProgressBar(status);
+    m_layoutProgress->setObjectName(QStringLiteral("pbLayout"));
+    m_layoutProgress->setMaximumWidth(200);
+    status->addPermanentWidget(m_layoutProgress);
+    m_stopLayout = new QToolButton(status);
+    m_stopLayout->setObjectName(QStringLiteral("btnStopLayout"));
+    m_stopLayout->setText(QStringLiteral("Stop"));
+    status->addPermanentWidget(m_stopLayout);
+    layout->addWidget(status);
+
+    connect(m_sheetBox, &QSpinBox::valueChanged, this, [this](int value) { GoToSheet(value - 1); });
+    connect(m_outline, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            GoToSheet(row);
+    });
+    connect(m_zoomBox, &QComboBox::activated, this, [this](int index) {
+        if (index == 0)
+            SetZoomMode(TZoomMode::FitWidth);
+        else if (index == 1)
+            SetZoomMode(TZoomMode::FitPage);
+        else {
+            m_zoom = m_zoomBox->itemData(index).toDouble();
+            SetZoomMode(TZoomMode::Factor);
+        }
+    });
+    connect(m_findEdit, &QLineEdit::returnPressed, this, [this] {
+        if (m_findEdit->text() != m_findText)
+            Find(m_findEdit->text());
+        else if (QApplication::keyboardModifiers() & Qt::ShiftModifier)
+            FindPrevious();
+        else
+            FindNext();
+    });
+    connect(m_stopLayout, &QToolButton::clicked, this, &TReportPreview::StopLayout);
+}
+
+int TReportPreview::CurrentSheet() const
+{
+    return m_sheet;
+}
+
+int TReportPreview::SheetCount() const
+{
+    return m_source.SheetCount();
+}
+
+void TReportPreview::GoToSheet(int sheet)
+{
+    const int target = std::clamp(sheet, 0, std::max(0, SheetCount() - 1));
+    if (target == m_sheet && m_view->Sheet() == target)
+        return;
+    m_sheet = target;
+    ShowSheet();
+}
+
+void TReportPreview::ShowSheet()
+{
+    m_view->SetSheet(m_sheet);
+    {
+        const QSignalBlocker blockBox(m_sheetBox);
+        const QSignalBlocker blockOutline(m_outline);
+        m_sheetBox->setValue(m_sheet + 1);
+        m_outline->setCurrentRow(m_sheet);
+    }
+    actFirst->setEnabled(m_sheet > 0);
+    actPrior->setEnabled(m_sheet > 0);
+    actNext->setEnabled(m_sheet + 1 < SheetCount());
+    actLast->setEnabled(m_sheet + 1 < SheetCount());
+    // Hits on this sheet stay highlighted.
+    QList<int> cells;
+    int current = -1;
+    for (int i = 0; i < m_hits.size(); ++i)
+        if (m_hits[i].sheet == m_sheet) {
+            if (i == m_currentHit)
+                current = int(cells.size());
+            cells << m_hits[i].cell;
+        }
+    m_view->SetHits(cells, current);
+    ApplyZoom();
+}
+
+void TReportPreview::SheetsChanged()
+{
+    const int count = SheetCount();
+    m_sheetBox->setRange(1, std::max(1, count));
+    m_sheetCount->setText(
+        QStringLiteral(" of %1%2 ").arg(count).arg(m_source.Finished() ? QString() : QStringLiteral("+")));
+    for (int sheet = m_outline->count(); sheet < count; ++sheet)
+        m_outline->addItem(QStringLiteral("Page %1").arg(sheet + 1));
+    const auto [done, total] = m_source.LayoutProgress();
+    const bool running = !m_source.Finished() && m_source.Error().isEmpty();
+    m_layoutProgress->setVisible(running);
+    m_stopLayout->setVisible(running);
+    if (running) {
+        m_layoutProgress->setRange(0, total);
+        m_layoutProgress->setValue(done);
+        m_status->setText(QStringLiteral("Laying out the report: %1 sheets so far...").arg(count));
+    } else if (!m_source.Error().isEmpty()) {
+        m_status->setText(m_source.Error());
+    } else if (m_layoutTimer && !m_layoutTimer->isActive() && !m_source.Finished()) {
+        m_status->setText(QStringLiteral("Layout stopped at %1 sheets.").arg(count));
+    } else {
+        m_status->setText(count == 1 ? QStringLiteral("1 sheet") : QStringLiteral("%1 sheets").arg(count));
+    }
+    actNext->setEnabled(m_sheet + 1 < count);
+    actLast->setEnabled(m_sheet + 1 < count);
+}
+
+void TReportPreview::LayOutSlice()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int before = SheetCount();
+    bool more = true;
+    while (more && clock.elapsed() < kSliceMs)
+        more = m_source.LayOutMore();
+    if (!more)
+        m_layoutTimer->stop();
+    if (SheetCount() != before || !more)
+        SheetsChanged();
+}
+
+bool TReportPreview::LayoutRunning() const
+{
+    return m_layoutTimer->isActive();
+}
+
+void TReportPreview::StopLayout()
+{
+    m_layoutTimer->stop();
+    SheetsChanged();
+    m_status->setText(QStringLiteral("Layout stopped at %1 sheets.").arg(SheetCount()));
+    m_layoutProgress->hide();
+    m_stopLayout->hide();
+}
+
+bool TReportPreview::FinishLayout()
+{
+    if (m_source.Finished())
+        return true;
+    m_layoutTimer->stop();
+    const bool done = WithProgress(QStringLiteral("Laying out the report..."), [this](const TProgressProc& progress) {
+        while (m_source.LayOutMore()) {
+            const auto [done, total] = m_source.LayoutProgress();
+            if (!progress(done, total))
+                return false;
+        }
+        return m_source.Error().isEmpty();
+    });
+    SheetsChanged();
+    if (!done && !m_source.Error().isEmpty())
+        MsgErr(m_source.Error());
+    return done && m_source.Finished();
+}
+
+} // namespace lirk

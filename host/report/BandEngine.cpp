@@ -1,0 +1,606 @@
+#include "host/report/BandEngine.h"
+
+#include "host/report/CellFormat_p.h"
+#include "host/report/TextMeasure_p.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace lirk::report {
+
+namespace {
+
+constexpr double kEpsilon = 1e-6;
+constexpr qint64 kProgressEvery = 64;
+
+bool isDataBand(const Band* band)
+{
+    return band && (band->kind == BandKind::MasterData || band->kind == BandKind::DetailData);
+}
+
+// The printing order as a tree: the root runs once; a data node runs once per row of its
+// data set, and its children (detail bands) inside every row.
+struct Node {
+    const Band* band = nullptr;
+    const Band* columnHeader = nullptr;
+    std::vector<Node> children;
+};
+
+struct Frame {
+    const Node* node = nullptr;
+    const DataSource* source = nullptr;
+    int row = -1;
+    int rowCount = 1;
+    size_t child = 0;
+};
+
+struct BandPrint {
+    const Band* band = nullptr;
+    int dataRow = -1;
+    bool columnHeader = false;
+};
+
+// A band print laid out at its own origin, waiting for its place on a sheet.
+struct PreparedBand {
+    BandPrint print;
+    double heightMm = 0.0;
+    std::vector<DisplayItem> items;
+};
+
+struct FieldRef {
+    const DataSource* source = nullptr;
+    int field = -1;
+};
+
+struct SumSlot {
+    const Band* band = nullptr;
+    FieldRef value;
+    bool running = false;
+    long double total = 0.0L;
+};
+
+QImage imageFrom(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QImage)
+        return value.value<QImage>();
+    QByteArray bytes;
+    if (value.typeId() == QMetaType::QByteArray) {
+        bytes = value.toByteArray();
+    } else if (value.typeId() == QMetaType::QString) {
+        QByteArray text = value.toString().toLatin1();
+        const qsizetype comma = text.indexOf(',');
+        if (text.startsWith("data:") && comma > 0)
+            text = text.mid(comma + 1);
+        bytes = QByteArray::fromBase64(text);
+    }
+    return bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
+}
+
+} // namespace
+
+struct BandEngine::Private {
+    Private(const ReportTemplate& r, const DataSets& s, ReportOptions o)
+        : report(r)
+        , data(s)
+        , options(std::move(o))
+    {
+    }
+
+    const ReportTemplate& report;
+    const DataSets& data;
+    ReportOptions options;
+    QString error;
+    bool prepared = false;
+    bool finished = false;
+    bool cancelled = false;
+
+    Node root;
+    std::vector<const Band*> pageHeaders;
+    std::vector<const Band*> pageFooters;
+    double footerHeightMm = 0.0;
+    bool titleFirst = false;
+
+    QHash<const ExpressionPart*, FieldRef> fields;
+    QHash<const ExpressionPart*, int> sumOfPart;
+    std::vector<SumSlot> sums;
+    QHash<const Band*, const DataSource*> sourceOf;
+    QHash<const DataSource*, int> currentRow;
+    QHash<const TemplateItem*, std::pair<int, QImage>> pictures;
+    TextMeasure measure;
+
+    std::vector<Frame> stack;
+    std::optional<PreparedBand> pending;
+    qint64 rowsDone = 0;
+    qint64 rowsTotal = 0;
+
+    Sheet sheet;
+    int sheetNumber = 0;
+    double cursorMm = 0.0;
+    double bodyLimitMm = 0.0;
+    bool sheetHasBody = false;
+    bool pageHeaderDue = false;
+    int bandPrints = 0;
+
+    bool fail(int line, const QString& what)
+    {
+        error = line > 0 ? QStringLiteral("%1:%2: %3").arg(report.fileName).arg(line).arg(what)
+                         : QStringLiteral("%1: %2").arg(report.fileName, what);
+        return false;
+    }
+
+    QString givenSets() const
+    {
+        const QStringList names = data.names();
+        return names.isEmpty() ? QStringLiteral("none was given")
+                               : QStringLiteral("given: %1").arg(names.join(QStringLiteral(", ")));
+    }
+
+    bool resolveField(int line, const QString& setName, const QString& field, FieldRef& out)
+    {
+        out.source = data.find(setName);
+        if (!out.source)
+            return fail(line, QStringLiteral("no data set \"%1\" (%2)").arg(setName, givenSets()));
+        if (!out.source->hasField(field))
+            return fail(line, QStringLiteral("data set \"%1\" has no field \"%2\"").arg(setName, field));
+        out.field = out.source->fieldIndex(field);
+        return true;
+    }
+
+    void buildTree()
+    {
+        const Band* header = nullptr;
+        int lastMaster = -1;
+        for (const Band& band : report.bands) {
+            switch (band.kind) {
+            case BandKind::PageHeader:
+                pageHeaders.push_back(&band);
+                break;
+            case BandKind::PageFooter:
+                pageFooters.push_back(&band);
+                footerHeightMm += band.heightMm;
+                break;
+            case BandKind::ColumnHeader:
+                header = &band;
+                break;
+            case BandKind::MasterData:
+                root.children.push_back({ &band, std::exchange(header, nullptr), {} });
+                lastMaster = int(root.children.size()) - 1;
+                break;
+            case BandKind::DetailData:
+                root.children[size_t(lastMaster)].children.push_back({ &band, std::exchange(header, nullptr), {} });
+                break;
+            case BandKind::ReportTitle:
+            case BandKind::ReportSummary:
+                root.children.push_back({ &band, nullptr, {} });
+                lastMaster = band.kind == BandKind::ReportTitle ? lastMaster : -1;
+                break;
+            }
+        }
+        titleFirst = !root.children.empty() && root.children.front().band->kind == BandKind::ReportTitle;
+    }
+
+    bool prepare()
+    {
+        buildTree();
+        for (const Band& band : report.bands) {
+            if (isDataBand(&band)) {
+                const DataSource* source = data.find(band.dataSet);
+                if (!source)
+                    return fail(
+                        band.sourceLine, QStringLiteral("no data set \"%1\" (%2)").arg(band.dataSet, givenSets()));
+                sourceOf.insert(&band, source);
+            }
+            for (const TemplateItem& item : band.items) {
+                if (item.kind == ItemKind::Picture) {
+                    FieldRef ref;
+                    if (!resolveField(item.sourceLine, item.pictureDataSet, item.pictureField, ref))
+                        return false;
+                    continue;
+                }
+                for (const ExpressionPart& part : item.text.parts) {
+                    if (part.kind == ExpressionPart::Kind::Field || part.kind == ExpressionPart::Kind::Sum) {
+                        FieldRef ref;
+                        if (!resolveField(item.sourceLine, part.dataSet, part.field, ref))
+                            return false;
+                        if (part.kind == ExpressionPart::Kind::Field) {
+                            fields.insert(&part, ref);
+                        } else {
+                            sumOfPart.insert(&part, int(sums.size()));
+                            sums.push_back({ report.findBand(part.band), ref, (part.flags & 2) != 0, 0.0L });
+                        }
+                    } else if (part.kind == ExpressionPart::Kind::Variable && !options.variables.contains(part.text)) {
+                        return fail(item.sourceLine,
+                            QStringLiteral("[%1] names no field and no value set for the report").arg(part.text));
+                    }
+                }
+            }
+        }
+        rowsTotal = 0;
+        for (const Node& master : root.children) {
+            if (!isDataBand(master.band))
+                continue;
+            const qint64 rows = sourceOf.value(master.band)->rowCount();
+            qint64 inner = 0;
+            for (const Node& detail : master.children)
+                inner += sourceOf.value(detail.band)->rowCount();
+            rowsTotal += rows * (1 + inner);
+        }
+        stack.push_back({ &root, nullptr, -1, 1, root.children.size() });
+        prepared = true;
+        return true;
+    }
+
+    // The next band to print, in printing order; moves the data sets' current rows.
+    std::optional<BandPrint> advance()
+    {
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.row >= 0 && top.child < top.node->children.size()) {
+                const Node& child = top.node->children[top.child++];
+                if (!isDataBand(child.band))
+                    return BandPrint { child.band, -1, false };
+                const DataSource* source = sourceOf.value(child.band);
+                stack.push_back({ &child, source, -1, source->rowCount(), child.children.size() });
+                for (SumSlot& slot : sums) {
+                    if (slot.band == child.band && !slot.running)
+                        slot.total = 0.0L;
+                }
+                if (child.columnHeader)
+                    return BandPrint { child.columnHeader, -1, true };
+                continue;
+            }
+            if (top.row + 1 < top.rowCount) {
+                ++top.row;
+                top.child = 0;
+                if (!top.node->band)
+                    continue;
+                currentRow.insert(top.source, top.row);
+                for (SumSlot& slot : sums) {
+                    if (slot.band == top.node->band)
+                        slot.total += number(slot.value);
+                }
+                ++rowsDone;
+                if (options.progress && (rowsDone % kProgressEvery == 0 || rowsDone == rowsTotal)
+                    && !options.progress(rowsDone, rowsTotal)) {
+                    cancelled = true;
+                    return std::nullopt;
+                }
+                return BandPrint { top.node->band, top.row, false };
+            }
+            stack.pop_back();
+        }
+        return std::nullopt;
+    }
+
+    QVariant value(const FieldRef& ref) const
+    {
+        if (!ref.source || ref.field < 0)
+            return {};
+        const int row = currentRow.value(ref.source, 0);
+        if (row >= ref.source->rowCount())
+            return {};
+        return ref.source->value(row, ref.field);
+    }
+
+    long double number(const FieldRef& ref) const
+    {
+        const QVariant v = value(ref);
+        return IsNumber(v) ? static_cast<long double>(v.toDouble()) : 0.0L;
+    }
+
+    int lineNumber(const BandPrint& print) const
+    {
+        if (print.dataRow >= 0)
+            return print.dataRow + 1;
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+            if (it->node->band && it->row >= 0)
+                return it->row + 1;
+        }
+        return 0;
+    }
+
+    void fillText(const TemplateItem& item, const BandPrint& print, DisplayItem& out)
+    {
+        const NumberFormat numberFormat = ParseNumberFormat(item.format);
+        if (!item.name.isEmpty()) {
+            auto it = options.cellTexts.constFind(item.name);
+            if (it != options.cellTexts.constEnd()) {
+                out.text = *it;
+                return;
+            }
+        }
+        const bool single = item.text.parts.size() == 1;
+        for (const ExpressionPart& part : item.text.parts) {
+            switch (part.kind) {
+            case ExpressionPart::Kind::Literal:
+                out.text += part.text;
+                break;
+            case ExpressionPart::Kind::Field: {
+                const QVariant v = value(fields.value(&part));
+                out.text += FormatCellValue(v, item.format, numberFormat, options.locale);
+                if (single && IsNumber(v))
+                    out.number = v.toDouble();
+                break;
+            }
+            case ExpressionPart::Kind::Sum: {
+                const double total = double(sums[size_t(sumOfPart.value(&part))].total);
+                out.text += FormatCellValue(total, item.format, numberFormat, options.locale);
+                if (single)
+                    out.number = total;
+                break;
+            }
+            case ExpressionPart::Kind::Line: {
+                const int line = lineNumber(print);
+                if (line > 0) {
+                    out.text += QString::number(line);
+                    if (single)
+                        out.number = line;
+                }
+                break;
+            }
+            case ExpressionPart::Kind::Page:
+                out.text += QString::number(sheetNumber);
+                break;
+            case ExpressionPart::Kind::Variable:
+                out.text += options.variables.value(part.text);
+                break;
+            }
+        }
+        if (out.number) {
+            out.decimals = numberFormat.decimals;
+            out.grouped = numberFormat.grouped;
+        }
+    }
+
+    QImage picture(const TemplateItem& item)
+    {
+        FieldRef ref { data.find(item.pictureDataSet), -1 };
+        if (ref.source)
+            ref.field = ref.source->fieldIndex(item.pictureField);
+        const int row = ref.source ? currentRow.value(ref.source, 0) : -1;
+        auto it = pictures.find(&item);
+        if (it != pictures.end() && it->first == row)
+            return it->second;
+        QImage image = imageFrom(value(ref));
+        pictures.insert(&item, { row, image });
+        return image;
+    }
+
+    PreparedBand prepareBand(const BandPrint& print)
+    {
+        const Band& band = *print.band;
+        PreparedBand out { print, band.heightMm, {} };
+        out.items.reserve(band.items.size());
+        double tallest = band.heightMm;
+        for (const TemplateItem& item : band.items) {
+            DisplayItem shown;
+            shown.kind = item.kind;
+            shown.band = band.kind;
+            shown.dataRow = print.dataRow;
+            shown.rectMm = item.rectMm;
+            shown.name = item.name;
+            shown.frame = item.frame;
+            shown.lineWidthMm = item.lineWidthMm;
+            if (item.kind == ItemKind::Text) {
+                fillText(item, print, shown);
+                shown.font = item.font;
+                shown.alignment = item.alignment;
+                shown.wordWrap = item.wordWrap;
+                shown.paddingMm = item.paddingMm;
+                if (band.stretches && item.grows) {
+                    const QMarginsF& pad = item.paddingMm;
+                    const double inner = item.rectMm.width() - pad.left() - pad.right();
+                    const double needed = item.rectMm.top() + pad.top() + pad.bottom()
+                        + measure.heightMm(item.font, shown.text, inner, item.wordWrap);
+                    tallest = std::max(tallest, needed);
+                }
+            } else if (item.kind == ItemKind::Picture) {
+                shown.picture = picture(item);
+                shown.keepAspect = item.keepAspect;
+            }
+            out.items.push_back(std::move(shown));
+        }
+        if (tallest > band.heightMm + kEpsilon) {
+            const double grow = tallest - band.heightMm;
+            for (size_t i = 0; i < band.items.size(); ++i) {
+                if (band.items[i].kind == ItemKind::Text && band.items[i].grows)
+                    out.items[i].rectMm.setHeight(out.items[i].rectMm.height() + grow);
+            }
+            out.heightMm = tallest;
+        }
+        return out;
+    }
+
+    // Puts a prepared band at the cursor; false when it does not fit the rest of the sheet.
+    // A band taller than an empty sheet is cut at the sheet's foot rather than never printed.
+    bool place(PreparedBand& band, double keepWithNextMm = 0.0)
+    {
+        const double room = std::max(0.0, bodyLimitMm - cursorMm);
+        if (band.heightMm + keepWithNextMm > room + kEpsilon) {
+            if (sheetHasBody)
+                return false;
+            if (band.heightMm > room) {
+                band.heightMm = room;
+                for (DisplayItem& item : band.items) {
+                    if (item.kind != ItemKind::Line && item.rectMm.bottom() > room)
+                        item.rectMm.setBottom(std::max(item.rectMm.top(), room));
+                }
+            }
+        }
+        put(band, cursorMm);
+        cursorMm += band.heightMm;
+        return true;
+    }
+
+    void put(PreparedBand& band, double topMm)
+    {
+        const QPointF offset(report.page.marginsMm.left(), report.page.marginsMm.top() + topMm);
+        for (DisplayItem& item : band.items) {
+            item.rectMm.translate(offset);
+            item.sheet = sheetNumber;
+            item.bandPrint = bandPrints;
+            sheet.items.push_back(std::move(item));
+        }
+        ++bandPrints;
+    }
+
+    void placePageHeaders()
+    {
+        for (const Band* header : pageHeaders) {
+            PreparedBand band = prepareBand({ header, -1, false });
+            place(band);
+        }
+    }
+
+    void openSheet()
+    {
+        ++sheetNumber;
+        sheet = Sheet { sheetNumber, report.page.paperMm, {} };
+        cursorMm = 0.0;
+        bodyLimitMm = report.page.printableMm().height() - footerHeightMm;
+        sheetHasBody = false;
+        pageHeaderDue = sheetNumber == 1 && titleFirst;
+        if (!pageHeaderDue)
+            placePageHeaders();
+        // the column headers of the data bands still running, outermost first
+        for (const Frame& frame : stack) {
+            if (frame.node->columnHeader) {
+                PreparedBand band = prepareBand({ frame.node->columnHeader, -1, true });
+                place(band);
+            }
+        }
+        if (pending && pending->print.columnHeader)
+            pending.reset();
+    }
+
+    bool placePrint(PreparedBand& band)
+    {
+        double keep = 0.0;
+        if (band.print.columnHeader && !stack.empty() && stack.back().rowCount > 0)
+            keep = stack.back().node->band->heightMm;
+        if (!place(band, keep))
+            return false;
+        if (!band.print.columnHeader)
+            sheetHasBody = true;
+        if (band.print.band->kind == BandKind::ReportTitle && pageHeaderDue) {
+            pageHeaderDue = false;
+            placePageHeaders();
+        }
+        return true;
+    }
+
+    void closeSheet(Sheet& out)
+    {
+        double top = bodyLimitMm;
+        for (const Band* footer : pageFooters) {
+            PreparedBand band = prepareBand({ footer, -1, false });
+            put(band, top);
+            top += band.heightMm;
+        }
+        out = std::move(sheet);
+        sheet = {};
+    }
+};
+
+BandEngine::BandEngine(const ReportTemplate& report, const DataSets& data, ReportOptions options)
+    : d(std::make_unique<Private>(report, data, std::move(options)))
+{
+}
+
+BandEngine::~BandEngine() = default;
+
+bool BandEngine::prepare()
+{
+    if (d->prepared)
+        return true;
+    if (!d->error.isEmpty())
+        return false;
+    return d->prepare();
+}
+
+bool BandEngine::nextSheet(Sheet& out)
+{
+    if (d->finished || d->cancelled || !prepare())
+        return false;
+    d->openSheet();
+    // a band moved on from the last sheet is laid out again for this one ([Page])
+    if (d->pending)
+        d->pending = d->prepareBand(d->pending->print);
+    for (;;) {
+        if (!d->pending) {
+            auto print = d->advance();
+            if (d->cancelled) {
+                d->error = QStringLiteral("%1: cancelled").arg(d->report.fileName);
+                return false;
+            }
+            if (!print) {
+                d->closeSheet(out);
+                d->finished = true;
+                return true;
+            }
+            d->pending = d->prepareBand(*print);
+        }
+        if (!d->placePrint(*d->pending)) {
+            d->closeSheet(out);
+            return true;
+        }
+        d->pending.reset();
+    }
+}
+
+bool BandEngine::atEnd() const
+{
+    return d->finished;
+}
+bool BandEngine::cancelled() const
+{
+    return d->cancelled;
+}
+
+void BandEngine::cancel()
+{
+    if (d->cancelled || d->finished)
+        return;
+    d->cancelled = true;
+    d->error = QStringLiteral("%1: cancelled").arg(d->report.fileName);
+}
+
+QString BandEngine::errorString() const
+{
+    return d->error;
+}
+const PageSetup& BandEngine::page() const
+{
+    return d->report.page;
+}
+qint64 BandEngine::rowsDone() const
+{
+    return d->rowsDone;
+}
+qint64 BandEngine::rowsTotal() const
+{
+    return d->rowsTotal;
+}
+
+std::optional<DisplayList> BandEngine::layout(
+    const ReportTemplate& report, const DataSets& data, ReportOptions options, QString* error)
+{
+    BandEngine engine(report, data, std::move(options));
+    DisplayList list;
+    list.page = report.page;
+    Sheet sheet;
+    while (engine.nextSheet(sheet))
+        list.sheets.push_back(std::move(sheet));
+    if (!engine.errorString().isEmpty()) {
+        if (error)
+            *error = engine.errorString();
+        return std::nullopt;
+    }
+    return list;
+}
+
+} // namespace lirk::report

@@ -1,0 +1,72 @@
+#include "host/report/CellFormat_p.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <cmath>
+
+namespace lirk::report {
+
+NumberFormat ParseNumberFormat(const QString& format)
+{
+    NumberFormat out;
+    if (!format.startsWith(u'%') || format.size() < 2)
+        return out;
+    const QChar kind = format.back();
+    if (kind != u'n' && kind != u'f')
+        return out;
+    const qsizetype dot = format.indexOf(u'.');
+    out.decimals = dot < 0 ? 0 : format.mid(dot + 1, format.size() - dot - 2).toInt();
+    out.grouped = kind == u'n';
+    return out;
+}
+
+bool IsNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString FormatNumberValue(double value, const NumberFormat& number, const QLocale& locale)
+{
+    if (number.decimals < 0)
+        return QString::number(value, 'g', 15);
+    QLocale shown = locale;
+    shown.setNumberOptions(number.grouped ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
+    // a value that rounds to zero prints as zero, never "-0.00"
+    if (std::abs(value) < 0.5 * std::pow(10.0, -number.decimals))
+        value = 0.0;
+    return shown.toString(value, 'f', number.decimals);
+}
+
+QString FormatCellValue(const QVariant& value, const QString& format, const NumberFormat& number, const QLocale& locale)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (IsNumber(value)) {
+        if (number.decimals < 0 && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float)
+            return QString::number(value.toLongLong());
+        return FormatNumberValue(value.toDouble(), number, locale);
+    }
+    const bool datePattern = !format.isEmpty() && !format.startsWith(u'%');
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return locale.toString(value.toDate(), datePattern ? format : QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return locale.toString(value.toDateTime(), datePattern ? format : QStringLiteral("dd/MM/yyyy HH:mm"));
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace lirk::report

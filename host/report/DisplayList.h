@@ -1,0 +1,58 @@
+#pragma once
+// What the band engine produces and every output draws: the sheets of a report, each with
+// its drawn items (texts, frames, lines, pictures) at their places in millimetres on the
+// sheet, margins included. Tests read it; renderers and exporters consume it.
+
+#include "host/report/ReportTemplate.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace lirk::report {
+
+struct DisplayItem {
+    ItemKind kind = ItemKind::Text;
+    int sheet = 0; // 1-based number of the sheet it is drawn on
+    BandKind band = BandKind::MasterData; // which kind of band printed it
+    /// Counts the printed bands through the whole report (0, 1, ...): the items of one band
+    /// print share it, so an exporter makes one spreadsheet row of them.
+    int bandPrint = 0;
+    int dataRow = -1; // row of the band's data set; -1 outside data bands
+    QRectF rectMm; // Line: from topLeft to bottomRight
+    QString name; // the template item's name, when it has one
+    // Text
+    QString text;
+    FontSpec font;
+    int alignment = 0; // Qt::Alignment flags
+    bool wordWrap = true;
+    QMarginsF paddingMm;
+    /// The cell's value when it is a single number expression, so an export keeps a number.
+    std::optional<double> number;
+    int decimals = -1; // of number as printed; -1 when printed as it is
+    bool grouped = false; // number printed with thousands separators
+    // Text, Frame and Picture
+    FrameSides frame = FrameNone;
+    double lineWidthMm = 0.2;
+    // Picture
+    QImage picture;
+    bool keepAspect = true;
+};
+
+struct Sheet {
+    int number = 0; // 1-based
+    QSizeF paperMm;
+    std::vector<DisplayItem> items;
+};
+
+struct DisplayList {
+    PageSetup page;
+    std::vector<Sheet> sheets;
+    /// Every item of every sheet, in drawing order (for tests and find).
+    std::vector<const DisplayItem*> allItems() const;
+};
+
+} // namespace lirk::report

@@ -1,0 +1,34 @@
+#include "host/report/RecordSetDataSource.h"
+
+#include "host/data/TRecordSet.h"
+
+namespace lirk::report {
+
+RecordSetDataSource::RecordSetDataSource(const TRecordSet& set)
+    : m_set(set)
+{
+}
+
+int RecordSetDataSource::rowCount() const
+{
+    return m_set.RecordCount();
+}
+
+bool RecordSetDataSource::hasField(QStringView field) const
+{
+    return m_set.FieldIndex(field) >= 0;
+}
+
+int RecordSetDataSource::fieldIndex(QStringView field) const
+{
+    return m_set.FieldIndex(field);
+}
+
+QVariant RecordSetDataSource::value(int row, int fieldIndex) const
+{
+    if (m_set.IsNullAt(row, fieldIndex))
+        return {};
+    return m_set.ValueAt(row, fieldIndex);
+}
+
+} // namespace lirk::report

@@ -1,0 +1,17 @@
+#pragma once
+// The faces templates name, mapped to the installed metric-compatible ones: "Arial" and
+// "Helvetica" to Liberation Sans, "Times New Roman" to Liberation Serif, "Courier New" to
+// Liberation Mono (fonts-liberation2), so text measures alike wherever it is laid out.
+
+#include "host/report/ReportTemplate.h"
+
+#include <QFont>
+#include <QString>
+
+namespace lirk::report {
+
+QString ResolveFontFamily(const QString& family);
+/// A QFont in points for spec; its pixel size follows the device it is used on.
+QFont ToQFont(const FontSpec& spec);
+
+} // namespace lirk::report

@@ -1,0 +1,27 @@
+#pragma once
+// Where laid-out sheets go: a PDF file, a printer, PNG files, a spreadsheet, CSV. Sheets
+// arrive one by one, so a long report is written while it is laid out.
+
+#include "host/report/DisplayList.h"
+
+#include <QString>
+
+namespace lirk::report {
+
+class BandEngine;
+
+class SheetSink {
+public:
+    virtual ~SheetSink() = default;
+    virtual bool begin(const PageSetup& page, QString* error);
+    virtual bool addSheet(const Sheet& sheet, QString* error) = 0;
+    virtual bool finish(QString* error);
+};
+
+/// Lays out every sheet of engine into sink. False with *error on a layout or write
+/// error, and when the engine's progress hook cancels.
+bool WriteReport(BandEngine& engine, SheetSink& sink, QString* error);
+/// Writes sheets already laid out (a preview's).
+bool WriteSheets(const DisplayList& list, SheetSink& sink, QString* error);
+
+} // namespace lirk::report

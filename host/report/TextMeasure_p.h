@@ -1,0 +1,28 @@
+#pragma once
+// Measures how tall a cell's text is when wrapped to the cell's width, in millimetres, on a
+// fixed reference resolution so that a layout never depends on the screen it runs under.
+
+#include "host/report/ReportTemplate.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace lirk::report {
+
+class TextMeasure {
+public:
+    TextMeasure();
+    /// Height of text in a box widthMm wide (one line when it fits or wordWrap is off).
+    double heightMm(const FontSpec& font, const QString& text, double widthMm, bool wordWrap);
+
+private:
+    QFontMetricsF& metrics(const FontSpec& font);
+
+    QImage m_device;
+    std::vector<std::pair<FontSpec, std::unique_ptr<QFontMetricsF>>> m_metrics;
+};
+
+} // namespace lirk::report

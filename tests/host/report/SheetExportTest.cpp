@@ -1,0 +1,201 @@
+// What the writers make of a display list: CSV and spreadsheet rows, PNG pictures.
+#include "host/report/CsvSheetWriter.h"
+#include "host/report/PngSheetWriter.h"
+#include "host/report/PrinterSheetWriter.h"
+#include "host/report/SheetSink.h"
+#include "host/report/XlsxSheetWriter.h"
+#include "tests/host/report/ReportFixture.h"
+#include "tests/support/PrintTo.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace lirk::report;
+using namespace reporttest;
+
+namespace {
+
+const char kList[] = R"(<?xml version="1.0"?>
+<report version="1">
+  <page paper="A4" orientation="landscape" margins="10"/>
+  <band kind="title" height="20">
+    <text x="0" y="0" width="100" height="10" bold="true">LIST</text>
+  </band>
+  <band kind="page-header" height="7">
+    <text x="0" y="0" width="9" height="7" frame="all">No.</text>
+    <text x="9" y="0" width="60" height="7" frame="all">Item Name</text>
+    <text x="69" y="0" width="24" height="7" frame="all">Total</text>
+  </band>
+  <band kind="master" name="MasterData1" dataset="fdsDet" height="5">
+    <text x="0" y="0" width="9" height="5" frame="all">[Line]</text>
+    <text x="9" y="0" width="60" height="5" frame="all">[fdsDet."item_name"]</text>
+    <text x="69" y="0" width="24" height="5" frame="all" format="%2.2n">[fdsDet."total"]</text>
+  </band>
+  <band kind="summary" height="5">
+    <text x="0" y="0" width="69" height="5" bold="true">Grand Total</text>
+    <text x="69" y="0" width="24" height="5" bold="true" format="%2.2n">[SUM(fdsDet."total",MasterData1)]</text>
+  </band>
+</report>
+)";
+
+class SheetExport : public ReportTest {
+protected:
+    void write(SheetSink& sink, int rows)
+    {
+        const auto report = LoadOrFail(kList);
+        DataSets data;
+        data.add("fdsDet", JsonRows(RowsJson(rows, [](int i) {
+            const QString name = i == 2 ? QStringLiteral("Bolt, \"hex\" M8")
+                : i == 3                ? QStringLiteral("=1+2")
+                                        : QStringLiteral("Item %1").arg(i);
+            return QJsonObject { { "item_name", name }, { "total", 1000.25 * i } };
+        })));
+        BandEngine engine(report, data, englishOptions());
+        QString error;
+        ASSERT_TRUE(WriteReport(engine, sink, &error)) << error.toStdString();
+    }
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir m_dir;
+};
+
+QString Unzip(const QString& archive, const char* member)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), { QStringLiteral("-p"), archive, QString::fromLatin1(member) });
+    EXPECT_TRUE(unzip.waitForFinished(30000));
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST_F(SheetExport, CsvHoldsTheHeadingAndOneLinePerDetailRow)
+{
+    CsvSheetWriter csv(path("list.csv"));
+    write(csv, 3);
+    QFile file(path("list.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+        "No.,Item Name,Total\r\n"
+        "1,Item 1,1000.25\r\n"
+        "2,\"Bolt, \"\"hex\"\" M8\",2000.50\r\n"
+        "3,'=1+2,3000.75\r\n")
+        << "quoted where needed, a formula kept as text, numbers plain, no title or summary";
+}
+
+TEST_F(SheetExport, CsvHeadingIsWrittenOnceForManySheets)
+{
+    CsvSheetWriter csv(path("long.csv"));
+    write(csv, 80);
+    QFile file(path("long.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 81);
+    EXPECT_EQ(lines.count(QStringLiteral("No.,Item Name,Total")), 1);
+    EXPECT_EQ(lines.last(), "80,Item 80,80020.00");
+}
+
+TEST_F(SheetExport, WithoutRowsTheHeadingsAndTotalsRemain)
+{
+    CsvSheetWriter csv(path("empty.csv"));
+    write(csv, 0);
+    QFile file(path("empty.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "No.,Item Name,Total\r\n");
+
+    XlsxSheetWriter xlsx(path("empty.xlsx"));
+    write(xlsx, 0);
+    const QString sheet = Unzip(path("empty.xlsx"), "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>LIST</t>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>Item Name</t>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>Grand Total</t>")));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<row r=\"3\"[^>]*><c r=\"A3\""))));
+}
+
+TEST_F(SheetExport, XlsxKeepsTitleRowsAndSummaryWithNumbersAsNumbers)
+{
+    XlsxSheetWriter xlsx(path("long.xlsx"));
+    write(xlsx, 80); // three sheets: the page header is repeated on each
+    const QString sheet = Unzip(path("long.xlsx"), "xl/worksheets/sheet1.xml");
+    ASSERT_FALSE(sheet.isEmpty());
+    const QRegularExpression rowTag(QStringLiteral("<row r=\"(\\d+)\""));
+    int rows = 0;
+    for (auto it = rowTag.globalMatch(sheet); it.hasNext(); it.next())
+        ++rows;
+    EXPECT_EQ(rows, 1 + 1 + 80 + 1) << "title, heading once, every detail row, summary";
+    // row 3 is the first detail row: its number cell holds the value, not its text
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C3\"[^>]*><v>1000.25</v></c>"))))
+        << sheet.left(3000).toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"A3\"[^>]*><v>1</v></c>"))))
+        << "the row number is a number too";
+    EXPECT_TRUE(
+        sheet.contains(QRegularExpression(QStringLiteral("<c r=\"B3\"[^>]*t=\"inlineStr\"><is><t>Item 1</t>"))));
+    // summary in the last row: label in the first columns, total under "Total"
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"A83\"[^>]*><is><t>Grand Total</t>"))));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C83\"[^>]*><v>3240810"))));
+    const QString styles = Unzip(path("long.xlsx"), "xl/styles.xml");
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"#,##0.00\""))) << "shown with the printed format";
+}
+
+TEST_F(SheetExport, PngDrawsEverySheetToItsOwnFile)
+{
+    PngSheetWriter png(path("list.png"), 100);
+    write(png, 80);
+    EXPECT_EQ(png.pathOf(1), path("list.png"));
+    EXPECT_EQ(png.pathOf(2), path("list-2.png"));
+    QImage first(png.pathOf(1));
+    QImage second(png.pathOf(2));
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_TRUE(QFile::exists(path("list-3.png")));
+    EXPECT_FALSE(QFile::exists(path("list-4.png")));
+    EXPECT_EQ(first.size(), QSize(1169, 827)) << "A4 landscape at 100 dpi";
+    // the heading's frame: a dark line along the margin at x = 10 mm
+    const int x = qRound(10 / 25.4 * 100);
+    int dark = 0;
+    for (int y = qRound(30 / 25.4 * 100); y < qRound(37 / 25.4 * 100); ++y)
+        dark += qGray(first.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 10);
+    EXPECT_EQ(qGray(first.pixel(5, 5)), 255) << "the paper stays white";
+}
+
+// A printer gets the sheets in their own orientation, each sheet one page.
+TEST_F(SheetExport, APrinterPrintsEverySheetOnAPageOfItsPaper)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path("printed.pdf"));
+    PrinterSheetWriter writer(printer);
+    write(writer, 80);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { path("printed.pdf") });
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString facts = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(facts.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << facts.toStdString();
+    EXPECT_TRUE(facts.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595"))))
+        << facts.toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path("printed.pdf"), QStringLiteral("-") });
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("80\\s+Item 80\\s+80,020.00"))))
+        << printed.toStdString();
+}
+
+TEST_F(SheetExport, AnUnwritablePathIsAnError)
+{
+    const QString nowhere = QStringLiteral("/nonexistent-dir/out");
+    CsvSheetWriter csv(nowhere + ".csv");
+    XlsxSheetWriter xlsx(nowhere + ".xlsx");
+    for (SheetSink* sink : std::initializer_list<SheetSink*> { &csv, &xlsx }) {
+        QString error;
+        EXPECT_FALSE(sink->begin(PageSetup {}, &error));
+        EXPECT_TRUE(error.startsWith(nowhere)) << error.toStdString();
+    }
+}

@@ -1,0 +1,80 @@
+// The preview keeps its sheets packed: what it unpacks draws and exports as laid out.
+#include "host/reportshell/TSheetStore_p.h"
+#include "tests/support/PrintTo.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace lirk;
+using namespace lirk::report;
+
+namespace {
+
+TEST(SheetStore, EveryMemberOfEveryItemComesBackAsLaidOut)
+{
+    Sheet sheet;
+    sheet.number = 3;
+    sheet.paperMm = QSizeF(297, 210);
+    DisplayItem text;
+    text.kind = ItemKind::Text;
+    text.sheet = 3;
+    text.band = BandKind::ReportSummary;
+    text.bandPrint = 41;
+    text.dataRow = 7;
+    text.rectMm = QRectF(248.5, 78.25, 39, 5);
+    text.name = QStringLiteral("memTotal");
+    text.text = QStringLiteral("1.250,50 ünd");
+    text.font = { QStringLiteral("Arial"), 14.0, true, true, true };
+    text.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    text.wordWrap = false;
+    text.paddingMm = QMarginsF(1, 0.5, 1.5, 0.25);
+    text.number = 1250.5;
+    text.decimals = 2;
+    text.grouped = true;
+    text.frame = FrameLeft | FrameBottom;
+    text.lineWidthMm = 0.35;
+    DisplayItem picture;
+    picture.kind = ItemKind::Picture;
+    picture.rectMm = QRectF(11, 11, 33, 16);
+    picture.picture = QImage(20, 10, QImage::Format_ARGB32);
+    picture.picture.fill(Qt::darkBlue);
+    picture.keepAspect = false;
+    sheet.items = { text, picture, DisplayItem {} };
+
+    TSheetStore store;
+    for (int i = 0; i < 10; ++i) // more than are kept unpacked
+        store.Append(sheet);
+    ASSERT_EQ(store.Count(), 10);
+    for (int index : { 0, 9, 4, 0 }) {
+        const Sheet& back = store.At(index);
+        EXPECT_EQ(back.number, 3);
+        EXPECT_EQ(back.paperMm, sheet.paperMm);
+        ASSERT_EQ(back.items.size(), 3u);
+        const DisplayItem& t = back.items[0];
+        EXPECT_EQ(t.kind, ItemKind::Text);
+        EXPECT_EQ(t.sheet, 3);
+        EXPECT_EQ(t.band, BandKind::ReportSummary);
+        EXPECT_EQ(t.bandPrint, 41);
+        EXPECT_EQ(t.dataRow, 7);
+        EXPECT_EQ(t.rectMm, text.rectMm);
+        EXPECT_EQ(t.name, text.name);
+        EXPECT_EQ(t.text, text.text);
+        EXPECT_EQ(t.font, text.font);
+        EXPECT_EQ(t.alignment, text.alignment);
+        EXPECT_FALSE(t.wordWrap);
+        EXPECT_EQ(t.paddingMm, text.paddingMm);
+        EXPECT_EQ(t.number, text.number);
+        EXPECT_EQ(t.decimals, 2);
+        EXPECT_TRUE(t.grouped);
+        EXPECT_EQ(t.frame, text.frame);
+        EXPECT_DOUBLE_EQ(t.lineWidthMm, 0.35);
+        EXPECT_EQ(back.items[1].picture.size(), QSize(20, 10));
+        EXPECT_EQ(back.items[1].picture.pixelColor(3, 3), QColor(Qt::darkBlue));
+        EXPECT_FALSE(back.items[1].keepAspect);
+        EXPECT_FALSE(back.items[2].number.has_value());
+        EXPECT_TRUE(back.items[2].picture.isNull());
+    }
+    EXPECT_LT(store.BytesHeld(), 10 * qint64(sizeof(DisplayItem)) * 3) << "packed smaller than laid out";
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "tools/lirk-report/ReportCommand.h"
+
+#include "host/report/BandEngine.h"
+#include "host/report/CsvSheetWriter.h"
+#include "host/report/JsonDataSource.h"
+#include "host/report/PdfSheetWriter.h"
+#include "host/report/PngSheetWriter.h"
+#include "host/report/TemplateLoader.h"
+#include "host/report/XlsxSheetWriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+namespace lirk::tools {
+
+namespace {
+
+const char kUsage[] = "usage: lirk-report TEMPLATE --data NAME=FILE.json[#member] ... [--var NAME=TEXT ...]\n"
+                      "                   [--cell NAME=TEXT ...] [--locale NAME] [--dpi N] --out "
+                      "FILE.(pdf|png|xlsx|csv)\n";
+
+bool splitPair(const QString& text, QString& name, QString& value)
+{
+    const qsizetype equals = text.indexOf(u'=');
+    if (equals <= 0)
+        return false;
+    name = text.left(equals);
+    value = text.mid(equals + 1);
+    return true;
+}
+
+std::unique_ptr<report::SheetSink> sinkFor(const QString& path, const QString& title, int dpi)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"pdf")
+        return std::make_unique<report::PdfSheetWriter>(path, title);
+    if (suffix == u"png")
+        return std::make_unique<report::PngSheetWriter>(path, dpi);
+    if (suffix == u"xlsx")
+        return std::make_unique<report::XlsxSheetWriter>(path);
+    if (suffix == u"csv")
+        return std::make_unique<report::CsvSheetWriter>(path);
+    return nullptr;
+}
+
+} // namespace
+
+int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    auto usage = [&](const QString& what) {
+        err << "lirk-report: " << what << "\n" << kUsage;
+        err.flush();
+        return 2;
+    };
+    auto failed = [&](const QString& what) {
+        err << what << "\n";
+        err.flush();
+        return 1;
+    };
+
+    QString templatePath, outPath;
+    int dpi = 150;
+    report::DataSets data;
+    report::ReportOptions options;
+    QList<std::pair<QString, QString>> dataFiles;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        auto next = [&](QString& value) {
+            if (i + 1 >= arguments.size())
+                return false;
+            value = arguments[++i];
+            return true;
+        };
+        QString value, name, text;
+        if (argument == u"--data" || argument == u"--var" || argument == u"--cell") {
+            if (!next(value) || !splitPair(value, name, text))
+                return usage(QStringLiteral("%1 takes NAME=VALUE").arg(argument));
+            if (argument == u"--data")
+                dataFiles.append({ name, text });
+            else if (argument == u"--var")
+                options.variables.insert(name, text);
+            else
+                options.cellTexts.insert(name, text);
+        } else if (argument == u"--out") {
+            if (!next(outPath))
+                return usage(QStringLiteral("--out takes a file"));
+        } else if (argument == u"--locale") {
+            if (!next(value))
+                return usage(QStringLiteral("--locale takes a name such as en_US"));
+            options.locale = QLocale(value);
+        } else if (argument == u"--dpi") {
+            bool ok = false;
+            if (!next(value) || (dpi = value.toInt(&ok), !ok) || dpi < 30 || dpi > 1200)
+                return usage(QStringLiteral("--dpi takes a number from 30 to 1200"));
+        } else if (argument == u"--help" || argument == u"-h") {
+            out << kUsage;
+            return 0;
+        } else if (argument.startsWith(u"--")) {
+            return usage(QStringLiteral("unknown option %1").arg(argument));
+        } else if (templatePath.isEmpty()) {
+            templatePath = argument;
+        } else {
+            return usage(QStringLiteral("a second template %1").arg(argument));
+        }
+    }
+    if (templatePath.isEmpty())
+        return usage(QStringLiteral("no template given"));
+    if (outPath.isEmpty())
+        return usage(QStringLiteral("no --out file given"));
+
+    report::TemplateError templateError;
+    const auto loaded = report::TemplateLoader::loadFile(templatePath, &templateError);
+    if (!loaded)
+        return failed(templateError.toString());
+
+    for (const auto& [name, spec] : dataFiles) {
+        QString path = spec, member;
+        if (const qsizetype hash = spec.lastIndexOf(u'#'); hash > 0) {
+            path = spec.left(hash);
+            member = spec.mid(hash + 1);
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return failed(QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
+        QString why;
+        int line = 0;
+        auto source = report::JsonDataSource::fromJson(file.readAll(), member, &why, &line);
+        if (!source)
+            return failed(line > 0 ? QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(why)
+                                   : QStringLiteral("%1: %2").arg(path, why));
+        data.add(name, std::shared_ptr<const report::DataSource>(std::move(source)));
+    }
+
+    auto sink = sinkFor(outPath, loaded->title, dpi);
+    if (!sink)
+        return usage(QStringLiteral("%1: the output is a .pdf, .png, .xlsx or .csv file").arg(outPath));
+    report::BandEngine engine(*loaded, data, options);
+    QString error;
+    if (!report::WriteReport(engine, *sink, &error))
+        return failed(error);
+    out << "wrote " << outPath << "\n";
+    out.flush();
+    return 0;
+}
+
+} // namespace lirk::tools
