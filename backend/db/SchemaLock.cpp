@@ -17,13 +17,26 @@ ApiError notLocked(const QString& why)
         QStringLiteral("The database could not be locked for its schema: %1").arg(why));
 }
 
+void waiting()
+{
+    qCInfo(lcDb) << "another backend is preparing the database; waiting for it";
+}
+
 } // namespace
 
 SchemaLock::SchemaLock(Database& database)
     : m_database(database)
 {
     if (database.dialect().isPostgres()) {
-        database.run(u"SELECT pg_advisory_lock(?)", { kAdvisoryLockKey });
+        bool taken = false;
+        {
+            auto tried = database.run(u"SELECT pg_try_advisory_lock(?)", { kAdvisoryLockKey });
+            taken = tried.next() && tried.boolean(0);
+        }
+        if (!taken) {
+            waiting();
+            database.run(u"SELECT pg_advisory_lock(?)", { kAdvisoryLockKey });
+        }
         return;
     }
     const QString path = Database::configuration().path;
@@ -33,6 +46,9 @@ SchemaLock::SchemaLock(Database& database)
     // Age never makes the lock stale, only a holder that no longer runs: a long schema
     // step must not be run twice.
     m_file->setStaleLockTime(0);
+    if (m_file->tryLock(0))
+        return;
+    waiting();
     if (!m_file->lock())
         throw notLocked(QStringLiteral("%1.schema-lock cannot be written").arg(path));
 }

@@ -4,6 +4,9 @@
 #include "tests/backend/BackendGroup.h"
 #include "tests/support/PrintTo.h"
 
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 class SchemaStartTest : public ::testing::TestWithParam<DbKind> {
@@ -73,6 +76,41 @@ TEST_P(SchemaStartTest, BackendsStartedTogetherOnAnOldDatabaseBringItUpToDateOnc
     EXPECT_EQ(stepsRun(together), 1);
     EXPECT_EQ(together.api(0).get("/vek/v1/trans/grn", clerk).status, 401) << "the old sessions were in memory";
     EXPECT_TRUE(together.stopAll(&error)) << error.toStdString();
+}
+
+TEST(SchemaLockFile, ALockLeftByACrashedBackendIsTakenOver)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("grn.sqlite"));
+    const QString lockPath = path + QStringLiteral(".schema-lock");
+    // The lock as a holder writes it, but naming a process that has ended, as a backend
+    // killed while it migrated leaves it.
+    QProcess gone;
+    gone.start(QStringLiteral("sleep"), { QStringLiteral("0.1") });
+    ASSERT_TRUE(gone.waitForStarted(10000));
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished(10000));
+    QByteArray contents;
+    {
+        QLockFile held(lockPath);
+        ASSERT_TRUE(held.lock());
+        QFile file(lockPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        contents = file.readAll();
+    }
+    contents = QByteArray::number(deadPid) + contents.mid(contents.indexOf('\n'));
+    QFile lock(lockPath);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(contents);
+    lock.close();
+
+    BackendGroup group;
+    QString error;
+    ASSERT_TRUE(group.startOn(QStringLiteral("sqlite:") + path, 1, &error)) << error.toStdString();
+    const QString token = group.api(0).login(QStringLiteral("clerk"), DemoBackend::password());
+    EXPECT_FALSE(token.isEmpty()) << group.log(0).toStdString();
+    EXPECT_FALSE(QFile::exists(lockPath)) << "the lock is given back once prepared";
+    EXPECT_TRUE(group.stopAll(&error)) << error.toStdString();
 }
 
 TEST_P(SchemaStartTest, ADatabaseOfANewerBackendIsRefusedAndLeftAlone)

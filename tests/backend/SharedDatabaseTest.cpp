@@ -188,6 +188,16 @@ TEST_P(SharedDatabaseTest, ExpiredSessionsAreRefusedAndSweptAtTheNextLogin)
         0);
 }
 
+TEST_P(SharedDatabaseTest, ADeactivatedUsersTokensStopWorkingOnEveryBackend)
+{
+    const QString token = login(0, "reviewer");
+    group().firstRow(QStringLiteral("UPDATE users SET is_active = FALSE WHERE user_name = 'reviewer'"));
+    for (std::size_t member : { 0u, 1u })
+        EXPECT_EQ(on(member).get("/vek/v1/trans/grn", token).status, 401) << member;
+    group().firstRow(QStringLiteral("UPDATE users SET is_active = TRUE WHERE user_name = 'reviewer'"));
+    EXPECT_EQ(on(1).get("/vek/v1/trans/grn", token).status, 200);
+}
+
 TEST_P(SharedDatabaseTest, ACreateRetriedOnTheOtherBackendIsReplayed)
 {
     const QString clerk = login(0, "clerk");
