@@ -14,6 +14,7 @@
 #include "host/ui/TErrorHandler.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QScopeGuard>
 #include <memory>
 
@@ -70,7 +71,7 @@ void TGoodsRecNotesFrm::PODlg()
 {
     if (DataMode() != dmAdd && DataMode() != dmEdit)
         return;
-    auto dialog = std::make_unique<TBrowseDlg>(bdtBrowse, kOrderBrowsePath, true, nullptr, this);
+    const QPointer<TBrowseDlg> dialog = new TBrowseDlg(bdtBrowse, kOrderBrowsePath, true, nullptr, this);
     dialog->ColumnAutoWidth = true;
     dialog->UsePagination = true;
     TBrowseColumns& columns = dialog->Columns();
@@ -85,9 +86,14 @@ void TGoodsRecNotesFrm::PODlg()
     columns.AddColumn(QStringLiteral("po_no"), TFieldType::String, 100, true, Text(_sLabelPONo), 100, Qt::AlignHCenter);
     columns.AddColumn(
         QStringLiteral("vendor_name"), TFieldType::String, 150, true, Text(_sLabelVendorName), 150, Qt::AlignLeft);
-    if (dialog->ShowModal() != 1)
+    const int result = dialog->ShowModal();
+    // Closing the screen while the picker's loop runs takes the picker with it.
+    if (!dialog)
         return;
-    const TRecordSet& chosen = dialog->GetDataset();
+    const std::unique_ptr<TBrowseDlg> picker(dialog);
+    if (result != 1)
+        return;
+    const TRecordSet& chosen = picker->GetDataset();
     if (!tblData->Edit())
         return;
     tblData->SetValue(u"po_no", chosen.Value(u"po_no"));
@@ -106,7 +112,7 @@ void TGoodsRecNotesFrm::PODlg()
 void TGoodsRecNotesFrm::LoadDefAuth()
 {
     auto params = std::make_unique<THttpParams>();
-    params->AddParam(QStringLiteral("tr_code"), QStringLiteral("GRN"), pdtString, ptQuery);
+    params->AddParam(QStringLiteral("tr_code"), QString::fromLatin1(core::note::kTrCode), pdtString, ptQuery);
     params->AddParam(QStringLiteral("cc_prj_id"), tblData->Value(u"cc_prj_id"), pdtInteger, ptQuery);
     RestGet(kDefaultChainPath, tblAuth, std::move(params), nullptr, nullptr, nullptr, nullptr, true, true);
 }
@@ -142,8 +148,8 @@ void TGoodsRecNotesFrm::AddPOlItemDlg()
     // A line being typed is finished first, so the picker compares against every line.
     if (!PostPendingLine())
         return;
-    auto dialog
-        = std::make_unique<TBrowseDlg>(bdtBrowse, kOrderItemsPath, true, OrderParam(tblData->Value(u"po_id")), this);
+    const QPointer<TBrowseDlg> dialog
+        = new TBrowseDlg(bdtBrowse, kOrderItemsPath, true, OrderParam(tblData->Value(u"po_id")), this);
     dialog->BrowseDlgType = bdtBrowseAdd;
     dialog->OnAddItem = [this](TRecordSet& rows) { OnAddPOItem(rows); };
     dialog->OnAddAllItem = [this](TRecordSet& rows) { OnAddAllPOItem(rows); };
@@ -168,6 +174,8 @@ void TGoodsRecNotesFrm::AddPOlItemDlg()
     // Quantities may be fractional (4 decimals); a whole-number column would cut them.
     columns.AddColumn(QStringLiteral("qty"), TFieldType::Float, 0, true, Text(_sLabelQty), 70, Qt::AlignRight);
     dialog->ShowModal();
+    // Already gone when the screen was closed while the picker's loop ran.
+    delete dialog.data();
 }
 
 bool TGoodsRecNotesFrm::AddPOLine(const TRecordSet& row)

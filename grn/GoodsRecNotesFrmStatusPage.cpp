@@ -258,7 +258,7 @@ void TGoodsRecNotesFrm::BuildStatusPageBar()
     bar->addStretch(1);
 
     // Its own paging object: handing over the list's would page the notes from here.
-    FStatusPagination = new TPagination(
+    FStatusPagination = std::make_unique<TPagination>(
         cboRowPerPage2, cboPage2, cxButton2, cxButton4, cxButton6, cxButton5, cxLabel2, cxLabel4, this);
     FStatusPagination->setObjectName(QStringLiteral("FStatusPagination"));
     FStatusPagination->OnPageDataChange = [this] { LoadPOStatus(); };
@@ -315,8 +315,8 @@ void TGoodsRecNotesFrm::LoadPOStatus()
     params->AddParam(QStringLiteral("status"), cboStatus2->EditValue(), pdtInteger, ptQuery);
     params->AddParam(QStringLiteral("page"), cboPage2->currentText(), pdtString, ptQuery);
     params->AddParam(QStringLiteral("page_rows"), cboRowPerPage2->currentText(), pdtString, ptQuery);
-    RestGet(grn::kReceiptStatusPath, tblPoStatus, std::move(params), FStatusPagination, nullptr, nullptr, nullptr, true,
-        true);
+    RestGet(grn::kReceiptStatusPath, tblPoStatus, std::move(params), FStatusPagination.get(), nullptr, nullptr, nullptr,
+        true, true);
 }
 
 void TGoodsRecNotesFrm::cboStatus2PropertiesEditValueChanged()

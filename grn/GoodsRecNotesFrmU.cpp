@@ -127,4 +127,5 @@ void TGoodsRecNotesFrm::FormDestroy()
     // The page bar goes before the widgets it is bound to; the error handler goes with the
     // base screen.
     FPagination.reset();
+    FStatusPagination.reset();
 }

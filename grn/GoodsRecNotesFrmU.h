@@ -336,8 +336,9 @@ public:
     QLabel* cxLabel4 = nullptr;
     lirk::TRecordSet* tblPoStatus = nullptr;
     lirk::TRecordSetModel* dsPoStatus = nullptr;
-    /// The status page's own page navigator; its page changes reload the status list.
-    lirk::TPagination* FStatusPagination = nullptr;
+    /// The status page's own page navigator; its page changes reload the status list. Held
+    /// as FPagination is: a child found by name, gone before the widgets it watches.
+    std::unique_ptr<lirk::TPagination> FStatusPagination;
 
     // --- record sets and their data sources ------------------------------------------------
     lirk::TRecordSet* tblList = nullptr;

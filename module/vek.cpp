@@ -4,6 +4,7 @@
 #include "host/registry/PackageInfo.h"
 #include "module/VekPackageU.h"
 
+#include <QtCore/qglobal.h>
 #include <vector>
 
 namespace {
@@ -32,22 +33,22 @@ const TPackageInfoTable& UnitTable()
 
 extern "C" {
 
-__attribute__((visibility("default"))) void Initialize(void)
+Q_DECL_EXPORT void Initialize(void)
 {
     lirk::InitializeUnits(UnitTable());
 }
 
-__attribute__((visibility("default"))) void Finalize(void)
+Q_DECL_EXPORT void Finalize(void)
 {
     lirk::FinalizeUnits(UnitTable());
 }
 
-__attribute__((visibility("default"))) const TPackageInfoTable* GetPackageInfoTable(void)
+Q_DECL_EXPORT const TPackageInfoTable* GetPackageInfoTable(void)
 {
     return &UnitTable();
 }
 
-__attribute__((visibility("default"))) const TPackageVersionInfo* GetPackageVersionInfo(void)
+Q_DECL_EXPORT const TPackageVersionInfo* GetPackageVersionInfo(void)
 {
     return &kVersionInfo;
 }

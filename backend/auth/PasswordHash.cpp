@@ -1,9 +1,9 @@
 #include "backend/auth/PasswordHash.h"
 
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 
 namespace backend {
 
@@ -13,20 +13,24 @@ constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 constexpr auto kScheme = "pbkdf2-sha256";
 
+// OpenSSL's PBKDF2 is several times faster than a generic HMAC loop for the same rounds,
+// which is what lets the round count stay high while a login stays quick.
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, kKeyBytes);
+    const QByteArray secret = password.toUtf8();
+    QByteArray key(kKeyBytes, Qt::Uninitialized);
+    const int ok = PKCS5_PBKDF2_HMAC(secret.constData(), static_cast<int>(secret.size()),
+        reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()), iterations,
+        EVP_sha256(), kKeyBytes, reinterpret_cast<unsigned char*>(key.data()));
+    // A key that could not be derived must match nothing, not an all-zero key.
+    return ok == 1 ? key : QByteArray();
 }
 
 bool equalInConstantTime(const QByteArray& a, const QByteArray& b)
 {
-    if (a.size() != b.size())
+    if (a.isEmpty() || a.size() != b.size())
         return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return difference == 0;
+    return CRYPTO_memcmp(a.constData(), b.constData(), static_cast<std::size_t>(a.size())) == 0;
 }
 
 } // namespace

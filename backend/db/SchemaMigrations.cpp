@@ -130,7 +130,176 @@ const std::vector<Migration>& schemaMigrations()
                 // Who may open and release notes besides an administrator: "clerk".
                 "ALTER TABLE users ADD COLUMN user_role VARCHAR(20) NOT NULL DEFAULT ''",
             } },
-        { 9, "sessions",
+        { 9, "note lists at a site's size",
+            {
+                // Each filter of the list screen reads its page in list order off one of these.
+                "CREATE INDEX grn_list_status ON grn (is_del, data_status, grn_date, grn_id)",
+                "CREATE INDEX grn_list_project ON grn (is_del, cc_prj_id, grn_date, grn_id)",
+                "CREATE INDEX grn_list_project_status ON grn (is_del, cc_prj_id, data_status, grn_date, grn_id)",
+                "CREATE INDEX purchase_orders_vendor ON purchase_orders (vendor_id)",
+                // Live notes per project (0 = none) and status, kept by triggers in every write,
+                // so a list filtered by those alone is counted without visiting its notes.
+                "CREATE TABLE grn_list_counts (cc_prj_id @ref NOT NULL, data_status INTEGER NOT NULL,"
+                " notes @ref NOT NULL, PRIMARY KEY (cc_prj_id, data_status))",
+                "INSERT INTO grn_list_counts (cc_prj_id, data_status, notes)"
+                " SELECT COALESCE(cc_prj_id, 0), data_status, COUNT(*) FROM grn WHERE is_del = FALSE"
+                " GROUP BY COALESCE(cc_prj_id, 0), data_status",
+            },
+            {
+                // Trigram indexes answer "contains" for texts of three characters or more, case
+                // folded; they follow their tables through triggers.
+                "CREATE VIRTUAL TABLE grn_no_search USING fts5(grn_no, content='grn', content_rowid='grn_id',"
+                " tokenize='trigram')",
+                "INSERT INTO grn_no_search (grn_no_search) VALUES ('rebuild')",
+                "CREATE TRIGGER grn_no_search_insert AFTER INSERT ON grn BEGIN"
+                " INSERT INTO grn_no_search (rowid, grn_no) VALUES (new.grn_id, new.grn_no); END",
+                "CREATE TRIGGER grn_no_search_update AFTER UPDATE OF grn_no ON grn BEGIN"
+                " INSERT INTO grn_no_search (grn_no_search, rowid, grn_no) VALUES ('delete', old.grn_id, old.grn_no);"
+                " INSERT INTO grn_no_search (rowid, grn_no) VALUES (new.grn_id, new.grn_no); END",
+                "CREATE TRIGGER grn_no_search_delete AFTER DELETE ON grn BEGIN"
+                " INSERT INTO grn_no_search (grn_no_search, rowid, grn_no) VALUES ('delete', old.grn_id, old.grn_no);"
+                " END",
+                "CREATE VIRTUAL TABLE po_no_search USING fts5(po_no, content='purchase_orders', content_rowid='po_id',"
+                " tokenize='trigram')",
+                "INSERT INTO po_no_search (po_no_search) VALUES ('rebuild')",
+                "CREATE TRIGGER po_no_search_insert AFTER INSERT ON purchase_orders BEGIN"
+                " INSERT INTO po_no_search (rowid, po_no) VALUES (new.po_id, new.po_no); END",
+                "CREATE TRIGGER po_no_search_update AFTER UPDATE OF po_no ON purchase_orders BEGIN"
+                " INSERT INTO po_no_search (po_no_search, rowid, po_no) VALUES ('delete', old.po_id, old.po_no);"
+                " INSERT INTO po_no_search (rowid, po_no) VALUES (new.po_id, new.po_no); END",
+                "CREATE TRIGGER po_no_search_delete AFTER DELETE ON purchase_orders BEGIN"
+                " INSERT INTO po_no_search (po_no_search, rowid, po_no) VALUES ('delete', old.po_id, old.po_no); END",
+                "CREATE VIRTUAL TABLE vendor_name_search USING fts5(partner_name, content='vendors',"
+                " content_rowid='vendor_id', tokenize='trigram')",
+                "INSERT INTO vendor_name_search (vendor_name_search) VALUES ('rebuild')",
+                "CREATE TRIGGER vendor_name_search_insert AFTER INSERT ON vendors BEGIN"
+                " INSERT INTO vendor_name_search (rowid, partner_name) VALUES (new.vendor_id, new.partner_name); END",
+                "CREATE TRIGGER vendor_name_search_update AFTER UPDATE OF partner_name ON vendors BEGIN"
+                " INSERT INTO vendor_name_search (vendor_name_search, rowid, partner_name)"
+                " VALUES ('delete', old.vendor_id, old.partner_name);"
+                " INSERT INTO vendor_name_search (rowid, partner_name) VALUES (new.vendor_id, new.partner_name); END",
+                "CREATE TRIGGER vendor_name_search_delete AFTER DELETE ON vendors BEGIN"
+                " INSERT INTO vendor_name_search (vendor_name_search, rowid, partner_name)"
+                " VALUES ('delete', old.vendor_id, old.partner_name); END",
+                "CREATE TRIGGER grn_list_counts_insert AFTER INSERT ON grn WHEN new.is_del = FALSE BEGIN"
+                " INSERT INTO grn_list_counts (cc_prj_id, data_status, notes)"
+                " VALUES (COALESCE(new.cc_prj_id, 0), new.data_status, 1)"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET notes = notes + 1; END",
+                "CREATE TRIGGER grn_list_counts_update AFTER UPDATE OF cc_prj_id, data_status, is_del ON grn BEGIN"
+                " UPDATE grn_list_counts SET notes = notes - 1 WHERE old.is_del = FALSE"
+                " AND cc_prj_id = COALESCE(old.cc_prj_id, 0) AND data_status = old.data_status;"
+                " INSERT INTO grn_list_counts (cc_prj_id, data_status, notes)"
+                " SELECT COALESCE(new.cc_prj_id, 0), new.data_status, 1 WHERE new.is_del = FALSE"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET notes = notes + 1; END",
+                "CREATE TRIGGER grn_list_counts_delete AFTER DELETE ON grn WHEN old.is_del = FALSE BEGIN"
+                " UPDATE grn_list_counts SET notes = notes - 1"
+                " WHERE cc_prj_id = COALESCE(old.cc_prj_id, 0) AND data_status = old.data_status; END",
+            },
+            {
+                "CREATE EXTENSION IF NOT EXISTS pg_trgm",
+                "CREATE INDEX grn_no_search ON grn USING gin (lower(grn_no) gin_trgm_ops)",
+                "CREATE INDEX po_no_search ON purchase_orders USING gin (lower(po_no) gin_trgm_ops)",
+                "CREATE INDEX vendor_name_search ON vendors USING gin (lower(partner_name) gin_trgm_ops)",
+                // Once per statement, from the rows it changed: a bulk write touches each count
+                // once, and the counts are changed in key order, so two writers meeting on the
+                // same two counts from opposite sides cannot deadlock.
+                "CREATE FUNCTION grn_list_counts_follow() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                " IF TG_OP = 'INSERT' THEN"
+                " INSERT INTO grn_list_counts AS c (cc_prj_id, data_status, notes)"
+                " SELECT COALESCE(cc_prj_id, 0), data_status, COUNT(*) FROM new_notes WHERE NOT is_del"
+                " GROUP BY 1, 2 ORDER BY 1, 2"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET notes = c.notes + excluded.notes;"
+                " ELSIF TG_OP = 'DELETE' THEN"
+                " INSERT INTO grn_list_counts AS c (cc_prj_id, data_status, notes)"
+                " SELECT COALESCE(cc_prj_id, 0), data_status, -COUNT(*) FROM old_notes WHERE NOT is_del"
+                " GROUP BY 1, 2 ORDER BY 1, 2"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET notes = c.notes + excluded.notes;"
+                " ELSE"
+                " INSERT INTO grn_list_counts AS c (cc_prj_id, data_status, notes)"
+                " SELECT prj, st, SUM(n) FROM (SELECT COALESCE(cc_prj_id, 0) AS prj, data_status AS st, -1 AS n"
+                " FROM old_notes WHERE NOT is_del"
+                " UNION ALL SELECT COALESCE(cc_prj_id, 0), data_status, 1 FROM new_notes WHERE NOT is_del) changes"
+                " GROUP BY prj, st HAVING SUM(n) <> 0 ORDER BY prj, st"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET notes = c.notes + excluded.notes;"
+                " END IF; RETURN NULL; END $$",
+                "CREATE TRIGGER grn_list_counts_insert AFTER INSERT ON grn REFERENCING NEW TABLE AS new_notes"
+                " FOR EACH STATEMENT EXECUTE FUNCTION grn_list_counts_follow()",
+                "CREATE TRIGGER grn_list_counts_update AFTER UPDATE ON grn REFERENCING OLD TABLE AS old_notes"
+                " NEW TABLE AS new_notes FOR EACH STATEMENT EXECUTE FUNCTION grn_list_counts_follow()",
+                "CREATE TRIGGER grn_list_counts_delete AFTER DELETE ON grn REFERENCING OLD TABLE AS old_notes"
+                " FOR EACH STATEMENT EXECUTE FUNCTION grn_list_counts_follow()",
+            } },
+        { 10, "receipt status at a site's size",
+            {
+                // Order lines per project (0 = none) and order status, kept by triggers, so the
+                // receipt status list of every approved order is counted without visiting lines.
+                "CREATE TABLE po_line_counts (cc_prj_id @ref NOT NULL, data_status INTEGER NOT NULL,"
+                " lines @ref NOT NULL, PRIMARY KEY (cc_prj_id, data_status))",
+                "INSERT INTO po_line_counts (cc_prj_id, data_status, lines)"
+                " SELECT COALESCE(po.cc_prj_id, 0), po.data_status, COUNT(*) FROM po_details d"
+                " JOIN purchase_orders po ON po.po_id = d.po_id GROUP BY COALESCE(po.cc_prj_id, 0), po.data_status",
+            },
+            {
+                "CREATE TRIGGER po_line_counts_insert AFTER INSERT ON po_details BEGIN"
+                " INSERT INTO po_line_counts (cc_prj_id, data_status, lines)"
+                " SELECT COALESCE(cc_prj_id, 0), data_status, 1 FROM purchase_orders WHERE po_id = new.po_id"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET lines = lines + 1; END",
+                "CREATE TRIGGER po_line_counts_delete AFTER DELETE ON po_details BEGIN"
+                " UPDATE po_line_counts SET lines = lines - 1 WHERE (cc_prj_id, data_status) ="
+                " (SELECT COALESCE(cc_prj_id, 0), data_status FROM purchase_orders WHERE po_id = old.po_id); END",
+                "CREATE TRIGGER po_line_counts_move AFTER UPDATE OF po_id ON po_details BEGIN"
+                " UPDATE po_line_counts SET lines = lines - 1 WHERE (cc_prj_id, data_status) ="
+                " (SELECT COALESCE(cc_prj_id, 0), data_status FROM purchase_orders WHERE po_id = old.po_id);"
+                " INSERT INTO po_line_counts (cc_prj_id, data_status, lines)"
+                " SELECT COALESCE(cc_prj_id, 0), data_status, 1 FROM purchase_orders WHERE po_id = new.po_id"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET lines = lines + 1; END",
+                "CREATE TRIGGER po_line_counts_order AFTER UPDATE OF cc_prj_id, data_status ON purchase_orders BEGIN"
+                " UPDATE po_line_counts SET lines = lines - (SELECT COUNT(*) FROM po_details WHERE po_id = old.po_id)"
+                " WHERE cc_prj_id = COALESCE(old.cc_prj_id, 0) AND data_status = old.data_status;"
+                " INSERT INTO po_line_counts (cc_prj_id, data_status, lines)"
+                " SELECT COALESCE(new.cc_prj_id, 0), new.data_status, COUNT(*) FROM po_details WHERE po_id = new.po_id"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET lines = lines + excluded.lines; END",
+            },
+            {
+                // As the note counts: once per statement, in key order.
+                "CREATE FUNCTION po_line_counts_follow() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                " IF TG_TABLE_NAME = 'po_details' AND TG_OP = 'INSERT' THEN"
+                " INSERT INTO po_line_counts AS c (cc_prj_id, data_status, lines)"
+                " SELECT COALESCE(po.cc_prj_id, 0), po.data_status, COUNT(*) FROM new_lines d"
+                " JOIN purchase_orders po ON po.po_id = d.po_id GROUP BY 1, 2 ORDER BY 1, 2"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET lines = c.lines + excluded.lines;"
+                " ELSIF TG_TABLE_NAME = 'po_details' AND TG_OP = 'DELETE' THEN"
+                " INSERT INTO po_line_counts AS c (cc_prj_id, data_status, lines)"
+                " SELECT COALESCE(po.cc_prj_id, 0), po.data_status, -COUNT(*) FROM old_lines d"
+                " JOIN purchase_orders po ON po.po_id = d.po_id GROUP BY 1, 2 ORDER BY 1, 2"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET lines = c.lines + excluded.lines;"
+                " ELSIF TG_TABLE_NAME = 'po_details' THEN"
+                " INSERT INTO po_line_counts AS c (cc_prj_id, data_status, lines)"
+                " SELECT prj, st, SUM(n) FROM (SELECT COALESCE(po.cc_prj_id, 0) AS prj, po.data_status AS st, -1 AS n"
+                " FROM old_lines d JOIN purchase_orders po ON po.po_id = d.po_id"
+                " UNION ALL SELECT COALESCE(po.cc_prj_id, 0), po.data_status, 1 FROM new_lines d"
+                " JOIN purchase_orders po ON po.po_id = d.po_id) changes"
+                " GROUP BY prj, st HAVING SUM(n) <> 0 ORDER BY prj, st"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET lines = c.lines + excluded.lines;"
+                " ELSE"
+                " INSERT INTO po_line_counts AS c (cc_prj_id, data_status, lines)"
+                " SELECT prj, st, SUM(n) FROM (SELECT COALESCE(o.cc_prj_id, 0) AS prj, o.data_status AS st,"
+                " -COUNT(d.po_det_id) AS n FROM old_orders o JOIN po_details d ON d.po_id = o.po_id GROUP BY 1, 2"
+                " UNION ALL SELECT COALESCE(o.cc_prj_id, 0), o.data_status, COUNT(d.po_det_id) FROM new_orders o"
+                " JOIN po_details d ON d.po_id = o.po_id GROUP BY 1, 2) changes"
+                " GROUP BY prj, st HAVING SUM(n) <> 0 ORDER BY prj, st"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET lines = c.lines + excluded.lines;"
+                " END IF; RETURN NULL; END $$",
+                "CREATE TRIGGER po_line_counts_insert AFTER INSERT ON po_details REFERENCING NEW TABLE AS new_lines"
+                " FOR EACH STATEMENT EXECUTE FUNCTION po_line_counts_follow()",
+                "CREATE TRIGGER po_line_counts_update AFTER UPDATE ON po_details REFERENCING OLD TABLE AS old_lines"
+                " NEW TABLE AS new_lines FOR EACH STATEMENT EXECUTE FUNCTION po_line_counts_follow()",
+                "CREATE TRIGGER po_line_counts_delete AFTER DELETE ON po_details REFERENCING OLD TABLE AS old_lines"
+                " FOR EACH STATEMENT EXECUTE FUNCTION po_line_counts_follow()",
+                "CREATE TRIGGER po_line_counts_order AFTER UPDATE ON purchase_orders REFERENCING OLD TABLE AS"
+                " old_orders NEW TABLE AS new_orders FOR EACH STATEMENT EXECUTE FUNCTION po_line_counts_follow()",
+            } },
+        { 11, "sessions",
             {
                 // Shared by every backend on the database. Only the token's SHA-256 (hex) is
                 // kept; times are milliseconds since the epoch.

@@ -43,6 +43,11 @@ int SchemaMigrator::currentVersion(Database& database)
 
 int SchemaMigrator::migrate(Database& database)
 {
+    return migrate(database, newestVersion());
+}
+
+int SchemaMigrator::migrate(Database& database, int version)
+{
     database.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY,"
                                     " name VARCHAR(100) NOT NULL, applied_at @ts NOT NULL)"));
     refuseNewer(appliedVersion(database));
@@ -53,10 +58,12 @@ int SchemaMigrator::migrate(Database& database)
         // Read again under the write lock: another backend may have gone ahead meanwhile.
         const int applied = appliedVersion(database);
         refuseNewer(applied);
-        if (applied >= step.version)
+        if (applied >= step.version || step.version > version)
             continue;
         qCInfo(lcDb) << "applying schema step" << step.version << step.name;
         for (const char* statement : step.statements)
+            database.execute(QString::fromLatin1(statement));
+        for (const char* statement : database.dialect().isPostgres() ? step.postgresOnly : step.sqliteOnly)
             database.execute(QString::fromLatin1(statement));
         database.run(u"INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
             { step.version, QString::fromLatin1(step.name),

@@ -16,6 +16,8 @@ public:
     /// Returns the schema version reached; throws ApiError when a step fails or the
     /// database was written by a newer backend.
     static int migrate(Database& database);
+    /// Stops after step `version` (a database as an older backend left it).
+    static int migrate(Database& database, int version);
     static int newestVersion();
     /// The version the database is at now (0 before the first step).
     static int currentVersion(Database& database);

@@ -3,9 +3,10 @@
 #include "backend/db/Database.h"
 #include "backend/db/RowShape.h"
 #include "backend/db/SqlValues.h"
-#include "backend/http/SearchPattern.h"
+#include "backend/notes/NoteSearch.h"
 
 #include <QJsonArray>
+#include <algorithm>
 
 namespace backend {
 
@@ -37,20 +38,19 @@ constexpr auto kJoins = " JOIN purchase_orders po ON po.po_id = g.po_id"
                         " LEFT JOIN data_statuses s ON s.status_key = 'grn_status' AND s.status_id = g.data_status"
                         " LEFT JOIN users uu ON uu.user_id = g.user_upd";
 
-constexpr auto kOrder = " ORDER BY g.grn_date DESC, g.grn_id DESC";
+constexpr auto kNewestFirst = " ORDER BY g.grn_date DESC, g.grn_id DESC";
+constexpr auto kOldestFirst = " ORDER BY g.grn_date, g.grn_id";
 
-/// The notes that pass the filter, from fixed fragments only; every value is bound.
-QString filtered(const NoteListFilter& filter, QVariantList& values)
+/// The notes that pass the filter, from fixed fragments only; every value is bound. A
+/// search drives the select from the notes it finds, so their count is what it costs.
+QString filtered(const Dialect& dialect, const NoteListFilter& filter, QVariantList& values)
 {
     QString from = QStringLiteral(" FROM grn g");
     QString where = QStringLiteral(" WHERE g.is_del = FALSE");
     if (!filter.search.isEmpty()) {
-        from += QStringLiteral(
-            " JOIN purchase_orders po ON po.po_id = g.po_id JOIN vendors v ON v.vendor_id = po.vendor_id");
-        where += QStringLiteral(" AND (lower(g.grn_no) LIKE ? ESCAPE '\\' OR lower(po.po_no) LIKE ? ESCAPE '\\'"
-                                " OR lower(v.partner_name) LIKE ? ESCAPE '\\')");
-        const QString pattern = containsPattern(filter.search);
-        values << pattern << pattern << pattern;
+        const NoteSearch::Clause found = NoteSearch::restrict(dialect, filter.search, values);
+        from = found.from;
+        where += found.condition;
     }
     if (filter.ccPrjId != 0) {
         where += QStringLiteral(" AND g.cc_prj_id = ?");
@@ -65,6 +65,27 @@ QString filtered(const NoteListFilter& filter, QVariantList& values)
         values << filter.status;
     }
     return from + where;
+}
+
+qint64 countOf(Database& database, const NoteListFilter& filter, const QString& notes, const QVariantList& values)
+{
+    if (filter.search.isEmpty() && !filter.dates.applies) {
+        // Project and status alone: the counts the writes keep.
+        QString statement = QStringLiteral("SELECT COALESCE(SUM(notes), 0) FROM grn_list_counts WHERE 1 = 1");
+        QVariantList keys;
+        if (filter.ccPrjId != 0) {
+            statement += QStringLiteral(" AND cc_prj_id = ?");
+            keys << filter.ccPrjId;
+        }
+        if (filter.status != 0) {
+            statement += QStringLiteral(" AND data_status = ?");
+            keys << filter.status;
+        }
+        auto count = database.run(statement, keys);
+        return count.next() ? count.integer(0) : 0;
+    }
+    auto count = database.run(QStringLiteral("SELECT COUNT(*)") + notes, values);
+    return count.next() ? count.integer(0) : 0;
 }
 
 } // namespace
@@ -86,22 +107,26 @@ NoteListFilter NoteListFilter::read(const QueryParams& query)
 QJsonObject NoteListQuery::run(Database& database, const NoteListFilter& filter)
 {
     QVariantList values;
-    const QString notes = filtered(filter, values);
-    qint64 total = 0;
-    {
-        auto count = database.run(QStringLiteral("SELECT COUNT(*)") + notes, values);
-        total = count.next() ? count.integer(0) : 0;
-    }
-    // The page's keys come off the list index first; only those twenty notes are joined.
-    QVariantList pageValues = values;
-    pageValues << filter.page.limit() << filter.page.offset();
-    const QString statement = QStringLiteral("SELECT ") + selectList(kRow) + QStringLiteral(" FROM (SELECT g.grn_id")
-        + notes + QLatin1String(kOrder) + QStringLiteral(" LIMIT ? OFFSET ?) pg JOIN grn g ON g.grn_id = pg.grn_id")
-        + QLatin1String(kJoins) + QLatin1String(kOrder);
+    const QString notes = filtered(database.dialect(), filter, values);
+    const qint64 total = countOf(database, filter, notes, values);
     QJsonArray rows;
-    auto result = database.run(statement, pageValues);
-    while (result.next())
-        rows.append(rowObject(result, kRow));
+    const qint64 offset = filter.page.offset();
+    if (offset < total) {
+        // The page's keys come off a list index; only those notes are joined. A page in the
+        // back half is walked to from the oldest end, so the last page costs like the first.
+        const qint64 limit = std::min<qint64>(filter.page.limit(), total - offset);
+        const qint64 fromEnd = total - offset - limit;
+        const bool backwards = fromEnd < offset;
+        QVariantList pageValues = values;
+        pageValues << limit << (backwards ? fromEnd : offset);
+        const QString statement = QStringLiteral("SELECT ") + selectList(kRow)
+            + QStringLiteral(" FROM (SELECT g.grn_id") + notes + QLatin1String(backwards ? kOldestFirst : kNewestFirst)
+            + QStringLiteral(" LIMIT ? OFFSET ?) pg JOIN grn g ON g.grn_id = pg.grn_id") + QLatin1String(kJoins)
+            + QLatin1String(kNewestFirst);
+        auto result = database.run(statement, pageValues);
+        while (result.next())
+            rows.append(rowObject(result, kRow));
+    }
     return QJsonObject { { QStringLiteral("data"), rows }, { QStringLiteral("paging"), filter.page.block(total) } };
 }
 

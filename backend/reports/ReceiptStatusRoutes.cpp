@@ -1,13 +1,16 @@
 #include "backend/reports/ReceiptStatusRoutes.h"
 
 #include "backend/db/Database.h"
-#include "backend/db/PagedSelect.h"
+#include "backend/db/RowShape.h"
 #include "backend/db/SqlValues.h"
 #include "backend/http/DateRangeParams.h"
 #include "backend/http/HttpServer.h"
+#include "backend/http/PageRequest.h"
 #include "backend/http/SearchPattern.h"
 #include "backend/masters/PurchaseOrderRoutes.h"
 #include "core/NoteStatus.h"
+
+#include <QJsonArray>
 
 namespace backend {
 
@@ -46,47 +49,86 @@ Reply statusList(const ApiRequest& request)
     const PageRequest page = PageRequest::read(query, errors, 20);
     errors.throwIfAny();
 
-    PagedSelect select;
-    select.columns = kRow;
-    select.from = QStringLiteral(" FROM (SELECT d.*, %1 AS qty_gr FROM po_details d) r"
-                                 " JOIN purchase_orders po ON po.po_id = r.po_id"
-                                 " JOIN vendors v ON v.vendor_id = po.vendor_id"
-                                 " JOIN items i ON i.item_id = r.item_id"
-                                 " JOIN uoms u ON u.uom_id = r.uom_id"
-                                 " LEFT JOIN projects p ON p.cc_prj_id = po.cc_prj_id"
-                                 " LEFT JOIN tr_codes t ON t.tr_code = po.tr_code")
-                      .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()));
+    // The lines that pass the filter, found without working out any received quantity: a
+    // status narrows to the lines on notes in that status, taken from the notes' own index.
+    QString lines = QStringLiteral(" FROM po_details d JOIN purchase_orders po ON po.po_id = d.po_id");
+    QString where;
+    QVariantList values;
     if (status == 0) {
-        select.from
-            += QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'receipt_status' AND ds.status_id ="
-                              " CASE WHEN r.qty_gr <= 0 THEN 0 WHEN r.qty_gr < r.qty THEN 1 ELSE 2 END");
-        select.where = QStringLiteral(" WHERE po.data_status = %1").arg(core::note::Approved);
+        where = QStringLiteral(" WHERE po.data_status = %1").arg(core::note::Approved);
     } else {
-        select.from
-            += QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'grn_status' AND ds.status_id = ?");
-        select.values << status;
-        select.where = QStringLiteral(" WHERE EXISTS (SELECT 1 FROM grn_det gd JOIN grn g ON g.grn_id = gd.grn_id"
-                                      " WHERE gd.po_det_id = r.po_det_id AND g.is_del = FALSE AND g.data_status = ?)");
-        select.values << status;
+        where = QStringLiteral(" WHERE d.po_det_id IN (SELECT gd.po_det_id FROM grn g JOIN grn_det gd ON gd.grn_id ="
+                               " g.grn_id WHERE g.is_del = FALSE AND g.data_status = ?)");
+        values << status;
     }
     if (!search.isEmpty()) {
-        select.where
-            += QStringLiteral(" AND (lower(po.po_no) LIKE ? ESCAPE '\\' OR lower(i.item_code) LIKE ? ESCAPE '\\'"
-                              " OR lower(i.item_name) LIKE ? ESCAPE '\\' OR lower(v.partner_name) LIKE ? ESCAPE"
-                              " '\\' OR lower(p.cc_prj_no) LIKE ? ESCAPE '\\')");
+        lines += QStringLiteral(" JOIN vendors v ON v.vendor_id = po.vendor_id JOIN items i ON i.item_id = d.item_id"
+                                " LEFT JOIN projects p ON p.cc_prj_id = po.cc_prj_id");
+        where += QStringLiteral(" AND (lower(po.po_no) LIKE ? ESCAPE '\\' OR lower(i.item_code) LIKE ? ESCAPE '\\'"
+                                " OR lower(i.item_name) LIKE ? ESCAPE '\\' OR lower(v.partner_name) LIKE ? ESCAPE"
+                                " '\\' OR lower(p.cc_prj_no) LIKE ? ESCAPE '\\')");
         for (int i = 0; i < 5; ++i)
-            select.values << containsPattern(search);
+            values << containsPattern(search);
     }
     if (project.value_or(0) != 0) {
-        select.where += QStringLiteral(" AND po.cc_prj_id = ?");
-        select.values << *project;
+        where += QStringLiteral(" AND po.cc_prj_id = ?");
+        values << *project;
     }
     if (dates.applies) {
-        select.where += QStringLiteral(" AND po.po_date >= ? AND po.po_date <= ?");
-        select.values << sql::date(dates.start) << sql::date(dates.end);
+        where += QStringLiteral(" AND po.po_date >= ? AND po.po_date <= ?");
+        values << sql::date(dates.start) << sql::date(dates.end);
     }
-    select.orderBy = QStringLiteral("po.po_no, r.po_det_id");
-    return Reply::json(select.run(Database::current(), page));
+
+    Database& database = Database::current();
+    qint64 total = 0;
+    if (status == 0 && search.isEmpty() && !dates.applies) {
+        // Every line of the approved orders (of a project): the counts the writes keep.
+        QString statement = QStringLiteral("SELECT COALESCE(SUM(lines), 0) FROM po_line_counts WHERE data_status = %1")
+                                .arg(core::note::Approved);
+        QVariantList keys;
+        if (project.value_or(0) != 0) {
+            statement += QStringLiteral(" AND cc_prj_id = ?");
+            keys << *project;
+        }
+        auto count = database.run(statement, keys);
+        total = count.next() ? count.integer(0) : 0;
+    } else {
+        auto count = database.run(QStringLiteral("SELECT COUNT(*)") + lines + where, values);
+        total = count.next() ? count.integer(0) : 0;
+    }
+    QJsonArray rows;
+    if (page.offset() < total) {
+        // Only the page's lines get their received quantity summed.
+        QString statement = QStringLiteral("SELECT ") + selectList(kRow)
+            + QStringLiteral(" FROM (SELECT d.*, %1 AS qty_gr FROM (SELECT d.po_det_id")
+                  .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()))
+            + lines + where
+            + QStringLiteral(" ORDER BY po.po_no, d.po_det_id LIMIT ? OFFSET ?) k"
+                             " JOIN po_details d ON d.po_det_id = k.po_det_id) r"
+                             " JOIN purchase_orders po ON po.po_id = r.po_id"
+                             " JOIN vendors v ON v.vendor_id = po.vendor_id"
+                             " JOIN items i ON i.item_id = r.item_id"
+                             " JOIN uoms u ON u.uom_id = r.uom_id"
+                             " LEFT JOIN projects p ON p.cc_prj_id = po.cc_prj_id"
+                             " LEFT JOIN tr_codes t ON t.tr_code = po.tr_code");
+        QVariantList pageValues = values;
+        pageValues << page.limit() << page.offset();
+        if (status == 0) {
+            statement += QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'receipt_status' AND"
+                                        " ds.status_id = CASE WHEN r.qty_gr <= 0 THEN 0 WHEN r.qty_gr < r.qty THEN 1"
+                                        " ELSE 2 END");
+        } else {
+            statement += QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'grn_status' AND"
+                                        " ds.status_id = ?");
+            pageValues << status;
+        }
+        statement += QStringLiteral(" ORDER BY po.po_no, r.po_det_id");
+        auto result = database.run(statement, pageValues);
+        while (result.next())
+            rows.append(rowObject(result, kRow));
+    }
+    return Reply::json(
+        QJsonObject { { QStringLiteral("data"), rows }, { QStringLiteral("paging"), page.block(total) } });
 }
 
 } // namespace

@@ -1,9 +1,8 @@
-#include "host/data/CellCodec.h"
-
 #include "core/Currency.h"
 #include "core/WireFormat.h"
-#include "host/data/DateCells.h"
-#include "host/data/DecimalText.h"
+#include "host/data/CellCodec_p.h"
+#include "host/data/DateCells_p.h"
+#include "host/data/DecimalText_p.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,6 +1,5 @@
-#include "host/data/DateCells.h"
-
 #include "core/WireFormat.h"
+#include "host/data/DateCells_p.h"
 #include "host/data/JsonTimeStamps.h"
 
 namespace lirk::cells {

@@ -1,4 +1,4 @@
-#include "host/data/DecimalText.h"
+#include "host/data/DecimalText_p.h"
 
 #include <limits>
 

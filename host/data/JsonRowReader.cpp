@@ -1,9 +1,8 @@
-#include "host/data/JsonRowReader.h"
-
-#include "host/data/CellCodec.h"
-#include "host/data/DateCells.h"
-#include "host/data/DecimalText.h"
-#include "host/data/JsonScanner.h"
+#include "host/data/CellCodec_p.h"
+#include "host/data/DateCells_p.h"
+#include "host/data/DecimalText_p.h"
+#include "host/data/JsonRowReader_p.h"
+#include "host/data/JsonScanner_p.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -91,7 +90,10 @@ bool JsonRowReader::Read(QByteArrayView json, std::vector<TFieldColumn>& columns
                 ok = !in.SkipValue() ? false : in.Fail(Tr("row %1 is not an object").arg(rows + 1));
                 break;
             }
+            const qsizetype rowStart = in.Offset();
             ok = ReadRow(in, columns, rows++);
+            if (ok && rows == 1)
+                ReserveLike(in, rowStart, json.size(), columns);
         } while (ok && in.Take(','));
         if (ok)
             ok = in.Expect(']', "',' or ']'");
@@ -109,6 +111,17 @@ bool JsonRowReader::Read(QByteArrayView json, std::vector<TFieldColumn>& columns
     for (TFieldColumn& column : columns)
         column.Squeeze();
     return true;
+}
+
+// The rows of one answer are much alike: the first tells how many fit in the rest of the
+// text and how much text each brings, so the columns grow once instead of doubling up.
+void JsonRowReader::ReserveLike(
+    const JsonScanner& in, qsizetype firstRowStart, qsizetype documentSize, std::vector<TFieldColumn>& columns)
+{
+    const qsizetype rowBytes = std::max<qsizetype>(in.Offset() - firstRowStart, 1);
+    const qsizetype moreRows = (documentSize - in.Offset()) / rowBytes + 1;
+    for (TFieldColumn& column : columns)
+        column.Reserve(1 + moreRows, column.TextBytes() * moreRows);
 }
 
 bool JsonRowReader::ReadRow(JsonScanner& in, std::vector<TFieldColumn>& columns, qsizetype row)

@@ -1,6 +1,5 @@
-#include "host/data/JsonRowWriter.h"
-
-#include "host/data/DateCells.h"
+#include "host/data/DateCells_p.h"
+#include "host/data/JsonRowWriter_p.h"
 
 #include <charconv>
 #include <cmath>

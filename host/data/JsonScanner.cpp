@@ -1,4 +1,4 @@
-#include "host/data/JsonScanner.h"
+#include "host/data/JsonScanner_p.h"
 
 #include <QCoreApplication>
 #include <bit>

@@ -1,6 +1,6 @@
 #include "host/data/JsonSpans.h"
 
-#include "host/data/JsonScanner.h"
+#include "host/data/JsonScanner_p.h"
 
 #include <QCoreApplication>
 

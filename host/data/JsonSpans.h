@@ -4,6 +4,8 @@
 // hand each value to TRecordSet::FillFromJson. The whole document is checked to be
 // well-formed JSON; the values are views into the given bytes.
 
+#include "host/LirkExport.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -12,15 +14,15 @@
 
 namespace lirk {
 
-struct JsonMember {
+struct LIRK_EXPORT JsonMember {
     QByteArray name; // unescaped member name (UTF-8)
     QByteArrayView value; // the member's value exactly as written, without surrounding blanks
 };
 
 /// False (and a clear error) when doc is not one well-formed JSON object; out is then empty.
-bool SplitJsonObject(QByteArrayView doc, QList<JsonMember>& out, QString* error = nullptr);
+LIRK_EXPORT bool SplitJsonObject(QByteArrayView doc, QList<JsonMember>& out, QString* error = nullptr);
 
 /// The value of the first member called name, if there is one.
-std::optional<QByteArrayView> FindJsonMember(const QList<JsonMember>& members, QByteArrayView name);
+LIRK_EXPORT std::optional<QByteArrayView> FindJsonMember(const QList<JsonMember>& members, QByteArrayView name);
 
 } // namespace lirk

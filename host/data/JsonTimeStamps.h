@@ -5,9 +5,11 @@
 // Off (the default): written as UTC with a trailing "Z"; a stamp read with a zone or "Z" is
 // converted to local time, one without a zone is taken as local time.
 
+#include "host/LirkExport.h"
+
 namespace lirk {
 
-void SetLocalTimeStamps(bool local);
-bool LocalTimeStamps();
+LIRK_EXPORT void SetLocalTimeStamps(bool local);
+LIRK_EXPORT bool LocalTimeStamps();
 
 } // namespace lirk

@@ -6,6 +6,7 @@
 // "1,234.50". Dates and date-times: "yyyy", "yy", "mm" (month), "mmm", "dd", "hh", "nn"
 // (minutes), "ss"; "mm" right after "hh:" means minutes. No format: plain text.
 
+#include "host/LirkExport.h"
 #include "host/data/TFieldType.h"
 
 #include <QString>
@@ -13,7 +14,7 @@
 
 namespace lirk {
 
-QString FormatValue(const QVariant& value, TFieldType type, const QString& format);
-QString FormatNumber(double value, const QString& format);
+LIRK_EXPORT QString FormatValue(const QVariant& value, TFieldType type, const QString& format);
+LIRK_EXPORT QString FormatNumber(double value, const QString& format);
 
 } // namespace lirk

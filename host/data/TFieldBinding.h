@@ -7,6 +7,7 @@
 // Editors: QLineEdit (max length follows text(N)), QPlainTextEdit, QDateEdit/QDateTimeEdit,
 // QCheckBox, QSpinBox, QDoubleSpinBox, QComboBox (the field holds the item's data).
 
+#include "host/LirkExport.h"
 #include "host/data/TRecordSet.h"
 
 #include <QObject>
@@ -17,7 +18,7 @@
 
 namespace lirk {
 
-class TFieldBinding : public QObject {
+class LIRK_EXPORT TFieldBinding : public QObject {
     Q_OBJECT
 public:
     /// Parented to the editor by default, so it lives as long as the editor.

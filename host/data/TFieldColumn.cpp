@@ -1,5 +1,6 @@
-#include "host/data/TFieldColumn.h"
+#include "host/data/TFieldColumn_p.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -121,12 +122,31 @@ void TFieldColumn::Clear()
     m_garbage = 0;
 }
 
+void TFieldColumn::Reserve(qsizetype rows, qsizetype textBytes)
+{
+    const auto count = static_cast<size_t>(rows);
+    m_nulls.reserve(count);
+    if (m_text) {
+        m_refs.reserve(count);
+        m_arena.reserve(std::min(m_arena.size() + textBytes, kArenaLimit));
+    } else {
+        m_words.reserve(count);
+    }
+}
+
 void TFieldColumn::Squeeze()
 {
-    m_nulls.shrink_to_fit();
-    m_words.shrink_to_fit();
-    m_refs.shrink_to_fit();
-    m_arena.squeeze();
+    // A reserve within an eighth of what is used is kept: shrinking it would copy the
+    // whole column to win next to nothing.
+    const auto wasteful = [](size_t capacity, size_t size) { return capacity - size > size / 8 + 8; };
+    if (wasteful(m_nulls.capacity(), m_nulls.size()))
+        m_nulls.shrink_to_fit();
+    if (wasteful(m_words.capacity(), m_words.size()))
+        m_words.shrink_to_fit();
+    if (wasteful(m_refs.capacity(), m_refs.size()))
+        m_refs.shrink_to_fit();
+    if (wasteful(static_cast<size_t>(m_arena.capacity()), static_cast<size_t>(m_arena.size())))
+        m_arena.squeeze();
 }
 
 qint64 TFieldColumn::MemoryUsage() const

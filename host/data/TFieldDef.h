@@ -1,13 +1,14 @@
 #pragma once
 // One declared field of a record set: what a column holds and how it is checked.
 
+#include "host/LirkExport.h"
 #include "host/data/TFieldType.h"
 
 #include <QString>
 
 namespace lirk {
 
-class TFieldDef {
+class LIRK_EXPORT TFieldDef {
 public:
     TFieldDef(QString name, TFieldType type, int size, bool required, bool calculated);
 

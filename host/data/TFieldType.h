@@ -1,6 +1,8 @@
 #pragma once
 // The type words a record-set field can carry, and the states of a record set.
 
+#include "host/LirkExport.h"
+
 namespace lirk {
 
 enum class TFieldType {
@@ -19,6 +21,6 @@ enum class TFieldType {
 enum class TDataSetState { Inactive, Browse, Edit, Insert };
 
 /// The type's word as a clerk or a log reads it ("text(N)", "currency", ...).
-const char* FieldTypeName(TFieldType type);
+LIRK_EXPORT const char* FieldTypeName(TFieldType type);
 
 } // namespace lirk

@@ -2,13 +2,15 @@
 // One column of a grid over a record set: which field it shows and how. A QObject carrying
 // its name (e.g. "tvDatagrn_id") so screens and tests find it with findChild.
 
+#include "host/LirkExport.h"
+
 #include <QObject>
 #include <QString>
 #include <Qt>
 
 namespace lirk {
 
-class TGridColumn : public QObject {
+class LIRK_EXPORT TGridColumn : public QObject {
     Q_OBJECT
 public:
     explicit TGridColumn(const QString& fieldName, QObject* parent = nullptr);

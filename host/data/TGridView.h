@@ -3,6 +3,7 @@
 // name), applies their captions, widths and visibility, and keeps the selection and the
 // record set's current row together both ways.
 
+#include "host/LirkExport.h"
 #include "host/data/TGridColumn.h"
 #include "host/data/TRecordSet.h"
 #include "host/data/TRecordSetModel.h"
@@ -12,7 +13,7 @@
 
 namespace lirk {
 
-class TGridView : public QTableView {
+class LIRK_EXPORT TGridView : public QTableView {
     Q_OBJECT
 public:
     explicit TGridView(QWidget* parent = nullptr);

@@ -1,15 +1,16 @@
 #include "host/data/TRecordSet.h"
 
-#include "host/data/CellCodec.h"
-#include "host/data/DateCells.h"
-#include "host/data/JsonRowReader.h"
-#include "host/data/JsonRowWriter.h"
-#include "host/data/TFieldColumn.h"
+#include "host/data/CellCodec_p.h"
+#include "host/data/CellReads_p.h"
+#include "host/data/DateCells_p.h"
+#include "host/data/JsonRowReader_p.h"
+#include "host/data/JsonRowWriter_p.h"
+#include "host/data/TFieldColumn_p.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <cmath>
 #include <deque>
+#include <memory>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcRecordSet, "lirk.data.recordset", QtWarningMsg)
@@ -28,11 +29,7 @@ bool Editing(TDataSetState state)
     return state == TDataSetState::Edit || state == TDataSetState::Insert;
 }
 
-// A cell to read: a column of the stored rows or of the edit buffer, and its row.
-struct CellRef {
-    const TFieldColumn* column = nullptr;
-    qsizetype row = 0;
-};
+using cells::CellRef;
 
 } // namespace
 
@@ -60,6 +57,7 @@ struct TRecordSet::Private {
     bool inPost = false;
     bool inBeforePost = false;
     QString postRefusal;
+    std::unique_ptr<JsonRowReader> jsonReader;
 
     int RowCount() const { return columns.empty() ? 0 : static_cast<int>(columns.front().Rows()); }
 
@@ -594,27 +592,7 @@ bool TRecordSet::SetNull(QStringView field)
 
 qint64 TRecordSet::AsLargeInt(QStringView field) const
 {
-    const CellRef cell = d->ValueCell(FieldIndex(field));
-    if (!cell.column)
-        return 0;
-    switch (cell.column->Type()) {
-    case TFieldType::LargeInt:
-    case TFieldType::Integer:
-    case TFieldType::SmallInt:
-    case TFieldType::Boolean:
-        return cell.column->Word(cell.row);
-    case TFieldType::Float: {
-        const double value = cell.column->Float(cell.row);
-        return std::fabs(value) < 9.2e18 ? static_cast<qint64>(std::llround(value)) : 0;
-    }
-    case TFieldType::Currency: {
-        const std::optional<std::int64_t> whole
-            = core::roundHalfEven(core::Currency::fromUnits(cell.column->Word(cell.row)).toExtended());
-        return whole.value_or(0);
-    }
-    default:
-        return cells::ToText(*cell.column, cell.row).toLongLong();
-    }
+    return cells::ReadLargeInt(d->ValueCell(FieldIndex(field)));
 }
 
 int TRecordSet::AsInteger(QStringView field) const
@@ -624,22 +602,7 @@ int TRecordSet::AsInteger(QStringView field) const
 
 double TRecordSet::AsFloat(QStringView field) const
 {
-    const CellRef cell = d->ValueCell(FieldIndex(field));
-    if (!cell.column)
-        return 0;
-    switch (cell.column->Type()) {
-    case TFieldType::Float:
-        return cell.column->Float(cell.row);
-    case TFieldType::Currency:
-        return core::Currency::fromUnits(cell.column->Word(cell.row)).toDouble();
-    case TFieldType::LargeInt:
-    case TFieldType::Integer:
-    case TFieldType::SmallInt:
-    case TFieldType::Boolean:
-        return static_cast<double>(cell.column->Word(cell.row));
-    default:
-        return cells::ToText(*cell.column, cell.row).toDouble();
-    }
+    return cells::ReadFloat(d->ValueCell(FieldIndex(field)));
 }
 
 QString TRecordSet::AsString(QStringView field) const
@@ -667,32 +630,12 @@ QDateTime TRecordSet::AsDateTime(QStringView field) const
 
 bool TRecordSet::AsBoolean(QStringView field) const
 {
-    const CellRef cell = d->ValueCell(FieldIndex(field));
-    if (!cell.column)
-        return false;
-    if (cell.column->IsText())
-        return cells::ToText(*cell.column, cell.row).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-    return cell.column->Word(cell.row) != 0;
+    return cells::ReadBoolean(d->ValueCell(FieldIndex(field)));
 }
 
 core::Currency TRecordSet::AsCurrency(QStringView field) const
 {
-    const CellRef cell = d->ValueCell(FieldIndex(field));
-    if (!cell.column)
-        return {};
-    switch (cell.column->Type()) {
-    case TFieldType::Currency:
-        return core::Currency::fromUnits(cell.column->Word(cell.row));
-    case TFieldType::Float:
-        return core::Currency::fromNumber(cell.column->Float(cell.row)).value_or(core::Currency());
-    case TFieldType::LargeInt:
-    case TFieldType::Integer:
-    case TFieldType::SmallInt:
-        return core::Currency::fromNumber(static_cast<long double>(cell.column->Word(cell.row)))
-            .value_or(core::Currency());
-    default:
-        return {};
-    }
+    return cells::ReadCurrency(d->ValueCell(FieldIndex(field)));
 }
 
 bool TRecordSet::SetCurrency(QStringView field, core::Currency value)
@@ -740,34 +683,8 @@ double TRecordSet::Sum(QStringView field) const
     const int f = FieldIndex(field);
     if (f < 0)
         return 0;
-    const TFieldType type = d->fields[static_cast<size_t>(f)].Type();
-    if (type == TFieldType::Currency) {
-        const std::optional<core::Currency> exact = SumCurrency(field);
-        if (exact)
-            return exact->toDouble();
-    }
-    double sum = 0;
-    for (int row = 0; row < d->RowCount(); ++row) {
-        const CellRef cell = d->CellAt(row, f);
-        if (cell.column->IsNull(cell.row) || cell.column->IsText())
-            continue;
-        switch (type) {
-        case TFieldType::Float:
-            sum += cell.column->Float(cell.row);
-            break;
-        case TFieldType::Currency:
-            sum += core::Currency::fromUnits(cell.column->Word(cell.row)).toDouble();
-            break;
-        case TFieldType::LargeInt:
-        case TFieldType::Integer:
-        case TFieldType::SmallInt:
-            sum += static_cast<double>(cell.column->Word(cell.row));
-            break;
-        default:
-            break;
-        }
-    }
-    return sum;
+    return cells::SumAsFloat(
+        d->fields[static_cast<size_t>(f)].Type(), d->RowCount(), [this, f](int row) { return d->CellAt(row, f); });
 }
 
 std::optional<core::Currency> TRecordSet::SumCurrency(QStringView field) const
@@ -775,23 +692,8 @@ std::optional<core::Currency> TRecordSet::SumCurrency(QStringView field) const
     const int f = FieldIndex(field);
     if (f < 0)
         return std::nullopt;
-    const TFieldType type = d->fields[static_cast<size_t>(f)].Type();
-    if (type != TFieldType::Currency && type != TFieldType::Float)
-        return std::nullopt;
-    core::Currency sum;
-    for (int row = 0; row < d->RowCount(); ++row) {
-        const CellRef cell = d->CellAt(row, f);
-        if (cell.column->IsNull(cell.row))
-            continue;
-        const std::optional<core::Currency> value = type == TFieldType::Currency
-            ? core::Currency::fromUnits(cell.column->Word(cell.row))
-            : core::Currency::fromNumber(cell.column->Float(cell.row));
-        const std::optional<core::Currency> next = value ? sum.plus(*value) : std::nullopt;
-        if (!next)
-            return std::nullopt;
-        sum = *next;
-    }
-    return sum;
+    return cells::SumAsCurrency(
+        d->fields[static_cast<size_t>(f)].Type(), d->RowCount(), [this, f](int row) { return d->CellAt(row, f); });
 }
 
 // --- guards -------------------------------------------------------------------------------
@@ -864,8 +766,9 @@ bool TRecordSet::FillFromJson(QByteArrayView json, QString* error)
         return false;
     std::vector<TFieldColumn> columns = d->EmptyColumns();
     QString problem;
-    JsonRowReader reader(d->fields);
-    if (!reader.Read(json, columns, problem)) {
+    if (!d->jsonReader || !d->jsonReader->Serves(d->fields))
+        d->jsonReader = std::make_unique<JsonRowReader>(d->fields);
+    if (!d->jsonReader->Read(json, columns, problem)) {
         d->Refuse(problem);
         if (error)
             *error = problem;

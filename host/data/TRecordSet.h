@@ -16,6 +16,7 @@
 // a large list costs little more than its JSON text.
 
 #include "core/Currency.h"
+#include "host/LirkExport.h"
 #include "host/data/TFieldDef.h"
 #include "host/data/TFieldType.h"
 
@@ -33,7 +34,7 @@
 
 namespace lirk {
 
-class TRecordSet : public QObject {
+class LIRK_EXPORT TRecordSet : public QObject {
     Q_OBJECT
 public:
     explicit TRecordSet(QObject* parent = nullptr);

@@ -7,6 +7,7 @@
 // EditRole the value, TextAlignmentRole the column's alignment. setData writes through the
 // record set (Edit, SetValue, Post), so a read-only set refuses it.
 
+#include "host/LirkExport.h"
 #include "host/data/TGridColumn.h"
 #include "host/data/TRecordSet.h"
 
@@ -16,7 +17,7 @@
 
 namespace lirk {
 
-class TRecordSetModel : public QAbstractTableModel {
+class LIRK_EXPORT TRecordSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit TRecordSetModel(TRecordSet* recordSet, QObject* parent = nullptr);

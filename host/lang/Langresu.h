@@ -5,6 +5,7 @@
 // process-wide and starts as English. Composite captions are built by the caller
 // (for example Text(_sHeaderGRN) + "/" + Text(_sLabelAdd)).
 
+#include "host/LirkExport.h"
 #include "host/lang/TLanguageNotifier.h"
 
 #include <QString>
@@ -85,20 +86,20 @@ enum TTextId {
 };
 
 /// The text in the current language.
-QString Text(TTextId id);
+LIRK_EXPORT QString Text(TTextId id);
 /// The text in the given language; empty for an unknown language or identifier.
-QString TextIn(TTextId id, const QString& language);
+LIRK_EXPORT QString TextIn(TTextId id, const QString& language);
 /// The identifier as written in code ("_sHeaderGRN"), for logs and tests.
-const char* Name(TTextId id);
+LIRK_EXPORT const char* Name(TTextId id);
 
 /// Switches the language ("en" or "id"); false and no change for any other code. The
 /// notifier's languageChanged is emitted only when the language really changes.
-bool SetLanguage(const QString& code);
-QString Language();
-QStringList Languages();
+LIRK_EXPORT bool SetLanguage(const QString& code);
+LIRK_EXPORT QString Language();
+LIRK_EXPORT QStringList Languages();
 /// The language's own name, as a language menu shows it ("English", "Bahasa Indonesia").
-QString LanguageName(const QString& code);
+LIRK_EXPORT QString LanguageName(const QString& code);
 
-TLanguageNotifier* Notifier();
+LIRK_EXPORT TLanguageNotifier* Notifier();
 
 } // namespace lirk::Langresu

@@ -1,11 +1,13 @@
 #pragma once
 // The one object that announces a change of the user's language (Langresu::SetLanguage).
 
+#include "host/LirkExport.h"
+
 #include <QObject>
 
 namespace lirk {
 
-class TLanguageNotifier : public QObject {
+class LIRK_EXPORT TLanguageNotifier : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

@@ -4,6 +4,8 @@
 // while the rest is still being laid out and never freezes; every output takes a progress
 // callback that may cancel it.
 
+#include "host/LirkExport.h"
+
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -16,7 +18,7 @@ class QPrinter;
 namespace lirk {
 
 /// One printed text cell of a sheet, in millimetres from the sheet's top left corner.
-struct TPreviewText {
+struct LIRK_EXPORT TPreviewText {
     QRectF RectMm;
     QString Text;
 };
@@ -27,7 +29,7 @@ using TProgressProc = std::function<bool(int done, int total)>;
 
 enum class TExportKind { Pdf, Xlsx, Csv, Png };
 
-class TPreviewSource {
+class LIRK_EXPORT TPreviewSource {
 public:
     virtual ~TPreviewSource() = default;
 

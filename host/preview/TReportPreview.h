@@ -6,6 +6,7 @@
 // the sheets. The report is laid out a slice at a time while the window is open: the first
 // sheet shows at once, the status bar tells how far the layout is and can stop it.
 
+#include "host/LirkExport.h"
 #include "host/preview/TPreviewSource.h"
 
 #include <QDialog>
@@ -28,7 +29,7 @@ namespace lirk {
 
 class TSheetView;
 
-class TReportPreview : public QDialog {
+class LIRK_EXPORT TReportPreview : public QDialog {
     Q_OBJECT
 public:
     enum class TZoomMode { FitWidth, FitPage, Factor };

@@ -3,6 +3,7 @@
 // the cells the user selected (a click picks a cell, Ctrl+click adds or removes one, a
 // drag picks every cell it touches).
 
+#include "host/LirkExport.h"
 #include "host/preview/TPreviewSource.h"
 
 #include <QSet>
@@ -10,7 +11,7 @@
 
 namespace lirk {
 
-class TSheetView : public QWidget {
+class LIRK_EXPORT TSheetView : public QWidget {
     Q_OBJECT
 public:
     explicit TSheetView(QWidget* parent = nullptr);

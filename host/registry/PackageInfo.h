@@ -3,6 +3,8 @@
 // three entry points every package exports with C linkage. Plain C types only, so the
 // layout does not depend on the compiler's C++ ABI.
 
+#include "host/LirkExport.h"
+
 extern "C" {
 
 typedef void (*TUnitProc)(void);
@@ -39,10 +41,10 @@ namespace lirk {
 
 /// The units of the host's shared package, in start-up order, for packages that
 /// require it to list first in their own tables.
-const TPackageUnitEntry* LirkPackageUnits(int* count);
+LIRK_EXPORT const TPackageUnitEntry* LirkPackageUnits(int* count);
 
 /// Runs every unit's start-up in table order / shut-down in reverse order.
-void InitializeUnits(const TPackageInfoTable& table);
-void FinalizeUnits(const TPackageInfoTable& table);
+LIRK_EXPORT void InitializeUnits(const TPackageInfoTable& table);
+LIRK_EXPORT void FinalizeUnits(const TPackageInfoTable& table);
 
 } // namespace lirk

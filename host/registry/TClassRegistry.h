@@ -3,6 +3,8 @@
 // package is loaded. The host's menu names a screen by its class name and creates it
 // through the factory registered here.
 
+#include "host/LirkExport.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -13,13 +15,13 @@ namespace lirk {
 
 using TScreenFactory = std::function<QWidget*(QWidget* parent)>;
 
-struct TRegisteredClass {
+struct LIRK_EXPORT TRegisteredClass {
     QString name;
     const QMetaObject* metaObject = nullptr;
     TScreenFactory create;
 };
 
-class TClassRegistry {
+class LIRK_EXPORT TClassRegistry {
 public:
     static TClassRegistry& Instance();
 

@@ -2,13 +2,14 @@
 // Loads a package (a shared library exporting Initialize, Finalize and
 // GetPackageInfoTable with C linkage), starts it, and stops and unloads it again.
 
+#include "host/LirkExport.h"
 #include "host/registry/PackageInfo.h"
 
 #include <QString>
 
 namespace lirk {
 
-class TPackageLoader {
+class LIRK_EXPORT TPackageLoader {
 public:
     TPackageLoader() = default;
     ~TPackageLoader();

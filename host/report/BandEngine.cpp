@@ -28,7 +28,13 @@ struct Node {
     const Band* band = nullptr;
     const Band* columnHeader = nullptr;
     std::vector<Node> children;
+    // A master band's groups: a header before the first row of each, a footer after its last.
+    const Band* groupHeader = nullptr;
+    const Band* groupFooter = nullptr;
 };
+
+// Where a grouped master band is between two of its rows.
+enum class GroupStep : unsigned char { None, FooterPrinted, RowDue };
 
 struct Frame {
     const Node* node = nullptr;
@@ -36,6 +42,8 @@ struct Frame {
     int row = -1;
     int rowCount = 1;
     size_t child = 0;
+    GroupStep group = GroupStep::None;
+    bool lastFooterPrinted = false;
 };
 
 struct BandPrint {
@@ -61,6 +69,7 @@ struct SumSlot {
     FieldRef value;
     bool running = false;
     long double total = 0.0L;
+    bool inGroup = false; // in a group header or footer: starts again with every group
 };
 
 QImage imageFrom(const QVariant& value)
@@ -108,6 +117,7 @@ struct BandEngine::Private {
     QHash<const ExpressionPart*, int> sumOfPart;
     std::vector<SumSlot> sums;
     QHash<const Band*, const DataSource*> sourceOf;
+    QHash<const Band*, FieldRef> groupKeyOf; // master band -> the field its groups are made by
     QHash<const DataSource*, int> currentRow;
     QHash<const TemplateItem*, std::pair<int, QImage>> pictures;
     TextMeasure measure;
@@ -153,6 +163,7 @@ struct BandEngine::Private {
     void buildTree()
     {
         const Band* header = nullptr;
+        const Band* groupHeader = nullptr;
         int lastMaster = -1;
         for (const Band& band : report.bands) {
             switch (band.kind) {
@@ -166,12 +177,19 @@ struct BandEngine::Private {
             case BandKind::ColumnHeader:
                 header = &band;
                 break;
+            case BandKind::GroupHeader:
+                groupHeader = &band;
+                break;
             case BandKind::MasterData:
-                root.children.push_back({ &band, std::exchange(header, nullptr), {} });
+                root.children.push_back(
+                    { &band, std::exchange(header, nullptr), {}, std::exchange(groupHeader, nullptr), nullptr });
                 lastMaster = int(root.children.size()) - 1;
                 break;
             case BandKind::DetailData:
                 root.children[size_t(lastMaster)].children.push_back({ &band, std::exchange(header, nullptr), {} });
+                break;
+            case BandKind::GroupFooter:
+                root.children[size_t(lastMaster)].groupFooter = &band;
                 break;
             case BandKind::ReportTitle:
             case BandKind::ReportSummary:
@@ -194,6 +212,15 @@ struct BandEngine::Private {
                         band.sourceLine, QStringLiteral("no data set \"%1\" (%2)").arg(band.dataSet, givenSets()));
                 sourceOf.insert(&band, source);
             }
+            if (band.kind == BandKind::GroupHeader) {
+                FieldRef key;
+                if (!resolveField(band.sourceLine, band.conditionDataSet, band.conditionField, key))
+                    return false;
+                const Band* master = &band + 1;
+                while (master->kind != BandKind::MasterData)
+                    ++master;
+                groupKeyOf.insert(master, key);
+            }
             for (const TemplateItem& item : band.items) {
                 if (item.kind == ItemKind::Picture) {
                     FieldRef ref;
@@ -210,7 +237,9 @@ struct BandEngine::Private {
                             fields.insert(&part, ref);
                         } else {
                             sumOfPart.insert(&part, int(sums.size()));
-                            sums.push_back({ report.findBand(part.band), ref, (part.flags & 2) != 0, 0.0L });
+                            const bool inGroup
+                                = band.kind == BandKind::GroupHeader || band.kind == BandKind::GroupFooter;
+                            sums.push_back({ report.findBand(part.band), ref, (part.flags & 2) != 0, 0.0L, inGroup });
                         }
                     } else if (part.kind == ExpressionPart::Kind::Variable && !options.variables.contains(part.text)) {
                         return fail(item.sourceLine,
@@ -253,7 +282,12 @@ struct BandEngine::Private {
                     return BandPrint { child.columnHeader, -1, true };
                 continue;
             }
+            if (top.node->groupHeader) {
+                if (auto print = groupBand(top))
+                    return print;
+            }
             if (top.row + 1 < top.rowCount) {
+                top.group = GroupStep::None;
                 ++top.row;
                 top.child = 0;
                 if (!top.node->band)
@@ -274,6 +308,40 @@ struct BandEngine::Private {
             stack.pop_back();
         }
         return std::nullopt;
+    }
+
+    // The group footer and header due before the frame's next row, or after its last.
+    std::optional<BandPrint> groupBand(Frame& top)
+    {
+        const Node& node = *top.node;
+        if (top.row + 1 >= top.rowCount) {
+            if (top.rowCount == 0 || !node.groupFooter || top.lastFooterPrinted)
+                return std::nullopt;
+            top.lastFooterPrinted = true;
+            return BandPrint { node.groupFooter, top.row, false };
+        }
+        if (top.group == GroupStep::RowDue || !startsGroup(top))
+            return std::nullopt;
+        if (top.group == GroupStep::None && top.row >= 0 && node.groupFooter) {
+            top.group = GroupStep::FooterPrinted;
+            return BandPrint { node.groupFooter, top.row, false };
+        }
+        // The header shows the group's first row and its sums start again.
+        top.group = GroupStep::RowDue;
+        currentRow.insert(top.source, top.row + 1);
+        for (SumSlot& slot : sums) {
+            if (slot.inGroup && !slot.running)
+                slot.total = 0.0L;
+        }
+        return BandPrint { node.groupHeader, top.row + 1, false };
+    }
+
+    bool startsGroup(const Frame& top) const
+    {
+        if (top.row < 0)
+            return true;
+        const FieldRef key = groupKeyOf.value(top.node->band);
+        return key.source->value(top.row, key.field) != key.source->value(top.row + 1, key.field);
     }
 
     QVariant value(const FieldRef& ref) const
@@ -481,6 +549,9 @@ struct BandEngine::Private {
     {
         double keep = 0.0;
         if (band.print.columnHeader && !stack.empty() && stack.back().rowCount > 0)
+            keep = stack.back().node->band->heightMm;
+        // A group header never stands alone at the foot of a sheet.
+        if (band.print.band->kind == BandKind::GroupHeader && !stack.empty())
             keep = stack.back().node->band->heightMm;
         if (!place(band, keep))
             return false;

@@ -9,6 +9,7 @@
 // as soon as they are full, so a preview can show the first sheet of a long list before the
 // last is laid out; nothing of a sheet already handed out is kept.
 
+#include "host/LirkExport.h"
 #include "host/report/DataSets.h"
 #include "host/report/DisplayList.h"
 #include "host/report/ReportTemplate.h"
@@ -21,7 +22,7 @@
 
 namespace lirk::report {
 
-struct ReportOptions {
+struct LIRK_EXPORT ReportOptions {
     QLocale locale; // numbers ("%2.2n") and dates; the user's locale by default
     QHash<QString, QString> variables; // read by [name]
     QHash<QString, QString> cellTexts; // replaces the text of the named text cell (memPeriods)
@@ -29,7 +30,7 @@ struct ReportOptions {
     std::function<bool(qint64 done, qint64 total)> progress;
 };
 
-class BandEngine {
+class LIRK_EXPORT BandEngine {
 public:
     /// The template and the data sets must outlive the engine.
     BandEngine(const ReportTemplate& report, const DataSets& data, ReportOptions options = {});

@@ -3,6 +3,7 @@
 // a heading line from the column header or page header, then one line per printed detail
 // row with its printed columns, left to right. Numbers are written plainly ("1250.5").
 
+#include "host/LirkExport.h"
 #include "host/report/SheetSink.h"
 
 #include <QString>
@@ -10,7 +11,7 @@
 
 namespace lirk::report {
 
-class CsvSheetWriter : public SheetSink {
+class LIRK_EXPORT CsvSheetWriter : public SheetSink {
 public:
     explicit CsvSheetWriter(QString path);
     ~CsvSheetWriter() override;

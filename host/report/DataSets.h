@@ -2,6 +2,7 @@
 // The named data sets a report run reads ("fdsData", "fdsDet", ...). Names compare
 // case-insensitively. Owns the sources handed to it.
 
+#include "host/LirkExport.h"
 #include "host/report/DataSource.h"
 
 #include <QString>
@@ -10,7 +11,7 @@
 
 namespace lirk::report {
 
-class DataSets {
+class LIRK_EXPORT DataSets {
 public:
     void add(const QString& name, std::shared_ptr<const DataSource> source);
     const DataSource* find(const QString& name) const;

@@ -2,13 +2,15 @@
 // What a report reads its rows from. Adaptors: RecordSetDataSource (a host record set) and
 // JsonDataSource (the record-set JSON the REST answers carry).
 
+#include "host/LirkExport.h"
+
 #include <QString>
 #include <QStringView>
 #include <QVariant>
 
 namespace lirk::report {
 
-class DataSource {
+class LIRK_EXPORT DataSource {
 public:
     virtual ~DataSource() = default;
     virtual int rowCount() const = 0;

@@ -3,6 +3,7 @@
 // its drawn items (texts, frames, lines, pictures) at their places in millimetres on the
 // sheet, margins included. Tests read it; renderers and exporters consume it.
 
+#include "host/LirkExport.h"
 #include "host/report/ReportTemplate.h"
 
 #include <QImage>
@@ -14,7 +15,7 @@
 
 namespace lirk::report {
 
-struct DisplayItem {
+struct LIRK_EXPORT DisplayItem {
     ItemKind kind = ItemKind::Text;
     int sheet = 0; // 1-based number of the sheet it is drawn on
     BandKind band = BandKind::MasterData; // which kind of band printed it
@@ -42,13 +43,13 @@ struct DisplayItem {
     bool keepAspect = true;
 };
 
-struct Sheet {
+struct LIRK_EXPORT Sheet {
     int number = 0; // 1-based
     QSizeF paperMm;
     std::vector<DisplayItem> items;
 };
 
-struct DisplayList {
+struct LIRK_EXPORT DisplayList {
     PageSetup page;
     std::vector<Sheet> sheets;
     /// Every item of every sheet, in drawing order (for tests and find).

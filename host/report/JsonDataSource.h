@@ -3,6 +3,7 @@
 // row), or an answer object whose "data" (list) or "master"/"details" member holds them.
 // Fields are the members met in any row.
 
+#include "host/LirkExport.h"
 #include "host/report/DataSource.h"
 
 #include <QByteArray>
@@ -11,7 +12,7 @@
 
 namespace lirk::report {
 
-class JsonDataSource : public DataSource {
+class LIRK_EXPORT JsonDataSource : public DataSource {
 public:
     ~JsonDataSource() override;
     /// member: which member of an answer object to read ("data", "master", "details");

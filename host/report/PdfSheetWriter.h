@@ -1,6 +1,7 @@
 #pragma once
 // Writes sheets to a PDF file through QPdfWriter, each sheet a page of its paper size.
 
+#include "host/LirkExport.h"
 #include "host/report/SheetSink.h"
 
 #include <QString>
@@ -8,7 +9,7 @@
 
 namespace lirk::report {
 
-class PdfSheetWriter : public SheetSink {
+class LIRK_EXPORT PdfSheetWriter : public SheetSink {
 public:
     explicit PdfSheetWriter(QString path, QString title = {});
     ~PdfSheetWriter() override;

@@ -1,6 +1,7 @@
 #pragma once
 // Writes each sheet as a PNG picture: the first to path itself, sheet n to "<base>-n.png".
 
+#include "host/LirkExport.h"
 #include "host/report/SheetSink.h"
 
 #include <QImage>
@@ -8,7 +9,7 @@
 
 namespace lirk::report {
 
-class PngSheetWriter : public SheetSink {
+class LIRK_EXPORT PngSheetWriter : public SheetSink {
 public:
     explicit PngSheetWriter(QString path, int dotsPerInch = 150);
     bool addSheet(const Sheet& sheet, QString* error) override;

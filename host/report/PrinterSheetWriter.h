@@ -1,6 +1,7 @@
 #pragma once
 // Prints sheets on a QPrinter set up by the caller (print dialog); a sheet per page.
 
+#include "host/LirkExport.h"
 #include "host/report/SheetSink.h"
 
 #include <memory>
@@ -9,7 +10,7 @@ class QPrinter;
 
 namespace lirk::report {
 
-class PrinterSheetWriter : public SheetSink {
+class LIRK_EXPORT PrinterSheetWriter : public SheetSink {
 public:
     explicit PrinterSheetWriter(QPrinter& printer);
     ~PrinterSheetWriter() override;

@@ -2,6 +2,7 @@
 // A host record set seen as a report data set: every field under its own name. Reads the
 // set as it stands when the report is laid out; the set must outlive the report run.
 
+#include "host/LirkExport.h"
 #include "host/report/DataSource.h"
 
 namespace lirk {
@@ -10,7 +11,7 @@ class TRecordSet;
 
 namespace lirk::report {
 
-class RecordSetDataSource : public DataSource {
+class LIRK_EXPORT RecordSetDataSource : public DataSource {
 public:
     explicit RecordSetDataSource(const TRecordSet& set);
     int rowCount() const override;

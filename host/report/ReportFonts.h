@@ -3,6 +3,7 @@
 // "Helvetica" to Liberation Sans, "Times New Roman" to Liberation Serif, "Courier New" to
 // Liberation Mono (fonts-liberation2), so text measures alike wherever it is laid out.
 
+#include "host/LirkExport.h"
 #include "host/report/ReportTemplate.h"
 
 #include <QFont>
@@ -10,8 +11,8 @@
 
 namespace lirk::report {
 
-QString ResolveFontFamily(const QString& family);
+LIRK_EXPORT QString ResolveFontFamily(const QString& family);
 /// A QFont in points for spec; its pixel size follows the device it is used on.
-QFont ToQFont(const FontSpec& spec);
+LIRK_EXPORT QFont ToQFont(const FontSpec& spec);
 
 } // namespace lirk::report

@@ -4,6 +4,7 @@
 // read by BandEngine. Every length is in millimetres, positions relative to the band's
 // top-left corner inside the page margins.
 
+#include "host/LirkExport.h"
 #include "host/report/TextExpression.h"
 
 #include <QMarginsF>
@@ -26,7 +27,7 @@ enum FrameSide : unsigned char {
 };
 using FrameSides = unsigned char;
 
-struct FontSpec {
+struct LIRK_EXPORT FontSpec {
     QString family = QStringLiteral("Arial"); // as the template names it; ReportFonts maps it
     double pointSize = 8.0;
     bool bold = false;
@@ -35,7 +36,7 @@ struct FontSpec {
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
-struct PageSetup {
+struct LIRK_EXPORT PageSetup {
     QSizeF paperMm { 297.0, 210.0 }; // as printed: width and height after the orientation
     bool landscape = true;
     QMarginsF marginsMm { 10.0, 10.0, 10.0, 10.0 };
@@ -51,7 +52,7 @@ struct PageSetup {
 enum class ItemKind : unsigned char { Text, Frame, Line, Picture };
 
 /// One item of a band. Which members count depends on the kind.
-struct TemplateItem {
+struct LIRK_EXPORT TemplateItem {
     ItemKind kind = ItemKind::Text;
     QString name; // optional; a report shell may set a named text cell's text (memPeriods)
     int sourceLine = 0; // line in the template file, for errors found while laying out
@@ -81,19 +82,25 @@ enum class BandKind : unsigned char {
     DetailData, // once per row of its data set, inside each row of the master band before it
     ReportSummary, // once, after the last row
     PageFooter, // at the bottom of every sheet
+    GroupHeader, // before the first row of every group of the master band that follows it
+    GroupFooter, // after the last row of every group of the master band before it
 };
 
-struct Band {
+struct LIRK_EXPORT Band {
     BandKind kind = BandKind::MasterData;
     QString name; // e.g. "MasterData1"; SUM(...) names its band by this
     QString dataSet; // data bands only
+    /// Group headers: rows of the master band whose field holds the same value in a row
+    /// form one group (the rows come sorted by it).
+    QString conditionDataSet;
+    QString conditionField;
     double heightMm = 0.0;
     bool stretches = false; // grows to its tallest growing cell
     int sourceLine = 0;
     std::vector<TemplateItem> items;
 };
 
-struct ReportTemplate {
+struct LIRK_EXPORT ReportTemplate {
     QString fileName; // for messages
     QString title;
     PageSetup page;

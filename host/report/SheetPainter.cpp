@@ -1,6 +1,7 @@
 #include "host/report/SheetPainter.h"
 
 #include "host/report/ReportFonts.h"
+#include "host/report/TextMeasure_p.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -57,7 +58,8 @@ QFont deviceFont(const FontSpec& spec, const QPainter& painter, double dotsPerMm
 
 // Most cells hold one line that fits: placing it by its metrics spares the text layout
 // that drawText(rect) runs for every call, which is most of the cost of a long list.
-void drawText(QPainter& painter, const QRectF& box, const DisplayItem& item)
+void drawText(
+    QPainter& painter, const QRectF& box, const DisplayItem& item, double dotsPerMm, TextMeasure& layoutMeasure)
 {
     const int flags = item.alignment | (item.wordWrap ? int(Qt::TextWordWrap) : 0);
     if (item.text.contains(u'\n') || (item.alignment & Qt::AlignJustify)) {
@@ -66,8 +68,26 @@ void drawText(QPainter& painter, const QRectF& box, const DisplayItem& item)
     }
     const QFontMetricsF metrics(painter.font(), painter.device());
     const double width = metrics.horizontalAdvance(item.text);
-    if (width > box.width() && item.wordWrap) {
+    // A text the layout gave one line is drawn on one line, inside its box: at a coarse
+    // resolution (a preview zoomed out, a PNG) glyphs come out a little wider, and wrapping
+    // there would cut off a second line in a cell sized for one.
+    if (width > box.width() && item.wordWrap
+        && !layoutMeasure.takesOneLine(item.font, item.text, box.width() / dotsPerMm, item.wordWrap)) {
         painter.drawText(box, flags, item.text);
+        return;
+    }
+    double y = box.top() + metrics.ascent();
+    if (item.alignment & Qt::AlignBottom)
+        y = box.bottom() - metrics.descent();
+    else if (item.alignment & Qt::AlignVCenter)
+        y = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
+    if (width > box.width()) {
+        // Squeezed into its box rather than running under the next cell.
+        painter.save();
+        painter.translate(box.left(), y);
+        painter.scale(box.width() / width, 1.0);
+        painter.drawText(QPointF(0, 0), item.text);
+        painter.restore();
         return;
     }
     double x = box.left();
@@ -75,23 +95,10 @@ void drawText(QPainter& painter, const QRectF& box, const DisplayItem& item)
         x = box.right() - width;
     else if (item.alignment & Qt::AlignHCenter)
         x = box.left() + (box.width() - width) / 2;
-    double y = box.top() + metrics.ascent();
-    if (item.alignment & Qt::AlignBottom)
-        y = box.bottom() - metrics.descent();
-    else if (item.alignment & Qt::AlignVCenter)
-        y = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
     painter.drawText(QPointF(x, y), item.text);
 }
 
-} // namespace
-
-void SheetPainter::paint(QPainter& painter, const Sheet& sheet, double dotsPerMm, QPointF origin)
-{
-    for (const DisplayItem& item : sheet.items)
-        paintItem(painter, item, dotsPerMm, origin);
-}
-
-void SheetPainter::paintItem(QPainter& painter, const DisplayItem& item, double dotsPerMm, QPointF origin)
+void paintOne(QPainter& painter, const DisplayItem& item, double dotsPerMm, QPointF origin, TextMeasure& measure)
 {
     const QRectF r = toDevice(item.rectMm, dotsPerMm, origin);
     switch (item.kind) {
@@ -103,7 +110,7 @@ void SheetPainter::paintItem(QPainter& painter, const DisplayItem& item, double 
             if (painter.font() != font)
                 painter.setFont(font);
             painter.setPen(Qt::black);
-            drawText(painter, r.marginsRemoved(pad), item);
+            drawText(painter, r.marginsRemoved(pad), item, dotsPerMm, measure);
         }
         drawFrame(painter, r, item.frame, item.lineWidthMm, dotsPerMm);
         break;
@@ -129,6 +136,22 @@ void SheetPainter::paintItem(QPainter& painter, const DisplayItem& item, double 
         break;
     }
     }
+}
+
+} // namespace
+
+void SheetPainter::paint(QPainter& painter, const Sheet& sheet, double dotsPerMm, QPointF origin)
+{
+    // Tells each text whether the layout gave it one line, on the layout's own resolution.
+    TextMeasure measure;
+    for (const DisplayItem& item : sheet.items)
+        paintOne(painter, item, dotsPerMm, origin, measure);
+}
+
+void SheetPainter::paintItem(QPainter& painter, const DisplayItem& item, double dotsPerMm, QPointF origin)
+{
+    TextMeasure measure;
+    paintOne(painter, item, dotsPerMm, origin, measure);
 }
 
 } // namespace lirk::report

@@ -3,6 +3,7 @@
 // printer and PNG writers and by the preview. Texts are drawn as text, so a PDF keeps them
 // selectable and searchable.
 
+#include "host/LirkExport.h"
 #include "host/report/DisplayList.h"
 
 #include <QPointF>
@@ -11,7 +12,7 @@ class QPainter;
 
 namespace lirk::report {
 
-class SheetPainter {
+class LIRK_EXPORT SheetPainter {
 public:
     /// dotsPerMm: device pixels per millimetre; origin: where the sheet's corner goes, in
     /// device pixels. Fonts are sized from the device's logical resolution.

@@ -2,6 +2,7 @@
 // Where laid-out sheets go: a PDF file, a printer, PNG files, a spreadsheet, CSV. Sheets
 // arrive one by one, so a long report is written while it is laid out.
 
+#include "host/LirkExport.h"
 #include "host/report/DisplayList.h"
 
 #include <QString>
@@ -10,7 +11,7 @@ namespace lirk::report {
 
 class BandEngine;
 
-class SheetSink {
+class LIRK_EXPORT SheetSink {
 public:
     virtual ~SheetSink() = default;
     virtual bool begin(const PageSetup& page, QString* error);
@@ -20,8 +21,8 @@ public:
 
 /// Lays out every sheet of engine into sink. False with *error on a layout or write
 /// error, and when the engine's progress hook cancels.
-bool WriteReport(BandEngine& engine, SheetSink& sink, QString* error);
+LIRK_EXPORT bool WriteReport(BandEngine& engine, SheetSink& sink, QString* error);
 /// Writes sheets already laid out (a preview's).
-bool WriteSheets(const DisplayList& list, SheetSink& sink, QString* error);
+LIRK_EXPORT bool WriteSheets(const DisplayList& list, SheetSink& sink, QString* error);
 
 } // namespace lirk::report

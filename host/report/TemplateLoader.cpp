@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 
 namespace lirk::report {
 
@@ -43,6 +44,8 @@ constexpr BandKindName kBandKinds[] = {
     { "detail", BandKind::DetailData },
     { "summary", BandKind::ReportSummary },
     { "page-footer", BandKind::PageFooter },
+    { "group-header", BandKind::GroupHeader },
+    { "group-footer", BandKind::GroupFooter },
 };
 
 bool isDataBand(BandKind kind)
@@ -181,7 +184,7 @@ private:
     {
         Band band;
         band.sourceLine = line();
-        if (!allowOnly({ "kind", "name", "dataset", "height", "stretch" }))
+        if (!allowOnly({ "kind", "name", "dataset", "height", "stretch", "condition" }))
             return false;
         const auto attrs = m_xml.attributes();
         const auto kind = attrs.value("kind");
@@ -196,7 +199,7 @@ private:
             return fail(kind.isEmpty()
                     ? QStringLiteral("<band> needs a kind")
                     : QStringLiteral("unknown band kind \"%1\" (title, page-header, column-header, master, "
-                                     "detail, summary, page-footer)")
+                                     "detail, summary, page-footer, group-header, group-footer)")
                           .arg(kind));
         band.name = attrs.value("name").toString();
         band.dataSet = attrs.value("dataset").toString();
@@ -204,6 +207,8 @@ private:
             return fail(QStringLiteral("a %1 band needs a dataset").arg(kind));
         if (!isDataBand(band.kind) && !band.dataSet.isEmpty())
             return fail(QStringLiteral("a %1 band reads no dataset").arg(kind));
+        if (!readCondition(attrs, band))
+            return false;
         if (!attrs.hasAttribute("height"))
             return fail(QStringLiteral("<band> needs a height"));
         if (!number(attrs, "height", band.heightMm, 0.0, 5000.0) || !boolean(attrs, "stretch", band.stretches))
@@ -233,6 +238,27 @@ private:
         if (m_xml.hasError())
             return xmlFailed();
         m_report.bands.push_back(std::move(band));
+        return true;
+    }
+
+    // A group header's condition names the field its groups are made by: ds."field".
+    bool readCondition(const QXmlStreamAttributes& attrs, Band& band)
+    {
+        const bool given = attrs.hasAttribute("condition");
+        if (band.kind != BandKind::GroupHeader) {
+            if (given)
+                return fail(QStringLiteral("only a group-header band has a condition"));
+            return true;
+        }
+        const QString field = attrs.value("condition").toString();
+        QString why;
+        const auto expression = TextExpression::parse(QLatin1Char('[') + field + QLatin1Char(']'), &why);
+        if (field.isEmpty() || !expression || expression->parts.size() != 1
+            || expression->parts[0].kind != ExpressionPart::Kind::Field)
+            return fail(QStringLiteral("a group-header band needs condition='ds.\"field\"', the field its groups "
+                                       "are made by"));
+        band.conditionDataSet = expression->parts[0].dataSet;
+        band.conditionField = expression->parts[0].field;
         return true;
     }
 
@@ -492,6 +518,10 @@ private:
                 && (i + 1 >= m_report.bands.size() || !isDataBand(m_report.bands[i + 1].kind)))
                 return fail(QStringLiteral("a column-header band must come right before a master or detail band"),
                     band.sourceLine);
+            if (band.kind == BandKind::GroupHeader && !checkGroupHeader(i))
+                return false;
+            if (band.kind == BandKind::GroupFooter && !checkGroupFooter(i))
+                return false;
             if (band.kind == BandKind::ColumnHeader
                 && band.heightMm + m_report.bands[i + 1].heightMm + fixedPerSheet > printableHeight + 1e-6)
                 return fail(QStringLiteral("the column header and one row of its band take %1 mm; with the page "
@@ -512,6 +542,43 @@ private:
                 }
             }
         }
+        return true;
+    }
+
+    // A group header comes right before its master band (or the column header of it) and
+    // groups that band's own rows.
+    bool checkGroupHeader(size_t i)
+    {
+        const Band& header = m_report.bands[i];
+        size_t next = i + 1;
+        if (next < m_report.bands.size() && m_report.bands[next].kind == BandKind::ColumnHeader)
+            ++next;
+        if (next >= m_report.bands.size() || m_report.bands[next].kind != BandKind::MasterData)
+            return fail(QStringLiteral("a group-header band must come right before a master band"), header.sourceLine);
+        const Band& master = m_report.bands[next];
+        if (master.dataSet.compare(header.conditionDataSet, Qt::CaseInsensitive) != 0)
+            return fail(QStringLiteral("the group-header's condition reads \"%1\"; its master band reads \"%2\"")
+                            .arg(header.conditionDataSet, master.dataSet),
+                header.sourceLine);
+        return true;
+    }
+
+    // A group footer comes after its master band (and that band's detail bands), once.
+    bool checkGroupFooter(size_t i)
+    {
+        size_t back = i;
+        while (back > 0 && m_report.bands[back - 1].kind == BandKind::DetailData)
+            --back;
+        const auto kindAt = [this](size_t k, int before) {
+            return k >= size_t(before) ? std::optional<BandKind>(m_report.bands[k - size_t(before)].kind)
+                                       : std::nullopt;
+        };
+        const bool afterMaster = kindAt(back, 1) == BandKind::MasterData;
+        const bool grouped = kindAt(back, 2) == BandKind::GroupHeader
+            || (kindAt(back, 2) == BandKind::ColumnHeader && kindAt(back, 3) == BandKind::GroupHeader);
+        if (!afterMaster || !grouped)
+            return fail(QStringLiteral("a group-footer band must follow a master band that has a group-header"),
+                m_report.bands[i].sourceLine);
         return true;
     }
 

@@ -3,6 +3,7 @@
 // returned: a template either loads completely or not at all, and the error names the file,
 // the line and what is wrong.
 
+#include "host/LirkExport.h"
 #include "host/report/ReportTemplate.h"
 
 #include <QByteArray>
@@ -11,7 +12,7 @@
 
 namespace lirk::report {
 
-struct TemplateError {
+struct LIRK_EXPORT TemplateError {
     QString fileName;
     int line = 0; // 0 when the file could not be read at all
     QString message;
@@ -19,7 +20,7 @@ struct TemplateError {
     QString toString() const;
 };
 
-class TemplateLoader {
+class LIRK_EXPORT TemplateLoader {
 public:
     static std::optional<ReportTemplate> loadFile(const QString& path, TemplateError* error);
     /// fileName only names the source in errors.

@@ -11,13 +11,15 @@
 //
 // The angle brackets around the summed field are optional. "[[" prints a "[".
 
+#include "host/LirkExport.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
 
 namespace lirk::report {
 
-struct ExpressionPart {
+struct LIRK_EXPORT ExpressionPart {
     enum class Kind : unsigned char { Literal, Field, Line, Page, Sum, Variable };
     Kind kind = Kind::Literal;
     QString text; // Literal: the text; Variable: the name
@@ -27,7 +29,7 @@ struct ExpressionPart {
     int flags = 0; // Sum
 };
 
-struct TextExpression {
+struct LIRK_EXPORT TextExpression {
     std::vector<ExpressionPart> parts;
     bool isLiteral() const;
     /// The text as written in the template.

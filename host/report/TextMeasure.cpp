@@ -38,4 +38,12 @@ double TextMeasure::heightMm(const FontSpec& font, const QString& text, double w
     return box.height() / kDotsPerMm;
 }
 
+bool TextMeasure::takesOneLine(const FontSpec& font, const QString& text, double widthMm, bool wordWrap)
+{
+    if (text.contains(u'\n'))
+        return false;
+    const double line = metrics(font).height() / kDotsPerMm;
+    return heightMm(font, text, widthMm, wordWrap) < line * 1.5;
+}
+
 } // namespace lirk::report

@@ -17,6 +17,9 @@ public:
     TextMeasure();
     /// Height of text in a box widthMm wide (one line when it fits or wordWrap is off).
     double heightMm(const FontSpec& font, const QString& text, double widthMm, bool wordWrap);
+    /// Whether the layout gives text one line in a box widthMm wide: it fits, or wordWrap
+    /// is off, or it has no place to break.
+    bool takesOneLine(const FontSpec& font, const QString& text, double widthMm, bool wordWrap);
 
 private:
     QFontMetricsF& metrics(const FontSpec& font);

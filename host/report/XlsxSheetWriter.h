@@ -4,6 +4,7 @@
 // detail rows print in, numbers as numbers. Page headers and column headers repeated on
 // later sheets are written once.
 
+#include "host/LirkExport.h"
 #include "host/report/SheetSink.h"
 
 #include <QString>
@@ -11,7 +12,7 @@
 
 namespace lirk::report {
 
-class XlsxSheetWriter : public SheetSink {
+class LIRK_EXPORT XlsxSheetWriter : public SheetSink {
 public:
     explicit XlsxSheetWriter(QString path);
     ~XlsxSheetWriter() override;

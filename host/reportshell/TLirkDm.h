@@ -4,6 +4,8 @@
 // row {company_name, company_addr, cust_logo}, offered to templates as fdsHeader.
 // cust_logo holds the logo as base64 PNG text (the wire's form); CompanyLogo() decodes it.
 
+#include "host/LirkExport.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -13,7 +15,7 @@ namespace lirk {
 class TRecordSet;
 class TReportDataSet;
 
-class TLirkDm : public QObject {
+class LIRK_EXPORT TLirkDm : public QObject {
     Q_OBJECT
 public:
     inline static constexpr const char* kHeaderPath = "/lirk/v1/company/header";
@@ -32,6 +34,6 @@ public:
 };
 
 /// The process's data module, made on first use (after the application object).
-TLirkDm& LirkDm();
+LIRK_EXPORT TLirkDm& LirkDm();
 
 } // namespace lirk

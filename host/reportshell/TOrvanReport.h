@@ -9,6 +9,8 @@
 // The printed period line (the template's variable "memPeriods") is set beforehand with
 // ClearStrParams and one of the Add...Periods calls.
 
+#include "host/LirkExport.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -19,7 +21,7 @@ namespace lirk {
 class TRecordSet;
 class TReportComponent;
 
-class TOrvanReport {
+class LIRK_EXPORT TOrvanReport {
 public:
     /// Loads templateName (a file name such as "grn.fr3", looked up in TemplateFolder())
     /// into report, fills signSet from authSet when both are given (see TSignatureSlots),
@@ -70,6 +72,6 @@ private:
 };
 
 /// The process's report shell.
-extern TOrvanReport OrvanReport;
+extern LIRK_EXPORT TOrvanReport OrvanReport;
 
 } // namespace lirk

@@ -4,6 +4,8 @@
 // may be offered by several screens) and the values of the template's variables, and holds
 // the template the report shell loaded into it and the report laid out from it.
 
+#include "host/LirkExport.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -16,7 +18,7 @@ namespace lirk {
 class TReportDataSet;
 class TReportRun;
 
-class TReportComponent : public QObject {
+class LIRK_EXPORT TReportComponent : public QObject {
     Q_OBJECT
 public:
     explicit TReportComponent(QObject* parent = nullptr);

@@ -3,6 +3,8 @@
 // name is the name templates use ("[fdsData."grn_no"]"); every field of the record set is
 // offered under its own name. The record set is not owned and stays open after printing.
 
+#include "host/LirkExport.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -10,7 +12,7 @@ namespace lirk {
 
 class TRecordSet;
 
-class TReportDataSet : public QObject {
+class LIRK_EXPORT TReportDataSet : public QObject {
     Q_OBJECT
 public:
     TReportDataSet(const QString& name, TRecordSet* dataSet, QObject* parent = nullptr);

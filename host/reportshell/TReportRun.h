@@ -4,6 +4,7 @@
 // It is what the preview shows (a TPreviewSource) and what the report shell writes
 // unattended. The record sets must stay as they are while the run lives.
 
+#include "host/LirkExport.h"
 #include "host/preview/TPreviewSource.h"
 #include "host/report/DisplayList.h"
 #include "host/reportshell/TSheetStore_p.h"
@@ -22,7 +23,7 @@ class SheetSink;
 struct ReportTemplate;
 } // namespace report
 
-class TReportRun : public TPreviewSource {
+class LIRK_EXPORT TReportRun : public TPreviewSource {
 public:
     /// Reads the template file; nothing when it cannot be read or is wrong (*error names the
     /// file, the line and what is wrong).

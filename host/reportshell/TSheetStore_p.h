@@ -2,8 +2,9 @@
 // TSheetStore: the laid-out sheets of a report as the preview keeps them: each packed and
 // compressed when it is laid out (a long list holds a few hundred bytes a row instead of
 // some kilobytes), unpacked again when it is shown, found in or written, with the last
-// few unpacked kept at hand.
+// few unpacked kept at hand. Not API, but exported: its test and benchmark reach it directly.
 
+#include "host/LirkExport.h"
 #include "host/report/DisplayList.h"
 
 #include <QByteArray>
@@ -12,7 +13,7 @@
 
 namespace lirk {
 
-class TSheetStore {
+class LIRK_EXPORT TSheetStore {
 public:
     void Append(const report::Sheet& sheet);
     int Count() const { return int(m_packed.size()); }

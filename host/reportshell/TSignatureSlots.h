@@ -10,6 +10,8 @@
 // or, while it is not signed, who is to sign it (emp_name), job_pos_nameN the job position,
 // auth_dateN when it was signed. auth_urlN stays empty: the rows carry no signature image.
 
+#include "host/LirkExport.h"
+
 #include <QList>
 
 namespace lirk {
@@ -22,14 +24,14 @@ inline constexpr int kSlotCount = 5;
 
 /// Declares the 25 fields of a signature set in their order: auth_type_nameN,
 /// user_fullnameN, job_pos_nameN, auth_urlN for N = 1..5, then auth_date1..auth_date5.
-void DeclareFields(TRecordSet& signSet);
+LIRK_EXPORT void DeclareFields(TRecordSet& signSet);
 
 /// The slot (1..5) of each authorization row, by row index; 0 for a row not printed.
-QList<int> SlotsOf(const TRecordSet& authSet);
+LIRK_EXPORT QList<int> SlotsOf(const TRecordSet& authSet);
 
 /// Replaces the rows of signSet with one record holding the slots filled from authSet.
 /// False, with the reason in signSet's LastError(), when signSet refuses the record.
-bool Fill(const TRecordSet& authSet, TRecordSet& signSet);
+LIRK_EXPORT bool Fill(const TRecordSet& authSet, TRecordSet& signSet);
 
 } // namespace TSignatureSlots
 } // namespace lirk

@@ -4,6 +4,7 @@
 // document ("master", "details", ...), and a trial fill that tells whether a record set
 // would take a value, without touching it.
 
+#include "host/LirkExport.h"
 #include "host/rest/TPagingInfo.h"
 #include "host/rest/TTableList.h"
 
@@ -16,19 +17,20 @@ namespace lirk {
 
 class TRecordSet;
 
-struct TListAnswer {
+struct LIRK_EXPORT TListAnswer {
     QByteArrayView Rows;
     std::optional<TPagingInfo> Paging;
 };
 
-std::optional<TListAnswer> ReadListAnswer(QByteArrayView body, QString& error);
-std::optional<TPagingInfo> ReadPaging(QByteArrayView json, QString& error);
+LIRK_EXPORT std::optional<TListAnswer> ReadListAnswer(QByteArrayView body, QString& error);
+LIRK_EXPORT std::optional<TPagingInfo> ReadPaging(QByteArrayView json, QString& error);
 /// The value of every table's key, in the list's order: an object for ttMaster, an array
 /// for ttDetail.
-std::optional<QList<QByteArrayView>> ReadDocument(QByteArrayView body, const TTableList& tables, QString& error);
+LIRK_EXPORT std::optional<QList<QByteArrayView>> ReadDocument(
+    QByteArrayView body, const TTableList& tables, QString& error);
 /// The rows of a list (an array, one object or null) with one more row in front.
-QByteArray RowsWithLeadingRow(QByteArrayView rows, QByteArrayView row);
+LIRK_EXPORT QByteArray RowsWithLeadingRow(QByteArrayView rows, QByteArrayView row);
 /// Fills a scratch record set with the fields of like; true when like would take json.
-bool TrialFill(const TRecordSet& like, QByteArrayView json, QString& error);
+LIRK_EXPORT bool TrialFill(const TRecordSet& like, QByteArrayView json, QString& error);
 
 } // namespace lirk

@@ -11,6 +11,7 @@
 // reportErrors shows a failure (when false, a failure is only logged and handed to the
 // error callback). The result tells success; screens need not look at it.
 
+#include "host/LirkExport.h"
 #include "host/rest/RestCallbacks.h"
 #include "host/rest/RestSettings.h"
 #include "host/rest/THttpParams.h"
@@ -33,50 +34,50 @@ inline constexpr const char* kTrCodesLookupPath = "/lirk/v1/lookup/tr-codes";
 
 /// GET of a list: the rows of the answer ("data", or a bare array) replace those of data;
 /// the answer's "paging" block goes to pagination.
-bool RestGet(const QString& path, TRecordSet* data, std::unique_ptr<THttpParams> params = nullptr,
+LIRK_EXPORT bool RestGet(const QString& path, TRecordSet* data, std::unique_ptr<THttpParams> params = nullptr,
     TPagingSink* pagination = nullptr, TRestErrorSink* errorHandler = nullptr, TCompleteProc onComplete = nullptr,
     TErrorProc onError = nullptr, bool showBusy = true, bool reportErrors = true);
 
 /// GET of a document: every table is filled from its key (ttMaster from an object,
 /// ttDetail from an array), all or none; read-only afterwards when readOnly is true.
-bool RestGetDetail(const QString& path, std::unique_ptr<TTableList> tables, bool readOnly,
+LIRK_EXPORT bool RestGetDetail(const QString& path, std::unique_ptr<TTableList> tables, bool readOnly,
     std::unique_ptr<THttpParams> params = nullptr, TRestErrorSink* errorHandler = nullptr,
     TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr, bool showBusy = true, bool reportErrors = true);
 
 /// POST of the document {"key": ..., ...} built from the tables.
-bool RestPost(const QString& path, std::unique_ptr<TTableList> tables, std::unique_ptr<THttpParams> params = nullptr,
-    TRestErrorSink* errorHandler = nullptr, TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr,
-    bool showBusy = true, bool reportErrors = true);
+LIRK_EXPORT bool RestPost(const QString& path, std::unique_ptr<TTableList> tables,
+    std::unique_ptr<THttpParams> params = nullptr, TRestErrorSink* errorHandler = nullptr,
+    TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr, bool showBusy = true, bool reportErrors = true);
 
 /// PATCH of the document built from the tables.
-bool RestPatch(const QString& path, std::unique_ptr<TTableList> tables, std::unique_ptr<THttpParams> params = nullptr,
-    TRestErrorSink* errorHandler = nullptr, TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr,
-    bool showBusy = true, bool reportErrors = true);
+LIRK_EXPORT bool RestPatch(const QString& path, std::unique_ptr<TTableList> tables,
+    std::unique_ptr<THttpParams> params = nullptr, TRestErrorSink* errorHandler = nullptr,
+    TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr, bool showBusy = true, bool reportErrors = true);
 
 /// PATCH of a JSON text as it is (it must be well-formed JSON).
-bool RestPatch(const QString& path, const QString& jsonText, std::unique_ptr<THttpParams> params = nullptr,
+LIRK_EXPORT bool RestPatch(const QString& path, const QString& jsonText, std::unique_ptr<THttpParams> params = nullptr,
     TRestErrorSink* errorHandler = nullptr, TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr,
     bool showBusy = true, bool reportErrors = true);
 
-bool RestDelete(const QString& path, std::unique_ptr<THttpParams> params = nullptr,
+LIRK_EXPORT bool RestDelete(const QString& path, std::unique_ptr<THttpParams> params = nullptr,
     TRestErrorSink* errorHandler = nullptr, TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr,
     bool showBusy = true, bool reportErrors = true);
 
 /// GET of a lookup list into data. path may lack its leading "/"; queryText holds literal
 /// pairs ("mode=lookup") sent before the bag's. Read-only afterwards when readOnly is true.
-bool RestLookup(const QString& path, TRecordSet* data, bool readOnly, const QString& queryText,
+LIRK_EXPORT bool RestLookup(const QString& path, TRecordSet* data, bool readOnly, const QString& queryText,
     std::unique_ptr<THttpParams> params = nullptr, TRestErrorSink* errorHandler = nullptr,
     TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr, bool showBusy = true, bool reportErrors = true);
 
 /// The data statuses of statusKey: GET kDataStatusLookupPath with "key", "number" and,
 /// when text is not empty, "q" (a filter on the names).
-bool RestLookupDataStatus(int number, const QString& statusKey, TRecordSet* data, bool readOnly, const QString& text,
-    std::unique_ptr<THttpParams> params = nullptr, TRestErrorSink* errorHandler = nullptr,
+LIRK_EXPORT bool RestLookupDataStatus(int number, const QString& statusKey, TRecordSet* data, bool readOnly,
+    const QString& text, std::unique_ptr<THttpParams> params = nullptr, TRestErrorSink* errorHandler = nullptr,
     TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr, bool showBusy = true, bool reportErrors = true);
 
 /// The transaction codes of code: GET kTrCodesLookupPath with "code". With addAllItem the
 /// list starts with the entry {"tr_code":"All","tr_name":"All"}.
-bool RestLookupTrCodes(const QString& code, TRecordSet* data, bool addAllItem, bool readOnly,
+LIRK_EXPORT bool RestLookupTrCodes(const QString& code, TRecordSet* data, bool addAllItem, bool readOnly,
     std::unique_ptr<THttpParams> params = nullptr, TRestErrorSink* errorHandler = nullptr,
     TCompleteProc onComplete = nullptr, TErrorProc onError = nullptr, bool showBusy = true, bool reportErrors = true);
 

@@ -3,6 +3,8 @@
 // logged-in user, how long a request may take, and whether date-times travel as local
 // time stamps. Read at the moment of each request.
 
+#include "host/LirkExport.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -10,24 +12,24 @@
 
 namespace lirk {
 
-void SetRestBaseUrl(const QUrl& baseUrl);
-QUrl RestBaseUrl();
+LIRK_EXPORT void SetRestBaseUrl(const QUrl& baseUrl);
+LIRK_EXPORT QUrl RestBaseUrl();
 
 /// Sent as "Authorization: Bearer <token>" on every request; an empty token sends none.
 /// Never written to a log.
-void SetRestBearerToken(const QString& token);
-QString RestBearerToken();
+LIRK_EXPORT void SetRestBearerToken(const QString& token);
+LIRK_EXPORT QString RestBearerToken();
 
 /// Time limit of every request; 30 s unless set.
-void SetRestTimeout(std::chrono::milliseconds timeout);
-std::chrono::milliseconds RestTimeout();
+LIRK_EXPORT void SetRestTimeout(std::chrono::milliseconds timeout);
+LIRK_EXPORT std::chrono::milliseconds RestTimeout();
 
 /// The REST client's JSON conversion of date-times: on, local time stamps without a zone.
 /// One option for the whole process, shared with the record sets' JSON fill.
-void SetRestUseLocalTimeStamps(bool local);
-bool RestUseLocalTimeStamps();
+LIRK_EXPORT void SetRestUseLocalTimeStamps(bool local);
+LIRK_EXPORT bool RestUseLocalTimeStamps();
 
 /// "host:port" of the base address, for messages; empty when none is set.
-QString RestServerName();
+LIRK_EXPORT QString RestServerName();
 
 } // namespace lirk

@@ -3,6 +3,8 @@
 // parameter goes either into the query string or into the "{name}" placeholder of the path;
 // its data type decides how its value is written (see TRequestTarget).
 
+#include "host/LirkExport.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -12,14 +14,14 @@ namespace lirk {
 enum TParamDataType { pdtString, pdtInteger, pdtDate, pdtDateTime };
 enum TParamType { ptQuery, ptPath };
 
-struct THttpParam {
+struct LIRK_EXPORT THttpParam {
     QString Name;
     QVariant Value;
     TParamDataType DataType = pdtString;
     TParamType ParamType = ptQuery;
 };
 
-class THttpParams {
+class LIRK_EXPORT THttpParams {
 public:
     void AddParam(const QString& name, const QVariant& value, TParamDataType dataType, TParamType paramType);
     /// The data type follows the value: integers and booleans pdtInteger, QDate pdtDate,

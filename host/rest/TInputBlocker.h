@@ -7,11 +7,13 @@
 // window.
 // Blockers nest; the filter is removed when the last one ends.
 
+#include "host/LirkExport.h"
+
 class QEvent;
 
 namespace lirk {
 
-class TInputBlocker {
+class LIRK_EXPORT TInputBlocker {
 public:
     TInputBlocker();
     ~TInputBlocker();

@@ -4,6 +4,7 @@
 // token never travels to another address. The base address is read from RestBaseUrl() at
 // every request.
 
+#include "host/LirkExport.h"
 #include "host/rest/TRestTransport.h"
 
 #include <QPointer>
@@ -12,7 +13,7 @@ class QNetworkAccessManager;
 
 namespace lirk {
 
-class TQtRestTransport : public TRestTransport {
+class LIRK_EXPORT TQtRestTransport : public TRestTransport {
 public:
     TQtRestTransport();
     ~TQtRestTransport() override;

@@ -6,6 +6,7 @@
 // an empty path value or one that would climb the path ("." or "..") is an error: such a
 // request would reach another resource than meant, so it is never sent.
 
+#include "host/LirkExport.h"
 #include "host/rest/THttpParams.h"
 #include "host/rest/TQueryItem.h"
 
@@ -16,7 +17,7 @@
 
 namespace lirk {
 
-class TRequestTarget {
+class LIRK_EXPORT TRequestTarget {
 public:
     /// pathTemplate may lack the leading "/" and may carry literal query text after a "?";
     /// queryText ("a=1&b=two") holds literal pairs that go first, before the bag's.

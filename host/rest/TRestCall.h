@@ -5,6 +5,7 @@
 // screen's error handler), otherwise to the process's default sink; then the error callback
 // runs.
 
+#include "host/LirkExport.h"
 #include "host/rest/RestCallbacks.h"
 #include "host/rest/THttpParams.h"
 #include "host/rest/TRestError.h"
@@ -18,7 +19,7 @@
 
 namespace lirk {
 
-class TRestCall {
+class LIRK_EXPORT TRestCall {
 public:
     /// showBusy: the wait cursor shows while the request runs. reportErrors: a failure is
     /// shown (handler or default sink); when false it is only logged and given to onError.

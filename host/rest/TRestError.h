@@ -3,6 +3,7 @@
 // with the backend's own error object ({"error":{"code","message","fields"}}) when it sent
 // one.
 
+#include "host/LirkExport.h"
 #include "host/rest/TRestReply.h"
 #include "host/rest/TRestRequest.h"
 
@@ -25,7 +26,7 @@ enum class TRestErrorKind {
     Cancelled,
 };
 
-class TRestError {
+class LIRK_EXPORT TRestError {
 public:
     TRestError() = default;
     TRestError(TRestErrorKind kind, QByteArray method, QByteArray path);

@@ -8,6 +8,8 @@ constinit TRestErrorSink* defaultSink = nullptr;
 
 } // namespace
 
+TRestErrorSink::~TRestErrorSink() = default;
+
 void SetRestDefaultErrorSink(TRestErrorSink* sink)
 {
     defaultSink = sink;

@@ -4,18 +4,19 @@
 // default sink, which the user-interface layer installs at start-up (its error box).
 // Without any, a failure is only logged.
 
+#include "host/LirkExport.h"
 #include "host/rest/TRestError.h"
 
 namespace lirk {
 
-class TRestErrorSink {
+class LIRK_EXPORT TRestErrorSink {
 public:
-    virtual ~TRestErrorSink() = default;
+    virtual ~TRestErrorSink();
     virtual void ReportRequestError(const TRestError& error) = 0;
 };
 
 /// The sink of routines called without one; not owned, must outlive every request.
-void SetRestDefaultErrorSink(TRestErrorSink* sink);
-TRestErrorSink* RestDefaultErrorSink();
+LIRK_EXPORT void SetRestDefaultErrorSink(TRestErrorSink* sink);
+LIRK_EXPORT TRestErrorSink* RestDefaultErrorSink();
 
 } // namespace lirk

@@ -2,6 +2,7 @@
 // What a transport hands back for one request: either an HTTP answer (any status) or a
 // failure to get one.
 
+#include "host/LirkExport.h"
 #include "host/rest/TRestRequest.h"
 
 #include <QByteArray>
@@ -19,7 +20,7 @@ enum class TTransportFailure {
     Network, // any other failure of the connection
 };
 
-struct TRestReply {
+struct LIRK_EXPORT TRestReply {
     TTransportFailure Failure = TTransportFailure::None;
     QString FailureText; // technical detail for the log
     int StatusCode = 0;

@@ -3,6 +3,7 @@
 // with their declared types, headers and body. The server's base address is the
 // transport's business; the path here always starts with "/".
 
+#include "host/LirkExport.h"
 #include "host/rest/TQueryItem.h"
 
 #include <QByteArray>
@@ -14,7 +15,7 @@ namespace lirk {
 
 using TRawHeaders = QList<QPair<QByteArray, QByteArray>>;
 
-struct TRestRequest {
+struct LIRK_EXPORT TRestRequest {
     QByteArray Method;
     QByteArray Path;
     QList<TQueryItem> Query;
@@ -29,6 +30,6 @@ struct TRestRequest {
 };
 
 /// First value of the header called name (case-insensitive), empty when absent.
-QByteArray FindRawHeader(const TRawHeaders& headers, QByteArrayView name);
+LIRK_EXPORT QByteArray FindRawHeader(const TRawHeaders& headers, QByteArrayView name);
 
 } // namespace lirk

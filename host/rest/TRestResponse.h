@@ -1,6 +1,7 @@
 #pragma once
 // TRestResponse: the server's answer as a completion callback sees it.
 
+#include "host/LirkExport.h"
 #include "host/rest/TRestRequest.h"
 
 #include <QByteArray>
@@ -12,7 +13,7 @@
 
 namespace lirk {
 
-class TRestResponse {
+class LIRK_EXPORT TRestResponse {
 public:
     TRestResponse() = default;
     TRestResponse(int statusCode, QByteArray reasonPhrase, TRawHeaders headers, QByteArray body);

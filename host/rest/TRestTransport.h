@@ -4,6 +4,7 @@
 // user-interface thread and returns when the request is done; it may run a local event
 // loop meanwhile, during which the caller keeps user input away (TInputBlocker).
 
+#include "host/LirkExport.h"
 #include "host/rest/TRestReply.h"
 #include "host/rest/TRestRequest.h"
 
@@ -11,15 +12,15 @@
 
 namespace lirk {
 
-class TRestTransport {
+class LIRK_EXPORT TRestTransport {
 public:
     virtual ~TRestTransport() = default;
     virtual TRestReply Send(const TRestRequest& request) = 0;
 };
 
 /// Replaces the process's transport (the previous one is destroyed).
-void SetRestTransport(std::unique_ptr<TRestTransport> transport);
+LIRK_EXPORT void SetRestTransport(std::unique_ptr<TRestTransport> transport);
 /// The process's transport; a TQtRestTransport when none was set.
-TRestTransport& RestTransport();
+LIRK_EXPORT TRestTransport& RestTransport();
 
 } // namespace lirk

@@ -5,6 +5,7 @@
 // with a network failure and noted in Problems() (and handed to OnProblem, so a test can
 // fail at once).
 
+#include "host/LirkExport.h"
 #include "host/rest/TRestTransport.h"
 
 #include <QByteArray>
@@ -16,7 +17,7 @@
 
 namespace lirk {
 
-struct TScriptedAnswer {
+struct LIRK_EXPORT TScriptedAnswer {
     TRestReply Reply;
     std::chrono::milliseconds Delay { 0 };
     /// Runs inside the local event loop while the answer is delayed.
@@ -28,7 +29,7 @@ struct TScriptedAnswer {
     TScriptedAnswer& After(std::chrono::milliseconds delay, std::function<void()> during = {});
 };
 
-class TScriptedRestTransport : public TRestTransport {
+class LIRK_EXPORT TScriptedRestTransport : public TRestTransport {
 public:
     /// Expects the next request to have this method and encoded path (without the query).
     /// An empty method or path matches any.

@@ -3,6 +3,8 @@
 // order they were added. ttMaster stands for one object (the current row), ttDetail for an
 // array of all rows. The list does not own the record sets.
 
+#include "host/LirkExport.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -14,13 +16,13 @@ class TRecordSet;
 
 enum TTableType { ttMaster, ttDetail };
 
-struct TTableEntry {
+struct LIRK_EXPORT TTableEntry {
     QString Key;
     QPointer<TRecordSet> Table;
     TTableType Type = ttMaster;
 };
 
-class TTableList {
+class LIRK_EXPORT TTableList {
 public:
     void AddTable(const QString& key, TRecordSet* table, TTableType type);
 

@@ -3,6 +3,7 @@
 // by number. All go through the dialog seam (TDialogProvider). Results are the numbers of
 // TModalResult: 1 OK, 2 Cancel, 6 Yes, 7 No.
 
+#include "host/LirkExport.h"
 #include "host/ui/TDialogProvider.h"
 
 #include <QString>
@@ -30,17 +31,17 @@ enum TMsgConfirmType {
     mcProcessData = 6,
 };
 
-int MsgInfo(const QString& text);
-int MsgInfo(TMsgInfoType type);
+LIRK_EXPORT int MsgInfo(const QString& text);
+LIRK_EXPORT int MsgInfo(TMsgInfoType type);
 /// The canned information text by its ordinal (as the screens name them).
-int MsgInfo(int ordinal);
-int MsgErr(const QString& text);
+LIRK_EXPORT int MsgInfo(int ordinal);
+LIRK_EXPORT int MsgErr(const QString& text);
 /// Asks with the canned question; Yes and No.
-int MsgConfirm(TMsgConfirmType type);
-int MsgConfirm(int ordinal);
-int MsgConfirm(const QString& text, TMsgButtons buttons = TMsgButtons(mbYes | mbNo));
+LIRK_EXPORT int MsgConfirm(TMsgConfirmType type);
+LIRK_EXPORT int MsgConfirm(int ordinal);
+LIRK_EXPORT int MsgConfirm(const QString& text, TMsgButtons buttons = TMsgButtons(mbYes | mbNo));
 
-QString MsgInfoText(TMsgInfoType type);
-QString MsgConfirmText(TMsgConfirmType type);
+LIRK_EXPORT QString MsgInfoText(TMsgInfoType type);
+LIRK_EXPORT QString MsgConfirmText(TMsgConfirmType type);
 
 } // namespace lirk

@@ -4,6 +4,7 @@
 // applies the actions of that mode. dmDelete has no column: applying it changes nothing.
 // A control destroyed meanwhile is skipped.
 
+#include "host/LirkExport.h"
 #include "host/ui/TDataMode.h"
 
 #include <QList>
@@ -19,7 +20,7 @@ class TLayoutGroup;
 /// The modes that carry an action, in registration order.
 inline constexpr std::array<TDataMode, 6> kAccessModes { dmBrowse, dmAdd, dmEdit, dmDetail, dmCustom1, dmCustom2 };
 
-struct TAccessEntry {
+struct LIRK_EXPORT TAccessEntry {
     QString Group;
     QPointer<QWidget> Object;
     bool IsLayoutGroup = false;
@@ -29,7 +30,7 @@ struct TAccessEntry {
     const TControlAction* ActionFor(TDataMode mode) const;
 };
 
-class TAccessDetails {
+class LIRK_EXPORT TAccessDetails {
 public:
     void AddControl(const QString& group, QWidget* control, TControlAction browse, TControlAction add,
         TControlAction edit, TControlAction detail, TControlAction custom1, TControlAction custom2);

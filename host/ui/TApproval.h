@@ -10,12 +10,14 @@
 // told in plain words here (403: not this user's step; 409: the document moved on), any
 // other failure with the REST error's own text; all give false.
 
+#include "host/LirkExport.h"
+
 #include <QString>
 #include <QtGlobal>
 
 namespace lirk {
 
-class TApproval {
+class LIRK_EXPORT TApproval {
 public:
     QString Url;
     QString TrCode;

@@ -4,6 +4,8 @@
 // reason and OK stays disabled until it holds more than blanks. TApproval runs it through
 // the dialog seam (TDialogProvider::ExecApproval), so tests answer it without a modal loop.
 
+#include "host/LirkExport.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -14,7 +16,7 @@ class QPushButton;
 
 namespace lirk {
 
-class TApprovalDlg : public QDialog {
+class LIRK_EXPORT TApprovalDlg : public QDialog {
     Q_OBJECT
 public:
     /// requireComment: a rejection, whose reason must not be empty.

@@ -46,11 +46,13 @@ void TBaseChildFrm::FormClose()
 void TBaseChildFrm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // A window manager's restore is spontaneous; only the first real show loads the screen.
-    if (!m_shown && !event->spontaneous()) {
-        m_shown = true;
-        FormShow();
-    }
+    // A window manager's restore is spontaneous: the screen never went away for the user.
+    if (event->spontaneous())
+        return;
+    if (m_shown && m_showRuns == TFormShowRuns::FirstShowing)
+        return;
+    m_shown = true;
+    FormShow();
 }
 
 bool TBaseChildFrm::FormCloseQuery()

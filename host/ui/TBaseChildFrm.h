@@ -3,10 +3,12 @@
 //
 // Life of a screen: the derived constructor builds its widgets and then calls its own
 // FormCreate, which first calls TBaseChildFrm::FormCreate(). The first showing runs
-// FormShow once; closing runs FormClose and the screen frees itself (WA_DeleteOnClose).
+// FormShow, and so does every later showing of a screen that asks for it
+// (SetFormShowRuns); closing runs FormClose and the screen frees itself (WA_DeleteOnClose).
 // Setting DataMode applies the access registrations of that mode. The shell runs
 // TranslationChanged on every open screen when the user switches language.
 
+#include "host/LirkExport.h"
 #include "host/ui/TAccessDetails.h"
 #include "host/ui/TDataMode.h"
 
@@ -17,7 +19,13 @@ namespace lirk {
 
 class TErrorHandler;
 
-class TBaseChildFrm : public QWidget {
+/// When the showing of a screen runs its FormShow.
+enum class TFormShowRuns {
+    FirstShowing, // once: a screen that loads its data when it first appears
+    EveryShowing, // each time it appears again (a tab brought back, a window shown again)
+};
+
+class LIRK_EXPORT TBaseChildFrm : public QWidget {
     Q_OBJECT
 public:
     explicit TBaseChildFrm(QWidget* parent = nullptr);
@@ -41,7 +49,11 @@ public:
     bool FormCreated() const { return m_created; }
     bool FormShown() const { return m_shown; }
 
+    TFormShowRuns FormShowRuns() const { return m_showRuns; }
+
 protected:
+    /// FirstShowing unless the screen asks otherwise, typically in its constructor.
+    void SetFormShowRuns(TFormShowRuns runs) { m_showRuns = runs; }
     void SetErrorHandler(std::unique_ptr<TErrorHandler> handler);
 
     virtual void FormCreate();
@@ -60,6 +72,7 @@ private:
     std::unique_ptr<TErrorHandler> m_errorHandler;
     bool m_created = false;
     bool m_shown = false;
+    TFormShowRuns m_showRuns = TFormShowRuns::FirstShowing;
 };
 
 } // namespace lirk

@@ -3,6 +3,7 @@
 // one field of the dialog's record set (filled from the JSON member of the same name) and,
 // when shown, one column of its grid; a hidden column only carries its value in the row.
 
+#include "host/LirkExport.h"
 #include "host/data/TFieldType.h"
 
 #include <QList>
@@ -11,7 +12,7 @@
 
 namespace lirk {
 
-struct TBrowseColumn {
+struct LIRK_EXPORT TBrowseColumn {
     QString FieldName;
     TFieldType FieldType = TFieldType::String;
     int FieldSize = 0;
@@ -22,7 +23,7 @@ struct TBrowseColumn {
     QString DisplayFormat;
 };
 
-class TBrowseColumns {
+class LIRK_EXPORT TBrowseColumns {
 public:
     /// A text field of size 0 is a memo (text of any length).
     void AddColumn(const QString& fieldName, TFieldType fieldType, int fieldSize, bool shown, const QString& caption,

@@ -20,6 +20,7 @@
 // A new search starts again at page 1. ShowModal asks the process's dialog provider, so
 // tests answer the dialog without a modal loop.
 
+#include "host/LirkExport.h"
 #include "host/data/TGridView.h"
 #include "host/data/TRecordSet.h"
 #include "host/rest/THttpParams.h"
@@ -44,7 +45,7 @@ class TPagination;
 
 enum TBrowseDlgType { bdtBrowse, bdtBrowseAdd, bdtBrowseSelectAdd };
 
-class TBrowseDlg : public QDialog {
+class LIRK_EXPORT TBrowseDlg : public QDialog {
     Q_OBJECT
 public:
     TBrowseDlg(TBrowseDlgType type, const QString& path, bool loadOnOpen, std::unique_ptr<THttpParams> params,

@@ -5,6 +5,8 @@
 // clerk uses to open a drop-down. The box carries an integer tag (Qt property "tag"), which
 // screens use to hold the id behind the shown text.
 
+#include "host/LirkExport.h"
+
 #include <QLineEdit>
 #include <QList>
 
@@ -12,7 +14,7 @@ class QToolButton;
 
 namespace lirk {
 
-class TButtonEdit : public QLineEdit {
+class LIRK_EXPORT TButtonEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(int tag READ Tag WRITE SetTag)
 

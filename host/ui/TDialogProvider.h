@@ -3,6 +3,8 @@
 // serves the whole process: by default real message boxes; tests set a scripted one
 // (TScriptedDialogs) that records every box and answers it.
 
+#include "host/LirkExport.h"
+
 #include <QFlags>
 #include <QString>
 #include <memory>
@@ -21,14 +23,14 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TMsgButtons)
 /// What a box gives back: the numbers of the platform the screens were written for.
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
-struct TMessageBoxRequest {
+struct LIRK_EXPORT TMessageBoxRequest {
     TMsgKind Kind = TMsgKind::Info;
     QString Title;
     QString Text;
     TMsgButtons Buttons = mbOK;
 };
 
-class TDialogProvider {
+class LIRK_EXPORT TDialogProvider {
 public:
     virtual ~TDialogProvider() = default;
     /// Shows the box modally; gives one of the TModalResult numbers of its buttons.
@@ -42,8 +44,8 @@ public:
 };
 
 /// Replaces the process's provider (the previous one is destroyed).
-void SetDialogProvider(std::unique_ptr<TDialogProvider> provider);
+LIRK_EXPORT void SetDialogProvider(std::unique_ptr<TDialogProvider> provider);
 /// The process's provider; real message boxes when none was set.
-TDialogProvider& DialogProvider();
+LIRK_EXPORT TDialogProvider& DialogProvider();
 
 } // namespace lirk

@@ -5,6 +5,7 @@
 // it shows them through the dialog seam and keeps the last one, so that a screen can look
 // at it (a 409, the backend's error code).
 
+#include "host/LirkExport.h"
 #include "host/rest/TRestError.h"
 #include "host/rest/TRestErrorSink.h"
 
@@ -14,7 +15,7 @@
 
 namespace lirk {
 
-class TErrorHandler : public TRestErrorSink {
+class LIRK_EXPORT TErrorHandler : public TRestErrorSink {
 public:
     /// Registers the text for (fieldKey, errorCode). With withLabel the text is the label,
     /// a blank and the message ("PO No. must not be empty"); otherwise the message alone.

@@ -4,6 +4,8 @@
 // 6 next, 7 previous/back, 8 save, 9 cancel, ...). An index without a picture gives an
 // empty icon, so a button then simply shows its text.
 
+#include "host/LirkExport.h"
+
 #include <QIcon>
 
 class QAbstractButton;
@@ -11,7 +13,7 @@ class QAction;
 
 namespace lirk {
 
-class TImageList {
+class LIRK_EXPORT TImageList {
 public:
     /// The list every screen shares; built on first use, after the application exists.
     static const TImageList& Small();
@@ -26,7 +28,7 @@ private:
 
 /// Gives the action or button the picture at index and keeps the index as its
 /// "imageIndex" property.
-void SetImageIndex(QAction* action, int index);
-void SetImageIndex(QAbstractButton* button, int index);
+LIRK_EXPORT void SetImageIndex(QAction* action, int index);
+LIRK_EXPORT void SetImageIndex(QAbstractButton* button, int index);
 
 } // namespace lirk

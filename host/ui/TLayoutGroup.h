@@ -3,6 +3,8 @@
 // caption above them and a frame around them. Its objectName is the group's name
 // ("lytDetLogs"); showing or hiding the group shows or hides everything in it.
 
+#include "host/LirkExport.h"
+
 #include <QFrame>
 #include <QString>
 
@@ -11,7 +13,7 @@ class QLabel;
 
 namespace lirk {
 
-class TLayoutGroup : public QFrame {
+class LIRK_EXPORT TLayoutGroup : public QFrame {
     Q_OBJECT
 public:
     explicit TLayoutGroup(const QString& name, Qt::Orientation orientation = Qt::Vertical, QWidget* parent = nullptr);

@@ -3,6 +3,8 @@
 // control. Its objectName is the item's name ("itmSearch") so screens and tests find it.
 // The caption shows when it is not empty and not hidden with SetCaptionVisible(false).
 
+#include "host/LirkExport.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -12,7 +14,7 @@ class QLabel;
 
 namespace lirk {
 
-class TLayoutItem : public QWidget {
+class LIRK_EXPORT TLayoutItem : public QWidget {
     Q_OBJECT
 public:
     /// The control is reparented into the item.

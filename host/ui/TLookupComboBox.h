@@ -13,6 +13,7 @@
 // write shows the stored value again. While the bound set is read-only the box offers no
 // choice: its list does not open and keys and the wheel pass it by.
 
+#include "host/LirkExport.h"
 #include "host/data/TRecordSet.h"
 #include "host/data/TRecordSetModel.h"
 
@@ -23,7 +24,7 @@
 
 namespace lirk {
 
-class TLookupComboBox : public QComboBox {
+class LIRK_EXPORT TLookupComboBox : public QComboBox {
     Q_OBJECT
 
 public:

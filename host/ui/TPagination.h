@@ -10,6 +10,7 @@
 // texts. A change of rows per page keeps the first row shown on the page that now holds it.
 // Changes made to the combos by code (setCurrentIndex) are not the user's and call nothing.
 
+#include "host/LirkExport.h"
 #include "host/rest/TPagingSink.h"
 
 #include <QObject>
@@ -22,7 +23,7 @@ class QLabel;
 
 namespace lirk {
 
-class TPagination : public QObject, public TPagingSink {
+class LIRK_EXPORT TPagination : public QObject, public TPagingSink {
     Q_OBJECT
 public:
     TPagination(QComboBox* rowsPerPage, QComboBox* page, QAbstractButton* first, QAbstractButton* prev,

@@ -8,6 +8,7 @@
 // dialog (its rows loaded) to choose, add or cancel on; one with no answer queued is a
 // problem and is cancelled. Approval prompts work the same way with their own queue.
 
+#include "host/LirkExport.h"
 #include "host/ui/TDialogProvider.h"
 
 #include <QList>
@@ -17,7 +18,7 @@
 
 namespace lirk {
 
-class TScriptedDialogs : public TDialogProvider {
+class LIRK_EXPORT TScriptedDialogs : public TDialogProvider {
 public:
     struct TRecordedBox {
         TMsgKind Kind;
@@ -73,6 +74,6 @@ private:
 };
 
 /// Name of a box kind for messages ("info", "error", ...).
-const char* MsgKindName(TMsgKind kind);
+LIRK_EXPORT const char* MsgKindName(TMsgKind kind);
 
 } // namespace lirk

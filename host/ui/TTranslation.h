@@ -1,6 +1,8 @@
 #pragma once
 // TTranslation: the standard captions every screen shares, in the current language.
 
+#include "host/LirkExport.h"
+
 #include <QStringList>
 
 class QAction;
@@ -13,10 +15,11 @@ class TLayoutItem;
 namespace lirk::TTranslation {
 
 /// "Add", "Edit", "Delete", "Save", "Cancel" (texts and tool tips); a null action is skipped.
-void TranslateCrudActions(QAction* add, QAction* edit, QAction* del, QAction* save, QAction* cancel);
+LIRK_EXPORT void TranslateCrudActions(QAction* add, QAction* edit, QAction* del, QAction* save, QAction* cancel);
 
 /// The search item's caption and the box's placeholder "Search"; with searched fields the
 /// box's tool tip names them ("Search by PO No.").
-void TranslateSearch(TLayoutItem* searchItem, QLineEdit* searchEdit, const QStringList& searchedFields = {});
+LIRK_EXPORT void TranslateSearch(
+    TLayoutItem* searchItem, QLineEdit* searchEdit, const QStringList& searchedFields = {});
 
 } // namespace lirk::TTranslation

@@ -1,11 +1,13 @@
 #pragma once
 // Small value helpers shared by the screens.
 
+#include "host/LirkExport.h"
+
 #include <QVariant>
 
 namespace lirk::TUtils {
 
 /// The value, or defaultValue when the value is null or invalid (a null record-set cell).
-QVariant IfNull(const QVariant& value, const QVariant& defaultValue);
+LIRK_EXPORT QVariant IfNull(const QVariant& value, const QVariant& defaultValue);
 
 } // namespace lirk::TUtils

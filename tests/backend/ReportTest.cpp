@@ -67,6 +67,25 @@ TEST_P(ReportTest, TheFilterNarrowsToTheChosenProjectAndVendor)
     EXPECT_TRUE(rows(report(3, QStringLiteral("AND p.cc_prj_id=0"))).isEmpty());
 }
 
+// The summary templates print a group per project (mode 1) or per vendor (mode 2) over
+// consecutive rows, so the rows of one project or vendor must come together.
+TEST_P(ReportTest, SummaryRowsComeTogetherByTheirGroup)
+{
+    for (const auto& [mode, member] : { std::pair { 1, "cc_prj_no" }, std::pair { 2, "vendor_name" } }) {
+        SCOPED_TRACE(member);
+        const QJsonArray answer = rows(report(mode, QString()));
+        QStringList seen;
+        for (const QJsonValue row : answer) {
+            const QString group = row[QLatin1String(member)].toString();
+            if (!seen.isEmpty() && seen.constLast() == group)
+                continue;
+            EXPECT_FALSE(seen.contains(group)) << group.toStdString() << " comes back after another group";
+            seen << group;
+        }
+        EXPECT_GE(seen.size(), 2) << "the demo data holds more than one group";
+    }
+}
+
 // Anything in "q" but the two conditions of the form the screen builds is refused, and
 // none of it reaches the database.
 TEST_P(ReportTest, AnyOtherFilterTextIsRefused)

@@ -26,6 +26,7 @@
 #include "host/ui/TScriptedDialogs.h"
 #include "tests/grn/WidgetDriving.h"
 #include "tests/support/PrintTo.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -148,10 +149,8 @@ protected:
         ASSERT_FALSE(m_token.isEmpty());
         SetRestBaseUrl(m_backend.Url());
         SetRestBearerToken(m_token);
-        auto dialogs = std::make_unique<TScriptedDialogs>();
-        dialogs->SetAutoAcknowledge(true);
-        m_boxes = dialogs.get();
-        SetDialogProvider(std::move(dialogs));
+        m_seams.UseTransport(nullptr); // the real backend answers
+        m_boxes->SetAutoAcknowledge(true);
     }
 
     void TearDown() override
@@ -162,7 +161,6 @@ protected:
         m_backend.Stop();
         SetRestBearerToken(QString());
         SetRestBaseUrl(QUrl());
-        SetDialogProvider(std::make_unique<TScriptedDialogs>());
     }
 
     /// A request of the test itself, beside the screen (another clerk, or a look behind it).
@@ -317,7 +315,8 @@ protected:
     qint64 m_grnId = 0;
     int m_notes = 0;
     QString m_token;
-    TScriptedDialogs* m_boxes = nullptr;
+    lirk::test::ScriptedSeams m_seams;
+    TScriptedDialogs* m_boxes = m_seams.Boxes();
     QPointer<TGoodsRecNotesFrm> m_screen;
 };
 

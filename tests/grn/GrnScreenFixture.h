@@ -2,7 +2,7 @@
 // A goods receipt notes screen against a scripted transport and scripted message boxes:
 // OpenScreen() answers the three lookups and the first list page, shows the screen and
 // forgets those requests, so a test sees only what its own actions send. An unscripted
-// request or box fails the test where it happens.
+// request or box fails the test where it happens; unused answers fail it at its end.
 
 #include "grn/GoodsRecNotesFrmU.h"
 #include "host/rest/Datautilsu.h"
@@ -10,6 +10,7 @@
 #include "host/rest/TScriptedRestTransport.h"
 #include "host/ui/TScriptedDialogs.h"
 #include "tests/support/PrintTo.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QAbstractItemView>
 #include <QByteArray>
@@ -106,8 +107,9 @@ protected:
 
     static void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    lirk::TScriptedRestTransport* net = nullptr;
-    lirk::TScriptedDialogs* boxes = nullptr;
+    lirk::test::ScriptedSeams seams;
+    lirk::TScriptedRestTransport* net = seams.Net();
+    lirk::TScriptedDialogs* boxes = seams.Boxes();
     QPointer<TGoodsRecNotesFrm> screen;
 };
 

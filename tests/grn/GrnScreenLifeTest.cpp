@@ -223,7 +223,10 @@ INSTANTIATE_TEST_SUITE_P(Pickers, GrnPickerWhileClosing,
     ::testing::Values(PickerCase { "Project", kProjectsPath, R"([{"cc_ref_id":4,"cc_code":"P-001","cc_name":"Jetty"}])",
                           false, &TGoodsRecNotesFrm::CCProjectDlg },
         PickerCase { "Employee", "/pon/v1/master/employees", R"([{"emp_id":3,"emp_no":"E-3","emp_name":"Ana"}])", true,
-            &TGoodsRecNotesFrm::EmpDlg }),
+            &TGoodsRecNotesFrm::EmpDlg },
+        PickerCase { "Order", "/vek/v1/trans/grn/po/browse",
+            R"([{"po_id":501,"po_no":"PO-501","cc_prj_id":7,"vendor_name":"Harbour Steel","ex_rate":1}])", true,
+            &TGoodsRecNotesFrm::PODlg }),
     [](const ::testing::TestParamInfo<PickerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GrnScreenLife, NamedComponentsAreFoundByName)

@@ -6,6 +6,8 @@
 #include "host/rest/RestSettings.h"
 #include "tests/support/PrintTo.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -127,10 +129,14 @@ TEST(PackageLoader, LoadStartsThePackageAndUnloadStopsIt)
     ASSERT_TRUE(loader.Load(QStringLiteral(VEK_PACKAGE_FILE))) << loader.ErrorString().toStdString();
     EXPECT_TRUE(BothRegistered());
     ASSERT_NE(loader.InfoTable(), nullptr);
-    QWidget* screen = lirk::TClassRegistry::Instance().Create(QStringLiteral("TGoodsRecNotesFrm"), nullptr);
-    ASSERT_NE(screen, nullptr);
-    EXPECT_STREQ(screen->metaObject()->className(), "TGoodsRecNotesFrm");
-    delete screen;
+    for (const char* name : { "TGoodsRecNotesFrm", "TGoodsRecNotesRepFrm" }) {
+        QWidget* screen = lirk::TClassRegistry::Instance().Create(QLatin1String(name), nullptr);
+        ASSERT_NE(screen, nullptr) << name;
+        EXPECT_STREQ(screen->metaObject()->className(), name);
+        // A base screen, so the shell's language change and close query reach it.
+        EXPECT_TRUE(screen->inherits("lirk::TBaseChildFrm")) << name;
+        delete screen;
+    }
     loader.Unload();
     EXPECT_FALSE(loader.IsLoaded());
     EXPECT_TRUE(NoneRegistered());
@@ -157,4 +163,24 @@ TEST(PackageLoader, ReportsMissingFilesBrokenLibrariesAndMissingEntryPoints)
     EXPECT_FALSE(loader.Load(QStringLiteral(LIRK_LIBRARY_FILE)));
     EXPECT_TRUE(loader.ErrorString().contains(QStringLiteral("Initialize"))) << loader.ErrorString().toStdString();
     EXPECT_FALSE(loader.IsLoaded());
+}
+
+// The package's contract is its C entry points: everything else it holds (the screens, the
+// copies of Qt's inline code it uses) is bound inside it, so no other library or package
+// can bind to it or clash with it.
+TEST(PackageSymbols, TheDynamicSymbolTableHoldsTheEntryPointsOnly)
+{
+    const QString nm = QStandardPaths::findExecutable(QStringLiteral("nm"));
+    ASSERT_FALSE(nm.isEmpty()) << "nm (binutils) is needed to read the package's symbols";
+    QProcess process;
+    process.start(nm, { QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(VEK_PACKAGE_FILE) });
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QStringList names;
+    for (const QString& line : QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        names << line.section(u' ', -1);
+    names.sort();
+    EXPECT_EQ(names,
+        QStringList({ QStringLiteral("Finalize"), QStringLiteral("GetPackageInfoTable"),
+            QStringLiteral("GetPackageVersionInfo"), QStringLiteral("Initialize") }));
 }

@@ -9,6 +9,7 @@
 #include "shell/TMainWindow.h"
 #include "shell/TShellLogin.h"
 #include "tests/support/PrintTo.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -37,9 +38,6 @@ protected:
     void SetUp() override
     {
         lirk::RegisterClass<TCountingScreen>();
-        auto scripted = std::make_unique<lirk::TScriptedDialogs>();
-        boxes = scripted.get();
-        lirk::SetDialogProvider(std::move(scripted));
         window = std::make_unique<TMainWindow>(
             QList<TMenuRecord> { { QStringLiteral("Counting"), QStringLiteral("TCountingScreen") } });
     }
@@ -48,7 +46,6 @@ protected:
         window.reset();
         lirk::UnRegisterClass<TCountingScreen>();
         lirk::Langresu::SetLanguage(QStringLiteral("en"));
-        lirk::SetDialogProvider(nullptr);
     }
 
     TCountingScreen* OpenCounting()
@@ -57,7 +54,8 @@ protected:
         return qobject_cast<TCountingScreen*>(window->Tabs()->currentWidget());
     }
 
-    lirk::TScriptedDialogs* boxes = nullptr;
+    lirk::test::ScriptedSeams seams;
+    lirk::TScriptedDialogs* boxes = seams.Boxes();
     std::unique_ptr<TMainWindow> window;
 };
 
@@ -95,6 +93,7 @@ TEST_F(ShellWindow, ALanguageChangeRetranslatesEveryOpenScreenOnce)
 
 TEST_F(ShellWindow, AnUnknownScreenIsReportedAndOpensNothing)
 {
+    boxes->Answer(lirk::TMsgKind::Error, lirk::mrOk);
     EXPECT_FALSE(window->OpenScreen(QStringLiteral("TNoSuchScreen")));
     EXPECT_EQ(window->Tabs()->count(), 0);
     ASSERT_EQ(boxes->Boxes().size(), 1);
@@ -103,14 +102,8 @@ TEST_F(ShellWindow, AnUnknownScreenIsReportedAndOpensNothing)
 
 class ShellLoginTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        auto scripted = std::make_unique<lirk::TScriptedRestTransport>();
-        net = scripted.get();
-        lirk::SetRestTransport(std::move(scripted));
-    }
-    void TearDown() override { lirk::SetRestTransport(nullptr); }
-    lirk::TScriptedRestTransport* net = nullptr;
+    lirk::test::ScriptedSeams seams;
+    lirk::TScriptedRestTransport* net = seams.Net();
 };
 
 TEST_F(ShellLoginTest, SendsTheCredentialsInTheBodyAndTakesTheToken)

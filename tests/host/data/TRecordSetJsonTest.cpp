@@ -99,6 +99,43 @@ TEST(TRecordSetJson, RowsMayListTheirMembersInAnyOrderAndSpelling)
     EXPECT_EQ(seen, QStringList({ "1a", "2b", "3c", "4d", "5e", "6f" }));
 }
 
+// One set filled again and again, as a list screen does page after page: each answer may
+// order its members its own way, and later rows may be far longer than the first.
+TEST(TRecordSetJson, EachFillReadsItsOwnAnswerWhateverTheOneBefore)
+{
+    auto set = MakeAllTypes();
+    const QByteArray longText(5000, 'w');
+    struct Fill {
+        QByteArray json;
+        QStringList rows; // id:code:memo length
+    };
+    const Fill fills[] = {
+        { R"([{"id":1,"code":"a","memo":"x"},{"id":2,"code":"b","memo":"yy"}])", { "1:a:1", "2:b:2" } },
+        { R"([{"memo":"","code":"c","id":3},{"code":"d","id":4,"memo":")" + longText
+                + R"("},)"
+                  R"({"id":5,"memo":")"
+                + longText + longText + R"(","code":"e"}])",
+            { "3:c:0", "4:d:5000", "5:e:10000" } },
+        { R"({"extra":[1,{"id":99}],"CODE":"f","id":6})", { "6:f:-1" } },
+        { R"([{"id":7,"code":"g","memo":"z"}])", { "7:g:1" } },
+    };
+    for (const Fill& fill : fills) {
+        ASSERT_TRUE(set->FillFromJson(fill.json)) << set->LastError().toStdString();
+        QStringList seen;
+        for (set->First(); !set->Eof(); set->Next())
+            seen << QStringLiteral("%1:%2:%3")
+                        .arg(set->AsLargeInt(u"id"))
+                        .arg(set->AsString(u"code"))
+                        .arg(set->IsNull(u"memo") ? -1 : set->AsString(u"memo").size());
+        EXPECT_EQ(seen, fill.rows);
+    }
+    // A field added after fills is filled too.
+    set->AddField(QStringLiteral("late"), TFieldType::String, 10);
+    ASSERT_TRUE(set->FillFromJson(R"([{"late":"here","id":8}])"));
+    EXPECT_EQ(set->AsString(u"late"), QStringLiteral("here"));
+    EXPECT_EQ(set->AsLargeInt(u"id"), 8);
+}
+
 TEST(TRecordSetJson, TheLastOfARepeatedMemberCounts)
 {
     auto set = MakeAllTypes();

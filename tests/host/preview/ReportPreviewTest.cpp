@@ -4,6 +4,7 @@
 #include "host/preview/TSheetView.h"
 #include "host/ui/TScriptedDialogs.h"
 #include "tests/support/PrintTo.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,13 +82,8 @@ private:
 
 class ReportPreviewTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        auto dialogs = std::make_unique<TScriptedDialogs>();
-        dialogs->SetAutoAcknowledge(true);
-        SetDialogProvider(std::move(dialogs));
-    }
-    void TearDown() override { SetDialogProvider(std::make_unique<TScriptedDialogs>()); }
+    void SetUp() override { seams.Boxes()->SetAutoAcknowledge(true); }
+    test::ScriptedSeams seams;
 
     std::unique_ptr<TReportPreview> Open(ScriptedReport& source)
     {

@@ -7,6 +7,7 @@
 #include "host/rest/TScriptedRestTransport.h"
 #include "host/ui/TScriptedDialogs.h"
 #include "tests/support/PrintTo.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -29,12 +30,9 @@ QByteArray PngBase64()
 
 TEST(LirkDm, ReadsTheCompanyHeaderAndKeepsNothingOfAFailedRead)
 {
-    auto transport = std::make_unique<TScriptedRestTransport>();
-    TScriptedRestTransport* net = transport.get();
-    SetRestTransport(std::move(transport));
-    auto dialogs = std::make_unique<TScriptedDialogs>();
-    TScriptedDialogs* boxes = dialogs.get();
-    SetDialogProvider(std::move(dialogs));
+    const test::ScriptedSeams seams;
+    TScriptedRestTransport* net = seams.Net();
+    TScriptedDialogs* boxes = seams.Boxes();
 
     TLirkDm dm;
     EXPECT_EQ(dm.fdsHeader->objectName(), QStringLiteral("fdsHeader"));
@@ -52,9 +50,6 @@ TEST(LirkDm, ReadsTheCompanyHeaderAndKeepsNothingOfAFailedRead)
     EXPECT_TRUE(dm.tblHeader->IsEmpty()) << "no stale company on the next report";
     EXPECT_TRUE(dm.CompanyLogo().isNull());
     EXPECT_TRUE(boxes->Boxes().isEmpty()) << "a missing header is no reason for a box";
-
-    SetRestTransport(nullptr);
-    SetDialogProvider(std::make_unique<TScriptedDialogs>());
 }
 
 } // namespace

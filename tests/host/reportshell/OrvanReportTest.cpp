@@ -3,6 +3,7 @@
 #include "host/reportshell/TReportComponent.h"
 #include "host/ui/TScriptedDialogs.h"
 #include "tests/support/PrintTo.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QFile>
 #include <QLocale>
@@ -18,20 +19,17 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        auto dialogs = std::make_unique<TScriptedDialogs>();
-        dialogs->SetAutoAcknowledge(true);
-        boxes = dialogs.get();
-        SetDialogProvider(std::move(dialogs));
+        boxes->SetAutoAcknowledge(true);
     }
     void TearDown() override
     {
         OrvanReport.SetTemplateFolder({});
         OrvanReport.SetPreviewHook({});
         OrvanReport.ClearStrParams();
-        SetDialogProvider(std::make_unique<TScriptedDialogs>());
         QLocale::setDefault(QLocale::system());
     }
-    TScriptedDialogs* boxes = nullptr;
+    test::ScriptedSeams seams;
+    TScriptedDialogs* boxes = seams.Boxes();
 };
 
 TEST_F(OrvanReportTest, ThePeriodLineFollowsTheLastPeriodSet)

@@ -89,15 +89,14 @@ protected:
     void SetUp() override
     {
         RestFixture::SetUp();
-        SetRestTransport(std::make_unique<TQtRestTransport>());
+        seams.UseTransport(std::make_unique<TQtRestTransport>());
+        net = nullptr;
         DeclareList(list);
     }
     void TearDown() override
     {
         SetRestTimeout(std::chrono::milliseconds(30000));
         SetRestBaseUrl(QUrl());
-        SetRestTransport(std::make_unique<TScriptedRestTransport>());
-        net = static_cast<TScriptedRestTransport*>(&RestTransport());
         RestFixture::TearDown();
     }
     TRecordSet list;

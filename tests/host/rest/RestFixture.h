@@ -1,6 +1,7 @@
 #pragma once
-// Every REST test runs against a fresh scripted transport and scripted message boxes; a
-// request or box the script does not expect fails the test where it happens.
+// Every REST test runs against a fresh scripted transport and scripted message boxes
+// (ScriptedSeams); a request or box the script does not expect fails the test where it
+// happens, an answer left unused fails it at its end.
 
 #include "host/data/TRecordSet.h"
 #include "host/rest/Datautilsu.h"
@@ -8,6 +9,7 @@
 #include "host/ui/TErrorHandler.h"
 #include "host/ui/TScriptedDialogs.h"
 #include "tests/support/PrintTo.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,28 +20,11 @@ class RestFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto transport = std::make_unique<TScriptedRestTransport>();
-        transport->OnProblem = [](const QString& problem) { ADD_FAILURE() << problem.toStdString(); };
-        net = transport.get();
-        SetRestTransport(std::move(transport));
-        auto dialogs = std::make_unique<TScriptedDialogs>();
-        dialogs->OnProblem = [](const QString& problem) { ADD_FAILURE() << problem.toStdString(); };
-        boxes = dialogs.get();
-        SetDialogProvider(std::move(dialogs));
         SetRestBearerToken(QStringLiteral("tok-123"));
         SetRestUseLocalTimeStamps(true);
     }
 
-    void TearDown() override
-    {
-        EXPECT_EQ(net->PendingAnswers(), 0) << "scripted answers left unused";
-        EXPECT_EQ(boxes->PendingAnswers(), 0) << "scripted box answers left unused";
-        SetRestTransport(nullptr);
-        auto dialogs = std::make_unique<TScriptedDialogs>();
-        dialogs->OnProblem = [](const QString& problem) { ADD_FAILURE() << problem.toStdString(); };
-        SetDialogProvider(std::move(dialogs));
-        SetRestBearerToken(QString());
-    }
+    void TearDown() override { SetRestBearerToken(QString()); }
 
     /// The note list's fields, as a screen declares them.
     static void DeclareList(TRecordSet& set)
@@ -56,8 +41,9 @@ protected:
         ASSERT_TRUE(set.FillFromJson(json, &error)) << error.toStdString();
     }
 
-    TScriptedRestTransport* net = nullptr;
-    TScriptedDialogs* boxes = nullptr;
+    ScriptedSeams seams;
+    TScriptedRestTransport* net = seams.Net();
+    TScriptedDialogs* boxes = seams.Boxes();
 };
 
 } // namespace lirk::test

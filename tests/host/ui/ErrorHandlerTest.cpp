@@ -3,6 +3,7 @@
 #include "host/ui/TErrorHandler.h"
 #include "host/ui/TScriptedDialogs.h"
 #include "tests/support/PrintTo.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,14 @@ class ErrorHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto provider = std::make_unique<TScriptedDialogs>();
-        provider->OnProblem = [](const QString& p) { ADD_FAILURE() << p.toStdString(); };
-        boxes = provider.get();
-        SetDialogProvider(std::move(provider));
         handler.AddErrMessage(QStringLiteral("po_no"), QStringLiteral("PO No."), QStringLiteral("err_empty"),
             QStringLiteral("must not be empty"), true);
         handler.AddErrMessage(QStringLiteral("inspect_notes"), QStringLiteral("Inspection Note"),
             QStringLiteral("err_empty"), QStringLiteral("must not be empty"), true);
     }
+    test::ScriptedSeams seams;
+    TScriptedDialogs* boxes = seams.Boxes();
     TErrorHandler handler;
-    TScriptedDialogs* boxes = nullptr;
 };
 
 TEST_F(ErrorHandlerTest, RegisteredTextIsLabelBlankMessage)

@@ -4,6 +4,7 @@
 
 #include "host/ui/TScriptedDialogs.h"
 #include "tests/support/PrintTo.h"
+#include "tests/support/ScriptedSeams.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -13,15 +14,14 @@ namespace {
 
 class MessagesTest : public ::testing::Test {
 protected:
+    // Unscripted boxes are what some of these tests look at: their problems are collected.
     void SetUp() override
     {
-        auto provider = std::make_unique<TScriptedDialogs>();
-        provider->OnProblem = [this](const QString& p) { problems << p; };
-        boxes = provider.get();
-        SetDialogProvider(std::move(provider));
+        boxes->OnProblem = [this](const QString& p) { problems << p; };
     }
     void TearDown() override { EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString(); }
-    TScriptedDialogs* boxes = nullptr;
+    test::ScriptedSeams seams;
+    TScriptedDialogs* boxes = seams.Boxes();
     QStringList problems;
 };
 

@@ -1,4 +1,4 @@
-// The base screen's life: creation, the first show, closing frees the screen.
+// The base screen's life: creation, the first show (or every showing), closing frees the screen.
 #include "host/ui/TBaseChildFrm.h"
 
 #include "tests/support/PrintTo.h"
@@ -21,10 +21,12 @@ struct LifeLog {
 
 class LoggingScreen : public TBaseChildFrm {
 public:
-    explicit LoggingScreen(LifeLog& log, QWidget* parent = nullptr)
+    explicit LoggingScreen(
+        LifeLog& log, QWidget* parent = nullptr, TFormShowRuns showRuns = TFormShowRuns::FirstShowing)
         : TBaseChildFrm(parent)
         , m_log(log)
     {
+        SetFormShowRuns(showRuns);
         FormCreate();
     }
     ~LoggingScreen() override { m_log.destroyed = true; }
@@ -67,6 +69,40 @@ TEST(BaseChildFrm, CreationRunsOnceAndTheFirstShowLoads)
     screen.show();
     EXPECT_EQ(log.shows, 1) << "showing again must not load the lookups a second time";
     EXPECT_TRUE(screen.FormShown());
+}
+
+TEST(BaseChildFrm, FormShowRunsAtTheFirstShowingOrAtEveryOne)
+{
+    struct Case {
+        TFormShowRuns runs;
+        int afterShowHideShow;
+        int afterTabAwayAndBack;
+    };
+    for (const Case& c : {
+             Case { TFormShowRuns::FirstShowing, 1, 1 },
+             Case { TFormShowRuns::EveryShowing, 2, 3 },
+         }) {
+        SCOPED_TRACE(c.runs == TFormShowRuns::FirstShowing ? "first showing" : "every showing");
+        LifeLog log;
+        QTabWidget tabs;
+        auto* screen = new LoggingScreen(log, nullptr, c.runs);
+        EXPECT_EQ(screen->FormShowRuns(), c.runs);
+        tabs.addTab(screen, QStringLiteral("Report"));
+        auto* other = new QWidget;
+        tabs.addTab(other, QStringLiteral("Other"));
+        EXPECT_EQ(log.shows, 0);
+
+        tabs.show();
+        tabs.hide();
+        tabs.show();
+        EXPECT_EQ(log.shows, c.afterShowHideShow);
+
+        tabs.setCurrentWidget(other);
+        EXPECT_EQ(log.shows, c.afterShowHideShow) << "hiding runs nothing";
+        tabs.setCurrentWidget(screen);
+        EXPECT_EQ(log.shows, c.afterTabAwayAndBack);
+        EXPECT_EQ(log.creates, 1) << "showing never creates again";
+    }
 }
 
 TEST(BaseChildFrm, AClosedScreenFreesItself)

@@ -3,7 +3,7 @@
 // vector of 64-bit words, texts as UTF-8 in one arena with an offset and length per row,
 // and a null bit per row. What a word means depends on the field type:
 //   integers: the value; Float: the double's bits; Currency: ten-thousandths;
-//   Date: Julian day; DateTime: local wall-clock milliseconds (see DateCells.h); Boolean: 0/1.
+//   Date: Julian day; DateTime: local wall-clock milliseconds (see DateCells_p.h); Boolean: 0/1.
 
 #include "host/data/TFieldType.h"
 
@@ -47,7 +47,10 @@ public:
 
     void Remove(qsizetype row);
     void Clear();
-    /// Gives back the growth reserve once a fill is complete.
+    /// Room for `rows` rows in all and `textBytes` more text, so a fill grows once.
+    void Reserve(qsizetype rows, qsizetype textBytes);
+    qsizetype TextBytes() const { return m_arena.size(); }
+    /// Gives back a growth reserve worth giving back once a fill is complete.
     void Squeeze();
     qint64 MemoryUsage() const;
 

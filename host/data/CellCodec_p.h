@@ -2,7 +2,7 @@
 // Conversions between QVariant values and a record set's stored cells (not API): what
 // SetValue accepts for each field type, what Value gives back, and the texts of AsString.
 
-#include "host/data/TFieldColumn.h"
+#include "host/data/TFieldColumn_p.h"
 #include "host/data/TFieldDef.h"
 
 #include <QByteArray>

@@ -4,7 +4,7 @@
 // case-insensitively); unknown members and calculated fields are passed over, yet still
 // checked to be JSON. The first error stops the read with a message a clerk can act on.
 
-#include "host/data/TFieldColumn.h"
+#include "host/data/TFieldColumn_p.h"
 #include "host/data/TFieldDef.h"
 
 #include <QByteArray>
@@ -21,11 +21,20 @@ class JsonRowReader {
 public:
     explicit JsonRowReader(const std::deque<TFieldDef>& fields);
 
+    /// Whether this reader still reads into these fields (none added since it was made);
+    /// kept across fills, it remembers the members' order from one answer to the next.
+    bool Serves(const std::deque<TFieldDef>& fields) const
+    {
+        return &fields == &m_fields && fields.size() == m_names.size();
+    }
+
     /// columns: one empty column per field, in field order.
     bool Read(QByteArrayView json, std::vector<TFieldColumn>& columns, QString& error);
 
 private:
     bool ReadRow(JsonScanner& in, std::vector<TFieldColumn>& columns, qsizetype row);
+    static void ReserveLike(
+        const JsonScanner& in, qsizetype firstRowStart, qsizetype documentSize, std::vector<TFieldColumn>& columns);
     bool ReadCell(JsonScanner& in, TFieldColumn& column, int field, qsizetype row);
     int Lookup(int position, QByteArrayView name);
     int FieldOf(QByteArrayView name) const;

@@ -4,7 +4,7 @@
 // shortest text that reads back to the same double, dates "YYYY-MM-DD", date-times as
 // JsonTimeStamps.h says.
 
-#include "host/data/TFieldColumn.h"
+#include "host/data/TFieldColumn_p.h"
 #include "host/data/TFieldDef.h"
 
 #include <QByteArray>
