@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace backend;
 
@@ -34,12 +35,13 @@ bool prepareDatabase(const BackendOptions& options)
         // Backends started together on one database take turns; the later ones find it ready.
         const SchemaLock lock(database);
         const int version = SchemaMigrator::migrate(database);
-        qCInfo(lcDb).noquote() << "database" << Database::configuration().redacted() << "at schema version" << version;
+        qCInfo(lcDb).noquote() << "database" << logSafe(Database::configuration().redacted()) << "at schema version"
+                               << version;
         if (options.seedDemo) {
             QString error;
             const QString password = readPasswordFile(options.demoPasswordFile, &error);
             if (password.isEmpty()) {
-                qCCritical(lcBackend).noquote() << error;
+                qCCritical(lcBackend).noquote() << logSafe(error);
                 return false;
             }
             switch (DemoSeeder::run(database, password)) {
@@ -57,19 +59,29 @@ bool prepareDatabase(const BackendOptions& options)
             QString error;
             const QString password = readPasswordFile(options.passwordFile, &error);
             if (password.isEmpty()) {
-                qCCritical(lcBackend).noquote() << error;
+                qCCritical(lcBackend).noquote() << logSafe(error);
                 return false;
             }
             setUserPassword(database, options.setPasswordUser, password, options.makeAdmin, options.userRole);
-            qCInfo(lcBackend).noquote() << "password set for" << options.setPasswordUser;
+            qCInfo(lcBackend).noquote() << "password set for" << logSafe(options.setPasswordUser);
         }
     } catch (const ApiError& error) {
-        qCCritical(lcBackend).noquote() << "cannot prepare the database:" << error.message();
+        qCCritical(lcBackend).noquote() << "cannot prepare the database:" << logSafe(error.message());
         Database::releaseCurrent();
         return false;
     }
     Database::releaseCurrent();
     return true;
+}
+
+// Every open connection is a descriptor; the soft limit is often far below the hard one.
+void raiseOpenFileLimit()
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 } // namespace
@@ -97,13 +109,16 @@ int main(int argc, char** argv)
     if (!options->setPasswordUser.isEmpty() || stopSignal.requested())
         return 0;
 
+    raiseOpenFileLimit();
     SessionStore sessions;
-    HttpServer server([&sessions](const QString& token) { return sessions.find(token); },
-        HttpServer::Settings { options->threads, static_cast<std::size_t>(options->maxBodyKiB) * 1024 });
-    installBackendRoutes(server, sessions);
+    const LoginThrottle throttle(options->throttle);
+    HttpServer::Settings http = options->http;
+    http.beforeEachRequest = &Database::dropIfStale;
+    HttpServer server([&sessions](const QString& token) { return sessions.find(token); }, http);
+    installBackendRoutes(server, sessions, throttle);
     const int port = server.bind(options->host, options->port);
     if (port < 0) {
-        qCCritical(lcBackend).noquote() << "cannot listen on" << options->host << options->port;
+        qCCritical(lcBackend).noquote() << "cannot listen on" << logSafe(options->host) << options->port;
         return 1;
     }
     stopSignal.onStop([&server] { server.stop(); });

@@ -7,6 +7,7 @@
 #include "grn/NotePaths_p.h"
 #include "grn/TEditValidation.h"
 #include "host/data/TRecordSet.h"
+#include "host/lang/Langresu.h"
 #include "host/rest/Datautilsu.h"
 #include "host/ui/Messages.h"
 #include "host/ui/TErrorHandler.h"
@@ -78,10 +79,18 @@ void TGoodsRecNotesFrm::InsertData()
     tables->AddTable(QStringLiteral("master"), tblData, ttMaster);
     tables->AddTable(QStringLiteral("details"), tblDet, ttDetail);
     tables->AddTable(QStringLiteral("auth"), tblAuth, ttDetail);
+    // The same key for every attempt at this note: when an answer was lost, the backend
+    // answers the repeated Save with the note it already made.
+    auto params = std::make_unique<THttpParams>();
+    params->AddHeaderParam(QStringLiteral("Idempotency-Key"), FCreateKey);
     RestPost(
-        kNotesPath, std::move(tables), nullptr, ErrorHandler(),
-        [this](const TRestResponse&) {
-            MsgInfo(miDataSaved);
+        kNotesPath, std::move(tables), std::move(params), ErrorHandler(),
+        [this](const TRestResponse& response) {
+            FCreateKey.clear();
+            if (response.HeaderValue("Idempotent-Replayed") == QLatin1String("true"))
+                MsgInfo(Langresu::Text(Langresu::_sMsgSavedByEarlierAttempt));
+            else
+                MsgInfo(miDataSaved);
             BrowseMode();
         },
         nullptr, true, true);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUuid>
 
 using namespace lirk;
 using namespace lirk::Langresu;
@@ -79,6 +80,7 @@ void TGoodsRecNotesFrm::AddMode()
     tblData->SetValue(u"delv_date", today);
     tblData->SetValue(u"vat_perc", 11.0);
 
+    FCreateKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
     SetHeaderCaption(Suffix(_sLabelAdd));
     SetDataMode(dmAdd);
     pcForm->setCurrentWidget(tabDetail);
@@ -159,6 +161,7 @@ void TGoodsRecNotesFrm::tabDetailShow()
 
 void TGoodsRecNotesFrm::actCancelExecute()
 {
+    FCreateKey.clear();
     tblData->Cancel();
     BrowseMode();
 }

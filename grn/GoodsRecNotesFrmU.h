@@ -463,6 +463,10 @@ private:
     /// Writes the open cell editor and posts the pending line; false (and told) when refused.
     bool PostPendingLine();
 
+    /// The Idempotency-Key of the note being added: made once in AddMode, sent with every
+    /// Save of that note, so a Save repeated after a lost answer cannot create it twice.
+    QString FCreateKey;
+
     TEditValidation* FPoNoValidation = nullptr;
     TEditValidation* FLocValidation = nullptr;
     TEditValidation* FReceivedValidation = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <cstdio>
 
 TShellOptions TShellOptions::Parse(const QCoreApplication& app)
 {
@@ -30,8 +31,11 @@ TShellOptions TShellOptions::Parse(const QCoreApplication& app)
     const QCommandLineOption reportOut(QStringLiteral("report-out"),
         QStringLiteral("Write every report shown as a PDF file into this folder instead of previewing it."),
         QStringLiteral("DIR"));
+    const QCommandLineOption timeout(QStringLiteral("request-timeout"),
+        QStringLiteral("Seconds a request to the backend may take before the clerk is told (1 to 600; default 30)."),
+        QStringLiteral("SECONDS"));
     parser.addOptions(
-        { server, token, user, passwordFile, language, package, open, list, screenshot, quit, reportOut });
+        { server, token, user, passwordFile, language, package, open, list, screenshot, quit, reportOut, timeout });
     parser.process(app);
 
     TShellOptions options;
@@ -46,5 +50,15 @@ TShellOptions TShellOptions::Parse(const QCoreApplication& app)
     options.screenshotFile = parser.value(screenshot);
     options.quitAfterStart = parser.isSet(quit);
     options.reportOutDir = parser.value(reportOut);
+    if (parser.isSet(timeout)) {
+        bool ok = false;
+        options.requestTimeoutSeconds = parser.value(timeout).toInt(&ok);
+        if (!ok || options.requestTimeoutSeconds < kMinTimeoutSeconds
+            || options.requestTimeoutSeconds > kMaxTimeoutSeconds) {
+            std::fprintf(stderr, "--request-timeout takes a number of seconds from %d to %d\n\n", kMinTimeoutSeconds,
+                kMaxTimeoutSeconds);
+            parser.showHelp(2);
+        }
+    }
     return options;
 }

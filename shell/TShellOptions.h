@@ -7,6 +7,10 @@
 class QCoreApplication;
 
 struct TShellOptions {
+    static constexpr int kMinTimeoutSeconds = 1;
+    static constexpr int kMaxTimeoutSeconds = 600;
+    static constexpr int kDefaultTimeoutSeconds = 30;
+
     QString server;
     QString token;
     QString userName;
@@ -19,6 +23,8 @@ struct TShellOptions {
     bool quitAfterStart = false;
     /// Reports are written as PDF files into this folder instead of being previewed.
     QString reportOutDir;
+    /// 0 when not given (then the setting "server/request_timeout_s", else 30 s).
+    int requestTimeoutSeconds = 0;
 
     /// Parses the application's arguments; on a bad command line prints the problem
     /// and the usage and exits, as command-line tools do.

@@ -19,6 +19,8 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -105,6 +107,12 @@ int main(int argc, char** argv)
     if (server.isEmpty())
         server = QString::fromLatin1(kDefaultServer);
     lirk::SetRestBaseUrl(QUrl(server));
+    int timeoutSeconds = options.requestTimeoutSeconds;
+    if (timeoutSeconds == 0)
+        timeoutSeconds
+            = settings.value(QStringLiteral("server/request_timeout_s"), TShellOptions::kDefaultTimeoutSeconds).toInt();
+    timeoutSeconds = std::clamp(timeoutSeconds, TShellOptions::kMinTimeoutSeconds, TShellOptions::kMaxTimeoutSeconds);
+    lirk::SetRestTimeout(std::chrono::seconds(timeoutSeconds));
     const QString language
         = options.language.isEmpty() ? settings.value(QStringLiteral("ui/language")).toString() : options.language;
     if (!language.isEmpty() && !lirk::Langresu::SetLanguage(language))

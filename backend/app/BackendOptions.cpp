@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <functional>
+#include <vector>
 
 namespace backend {
 
@@ -33,18 +35,62 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
         QStringLiteral("File whose first line is the password for --set-password."), QStringLiteral("file"));
     const QCommandLineOption admin(
         QStringLiteral("admin"), QStringLiteral("With --set-password: the user administers."));
+    // Options that take a whole number, with their range and where the value goes.
+    struct Number {
+        QCommandLineOption option;
+        int min;
+        int max;
+        std::function<void(BackendOptions&, int)> apply;
+    };
+    const auto option = [](const char* name, const char* help, const char* valueName) {
+        return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(help), QString::fromLatin1(valueName));
+    };
+    const std::vector<Number> numbers {
+        { option("threads", "Database workers, one connection each (default 16).", "count"), 1, 256,
+            [](BackendOptions& o, int v) { o.http.threads = v; } },
+        { option("queue-limit", "Requests that may wait for a database worker; more get 503 (default 512).", "count"),
+            1, 100000, [](BackendOptions& o, int v) { o.http.queueLimit = v; } },
+        { option("login-threads", "Workers of the login, which hashes passwords (default 2).", "count"), 1, 64,
+            [](BackendOptions& o, int v) { o.http.loginThreads = v; } },
+        { option("io-threads", "Threads reading and writing the connections (default 2).", "count"), 1, 64,
+            [](BackendOptions& o, int v) { o.http.ioThreads = v; } },
+        { option("max-body-kib", "Largest request body accepted, in KiB (default 1024).", "kib"), 1, 1024 * 1024,
+            [](BackendOptions& o, int v) { o.http.maxBodyBytes = static_cast<std::size_t>(v) * 1024; } },
+        { option("max-header-kib", "Largest request header accepted, in KiB (default 32).", "kib"), 1, 1024,
+            [](BackendOptions& o, int v) { o.http.maxHeaderBytes = static_cast<std::size_t>(v) * 1024; } },
+        { option("header-timeout-ms", "Time a client has to send a whole header (default 10000).", "ms"), 10, 3600000,
+            [](BackendOptions& o, int v) { o.http.headerTimeout = std::chrono::milliseconds(v); } },
+        { option("body-timeout-ms", "Time each read of a body and each write of an answer may take (default 10000).",
+              "ms"),
+            10, 3600000, [](BackendOptions& o, int v) { o.http.bodyReadTimeout = std::chrono::milliseconds(v); } },
+        { option(
+              "idle-timeout-ms", "Time a kept-alive connection may wait for its next request (default 30000).", "ms"),
+            10, 3600000, [](BackendOptions& o, int v) { o.http.idleTimeout = std::chrono::milliseconds(v); } },
+        { option("max-connections", "Open connections in all (default 4096).", "count"), 1, 1000000,
+            [](BackendOptions& o, int v) { o.http.maxConnections = v; } },
+        { option("max-connections-per-address", "Open connections from one client address (default 256).", "count"), 1,
+            1000000, [](BackendOptions& o, int v) { o.http.maxConnectionsPerAddress = v; } },
+        { option("login-failures-per-user", "Failed logins for one user name before it is slowed down (default 5).",
+              "count"),
+            1, 1000, [](BackendOptions& o, int v) { o.throttle.failuresPerUser = v; } },
+        { option("login-failures-per-address",
+              "Failed logins from one client address before it is slowed down (default 20).", "count"),
+            1, 100000, [](BackendOptions& o, int v) { o.throttle.failuresPerAddress = v; } },
+        { option(
+              "login-lockout-seconds", "First wait after too many failed logins; it doubles (default 2).", "seconds"),
+            1, 86400, [](BackendOptions& o, int v) { o.throttle.firstLockout = std::chrono::seconds(v); } },
+        { option("login-lockout-max-seconds", "Longest wait after failed logins (default 900).", "seconds"), 1, 86400,
+            [](BackendOptions& o, int v) { o.throttle.maxLockout = std::chrono::seconds(v); } },
+    };
     const QCommandLineOption role(QStringLiteral("role"),
         QStringLiteral("With --set-password: the user's role (clerk: opens and releases notes)."),
         QStringLiteral("role"));
-    const QCommandLineOption threads(QStringLiteral("threads"),
-        QStringLiteral("Worker threads, one database connection each (default 16)."), QStringLiteral("count"));
-    const QCommandLineOption maxBody(QStringLiteral("max-body-kib"),
-        QStringLiteral("Largest request body accepted, in KiB (default 1024)."), QStringLiteral("kib"));
     const QCommandLineOption overReceipt(QStringLiteral("over-receipt-percent"),
         QStringLiteral("How far past the ordered quantity an order line may be received, in percent (default 0)."),
         QStringLiteral("percent"));
-    parser.addOptions(
-        { listen, db, seed, demoPassword, setPassword, passwordFile, admin, role, threads, maxBody, overReceipt });
+    parser.addOptions({ listen, db, seed, demoPassword, setPassword, passwordFile, admin, role, overReceipt });
+    for (const Number& number : numbers)
+        parser.addOption(number.option);
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -93,20 +139,24 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
         *error = QStringLiteral("--set-password needs --password-file FILE");
         return std::nullopt;
     }
-    const auto number = [&](const QCommandLineOption& option, int min, int max, int& target) {
-        if (!parser.isSet(option))
-            return true;
+    for (const Number& number : numbers) {
+        if (!parser.isSet(number.option))
+            continue;
         bool ok = false;
-        const int value = parser.value(option).toInt(&ok);
-        if (!ok || value < min || value > max) {
-            *error = QStringLiteral("--%1 takes a number from %2 to %3").arg(option.names().first()).arg(min).arg(max);
-            return false;
+        const int value = parser.value(number.option).toInt(&ok);
+        if (!ok || value < number.min || value > number.max) {
+            *error = QStringLiteral("--%1 takes a number from %2 to %3")
+                         .arg(number.option.names().first())
+                         .arg(number.min)
+                         .arg(number.max);
+            return std::nullopt;
         }
-        target = value;
-        return true;
-    };
-    if (!number(threads, 2, 256, options.threads) || !number(maxBody, 1, 1024 * 1024, options.maxBodyKiB))
+        number.apply(options, value);
+    }
+    if (options.throttle.maxLockout < options.throttle.firstLockout) {
+        *error = QStringLiteral("--login-lockout-max-seconds must not be below --login-lockout-seconds");
         return std::nullopt;
+    }
     if (parser.isSet(overReceipt)) {
         bool ok = false;
         const double percent = parser.value(overReceipt).toDouble(&ok);

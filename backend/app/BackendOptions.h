@@ -1,6 +1,9 @@
 #pragma once
 // The command line of grn-backend (see backend/README.md).
 
+#include "backend/auth/LoginThrottle.h"
+#include "backend/http/HttpServer.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -18,10 +21,12 @@ struct BackendOptions {
     QString setPasswordUser;
     QString passwordFile;
     bool makeAdmin = false;
+    /// Workers, queues, limits and deadlines of the HTTP front.
+    HttpServer::Settings http;
+    /// When logins are slowed down.
+    LoginThrottle::Settings throttle;
     /// With setPasswordUser: the role given (empty: left as it is).
     QString userRole;
-    int threads = 16;
-    int maxBodyKiB = 1024;
     /// How far past the ordered quantity an order line may be received, in percent.
     double overReceiptPercent = 0;
 

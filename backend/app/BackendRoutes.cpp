@@ -13,10 +13,10 @@
 
 namespace backend {
 
-void installBackendRoutes(HttpServer& server, SessionStore& sessions)
+void installBackendRoutes(HttpServer& server, SessionStore& sessions, const LoginThrottle& throttle)
 {
     HealthRoutes::install(server);
-    AuthRoutes::install(server, sessions);
+    AuthRoutes::install(server, sessions, throttle);
     LookupRoutes::install(server);
     PickerRoutes::install(server);
     AuthChainRoutes::install(server);

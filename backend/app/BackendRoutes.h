@@ -4,8 +4,9 @@
 namespace backend {
 
 class HttpServer;
+class LoginThrottle;
 class SessionStore;
 
-void installBackendRoutes(HttpServer& server, SessionStore& sessions);
+void installBackendRoutes(HttpServer& server, SessionStore& sessions, const LoginThrottle& throttle);
 
 } // namespace backend

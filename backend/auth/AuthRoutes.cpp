@@ -1,6 +1,7 @@
 #include "backend/auth/AuthRoutes.h"
 
 #include "backend/app/Logging.h"
+#include "backend/auth/LoginThrottle.h"
 #include "backend/auth/PasswordHash.h"
 #include "backend/auth/SessionStore.h"
 #include "backend/db/Database.h"
@@ -13,7 +14,7 @@ namespace backend {
 
 namespace {
 
-Reply login(const ApiRequest& request, SessionStore& sessions)
+Reply login(const ApiRequest& request, SessionStore& sessions, const LoginThrottle& throttle)
 {
     FieldErrors errors;
     JsonReader body(request.bodyObject(), QString(), errors);
@@ -21,10 +22,18 @@ Reply login(const ApiRequest& request, SessionStore& sessions)
     const auto password = body.text(QStringLiteral("password"), 1024, JsonReader::Need::Required);
     errors.throwIfAny();
 
+    Database& database = Database::current();
+    const QString address = request.peerAddress();
+    if (const int wait = throttle.secondsToWait(database, *userName.value, address); wait > 0) {
+        qCInfo(lcAuth).noquote() << "login held back after failed attempts, from" << logSafe(address);
+        throw ApiError::tooManyAttempts(
+            QStringLiteral("Too many failed logins; please wait %1 seconds before trying again.").arg(wait), wait);
+    }
+
     Session session;
     QString storedHash;
     {
-        auto user = Database::current().run(
+        auto user = database.run(
             u"SELECT user_id, full_name, password_hash, is_admin FROM users WHERE user_name = ? AND is_active = TRUE",
             { *userName.value });
         if (user.next()) {
@@ -39,13 +48,19 @@ Reply login(const ApiRequest& request, SessionStore& sessions)
     const bool matches = storedHash.isEmpty() ? (PasswordHash::spendVerificationTime(*password.value), false)
                                               : PasswordHash::verify(*password.value, storedHash);
     if (!matches) {
-        qCInfo(lcAuth).noquote() << "login refused for" << userName.value->left(50);
+        throttle.recordFailure(database, *userName.value, address);
+        // What was typed may be a password in the wrong field: only a real user's name is logged.
+        qCInfo(lcAuth).noquote() << "login refused for"
+                                 << (storedHash.isEmpty() ? QStringLiteral("an unknown user name")
+                                                          : logSafe(*userName.value))
+                                 << "from" << logSafe(address);
         throw ApiError::unauthorized(QStringLiteral("The user name or the password is wrong."));
     }
+    throttle.recordSuccess(database, *userName.value);
     session.userName = *userName.value;
     const QString token = sessions.open(session);
     const auto opened = sessions.find(token);
-    qCInfo(lcAuth).noquote() << "login of" << session.userName;
+    qCInfo(lcAuth).noquote() << "login of" << logSafe(session.userName) << "from" << logSafe(address);
     return Reply::json(QJsonObject { { QStringLiteral("token"), token },
         { QStringLiteral("token_type"), QStringLiteral("Bearer") }, { QStringLiteral("user_id"), session.userId },
         { QStringLiteral("user_name"), session.userName }, { QStringLiteral("full_name"), session.fullName },
@@ -62,9 +77,10 @@ Reply logout(const ApiRequest& request, SessionStore& sessions)
 
 } // namespace
 
-void AuthRoutes::install(HttpServer& server, SessionStore& sessions)
+void AuthRoutes::install(HttpServer& server, SessionStore& sessions, const LoginThrottle& throttle)
 {
-    server.postOpen("/auth/v1/login", [&sessions](const ApiRequest& request) { return login(request, sessions); });
+    server.postOpen("/auth/v1/login",
+        [&sessions, &throttle](const ApiRequest& request) { return login(request, sessions, throttle); });
     server.post("/auth/v1/logout", [&sessions](const ApiRequest& request) { return logout(request, sessions); });
 }
 

@@ -4,11 +4,12 @@
 namespace backend {
 
 class HttpServer;
+class LoginThrottle;
 class SessionStore;
 
 class AuthRoutes {
 public:
-    static void install(HttpServer& server, SessionStore& sessions);
+    static void install(HttpServer& server, SessionStore& sessions, const LoginThrottle& throttle);
 };
 
 } // namespace backend

@@ -13,6 +13,9 @@ namespace {
 
 DatabaseUrl g_url;
 std::atomic<int> g_connectionCount { 0 };
+// Raised when a connection was found lost: the server behind it went away, so every other
+// thread's connection to it is as good as lost too.
+std::atomic<unsigned> g_connectionEpoch { 0 };
 thread_local std::unique_ptr<Database> t_database;
 
 constexpr int kBusyTimeoutMs = 5000;
@@ -25,6 +28,13 @@ bool isBusy(const QSqlError& error)
     // failure, deadlock, lock not available.
     return code == u"5" || code == u"6" || code == u"517" || code == u"261" || code == u"40001" || code == u"40P01"
         || code == u"55P03";
+}
+
+// PostgreSQL's classes 08 (connection exception) and 57P (operator intervention: the
+// server shut down or restarted).
+bool isConnectionLoss(const QString& code)
+{
+    return code.startsWith(u"08") || code.startsWith(u"57P");
 }
 
 } // namespace
@@ -49,6 +59,12 @@ Database& Database::current()
     return *t_database;
 }
 
+void Database::dropIfStale()
+{
+    if (t_database && t_database->m_epoch != g_connectionEpoch.load())
+        t_database.reset();
+}
+
 void Database::releaseCurrent()
 {
     t_database.reset();
@@ -56,6 +72,7 @@ void Database::releaseCurrent()
 
 Database::Database(const DatabaseUrl& url, QString connectionName)
     : m_name(std::move(connectionName))
+    , m_epoch(g_connectionEpoch.load())
     , m_dialect(url.kind == DatabaseUrl::Kind::Postgres ? Dialect::Kind::Postgres : Dialect::Kind::Sqlite)
 {
     if (url.kind == DatabaseUrl::Kind::Sqlite) {
@@ -72,7 +89,8 @@ Database::Database(const DatabaseUrl& url, QString connectionName)
         m_db.setConnectOptions(url.options);
     }
     if (!m_db.open()) {
-        qCCritical(lcDb).noquote() << "cannot open" << url.redacted() << ":" << m_db.lastError().text();
+        qCCritical(lcDb).noquote() << "cannot open" << logSafe(url.redacted()) << ":"
+                                   << logSafe(m_db.lastError().text());
         throw ApiError(503, QStringLiteral("database_unavailable"),
             QStringLiteral("The database cannot be reached; please try again later."));
     }
@@ -96,10 +114,11 @@ Database::~Database()
 
 void Database::fail(const QSqlError& error, QStringView statement)
 {
-    qCWarning(lcDb).noquote() << "statement failed:" << error.text() << "[" << error.nativeErrorCode() << "]"
-                              << statement.left(160).toString().simplified();
-    if (error.type() == QSqlError::ConnectionError || !m_db.isOpen()) {
+    qCWarning(lcDb).noquote() << "statement failed:" << logSafe(error.text()) << "[" << logSafe(error.nativeErrorCode())
+                              << "]" << logSafe(statement.left(160).toString().simplified());
+    if (error.type() == QSqlError::ConnectionError || !m_db.isOpen() || isLost(error)) {
         m_db.close();
+        ++g_connectionEpoch;
         throw ApiError(503, QStringLiteral("database_unavailable"),
             QStringLiteral("The database cannot be reached; nothing was changed. Please try again."));
     }
@@ -108,6 +127,21 @@ void Database::fail(const QSqlError& error, QStringView statement)
             QStringLiteral("The database is busy; nothing was changed. Please try again."));
     throw ApiError(500, QStringLiteral("database_error"),
         QStringLiteral("The database could not complete the request; nothing was changed."));
+}
+
+bool Database::isLost(const QSqlError& error)
+{
+    if (!m_dialect.isPostgres())
+        return false;
+    const QString code = error.nativeErrorCode();
+    if (isConnectionLoss(code))
+        return true;
+    if (!code.isEmpty())
+        return false;
+    // libpq reports a connection that broke under it ("server closed the connection
+    // unexpectedly") without a code: ask the server whether it is still there.
+    QSqlQuery probe(m_db);
+    return !probe.exec(QStringLiteral("SELECT 1"));
 }
 
 SqlResult Database::run(QStringView statement, const QVariantList& values)

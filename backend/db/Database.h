@@ -27,6 +27,9 @@ public:
     static Database& current();
     /// Closes this thread's connection (the main thread does so before exiting).
     static void releaseCurrent();
+    /// Closes this thread's connection when another thread found the database lost since
+    /// it was opened; the next current() opens a fresh one. Call between requests only.
+    static void dropIfStale();
 
     ~Database();
     Database(const Database&) = delete;
@@ -42,6 +45,8 @@ public:
 private:
     Database(const DatabaseUrl& url, QString connectionName);
     [[noreturn]] void fail(const QSqlError& error, QStringView statement);
+    /// Whether a failure means the connection itself is gone.
+    bool isLost(const QSqlError& error);
 
     struct Cached {
         std::unique_ptr<QSqlQuery> query;
@@ -49,6 +54,7 @@ private:
     };
 
     QString m_name;
+    unsigned m_epoch = 0;
     Dialect m_dialect;
     QSqlDatabase m_db;
     std::unordered_map<QString, Cached> m_statements;

@@ -299,7 +299,13 @@ const std::vector<Migration>& schemaMigrations()
                 "CREATE TRIGGER po_line_counts_order AFTER UPDATE ON purchase_orders REFERENCING OLD TABLE AS"
                 " old_orders NEW TABLE AS new_orders FOR EACH STATEMENT EXECUTE FUNCTION po_line_counts_follow()",
             } },
-        { 11, "sessions",
+        { 11, "failed logins",
+            {
+                // Times are milliseconds since the epoch; a subject is "user:<name>" or "addr:<address>".
+                "CREATE TABLE login_throttle (subject VARCHAR(300) PRIMARY KEY, failures INTEGER NOT NULL,"
+                " last_failure BIGINT NOT NULL, blocked_until BIGINT NOT NULL)",
+            } },
+        { 12, "sessions",
             {
                 // Shared by every backend on the database. Only the token's SHA-256 (hex) is
                 // kept; times are milliseconds since the epoch.

@@ -36,6 +36,13 @@ ApiError ApiError::conflict(const QString& code, const QString& message)
     return ApiError(409, code, message);
 }
 
+ApiError ApiError::tooManyAttempts(const QString& message, int retryAfterSeconds)
+{
+    ApiError error(429, QStringLiteral("too_many_attempts"), message);
+    error.m_retryAfterSeconds = retryAfterSeconds;
+    return error;
+}
+
 ApiError& ApiError::with(const QString& member, const QJsonValue& value)
 {
     m_more.insert(member, value);

@@ -19,6 +19,16 @@ public:
     static ApiError forbidden(const QString& message);
     static ApiError notFound(const QString& message, QJsonObject fields = {});
     static ApiError conflict(const QString& code, const QString& message);
+    /// 429: too many attempts; the caller may try again after `retryAfterSeconds`.
+    static ApiError tooManyAttempts(const QString& message, int retryAfterSeconds);
+
+    /// Seconds the caller should wait before trying again (sent as Retry-After); 0 for none.
+    int retryAfterSeconds() const { return m_retryAfterSeconds; }
+    ApiError& setRetryAfterSeconds(int seconds)
+    {
+        m_retryAfterSeconds = seconds;
+        return *this;
+    }
 
     int status() const { return m_status; }
     const QString& code() const { return m_code; }
@@ -38,6 +48,7 @@ private:
     QString m_code;
     QString m_message;
     QJsonObject m_fields;
+    int m_retryAfterSeconds = 0;
     QJsonObject m_more;
 };
 

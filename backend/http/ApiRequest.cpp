@@ -5,12 +5,39 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <algorithm>
-#include <httplib.h>
 #include <limits>
 
 namespace backend {
 
-ApiRequest::ApiRequest(const httplib::Request& raw, const Session* session)
+namespace {
+
+// JSON forbids raw control characters inside strings (they must be escaped); Qt's
+// reader lets them through, so a NUL or a newline typed into a member would be stored.
+bool hasRawControlCharacterInString(const QByteArray& json)
+{
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : json) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (!inString) {
+            inString = c == '"';
+            continue;
+        }
+        if (byte < 0x20)
+            return true;
+        if (escaped)
+            escaped = false;
+        else if (c == '\\')
+            escaped = true;
+        else if (c == '"')
+            inString = false;
+    }
+    return false;
+}
+
+} // namespace
+
+ApiRequest::ApiRequest(const RawRequest& raw, const Session* session)
     : m_raw(raw)
     , m_session(session)
     , m_query(QueryParams::fromTarget(raw.target))
@@ -28,7 +55,7 @@ QString ApiRequest::pathPart(int index) const
 {
     if (index < 0 || static_cast<std::size_t>(index) >= m_raw.matches.size())
         return {};
-    return QString::fromStdString(m_raw.matches[index].str());
+    return QString::fromStdString(m_raw.matches[static_cast<std::size_t>(index)]);
 }
 
 qint32 ApiRequest::pathId(int index, const QString& what) const
@@ -45,9 +72,10 @@ qint32 ApiRequest::pathId(int index, const QString& what) const
 
 QJsonObject ApiRequest::bodyObject() const
 {
+    const QByteArray text = body();
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject() || hasRawControlCharacterInString(text))
         throw ApiError(400, QStringLiteral("invalid_json"),
             QStringLiteral("The request body is not a valid JSON object; nothing was changed."));
     return document.object();
@@ -60,7 +88,7 @@ QByteArray ApiRequest::body() const
 
 QString ApiRequest::header(const char* name) const
 {
-    return QString::fromStdString(m_raw.get_header_value(name));
+    return QString::fromStdString(m_raw.header(name));
 }
 
 QString ApiRequest::method() const
@@ -71,6 +99,11 @@ QString ApiRequest::method() const
 QString ApiRequest::path() const
 {
     return QString::fromStdString(m_raw.path);
+}
+
+QString ApiRequest::peerAddress() const
+{
+    return QString::fromStdString(m_raw.peerAddress);
 }
 
 } // namespace backend

@@ -4,21 +4,18 @@
 
 #include "backend/auth/Session.h"
 #include "backend/http/QueryParams.h"
+#include "backend/http/RawRequest.h"
 
 #include <QJsonObject>
 #include <QString>
 #include <string>
 #include <vector>
 
-namespace httplib {
-struct Request;
-}
-
 namespace backend {
 
 class ApiRequest {
 public:
-    ApiRequest(const httplib::Request& raw, const Session* session);
+    ApiRequest(const RawRequest& raw, const Session* session);
 
     /// The caller; every path but the login has one.
     const Session& session() const;
@@ -34,9 +31,11 @@ public:
     QString header(const char* name) const;
     QString method() const;
     QString path() const;
+    /// The caller's IP address as the connection shows it.
+    QString peerAddress() const;
 
 private:
-    const httplib::Request& m_raw;
+    const RawRequest& m_raw;
     const Session* m_session;
     QueryParams m_query;
 };

@@ -1,34 +1,57 @@
 #pragma once
-// The HTTP front: cpp-httplib's thread pool with keep-alive, a body size limit and
-// timeouts; a bearer-token check before every route but the open ones; the error JSON for
-// every failure, whoever raised it; and one log line per request (method, path, status,
-// time), never a token, password or body.
+// The HTTP front. Connections are read and written asynchronously (Boost.Beast on
+// Boost.Asio, a few I/O threads), so an idle or slow connection costs no worker; complete
+// requests go to a bounded pool of database workers through a bounded queue (503 with
+// Retry-After when it is full). Every limit holds before a byte of a handler runs: header
+// size (431), decoded body size whatever the framing (413), deadlines for the header, for
+// each read of a body and for an idle kept-alive connection, and limits on connections in
+// all and per client address. The bearer token is checked before every route but the
+// open ones; every failure, whoever raised it, answers the error JSON; one log line per
+// request (method, path, status, time, user), never a token, password or body.
 
 #include "backend/auth/Session.h"
 #include "backend/http/ApiRequest.h"
 #include "backend/http/Reply.h"
+#include "backend/http/Router.h"
 
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
-
-namespace httplib {
-class Server;
-}
 
 namespace backend {
 
+class HttpFront;
+
 class HttpServer {
 public:
-    using Handler = std::function<Reply(const ApiRequest&)>;
+    using Handler = Router::Handler;
     using Authenticator = std::function<std::optional<Session>(const QString& bearerToken)>;
 
     struct Settings {
+        /// Database workers, each with its own connection.
         int threads = 16;
+        /// Requests waiting for a database worker before new ones get 503.
+        int queueLimit = 512;
+        /// Workers of the login, and the logins that may wait for them.
+        int loginThreads = 2;
+        int loginQueueLimit = 64;
+        /// Threads that read and write the connections.
+        int ioThreads = 2;
         std::size_t maxBodyBytes = 1024 * 1024;
+        std::size_t maxHeaderBytes = 32 * 1024;
+        /// From the first byte of a request to the end of its header.
+        std::chrono::milliseconds headerTimeout { 10000 };
+        /// Each read of a body, and each write of an answer.
+        std::chrono::milliseconds bodyReadTimeout { 10000 };
+        /// A kept-alive connection waiting for its next request.
+        std::chrono::milliseconds idleTimeout { 30000 };
+        int maxConnections = 4096;
+        int maxConnectionsPerAddress = 256;
+        /// Runs on the worker before each handler (the database drops a connection found stale).
+        std::function<void()> beforeEachRequest;
     };
 
     HttpServer(Authenticator authenticator, Settings settings);
@@ -40,7 +63,7 @@ public:
     void post(const std::string& pattern, Handler handler);
     void patch(const std::string& pattern, Handler handler);
     void remove(const std::string& pattern, Handler handler);
-    /// A path answered without a token (the login).
+    /// A path answered without a token (the login), on the login's own workers.
     void postOpen(const std::string& path, Handler handler);
     /// A path read without a token (the balancer's health checks).
     void getOpen(const std::string& path, Handler handler);
@@ -49,14 +72,13 @@ public:
     int bind(const QString& host, int port);
     /// Serves until stop(); returns false when serving failed.
     bool run();
-    /// Safe from any thread, also before run().
+    /// Safe from any thread, also before run(): no new connections, running requests
+    /// finish, idle connections close, then run() returns.
     void stop();
 
 private:
-    Authenticator m_authenticator;
-    Settings m_settings;
-    std::set<std::string> m_openPaths;
-    std::unique_ptr<httplib::Server> m_server;
+    Router m_router;
+    std::unique_ptr<HttpFront> m_front;
 };
 
 } // namespace backend

@@ -39,9 +39,12 @@ QueryParams QueryParams::fromTarget(std::string_view target)
     if (question == std::string_view::npos)
         return QueryParams(std::move(params));
     std::string_view query = target.substr(question + 1);
+    // Form encoding, as browsers and most HTTP libraries write queries: "+" is a space and
+    // a literal plus travels as "%2B".
     const auto decode = [](std::string_view text) {
-        return QByteArray::fromPercentEncoding(QByteArray(text.data(), static_cast<qsizetype>(text.size())))
-            .toStdString();
+        QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+        bytes.replace('+', ' ');
+        return QByteArray::fromPercentEncoding(bytes).toStdString();
     };
     while (!query.empty()) {
         const std::size_t amp = query.find('&');

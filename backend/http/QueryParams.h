@@ -21,7 +21,7 @@ public:
     QueryParams() = default;
     explicit QueryParams(Map params);
     /// From a request target ("/path?a=1&q=x%3Dy"): each pair splits at its first '=',
-    /// so a value may hold '='; "%XX" is decoded and '+' stays a plus, as Qt sends it.
+    /// so a value may hold '='; '+' is a space and "%XX" is decoded (a plus is "%2B").
     static QueryParams fromTarget(std::string_view target);
 
     bool has(const char* name) const;

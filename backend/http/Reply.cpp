@@ -1,6 +1,9 @@
 #include "backend/http/Reply.h"
 
+#include "backend/http/ApiError.h"
+
 #include <QJsonDocument>
+#include <algorithm>
 
 namespace backend {
 
@@ -9,6 +12,14 @@ Reply Reply::json(const QJsonObject& object, int status)
     Reply reply;
     reply.status = status;
     reply.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return reply;
+}
+
+Reply Reply::error(const ApiError& error)
+{
+    Reply reply = json(error.toJson(), error.status());
+    if (error.status() == 429 || error.status() == 503)
+        reply.headers.emplace_back("Retry-After", std::to_string(std::max(1, error.retryAfterSeconds())));
     return reply;
 }
 

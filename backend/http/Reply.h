@@ -9,12 +9,16 @@
 
 namespace backend {
 
+class ApiError;
+
 struct Reply {
     int status = 200;
     QByteArray body;
     std::vector<std::pair<std::string, std::string>> headers;
 
     static Reply json(const QJsonObject& object, int status = 200);
+    /// The error JSON; a 429 or 503 also says when to try again (Retry-After).
+    static Reply error(const ApiError& error);
 };
 
 } // namespace backend

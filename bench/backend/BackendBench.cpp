@@ -2,16 +2,20 @@
 // clients, against the same queries run in-process on 8 threads on the same database.
 // Each scenario sends a fixed count of requests; the figures are requests per second and
 // p50/p99 latency, and for HTTP the ratio of its rate to the in-process rate.
+#include "BenchClient.h"
 #include "backend/app/BackendRoutes.h"
+#include "backend/auth/LoginThrottle.h"
 #include "backend/auth/SessionStore.h"
 #include "backend/db/Database.h"
 #include "backend/db/SchemaMigrator.h"
 #include "backend/db/WriteTransaction.h"
 #include "backend/demo/DemoSeeder.h"
 #include "backend/http/HttpServer.h"
+#include "backend/masters/PurchaseOrderRoutes.h"
 #include "backend/notes/NoteListQuery.h"
 #include "backend/notes/NoteReader.h"
 #include "backend/notes/NoteWriter.h"
+#include "core/NoteStatus.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -22,7 +26,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <httplib.h>
 #include <map>
 #include <thread>
 
@@ -145,14 +148,12 @@ void inProcessGet(benchmark::State& state)
 }
 
 /// One keep-alive client per measuring thread.
-httplib::Client& clientOf(int thread)
+BenchClient& clientOf(int thread)
 {
-    static std::vector<std::unique_ptr<httplib::Client>> clients = [] {
-        std::vector<std::unique_ptr<httplib::Client>> made;
-        for (int t = 0; t < kClients; ++t) {
-            made.push_back(std::make_unique<httplib::Client>("127.0.0.1", g_setup.port));
-            made.back()->set_keep_alive(true);
-        }
+    static std::vector<std::unique_ptr<BenchClient>> clients = [] {
+        std::vector<std::unique_ptr<BenchClient>> made;
+        for (int t = 0; t < kClients; ++t)
+            made.push_back(std::make_unique<BenchClient>(g_setup.port));
         return made;
     }();
     return *clients[static_cast<std::size_t>(thread)];
@@ -160,14 +161,13 @@ httplib::Client& clientOf(int thread)
 
 void httpGet(const std::string& path, int thread)
 {
-    const httplib::Headers headers { { "Authorization", "Bearer " + g_setup.token } };
-    const auto result = clientOf(thread).Get(path, headers);
-    if (!result || result->status != 200) {
+    const BenchClient::Answer result = clientOf(thread).send("GET", path, g_setup.token);
+    if (result.status != 200) {
         std::fprintf(stderr, "request failed: %s\n", path.c_str());
         std::abort();
     }
     // The client reads the JSON, as the screens do.
-    benchmark::DoNotOptimize(QJsonDocument::fromJson(QByteArray::fromStdString(result->body)));
+    benchmark::DoNotOptimize(QJsonDocument::fromJson(QByteArray::fromStdString(result.body)));
 }
 
 void httpScenario(benchmark::State& state, const char* name)
@@ -193,7 +193,12 @@ void addNotes()
     clerk.userId = static_cast<qint32>(user.integer(0));
     std::vector<std::pair<qint32, qint32>> lines;
     {
-        auto rows = database.run(u"SELECT po_id, po_det_id FROM po_details ORDER BY po_det_id");
+        // Notes are made only on approved orders, and never past what an order line holds.
+        const QString statement = QStringLiteral("SELECT d.po_id, d.po_det_id FROM po_details d"
+                                                 " JOIN purchase_orders po ON po.po_id = d.po_id"
+                                                 " WHERE po.data_status = ? AND d.qty - %1 > 10 ORDER BY d.po_det_id")
+                                      .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()));
+        auto rows = database.run(statement, { core::note::Approved });
         while (rows.next())
             lines.emplace_back(static_cast<qint32>(rows.integer(0)), static_cast<qint32>(rows.integer(1)));
     }
@@ -207,7 +212,7 @@ void addNotes()
         for (int l = 0; l < 3; ++l) {
             NoteLineDraft line;
             line.poDetId = poDetId;
-            line.qtyReceived = 1 + l;
+            line.qtyReceived = 0.001 * (1 + l);
             draft.lines.push_back(line);
         }
         WriteTransaction transaction(database);
@@ -251,18 +256,18 @@ int main(int argc, char** argv)
 
     SessionStore sessions;
     HttpServer server([&sessions](const QString& token) { return sessions.find(token); }, HttpServer::Settings {});
-    installBackendRoutes(server, sessions);
+    const LoginThrottle throttle({});
+    installBackendRoutes(server, sessions, throttle);
     g_setup.port = server.bind(QStringLiteral("127.0.0.1"), 0);
     std::thread serving([&server] { server.run(); });
     {
-        httplib::Client login("127.0.0.1", g_setup.port);
-        const auto answer = login.Post("/auth/v1/login",
+        BenchClient login(g_setup.port);
+        const BenchClient::Answer answer = login.send("POST", "/auth/v1/login", {},
             QJsonDocument(QJsonObject { { QStringLiteral("user_name"), QStringLiteral("clerk") },
                               { QStringLiteral("password"), password } })
                 .toJson()
-                .toStdString(),
-            "application/json");
-        g_setup.token = QJsonDocument::fromJson(QByteArray::fromStdString(answer ? answer->body : std::string()))
+                .toStdString());
+        g_setup.token = QJsonDocument::fromJson(QByteArray::fromStdString(answer.body))
                             .object()
                             .value(QStringLiteral("token"))
                             .toString()

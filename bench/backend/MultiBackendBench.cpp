@@ -4,6 +4,7 @@
 // ratio of the two-backend rate to the one-backend rate of the same run. The database is
 // GRN_BENCH_PG (a postgresql:// address of an empty database) or, without it, a
 // throwaway server started here as the backend tests start theirs.
+#include "bench/backend/BenchClient.h"
 #include "tests/backend/PostgresServer.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <httplib.h>
 #include <map>
 #include <memory>
 #include <signal.h>
@@ -101,14 +101,12 @@ template <class Request> Figures measure(int backends, int perClient, Request re
     const auto started = Clock::now();
     for (int c = 0; c < kClients; ++c)
         threads.emplace_back([&, c] {
-            httplib::Client client("127.0.0.1", g_setup.ports[static_cast<std::size_t>(c % backends)]);
-            client.set_keep_alive(true);
-            const httplib::Headers headers { { "Authorization", "Bearer " + g_setup.token } };
+            BenchClient client(g_setup.ports[static_cast<std::size_t>(c % backends)]);
             auto& mine = latencies[static_cast<std::size_t>(c)];
             mine.reserve(static_cast<std::size_t>(perClient));
             for (int i = 0; i < perClient; ++i) {
                 const auto begin = Clock::now();
-                if (!request(client, headers))
+                if (!request(client))
                     ++failures[static_cast<std::size_t>(c)];
                 mine.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
             }
@@ -129,22 +127,19 @@ template <class Request> Figures measure(int backends, int perClient, Request re
     return figures;
 }
 
-bool listPage(httplib::Client& client, const httplib::Headers& headers)
+bool listPage(BenchClient& client)
 {
-    const auto answer = client.Get("/vek/v1/trans/grn?status=0&page=1&page_rows=20", headers);
-    return answer && answer->status == 200;
+    return client.send("GET", "/vek/v1/trans/grn?status=0&page=1&page_rows=20", g_setup.token).status == 200;
 }
 
-bool readyProbe(httplib::Client& client, const httplib::Headers&)
+bool readyProbe(BenchClient& client)
 {
-    const auto answer = client.Get("/ready");
-    return answer && answer->status == 200;
+    return client.send("GET", "/ready", std::string()).status == 200;
 }
 
-bool createNote(httplib::Client& client, const httplib::Headers& headers)
+bool createNote(BenchClient& client)
 {
-    const auto answer = client.Post("/vek/v1/trans/grn", headers, g_setup.createBody, "application/json");
-    return answer && answer->status == 201;
+    return client.send("POST", "/vek/v1/trans/grn", g_setup.token, g_setup.createBody).status == 201;
 }
 
 void scenario(benchmark::State& state, const char* which, int backends)
@@ -163,9 +158,8 @@ void scenario(benchmark::State& state, const char* which, int backends)
 
 QJsonObject getJson(int port, const std::string& path)
 {
-    httplib::Client client("127.0.0.1", port);
-    const auto answer = client.Get(path, { { "Authorization", "Bearer " + g_setup.token } });
-    return QJsonDocument::fromJson(QByteArray::fromStdString(answer ? answer->body : std::string())).object();
+    BenchClient client(port);
+    return QJsonDocument::fromJson(QByteArray::fromStdString(client.send("GET", path, g_setup.token).body)).object();
 }
 
 /// A create of one line of a demo order with plenty left, in a tiny quantity so that the
@@ -234,14 +228,13 @@ int main(int argc, char** argv)
     }
     g_setup.ports = { first->port, second->port };
     {
-        httplib::Client login("127.0.0.1", first->port);
-        const auto answer = login.Post("/auth/v1/login",
+        BenchClient login(first->port);
+        const BenchClient::Answer answer = login.send("POST", "/auth/v1/login", std::string(),
             QJsonDocument(QJsonObject { { QStringLiteral("user_name"), QStringLiteral("clerk") },
                               { QStringLiteral("password"), QString::fromStdString(password) } })
                 .toJson()
-                .toStdString(),
-            "application/json");
-        g_setup.token = QJsonDocument::fromJson(QByteArray::fromStdString(answer ? answer->body : std::string()))
+                .toStdString());
+        g_setup.token = QJsonDocument::fromJson(QByteArray::fromStdString(answer.body))
                             .object()
                             .value(QStringLiteral("token"))
                             .toString()

@@ -68,6 +68,25 @@ constexpr std::array kTexts {
         "kembali nota ini dan masukkan perubahan tersebut di sana."),
     LIRK_TEXT(_sMsgDiscardChanges, "This note has changes that are not saved. Close it and lose them?",
         "Nota ini memiliki perubahan yang belum disimpan. Tutup dan buang perubahan tersebut?"),
+    LIRK_TEXT(_sMsgSavedByEarlierAttempt,
+        "The note had already been saved by your earlier attempt, whose answer was lost on the way. "
+        "It was saved once, not twice.",
+        "Nota ini sudah tersimpan oleh percobaan Anda sebelumnya, yang jawabannya hilang di jalan. "
+        "Nota disimpan satu kali, tidak dua kali."),
+    LIRK_TEXT(_sMsgSaveAgainIsSafe,
+        "It is not known whether the note was saved. Press Save again: the note is sent with the same mark, "
+        "so it is saved only once.",
+        "Tidak diketahui apakah nota sudah tersimpan. Tekan Simpan lagi: nota dikirim dengan tanda yang sama, "
+        "sehingga hanya tersimpan satu kali."),
+    LIRK_TEXT(_sMsgSaveStillRunning,
+        "Your earlier attempt to save this note is still being processed. Wait a moment, then press Save again.",
+        "Percobaan Anda sebelumnya untuk menyimpan nota ini masih diproses. Tunggu sebentar, lalu tekan Simpan "
+        "lagi."),
+    LIRK_TEXT(_sMsgSavedBeforeChanges,
+        "This note had already been saved by your earlier attempt, as it was before your last changes; those "
+        "changes were not saved. Press Cancel, open the note from the list and enter them there.",
+        "Nota ini sudah tersimpan oleh percobaan Anda sebelumnya, seperti sebelum perubahan terakhir Anda; "
+        "perubahan tersebut tidak disimpan. Tekan Batal, buka nota dari daftar dan masukkan perubahan di sana."),
     LIRK_TEXT(_sMsgOverReceipt,
         "This note receives more than the purchase order allows, so it was not saved. Your entries are still on "
         "the screen: lower these quantities and save again.",

@@ -57,6 +57,10 @@ enum TTextId {
     _sMsgReviewed,
     _sMsgChangedMeanwhile,
     _sMsgDiscardChanges,
+    _sMsgSavedByEarlierAttempt,
+    _sMsgSaveAgainIsSafe,
+    _sMsgSaveStillRunning,
+    _sMsgSavedBeforeChanges,
     _sMsgOverReceipt,
     _sMsgOverReceiptLine, // %1 item, %2 ordered, %3 on other notes, %4 on this note, %5 still allowed
     // the host's own captions: CRUD actions, search, page bar, browse dialog

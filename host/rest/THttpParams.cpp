@@ -39,4 +39,9 @@ TParamDataType THttpParams::DataTypeOf(const QVariant& value)
     }
 }
 
+void THttpParams::AddHeaderParam(const QString& name, const QString& value)
+{
+    AddParam(name, value, pdtString, ptHeader);
+}
+
 } // namespace lirk

@@ -1,7 +1,8 @@
 #pragma once
 // THttpParams: the named parameters of one request, in the order they were added. A
-// parameter goes either into the query string or into the "{name}" placeholder of the path;
-// its data type decides how its value is written (see TRequestTarget).
+// parameter goes into the query string, into the "{name}" placeholder of the path, or into
+// a request header of its name; its data type decides how its value is written (see
+// TRequestTarget).
 
 #include "host/LirkExport.h"
 
@@ -12,7 +13,7 @@
 namespace lirk {
 
 enum TParamDataType { pdtString, pdtInteger, pdtDate, pdtDateTime };
-enum TParamType { ptQuery, ptPath };
+enum TParamType { ptQuery, ptPath, ptHeader };
 
 struct LIRK_EXPORT THttpParam {
     QString Name;
@@ -28,6 +29,8 @@ public:
     /// QDateTime pdtDateTime, anything else pdtString.
     void AddPathParam(const QString& name, const QVariant& value);
     void AddQueryStringParam(const QString& name, const QVariant& value);
+    /// Sent as the request header `name: value` (printable ASCII only, or nothing is sent).
+    void AddHeaderParam(const QString& name, const QString& value);
 
     const QList<THttpParam>& Params() const { return m_params; }
     qsizetype Count() const { return m_params.size(); }

@@ -126,6 +126,8 @@ std::optional<TRequestTarget> TRequestTarget::Build(
                 }
                 continue;
             }
+            if (p.ParamType == ptHeader)
+                continue;
             QString text;
             if (!ParamText(p, text, error))
                 return std::nullopt;

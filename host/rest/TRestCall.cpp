@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace lirk {
 
@@ -61,6 +62,8 @@ std::optional<TRestResponse> TRestCall::Send(
     m_request.Headers = { { "Accept", "application/json" } };
     if (const QString token = RestBearerToken(); !token.isEmpty())
         m_request.Headers.append({ QByteArray("Authorization"), "Bearer " + token.toUtf8() });
+    if (params && !AddHeaderParams(*params, path))
+        return std::nullopt;
     if (jsonBody) {
         m_request.Headers.append({ QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8") });
         m_request.Body = *jsonBody;
@@ -86,6 +89,28 @@ std::optional<TRestResponse> TRestCall::Send(
         qCWarning(lcRest).noquote() << m_method << m_request.Path << reply.StatusCode << elapsed << "ms";
     Fail(TRestError::FromReply(m_request, reply));
     return std::nullopt;
+}
+
+bool TRestCall::AddHeaderParams(const THttpParams& params, const QString& path)
+{
+    const auto printable = [](const QString& text) {
+        return !text.isEmpty()
+            && std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+    };
+    for (const THttpParam& p : params.Params()) {
+        if (p.ParamType != ptHeader)
+            continue;
+        const QString value = p.Value.toString();
+        // A line break in a header would end it and start another.
+        if (!printable(p.Name) || p.Name.contains(QLatin1Char(':')) || !printable(value)) {
+            FailInvalid(path,
+                QStringLiteral("The header \"%1\" cannot carry this value. Nothing was sent to the server.")
+                    .arg(p.Name));
+            return false;
+        }
+        m_request.Headers.append({ p.Name.toLatin1(), value.toLatin1() });
+    }
+    return true;
 }
 
 bool TRestCall::Fail(TRestError error)

@@ -42,6 +42,10 @@ public:
     const TRestRequest& Request() const { return m_request; }
 
 private:
+    /// The bag's header parameters onto the request; false (and reported) for one that
+    /// cannot be sent.
+    bool AddHeaderParams(const THttpParams& params, const QString& path);
+
     QByteArray m_method;
     TRestErrorSink* m_handler;
     TErrorProc m_onError;

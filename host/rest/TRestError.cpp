@@ -181,6 +181,11 @@ QString TRestError::Summary() const
                                   "it may have been deleted in the meantime.");
         case 409:
             return QStringLiteral("The data was changed in the meantime or conflicts with other data.");
+        case 429:
+            return QStringLiteral("There were too many attempts. Please wait a moment before trying again.");
+        case 503:
+            return QStringLiteral("The server is busy or cannot reach its database just now. "
+                                  "Please try again in a moment.");
         default:
             break;
         }

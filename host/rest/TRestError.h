@@ -53,6 +53,9 @@ public:
     /// What the clerk reads: what happened, what became of the data, what to do, and the
     /// backend's message when it gave one.
     QString Message() const;
+    /// Only what happened ("The server did not answer in time ..."), without the outcome
+    /// and advice Message() adds, for screens that give advice of their own.
+    QString Summary() const;
 
     /// Name of the kind for logs ("timeout", "http", ...).
     static const char* KindName(TRestErrorKind kind);
@@ -61,7 +64,6 @@ public:
 
 private:
     void ReadBackendError(const QByteArray& body);
-    QString Summary() const;
     QString Outcome() const;
 
     TRestErrorKind m_kind = TRestErrorKind::Network;

@@ -1,6 +1,6 @@
 #pragma once
-// Requests to a running backend over real HTTP on 127.0.0.1 (cpp-httplib's client,
-// keep-alive), answers parsed as JSON.
+// Requests to a running backend over real HTTP on 127.0.0.1 (Boost.Beast, one kept-alive
+// connection per client, opened again when the server closed it), answers parsed as JSON.
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -8,10 +8,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
-namespace httplib {
-class Client;
-}
 
 struct ApiResponse {
     /// 0 when no answer arrived at all.
@@ -22,6 +18,7 @@ struct ApiResponse {
 
     QString errorCode() const;
     QJsonObject errorFields() const;
+    /// The header's value (names compare case-insensitively); empty when absent.
     std::string header(const std::string& name) const;
 };
 
@@ -35,6 +32,9 @@ public:
         const std::map<std::string, std::string>& headers = {}) const;
     ApiResponse patch(const std::string& path, const QByteArray& body, const QString& token) const;
     ApiResponse remove(const std::string& path, const QString& token) const;
+    /// Any request; `headers` are sent besides the token's.
+    ApiResponse send(const std::string& method, const std::string& target, const QByteArray& body, const QString& token,
+        const std::map<std::string, std::string>& headers = {}) const;
 
     /// The token of a login, empty when refused.
     QString login(const QString& user, const QString& password) const;
@@ -42,8 +42,10 @@ public:
     int port() const { return m_port; }
 
 private:
+    struct Connection;
+
     int m_port;
-    std::unique_ptr<httplib::Client> m_client;
+    std::unique_ptr<Connection> m_connection;
 };
 
 /// Compact JSON text of an object.

@@ -77,6 +77,24 @@ void PostgresServer::stopShared()
     g_server.reset();
 }
 
+std::unique_ptr<PostgresServer> PostgresServer::startOwn(QString* error)
+{
+    std::unique_ptr<PostgresServer> server(new PostgresServer);
+    if (!server->start(error))
+        return nullptr;
+    return server;
+}
+
+bool PostgresServer::restart(QString* error)
+{
+    return runTool(m_binaries + QStringLiteral("/pg_ctl"),
+        { QStringLiteral("-D"), m_folder->filePath(QStringLiteral("data")), QStringLiteral("-o"), m_settings,
+            QStringLiteral("-l"), m_folder->filePath(QStringLiteral("server.log")), QStringLiteral("-m"),
+            QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
+            QStringLiteral("restart") },
+        error);
+}
+
 PostgresServer::~PostgresServer()
 {
     stop();
@@ -114,12 +132,12 @@ bool PostgresServer::start(QString* error)
             error))
         return false;
     m_port = freePort();
-    const QString settings = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off "
-                                            "-c synchronous_commit=off -c full_page_writes=off")
-                                 .arg(m_port)
-                                 .arg(m_folder->path());
+    m_settings = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off "
+                                "-c synchronous_commit=off -c full_page_writes=off")
+                     .arg(m_port)
+                     .arg(m_folder->path());
     if (!runTool(m_binaries + QStringLiteral("/pg_ctl"),
-            { QStringLiteral("-D"), data, QStringLiteral("-o"), settings, QStringLiteral("-l"),
+            { QStringLiteral("-D"), data, QStringLiteral("-o"), m_settings, QStringLiteral("-l"),
                 m_folder->filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-t"),
                 QStringLiteral("60"), QStringLiteral("start") },
             error))

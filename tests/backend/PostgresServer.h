@@ -17,6 +17,8 @@ public:
     /// Started on first use; empty with `error` set when it cannot start.
     static PostgresServer* shared(QString* error);
     static void stopShared();
+    /// A server of the caller's own (for a test that restarts it); empty with `error` set.
+    static std::unique_ptr<PostgresServer> startOwn(QString* error);
 
     ~PostgresServer();
 
@@ -24,6 +26,8 @@ public:
     QString folder() const { return m_folder ? m_folder->path() : QString(); }
     /// A new empty database; its postgresql:// address for the backend.
     QString createDatabase(const QString& name, QString* error);
+    /// Stops the server (ending every connection to it) and starts it again.
+    bool restart(QString* error);
 
 private:
     PostgresServer() = default;
@@ -35,6 +39,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
     QProcess m_watchdog;
     QString m_binaries;
+    QString m_settings;
     int m_port = 0;
     bool m_running = false;
 };

@@ -187,6 +187,65 @@ TEST_F(GrnDocument, AFailedSaveKeepsTheModeAndTheNote)
     EXPECT_EQ(screen->DataMode(), dmBrowse) << "the clerk saves again once the server is back";
 }
 
+// A create whose answer is lost (a timeout, a dropped connection) is sent again with the
+// same Idempotency-Key, so the backend answers with the note it already made; the next new
+// note gets a key of its own.
+TEST_F(GrnDocument, SaveAfterALostAnswerSendsTheSameKeyAndIsToldOfTheReplay)
+{
+    OpenScreen();
+    StartNewNote();
+    FillFromOrder(Header(), Lines());
+    net->Expect("POST", kListPath, TScriptedAnswer::Failure(TTransportFailure::Timeout));
+    Click("btnSave");
+    ASSERT_EQ(RequestCount(), 1);
+    const QByteArray key = net->LastRequest().Header("Idempotency-Key");
+    EXPECT_GE(key.size(), 32);
+    EXPECT_EQ(ErrorBoxCount(), 1);
+    EXPECT_TRUE(LastErrorBoxText().contains(Text(_sMsgSaveAgainIsSafe))) << LastErrorBoxText().toStdString();
+    EXPECT_EQ(screen->DataMode(), dmAdd);
+
+    // The key outlives a refusal that created nothing, too.
+    net->Expect("POST", kListPath,
+        TScriptedAnswer::Json(409, R"({"error":{"code":"request_in_progress","message":"still running"}})"));
+    Click("btnSave");
+    EXPECT_EQ(net->LastRequest().Header("Idempotency-Key"), key);
+    EXPECT_TRUE(LastErrorBoxText().contains(Text(_sMsgSaveStillRunning))) << LastErrorBoxText().toStdString();
+
+    TScriptedAnswer replayed = TScriptedAnswer::Json(201, R"({"master":{"grn_id":12}})");
+    replayed.Reply.Headers.append(qMakePair(QByteArray("Idempotent-Replayed"), QByteArray("true")));
+    net->Expect("POST", kListPath, replayed);
+    ExpectList();
+    Click("btnSave");
+    EXPECT_EQ(net->Requests().at(2).Header("Idempotency-Key"), key);
+    EXPECT_EQ(screen->DataMode(), dmBrowse);
+    ASSERT_FALSE(boxes->Boxes().isEmpty());
+    EXPECT_EQ(boxes->Boxes().constLast().Text, Text(_sMsgSavedByEarlierAttempt));
+
+    ForgetTraffic();
+    StartNewNote();
+    FillFromOrder(Header(), Lines());
+    net->Expect("POST", kListPath, TScriptedAnswer::Json(201, R"({"master":{"grn_id":13}})"));
+    ExpectList();
+    Click("btnSave");
+    const QByteArray next = net->Requests().at(0).Header("Idempotency-Key");
+    EXPECT_FALSE(next.isEmpty());
+    EXPECT_NE(next, key) << "a new note is a new create";
+}
+
+// The earlier attempt did create the note, and the clerk changed it before saving again:
+// the backend refuses the changed body under the old key, and the clerk learns why.
+TEST_F(GrnDocument, AKeyReusedForAChangedNoteIsExplained)
+{
+    OpenScreen();
+    StartNewNote();
+    FillFromOrder(Header(), Lines());
+    net->Expect("POST", kListPath,
+        TScriptedAnswer::Json(422, R"({"error":{"code":"idempotency_key_reused","message":"used"}})"));
+    Click("btnSave");
+    EXPECT_TRUE(LastErrorBoxText().contains(Text(_sMsgSavedBeforeChanges))) << LastErrorBoxText().toStdString();
+    EXPECT_EQ(screen->DataMode(), dmAdd);
+}
+
 TEST_F(GrnDocument, DeleteAsksThenSendsTheNotesOwnIdNotTheOrders)
 {
     OpenScreen();

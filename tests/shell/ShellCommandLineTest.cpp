@@ -78,3 +78,17 @@ TEST(ShellCommandLine, ReportOutMakesItsFolderOrRefusesToStart)
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("/dev/null/reports"))) << refused.err.toStdString();
 }
+
+TEST(ShellCommandLine, RefusesARequestTimeoutOutOfRange)
+{
+    for (const char* seconds : { "0", "601", "soon" }) {
+        const ShellRun run = RunShell(
+            { QStringLiteral("--request-timeout"), QString::fromLatin1(seconds), QStringLiteral("--list-screens") });
+        EXPECT_EQ(run.exitCode, 2) << seconds;
+        EXPECT_TRUE(run.err.contains(QStringLiteral("--request-timeout takes a number of seconds from 1 to 600")))
+            << run.err.toStdString();
+    }
+    const ShellRun fine
+        = RunShell({ QStringLiteral("--request-timeout"), QStringLiteral("5"), QStringLiteral("--list-screens") });
+    EXPECT_EQ(fine.exitCode, 0) << fine.err.toStdString();
+}

@@ -5,47 +5,55 @@
 #include "host/rest/TQtRestTransport.h"
 
 #include <QTcpServer>
+#include <QUrlQuery>
+#include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
 #include <chrono>
-#include <httplib.h>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace lirk::test {
 namespace {
 
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+// A small HTTP server on its own threads (one a connection), answering three paths.
 class LocalServer {
 public:
     LocalServer()
     {
-        m_server.Get("/vek/v1/trans/grn", [this](const httplib::Request& req, httplib::Response& res) {
-            {
-                const std::lock_guard lock(m_mutex);
-                m_authorization = req.get_header_value("Authorization");
-                m_q = req.get_param_value("q");
-                m_page = req.get_param_value("page");
-            }
-            res.set_content(R"({"data":[{"grn_id":11,"grn_no":"GRN-11"}],)"
-                            R"("paging":{"page":1,"page_rows":20,"total_rows":1,"total_pages":1}})",
-                "application/json");
-        });
-        m_server.Patch("/vek/v1/trans/grn/11", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 409;
-            res.set_content(
-                R"({"error":{"code":"conflict","message":"Someone else changed this note."}})", "application/json");
-        });
-        m_server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(800));
-            res.set_content("[]", "application/json");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        m_acceptor.open(net::ip::tcp::v4());
+        m_acceptor.bind({ net::ip::make_address("127.0.0.1"), 0 });
+        m_acceptor.listen();
+        m_port = m_acceptor.local_endpoint().port();
+        m_thread = std::thread([this] { AcceptLoop(); });
     }
     ~LocalServer()
     {
-        m_server.stop();
+        m_stopping = true;
+        {
+            // Connecting wakes the accepting thread, which then sees the stop.
+            net::ip::tcp::socket wake(m_io);
+            boost::system::error_code ignored;
+            wake.connect(m_acceptor.local_endpoint(), ignored);
+        }
         m_thread.join();
+        {
+            const std::lock_guard lock(m_mutex);
+            for (auto& socket : m_sockets) {
+                boost::system::error_code ignored;
+                socket->shutdown(net::ip::tcp::socket::shutdown_both, ignored);
+            }
+        }
+        for (std::thread& connection : m_connections)
+            connection.join();
     }
 
     int Port() const { return m_port; }
@@ -66,10 +74,68 @@ public:
     }
 
 private:
-    httplib::Server m_server;
+    void AcceptLoop()
+    {
+        for (;;) {
+            auto socket = std::make_shared<net::ip::tcp::socket>(m_io);
+            boost::system::error_code error;
+            m_acceptor.accept(*socket, error);
+            if (m_stopping || error)
+                return;
+            const std::lock_guard lock(m_mutex);
+            m_sockets.push_back(socket);
+            m_connections.emplace_back([this, socket] { Serve(*socket); });
+        }
+    }
+
+    void Serve(net::ip::tcp::socket& socket)
+    {
+        beast::flat_buffer buffer;
+        for (;;) {
+            http::request<http::string_body> request;
+            boost::system::error_code error;
+            http::read(socket, buffer, request, error);
+            if (error)
+                return;
+            http::response<http::string_body> response(http::status::ok, request.version());
+            response.set(http::field::content_type, "application/json");
+            const std::string target(request.target());
+            const std::string path = target.substr(0, target.find('?'));
+            if (request.method() == http::verb::get && path == "/vek/v1/trans/grn") {
+                const QUrlQuery query(QUrl::fromEncoded(QByteArray::fromStdString(target)));
+                {
+                    const std::lock_guard lock(m_mutex);
+                    m_authorization = std::string(request[http::field::authorization]);
+                    m_q = query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).toStdString();
+                    m_page = query.queryItemValue(QStringLiteral("page"), QUrl::FullyDecoded).toStdString();
+                }
+                response.body() = R"({"data":[{"grn_id":11,"grn_no":"GRN-11"}],)"
+                                  R"("paging":{"page":1,"page_rows":20,"total_rows":1,"total_pages":1}})";
+            } else if (request.method() == http::verb::patch && path == "/vek/v1/trans/grn/11") {
+                response.result(http::status::conflict);
+                response.body() = R"({"error":{"code":"conflict","message":"Someone else changed this note."}})";
+            } else if (path == "/slow") {
+                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                response.body() = "[]";
+            } else {
+                response.result(http::status::not_found);
+            }
+            response.keep_alive(request.keep_alive());
+            response.prepare_payload();
+            http::write(socket, response, error);
+            if (error || !request.keep_alive())
+                return;
+        }
+    }
+
+    net::io_context m_io;
+    net::ip::tcp::acceptor m_acceptor { m_io };
     int m_port = 0;
+    std::atomic<bool> m_stopping { false };
     std::thread m_thread;
     mutable std::mutex m_mutex;
+    std::vector<std::shared_ptr<net::ip::tcp::socket>> m_sockets;
+    std::vector<std::thread> m_connections;
     std::string m_authorization;
     std::string m_q;
     std::string m_page;

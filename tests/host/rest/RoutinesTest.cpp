@@ -174,6 +174,29 @@ TEST_F(DocumentTest, PostSendsTheDocumentInListOrder)
     EXPECT_EQ(completions, 1);
 }
 
+// A header parameter travels as a header and not in the query; one that would break the
+// header apart is not sent at all.
+TEST_F(DocumentTest, HeaderParametersTravelAsHeadersAndALineBreakSendsNothing)
+{
+    Fill(master, R"({"po_no":"PO-7"})");
+    net->Expect("POST", "/vek/v1/trans/grn", TScriptedAnswer::Json(201, "{}"));
+    auto bag = std::make_unique<THttpParams>();
+    bag->AddHeaderParam(QStringLiteral("Idempotency-Key"), QStringLiteral("k-123"));
+    EXPECT_TRUE(RestPost(QStringLiteral("/vek/v1/trans/grn"), Document(), std::move(bag), &handler));
+    EXPECT_EQ(net->LastRequest().Header("Idempotency-Key"), "k-123");
+    EXPECT_TRUE(net->LastRequest().Query.isEmpty());
+
+    for (const QString& value : { QStringLiteral("k\r\nX-Injected: 1"), QString(), QStringLiteral("k\u00e9") }) {
+        boxes->Answer(TMsgKind::Error, mrOk);
+        auto broken = std::make_unique<THttpParams>();
+        broken->AddHeaderParam(QStringLiteral("Idempotency-Key"), value);
+        EXPECT_FALSE(RestPost(QStringLiteral("/vek/v1/trans/grn"), Document(), std::move(broken), &handler));
+        ASSERT_TRUE(handler.LastRequestError().has_value());
+        EXPECT_EQ(handler.LastRequestError()->Kind(), TRestErrorKind::InvalidRequest);
+    }
+    EXPECT_EQ(net->Requests().size(), 1) << "a broken header was sent";
+}
+
 TEST_F(DocumentTest, PatchSendsTablesOrTextToThePathOfTheNote)
 {
     Fill(master, R"({"grn_id":12,"po_no":"PO-1","data_status":1})");

@@ -1,0 +1,364 @@
+#include "backend/app/Logging.h"
+#include "backend/http/ApiError.h"
+#include "backend/http/HttpConnection_p.h"
+#include "backend/http/HttpFront_p.h"
+
+#include <boost/asio/post.hpp>
+#include <boost/beast/core/string.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+
+namespace backend {
+
+namespace net = boost::asio;
+namespace http = boost::beast::http;
+using boost::system::error_code;
+
+namespace {
+
+constexpr auto kJsonType = "application/json; charset=utf-8";
+constexpr std::chrono::milliseconds kLinger { 2000 };
+
+// The answer for failures that no handler of ours produced (unknown path, limits).
+ApiError errorForStatus(int status)
+{
+    switch (status) {
+    case 400:
+        return ApiError::badRequest(QStringLiteral("The request could not be read."));
+    case 404:
+        return ApiError::notFound(QStringLiteral("There is nothing at this address."));
+    case 413:
+        return ApiError(413, QStringLiteral("payload_too_large"),
+            QStringLiteral("The request is larger than the server accepts; nothing was changed."));
+    case 503:
+        return ApiError(503, QStringLiteral("server_busy"),
+            QStringLiteral("The server is busy; nothing was changed. Please try again in a moment."));
+    default:
+        return ApiError(
+            status, QStringLiteral("http_error"), QStringLiteral("The request failed (HTTP %1).").arg(status));
+    }
+}
+
+QString bearerToken(const http::fields& headers)
+{
+    const auto it = headers.find(http::field::authorization);
+    if (it == headers.end())
+        return {};
+    const std::string_view value(it->value().data(), it->value().size());
+    constexpr std::string_view prefix = "Bearer ";
+    if (value.size() <= prefix.size() || value.substr(0, prefix.size()) != prefix)
+        return {};
+    return QString::fromUtf8(value.substr(prefix.size()).data(), static_cast<qsizetype>(value.size() - prefix.size()))
+        .trimmed();
+}
+
+bool hasBody(const http::request_parser<http::string_body>& parser)
+{
+    return parser.chunked() || (parser.content_length() && *parser.content_length() > 0);
+}
+
+// Runs a handler on a worker and turns whatever it raises into the error JSON.
+Reply runHandler(const Router::Route& route, const RawRequest& raw, const std::optional<Session>& session)
+{
+    try {
+        const ApiRequest request(raw, session ? &*session : nullptr);
+        return route.handler(request);
+    } catch (const ApiError& error) {
+        return Reply::error(error);
+    } catch (const std::exception& error) {
+        qCCritical(lcHttp).noquote() << "handler failed:" << logSafe(std::string_view(error.what()));
+    } catch (...) {
+        qCCritical(lcHttp) << "handler failed";
+    }
+    return Reply::error(ApiError(
+        500, QStringLiteral("internal_error"), QStringLiteral("The server failed to answer; nothing was changed.")));
+}
+
+} // namespace
+
+HttpConnection::HttpConnection(net::ip::tcp::socket socket, HttpFront& front, std::string peerAddress)
+    : m_socket(std::move(socket))
+    , m_deadline(m_socket.get_executor())
+    , m_front(front)
+    , m_peerAddress(std::move(peerAddress))
+{
+}
+
+HttpConnection::~HttpConnection()
+{
+    m_front.forget(this, m_peerAddress);
+}
+
+void HttpConnection::start()
+{
+    net::post(m_socket.get_executor(), [self = shared_from_this()] { self->awaitRequest(); });
+}
+
+void HttpConnection::closeIfIdle()
+{
+    net::post(m_socket.get_executor(), [self = shared_from_this()] {
+        if (self->m_state == State::Waiting || self->m_state == State::ReadingHeader)
+            self->close();
+    });
+}
+
+void HttpConnection::arm(std::chrono::milliseconds timeout)
+{
+    const unsigned generation = ++m_deadlineGeneration;
+    m_deadline.expires_after(timeout);
+    m_deadline.async_wait([self = shared_from_this(), generation](const error_code& error) {
+        // A deadline that was moved or cleared meanwhile has a newer generation.
+        if (!error && generation == self->m_deadlineGeneration)
+            self->close();
+    });
+}
+
+void HttpConnection::disarm()
+{
+    ++m_deadlineGeneration;
+    m_deadline.cancel();
+}
+
+void HttpConnection::awaitRequest()
+{
+    if (m_state == State::Closing)
+        return;
+    m_state = State::Waiting;
+    m_parser.emplace();
+    m_parser->header_limit(static_cast<std::uint32_t>(m_front.settings().maxHeaderBytes));
+    m_parser->body_limit(m_front.settings().maxBodyBytes);
+    m_route.reset();
+    m_session.reset();
+    m_method.clear();
+    m_path.clear();
+    if (m_front.stopping() && !m_firstRequest) {
+        close();
+        return;
+    }
+    // A fresh connection is expected to speak at once; a kept-alive one may wait its turn
+    // without any cost but the socket.
+    if (m_firstRequest || m_buffer.size() > 0) {
+        readHeader();
+        return;
+    }
+    arm(m_front.settings().idleTimeout);
+    m_socket.async_wait(net::socket_base::wait_read, [self = shared_from_this()](const error_code& error) {
+        if (error || self->m_state == State::Closing)
+            return self->close();
+        self->readHeader();
+    });
+}
+
+void HttpConnection::readHeader()
+{
+    m_state = State::ReadingHeader;
+    arm(m_front.settings().headerTimeout);
+    http::async_read_header(m_socket, m_buffer, *m_parser,
+        [self = shared_from_this()](const error_code& error, std::size_t) { self->onHeader(error); });
+}
+
+void HttpConnection::onHeader(const error_code& error)
+{
+    if (m_state == State::Closing)
+        return;
+    m_firstRequest = false;
+    m_clock.start();
+    if (error == http::error::header_limit)
+        return answerError(431, true);
+    if (error == http::error::body_limit)
+        return answerError(413, true);
+    if (error == http::error::end_of_stream || error == net::error::eof || error == net::error::operation_aborted
+        || error == net::error::connection_reset || error == http::error::partial_message)
+        return close();
+    if (error)
+        return answerError(400, true);
+
+    const auto& header = m_parser->get();
+    m_method = std::string(header.method_string());
+    const std::string_view target(header.target().data(), header.target().size());
+    m_path = std::string(target.substr(0, target.find('?')));
+    if (!m_front.router().isOpen(m_path)) {
+        const QString token = bearerToken(header);
+        if (!token.isEmpty())
+            m_session = m_front.authenticate(token);
+        if (!m_session) {
+            Reply reply = Reply::error(ApiError::unauthorized(token.isEmpty()
+                    ? QStringLiteral("Please log in first.")
+                    : QStringLiteral("Your session has ended; please log in again.")));
+            reply.headers.emplace_back("WWW-Authenticate", "Bearer");
+            return answer(std::move(reply), true);
+        }
+    }
+    m_route = m_front.router().find(m_method, m_path);
+    if (!m_route)
+        return answerError(404, hasBody(*m_parser));
+    if (!hasBody(*m_parser))
+        return dispatch();
+    const auto expect = header.find(http::field::expect);
+    if (expect != header.end() && boost::beast::iequals(expect->value(), "100-continue"))
+        return sendContinue();
+    readBody();
+}
+
+void HttpConnection::sendContinue()
+{
+    m_state = State::Writing;
+    m_continue = {};
+    m_continue.version(m_parser->get().version());
+    m_continue.result(http::status::continue_);
+    arm(m_front.settings().bodyReadTimeout);
+    http::async_write(m_socket, m_continue, [self = shared_from_this()](const error_code& error, std::size_t) {
+        if (error || self->m_state == State::Closing)
+            return self->close();
+        self->readBody();
+    });
+}
+
+void HttpConnection::readBody()
+{
+    m_state = State::ReadingBody;
+    arm(m_front.settings().bodyReadTimeout);
+    http::async_read_some(m_socket, m_buffer, *m_parser,
+        [self = shared_from_this()](const error_code& error, std::size_t) { self->onBodyPart(error); });
+}
+
+void HttpConnection::onBodyPart(const error_code& error)
+{
+    if (m_state == State::Closing)
+        return;
+    if (error == http::error::body_limit)
+        return answerError(413, true);
+    if (error == net::error::operation_aborted || error == net::error::eof || error == net::error::connection_reset
+        || error == http::error::end_of_stream || error == http::error::partial_message)
+        return close();
+    if (error)
+        return answerError(400, true);
+    if (!m_parser->is_done())
+        return readBody();
+    dispatch();
+}
+
+void HttpConnection::dispatch()
+{
+    m_state = State::Working;
+    disarm();
+    auto raw = std::make_shared<RawRequest>();
+    auto message = m_parser->release();
+    // The header goes into the request; the answer's version and keep-alive are kept here.
+    m_response = {};
+    m_response.version(message.version());
+    m_response.keep_alive(message.keep_alive());
+    raw->method = m_method;
+    raw->target = std::string(message.target());
+    raw->path = m_path;
+    raw->body = std::move(message.body());
+    raw->peerAddress = m_peerAddress;
+    raw->matches = std::move(m_route->captures);
+    raw->headers = std::move(static_cast<boost::beast::http::fields&>(message.base()));
+
+    const Router::Route& route = *m_route->route;
+    // Fair shares go to callers: a user once logged in, an address before.
+    const std::string flow = m_session ? "user:" + std::to_string(m_session->userId) : "address:" + m_peerAddress;
+    const bool queued
+        = m_front.pool(route.lane).trySubmit(flow, [self = shared_from_this(), &route, raw, session = m_session] {
+              if (self->m_front.settings().beforeEachRequest)
+                  self->m_front.settings().beforeEachRequest();
+              Reply reply = runHandler(route, *raw, session);
+              net::post(self->m_socket.get_executor(),
+                  [self, reply = std::move(reply)]() mutable { self->answer(std::move(reply), false); });
+          });
+    if (!queued)
+        answerError(503, true);
+}
+
+void HttpConnection::answerError(int status, bool closeAfter)
+{
+    answer(Reply::error(errorForStatus(status)), closeAfter);
+}
+
+void HttpConnection::answer(Reply reply, bool closeAfter)
+{
+    if (m_state == State::Closing)
+        return;
+    if (m_state != State::Working) {
+        // Refused before a handler ran: the answer's version comes from the header, if any.
+        m_response = {};
+        m_response.version(m_parser && m_parser->is_header_done() ? m_parser->get().version() : 11);
+        m_response.keep_alive(m_parser && m_parser->is_header_done() && m_parser->get().keep_alive());
+    }
+    m_state = State::Writing;
+    logRequest(reply.status);
+    const bool keepAlive = m_response.keep_alive() && !closeAfter && !m_front.stopping();
+    m_response.result(static_cast<unsigned>(reply.status));
+    m_response.set(http::field::content_type, kJsonType);
+    for (const auto& [name, value] : reply.headers)
+        m_response.set(name, value);
+    m_response.body() = reply.body.toStdString();
+    m_response.keep_alive(keepAlive);
+    m_response.prepare_payload();
+    arm(m_front.settings().bodyReadTimeout);
+    http::async_write(
+        m_socket, m_response, [self = shared_from_this(), keepAlive](const error_code& error, std::size_t) {
+            self->onWritten(error, keepAlive);
+        });
+}
+
+void HttpConnection::onWritten(const error_code& error, bool keepAlive)
+{
+    if (error)
+        return close();
+    if (!keepAlive)
+        return lingerAndClose();
+    awaitRequest();
+}
+
+void HttpConnection::lingerAndClose()
+{
+    m_state = State::Closing;
+    error_code ignored;
+    m_socket.shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+    const unsigned generation = ++m_deadlineGeneration;
+    m_deadline.expires_after(kLinger);
+    m_deadline.async_wait([self = shared_from_this(), generation](const error_code& error) {
+        if (!error && generation == self->m_deadlineGeneration) {
+            error_code ignored;
+            self->m_socket.close(ignored);
+        }
+    });
+    drain();
+}
+
+void HttpConnection::drain()
+{
+    // Reads until the client closes its side (or the linger time is over).
+    m_socket.async_read_some(net::buffer(m_drain), [self = shared_from_this()](const error_code& error, std::size_t) {
+        if (!error)
+            return self->drain();
+        self->disarm();
+        error_code ignored;
+        self->m_socket.close(ignored);
+    });
+}
+
+void HttpConnection::close()
+{
+    m_state = State::Closing;
+    disarm();
+    error_code ignored;
+    m_socket.shutdown(net::ip::tcp::socket::shutdown_both, ignored);
+    m_socket.close(ignored);
+}
+
+void HttpConnection::logRequest(int status) const
+{
+    if (!lcHttp().isInfoEnabled())
+        return;
+    const double ms = m_clock.isValid() ? static_cast<double>(m_clock.nsecsElapsed()) / 1e6 : 0.0;
+    qCInfo(lcHttp).noquote() << (m_method.empty() ? QStringLiteral("-") : logSafe(m_method))
+                             << (m_path.empty() ? QStringLiteral("-") : logSafe(m_path)) << "->" << status
+                             << QStringLiteral("(%1 ms)").arg(ms, 0, 'f', 1)
+                             << (m_session ? logSafe(m_session->userName) : QString());
+}
+
+} // namespace backend

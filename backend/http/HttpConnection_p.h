@@ -1,0 +1,82 @@
+#pragma once
+// One client connection, from accept to close, on its own strand. It waits for a request
+// (idle deadline), reads its header (header deadline, size limit), checks the route and
+// the token, reads the body (a deadline per read, the limit on the decoded size), hands
+// the complete request to a worker and writes the answer. Nothing of a worker is held
+// while it waits on the network. Private to the HTTP room.
+
+#include "backend/http/RawRequest.h"
+#include "backend/http/Reply.h"
+#include "backend/http/Router.h"
+
+#include <QElapsedTimer>
+#include <array>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace backend {
+
+class HttpFront;
+
+class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
+public:
+    HttpConnection(boost::asio::ip::tcp::socket socket, HttpFront& front, std::string peerAddress);
+    ~HttpConnection();
+    HttpConnection(const HttpConnection&) = delete;
+    HttpConnection& operator=(const HttpConnection&) = delete;
+
+    void start();
+    /// From any thread: closes the connection unless a request of it is being served.
+    void closeIfIdle();
+
+private:
+    enum class State { Waiting, ReadingHeader, ReadingBody, Working, Writing, Closing };
+
+    void awaitRequest();
+    void readHeader();
+    void onHeader(const boost::system::error_code& error);
+    void sendContinue();
+    void readBody();
+    void onBodyPart(const boost::system::error_code& error);
+    void dispatch();
+    /// Writes `reply`; `closeAfter` ends the connection once it is out.
+    void answer(Reply reply, bool closeAfter);
+    void answerError(int status, bool closeAfter);
+    void onWritten(const boost::system::error_code& error, bool keepAlive);
+    /// Stops sending, drops what the client still sends for a short while, then closes, so
+    /// that an answer sent before the whole request was read reaches the client.
+    void lingerAndClose();
+    void drain();
+    void close();
+    void arm(std::chrono::milliseconds timeout);
+    void disarm();
+    void logRequest(int status) const;
+
+    boost::asio::ip::tcp::socket m_socket;
+    boost::asio::steady_timer m_deadline;
+    unsigned m_deadlineGeneration = 0;
+    HttpFront& m_front;
+    std::string m_peerAddress;
+    State m_state = State::Waiting;
+    bool m_firstRequest = true;
+
+    boost::beast::flat_buffer m_buffer;
+    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> m_parser;
+    std::optional<Router::Match> m_route;
+    std::optional<Session> m_session;
+    QElapsedTimer m_clock;
+    std::string m_method;
+    std::string m_path;
+    boost::beast::http::response<boost::beast::http::string_body> m_response;
+    boost::beast::http::response<boost::beast::http::empty_body> m_continue;
+    std::array<char, 8192> m_drain {};
+};
+
+} // namespace backend

@@ -1,0 +1,35 @@
+// PostgreSQL restarted under a running backend: the request that finds its connection
+// gone answers 503 (try again), never 500, and the backend connects afresh, so the next
+// requests, the login's included, are served.
+#include "tests/backend/OwnBackend.h"
+#include "tests/backend/PostgresServer.h"
+#include "tests/support/PrintTo.h"
+
+TEST(DatabaseRestart, ALostConnectionAnswers503AndTheNextRequestIsServed)
+{
+    QString error;
+    const std::unique_ptr<PostgresServer> server = PostgresServer::startOwn(&error);
+    ASSERT_NE(server, nullptr) << error.toStdString();
+    OwnBackend backend;
+    ASSERT_TRUE(
+        backend.start(DbKind::Postgres, { QStringLiteral("--threads"), QStringLiteral("2") }, &error, server.get()))
+        << error.toStdString();
+    const QString clerk = backend.token(QStringLiteral("clerk"));
+    ASSERT_FALSE(clerk.isEmpty());
+    // Both workers hold a connection.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(backend.api().get("/vek/v1/trans/grn", clerk).status, 200);
+
+    ASSERT_TRUE(server->restart(&error)) << error.toStdString();
+
+    const ApiResponse first = backend.api().get("/vek/v1/trans/grn", clerk);
+    EXPECT_EQ(first.status, 503) << first.body;
+    EXPECT_EQ(first.errorCode(), QStringLiteral("database_unavailable"));
+    EXPECT_FALSE(first.header("Retry-After").empty());
+    for (int i = 0; i < 4; ++i) {
+        const ApiResponse next = backend.api().get("/vek/v1/trans/grn", clerk);
+        EXPECT_EQ(next.status, 200) << "request " << i << " after the restart: " << next.body;
+    }
+    EXPECT_FALSE(backend.token(QStringLiteral("reviewer")).isEmpty()) << "the login's worker reconnected too";
+    EXPECT_EQ(backend.stop(), 0);
+}
