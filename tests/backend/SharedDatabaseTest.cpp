@@ -198,6 +198,25 @@ TEST_P(SharedDatabaseTest, ADeactivatedUsersTokensStopWorkingOnEveryBackend)
     EXPECT_EQ(on(1).get("/vek/v1/trans/grn", token).status, 200);
 }
 
+TEST_P(SharedDatabaseTest, GuessesAreCountedAcrossBothBackends)
+{
+    const auto attempt = [this](std::size_t member, const QString& password) {
+        return on(member).post("/auth/v1/login",
+            toJson(
+                { { QStringLiteral("user_name"), QStringLiteral("admin") }, { QStringLiteral("password"), password } }),
+            QString());
+    };
+    // The default allows five failures per name; they are spread over both backends.
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(attempt(i % 2, QStringLiteral("a-wrong-guess")).status, 401) << i;
+    for (std::size_t member : { 0u, 1u }) {
+        const ApiResponse heldBack = attempt(member, DemoBackend::password());
+        EXPECT_EQ(heldBack.status, 429) << member << heldBack.body;
+        EXPECT_EQ(heldBack.errorCode(), QStringLiteral("too_many_attempts"));
+        EXPECT_FALSE(heldBack.header("Retry-After").empty());
+    }
+}
+
 TEST_P(SharedDatabaseTest, ACreateRetriedOnTheOtherBackendIsReplayed)
 {
     const QString clerk = login(0, "clerk");
