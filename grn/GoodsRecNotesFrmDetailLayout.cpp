@@ -297,7 +297,8 @@ void TGoodsRecNotesFrm::BuildInspectPage()
     firstRow->addWidget(itmInspectDate);
     firstRow->addStretch(1);
     page->addLayout(firstRow);
-    page->addWidget(itmInspect);
+    // Kept at its own width so the caption stands beside the memo, under "No.".
+    page->addWidget(itmInspect, 0, Qt::AlignLeft);
     page->addStretch(1);
 }
 

@@ -127,7 +127,9 @@ void TGoodsRecNotesFrm::BuildHeaderBar()
     for (const ButtonDesign& d : design) {
         auto* button = Named(new QToolButton(cxGroupBox1), d.name);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setFixedWidth(d.width);
+        // The design width, or more where the font needs it for the whole caption
+        // ("Inspection Complete" beside its icon is wider than 135 in some faces).
+        button->setMinimumWidth(d.width);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         if (d.dropDown) {
             button->setMenu(d.dropDown);

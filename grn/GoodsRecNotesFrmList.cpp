@@ -3,6 +3,7 @@
 #include "core/NoteStatus.h"
 #include "grn/GoodsRecNotesFrmU.h"
 #include "grn/NotePaths_p.h"
+#include "grn/PickerRun_p.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
 #include "host/rest/Datautilsu.h"
@@ -91,12 +92,8 @@ void TGoodsRecNotesFrm::CCProjectDlg()
         QStringLiteral("cc_code"), TFieldType::String, 50, true, Text(_sLabelPrjNo), 100, Qt::AlignHCenter);
     columns.AddColumn(
         QStringLiteral("cc_name"), TFieldType::String, 150, true, Text(_sLabelPrjName), 400, Qt::AlignLeft);
-    const int result = dialog->ShowModal();
-    // Closing the screen while the picker's loop runs takes the picker with it.
-    if (!dialog)
-        return;
-    const std::unique_ptr<TBrowseDlg> picker(dialog);
-    if (result != 1)
+    const std::unique_ptr<TBrowseDlg> picker = grn::RunPicker(dialog);
+    if (!picker)
         return;
     const TRecordSet& chosen = picker->GetDataset();
     edtCCProjectB->setText(chosen.AsString(u"cc_code"));

@@ -4,6 +4,7 @@
 #include "core/NoteStatus.h"
 #include "grn/GoodsRecNotesFrmU.h"
 #include "grn/NotePaths_p.h"
+#include "grn/PickerRun_p.h"
 #include "grn/TEditGridView.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
@@ -86,12 +87,8 @@ void TGoodsRecNotesFrm::PODlg()
     columns.AddColumn(QStringLiteral("po_no"), TFieldType::String, 100, true, Text(_sLabelPONo), 100, Qt::AlignHCenter);
     columns.AddColumn(
         QStringLiteral("vendor_name"), TFieldType::String, 150, true, Text(_sLabelVendorName), 150, Qt::AlignLeft);
-    const int result = dialog->ShowModal();
-    // Closing the screen while the picker's loop runs takes the picker with it.
-    if (!dialog)
-        return;
-    const std::unique_ptr<TBrowseDlg> picker(dialog);
-    if (result != 1)
+    const std::unique_ptr<TBrowseDlg> picker = grn::RunPicker(dialog);
+    if (!picker)
         return;
     const TRecordSet& chosen = picker->GetDataset();
     if (!tblData->Edit())

@@ -3,6 +3,7 @@
 #include "core/NoteStatus.h"
 #include "grn/GoodsRecNotesFrmU.h"
 #include "grn/NotePaths_p.h"
+#include "grn/PickerRun_p.h"
 #include "grn/TEditGridView.h"
 #include "grn/TEditValidation.h"
 #include "host/data/TRecordSet.h"
@@ -137,12 +138,8 @@ void TGoodsRecNotesFrm::EmpDlg()
     columns.AddColumn(QStringLiteral("emp_no"), TFieldType::String, 30, true, Text(_sLabelEmpNo), 80, Qt::AlignHCenter);
     columns.AddColumn(
         QStringLiteral("emp_name"), TFieldType::String, 150, true, Text(_sLabelEmpName), 300, Qt::AlignLeft);
-    const int result = dialog->ShowModal();
-    // Closing the screen while the picker's loop runs takes the picker with it.
-    if (!dialog)
-        return;
-    const std::unique_ptr<TBrowseDlg> picker(dialog);
-    if (result != 1)
+    const std::unique_ptr<TBrowseDlg> picker = grn::RunPicker(dialog);
+    if (!picker)
         return;
     const TRecordSet& chosen = picker->GetDataset();
     if (!tblData->Edit())

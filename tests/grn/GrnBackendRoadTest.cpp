@@ -29,6 +29,7 @@
 #include "tests/support/ScriptedSeams.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -57,6 +58,8 @@ using namespace lirk::Langresu;
 
 namespace grn::test {
 namespace {
+
+using lirk::test::AnswerApprovalOk;
 
 struct Answer {
     int status = 0;
@@ -223,6 +226,8 @@ protected:
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
+        // A page just switched is laid out on the next turn of the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString file = QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png"));
         EXPECT_TRUE(m_screen->grab().save(file)) << file.toStdString();
     }
@@ -286,17 +291,6 @@ protected:
 
     QJsonObject Stored() { return Call("GET", QStringLiteral("/vek/v1/trans/grn/%1").arg(m_grnId)).body; }
     int StoredStatus() { return Stored()[QStringLiteral("master")][QStringLiteral("data_status")].toInt(); }
-
-    /// The next approval prompt: its title kept, the comment typed, OK pressed.
-    void AnswerPrompt(const QString& comment, QString* title = nullptr)
-    {
-        m_boxes->AnswerApproval([comment, title](TApprovalDlg& dialog) {
-            if (title)
-                *title = dialog.windowTitle();
-            dialog.SetComment(comment);
-            return dialog.Accept() ? dialog.result() : int(QDialog::Rejected);
-        });
-    }
 
     /// Opens a fresh screen (as the logged-in user) on this note, read-only.
     void OpenScreenOn(const QString& orderNo, const QString& deliveryNote)
@@ -564,7 +558,7 @@ TEST_F(GrnBackendRoad, EachDemoUserTakesTheirStepFromOpenToApprovedAndTheWrongOn
     // The reviewer may not complete the inspection: refused, nothing changes.
     LoginAs("reviewer");
     OpenScreenOn(orderNo, deliveryNote);
-    AnswerPrompt(QStringLiteral("done"));
+    AnswerApprovalOk(*m_boxes, QStringLiteral("done"));
     const int errorsBefore = Boxes(TMsgKind::Error);
     Find<QAction>("actComplete")->trigger();
     EXPECT_EQ(Boxes(TMsgKind::Error), errorsBefore + 1);
@@ -589,7 +583,7 @@ TEST_F(GrnBackendRoad, EachDemoUserTakesTheirStepFromOpenToApprovedAndTheWrongOn
         LoginAs(step.user);
         OpenScreenOn(orderNo, deliveryNote);
         QString title;
-        AnswerPrompt(QStringLiteral("ok by %1").arg(QLatin1String(step.user)), &title);
+        AnswerApprovalOk(*m_boxes, QStringLiteral("ok by %1").arg(QLatin1String(step.user)), &title);
         Find<QAction>(step.action)->trigger();
         ASSERT_EQ(Boxes(TMsgKind::Error), errorsBefore + 1) << LastBoxText().toStdString();
         EXPECT_EQ(title, Text(step.title));

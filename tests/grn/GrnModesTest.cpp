@@ -149,6 +149,23 @@ TEST_P(GrnLoadedStatus, TheInspectionButtonsAndPartsFollowTheLoadedStatus)
     EXPECT_EQ(InspectTabShown(), c.inspectTab);
     for (const char* column : { "tvDetqty_rejected", "tvDetitem_status", "tvDetinspect_remarks" })
         EXPECT_EQ(Find<TGridColumn>(column)->Visible(), c.inspectTab) << column;
+
+    // What shows is laid out whole: no caption cut short, the memo's caption under the
+    // inspection number's.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (const QString& name : c.shownButtons) {
+        auto* button = Find<QToolButton>(name.toLatin1().constData());
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name.toStdString() << " cuts its caption";
+    }
+    if (c.inspectTab) {
+        Find<QTabWidget>("pcDetail")->setCurrentWidget(Find<QWidget>("tabInspect"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto left = [this](const char* caption) {
+            const QLabel* label = Find<QLabel>(caption);
+            return label ? label->mapTo(screen.data(), QPoint()).x() : -1;
+        };
+        EXPECT_EQ(left("itmInspectCaption"), left("itmInpectNoCaption"));
+    }
 }
 
 const QStringList kDetailButtons { "btnBack", "btnAdd", "btnEdit", "btnDelete", "btnAction", "btnPrint" };

@@ -18,6 +18,8 @@ using namespace lirk::Langresu;
 namespace grn::test {
 namespace {
 
+using lirk::test::AnswerApprovalOk;
+
 const char* const kWorkflowActions[]
     = { "actOpen", "actRelease", "actInspection", "actComplete", "actReview", "actApprove", "actReject" };
 
@@ -51,17 +53,6 @@ protected:
             if (box.Kind == TMsgKind::Info)
                 info << box;
         return info;
-    }
-
-    /// The next approval prompt: title kept, comment typed, OK pressed.
-    void AnswerPrompt(const QString& comment, QString* title = nullptr)
-    {
-        boxes->AnswerApproval([comment, title](TApprovalDlg& dialog) {
-            if (title)
-                *title = dialog.windowTitle();
-            dialog.SetComment(comment);
-            return dialog.Accept() ? dialog.result() : int(QDialog::Rejected);
-        });
     }
 };
 
@@ -231,7 +222,7 @@ TEST_P(GrnHandOver, TheApprovalComponentTakesTheStepThenTheListIsReloaded)
     const HandOverCase& c = GetParam();
     OpenInStatus(c.status);
     QString title;
-    AnswerPrompt(QStringLiteral("checked"), &title);
+    AnswerApprovalOk(*boxes, QStringLiteral("checked"), &title);
     net->Expect("PATCH", StatusPath(11), TScriptedAnswer::Json(200, "{}"));
     ExpectList();
 
@@ -273,7 +264,7 @@ TEST_F(GrnWorkflow, ACancelledOrRefusedStepLeavesTheScreenOnTheNote)
     EXPECT_TRUE(boxes->Boxes().isEmpty());
     EXPECT_EQ(screen->DataMode(), dmDetail);
 
-    AnswerPrompt(QStringLiteral("ok"));
+    AnswerApprovalOk(*boxes, QStringLiteral("ok"));
     net->Expect("PATCH", StatusPath(11),
         TScriptedAnswer::Json(403, R"({"error":{"code":"forbidden","message":"The review is for Citra."}})"));
     Find<QAction>("actReview")->trigger();

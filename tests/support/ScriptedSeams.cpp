@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedSeams.h"
 
+#include "host/ui/TApprovalDlg.h"
+
 #include <gtest/gtest.h>
 
 namespace lirk::test {
@@ -46,6 +48,16 @@ std::unique_ptr<TScriptedDialogs> ScriptedSeams::FailingDialogs()
     auto dialogs = std::make_unique<TScriptedDialogs>();
     dialogs->OnProblem = FailTest;
     return dialogs;
+}
+
+void AnswerApprovalOk(TScriptedDialogs& boxes, const QString& comment, QString* title)
+{
+    boxes.AnswerApproval([comment, title](TApprovalDlg& dialog) {
+        if (title)
+            *title = dialog.windowTitle();
+        dialog.SetComment(comment);
+        return dialog.Accept() ? dialog.result() : int(QDialog::Rejected);
+    });
 }
 
 } // namespace lirk::test

@@ -38,4 +38,8 @@ private:
     TScriptedDialogs* m_boxes = nullptr;
 };
 
+/// Queues the answer to the next approval prompt of boxes: its title kept in title (when
+/// given), the comment typed, OK pressed.
+void AnswerApprovalOk(TScriptedDialogs& boxes, const QString& comment, QString* title = nullptr);
+
 } // namespace lirk::test
