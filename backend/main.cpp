@@ -31,9 +31,9 @@ int fail(const QString& message)
 bool prepareDatabase(const BackendOptions& options)
 {
     try {
-        Database& database = Database::current();
         // Backends started together on one database take turns; the later ones find it ready.
-        const SchemaLock lock(database);
+        const SchemaLock lock;
+        Database& database = Database::current();
         const int version = SchemaMigrator::migrate(database);
         qCInfo(lcDb).noquote() << "database" << logSafe(Database::configuration().redacted()) << "at schema version"
                                << version;

@@ -24,10 +24,11 @@ void waiting()
 
 } // namespace
 
-SchemaLock::SchemaLock(Database& database)
-    : m_database(database)
+SchemaLock::SchemaLock()
 {
-    if (database.dialect().isPostgres()) {
+    if (Database::configuration().kind == DatabaseUrl::Kind::Postgres) {
+        Database& database = Database::current();
+        m_database = &database;
         bool taken = false;
         {
             auto tried = database.run(u"SELECT pg_try_advisory_lock(?)", { kAdvisoryLockKey });
@@ -59,10 +60,10 @@ SchemaLock::~SchemaLock()
         m_file->unlock();
         return;
     }
-    if (!m_database.dialect().isPostgres())
+    if (!m_database)
         return;
     try {
-        m_database.run(u"SELECT pg_advisory_unlock(?)", { kAdvisoryLockKey });
+        m_database->run(u"SELECT pg_advisory_unlock(?)", { kAdvisoryLockKey });
     } catch (const ApiError&) {
         // The lock ends with the connection anyway.
         qCWarning(lcDb) << "the schema lock could not be released";

@@ -15,14 +15,16 @@ class Database;
 
 class SchemaLock {
 public:
-    /// Waits for the lock; raises ApiError when it cannot be taken.
-    explicit SchemaLock(Database& database);
+    /// Waits for the lock; raises ApiError when it cannot be taken. Taken before the
+    /// thread's connection is first used: on a new SQLite file even opening the
+    /// connection (the switch to WAL) must not race another backend.
+    SchemaLock();
     ~SchemaLock();
     SchemaLock(const SchemaLock&) = delete;
     SchemaLock& operator=(const SchemaLock&) = delete;
 
 private:
-    Database& m_database;
+    Database* m_database = nullptr;
     std::unique_ptr<QLockFile> m_file;
 };
 
