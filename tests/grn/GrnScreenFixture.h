@@ -10,6 +10,7 @@
 #include "host/rest/TScriptedRestTransport.h"
 #include "host/ui/TScriptedDialogs.h"
 #include "tests/support/PrintTo.h"
+#include "tests/support/QueryItemPrintTo.h"
 #include "tests/support/ScriptedSeams.h"
 
 #include <QAbstractItemView>
@@ -20,15 +21,6 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 #include <ostream>
-
-namespace lirk {
-inline void PrintTo(const TQueryItem& item, std::ostream* os)
-{
-    static const char* const types[] = { "pdtString", "pdtInteger", "pdtDate", "pdtDateTime" };
-    *os << item.Name.toStdString() << "=" << '"' << item.Value.toStdString() << '"' << " (" << types[item.DataType]
-        << ")";
-}
-} // namespace lirk
 
 namespace grn::test {
 

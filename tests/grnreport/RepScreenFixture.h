@@ -8,6 +8,7 @@
 #include "host/rest/TScriptedRestTransport.h"
 #include "host/ui/TScriptedDialogs.h"
 #include "tests/support/PrintTo.h"
+#include "tests/support/QueryItemPrintTo.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -17,15 +18,6 @@
 #include <ostream>
 
 class TEditableComboBox;
-
-namespace lirk {
-inline void PrintTo(const TQueryItem& item, std::ostream* os)
-{
-    static const char* const types[] = { "pdtString", "pdtInteger", "pdtDate", "pdtDateTime" };
-    *os << item.Name.toStdString() << "=" << '"' << item.Value.toStdString() << '"' << " (" << types[item.DataType]
-        << ")";
-}
-} // namespace lirk
 
 namespace grnreport::test {
 
