@@ -305,7 +305,29 @@ const std::vector<Migration>& schemaMigrations()
                 "CREATE TABLE login_throttle (subject VARCHAR(300) PRIMARY KEY, failures INTEGER NOT NULL,"
                 " last_failure BIGINT NOT NULL, blocked_until BIGINT NOT NULL)",
             } },
-        { 12, "sessions",
+        { 12, "quicker creates and edits",
+            {
+                // What an order line has received is summed from this index alone (the
+                // over-receipt check of every create and update, the lines left to receive);
+                // it starts with the order line, so the one it replaces is redundant.
+                "CREATE INDEX grn_det_received ON grn_det (po_det_id, grn_id, qty_received)",
+                "DROP INDEX grn_det_po_det",
+            },
+            {
+                // An edit writes the note's project back unchanged; only a real move of a
+                // note between counts touches them (PostgreSQL's statement trigger already
+                // skips changes that add up to nothing).
+                "DROP TRIGGER grn_list_counts_update",
+                "CREATE TRIGGER grn_list_counts_update AFTER UPDATE OF cc_prj_id, data_status, is_del ON grn"
+                " WHEN old.cc_prj_id IS NOT new.cc_prj_id OR old.data_status <> new.data_status"
+                " OR old.is_del <> new.is_del BEGIN"
+                " UPDATE grn_list_counts SET notes = notes - 1 WHERE old.is_del = FALSE"
+                " AND cc_prj_id = COALESCE(old.cc_prj_id, 0) AND data_status = old.data_status;"
+                " INSERT INTO grn_list_counts (cc_prj_id, data_status, notes)"
+                " SELECT COALESCE(new.cc_prj_id, 0), new.data_status, 1 WHERE new.is_del = FALSE"
+                " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET notes = notes + 1; END",
+            } },
+        { 13, "sessions",
             {
                 // Shared by every backend on the database. Only the token's SHA-256 (hex) is
                 // kept; times are milliseconds since the epoch.

@@ -1,6 +1,7 @@
 #pragma once
 // One short transaction that writes. Rolled back unless commit() was reached, so a
-// request that fails half-way leaves nothing behind.
+// request that fails half-way leaves nothing behind. On SQLite the writers of this
+// process take their turns in arrival order (WriterQueue) before asking for the lock.
 
 namespace backend {
 
@@ -16,8 +17,11 @@ public:
     void commit();
 
 private:
+    void endTurn();
+
     Database& m_database;
     bool m_open = true;
+    bool m_hasTurn = false;
 };
 
 } // namespace backend

@@ -70,9 +70,14 @@ void ReceiptLimit::check(Database& database, const OrderFacts& order, const std:
     QHash<qint64, double> elsewhere;
     {
         auto rows = database.run(
-            u"SELECT gd.po_det_id, SUM(gd.qty_received) FROM grn_det gd JOIN grn g ON g.grn_id = gd.grn_id"
-            u" JOIN po_details d ON d.po_det_id = gd.po_det_id"
-            u" WHERE d.po_id = ? AND g.is_del = FALSE AND g.data_status <> ? AND g.grn_id <> ?"
+            // From the order's few lines to their notes' lines, and only then to the notes:
+            // SQLite's planner, left to itself, starts from every live note instead, which
+            // made each create cost more than the one before while it held the write lock.
+            // CROSS JOIN keeps SQLite to that order; PostgreSQL reads it as a plain join.
+            u"SELECT gd.po_det_id, SUM(gd.qty_received) FROM po_details d"
+            u" CROSS JOIN grn_det gd CROSS JOIN grn g"
+            u" WHERE d.po_id = ? AND gd.po_det_id = d.po_det_id AND g.grn_id = gd.grn_id"
+            u" AND g.is_del = FALSE AND g.data_status <> ? AND g.grn_id <> ?"
             u" GROUP BY gd.po_det_id",
             { order.poId, static_cast<int>(core::note::Rejected), exceptGrnId.value_or(0) });
         while (rows.next())

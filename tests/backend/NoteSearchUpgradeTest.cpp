@@ -239,6 +239,8 @@ TEST_P(NoteSearchUpgradeTest, CountsAndSearchIndexesFollowEveryWrite)
         QStringLiteral("UPDATE grn SET cc_prj_id = %1 WHERE grn_id % 4 = 1").arg(other),
         QStringLiteral("UPDATE grn SET cc_prj_id = NULL WHERE grn_id % 9 = 2"),
         QStringLiteral("UPDATE grn SET data_status = 3, cc_prj_id = %1 WHERE grn_id % 7 = 3").arg(other),
+        QStringLiteral("UPDATE grn SET cc_prj_id = cc_prj_id, data_status = data_status, is_del = is_del"
+                       " WHERE grn_id % 5 = 0"),
         QStringLiteral("UPDATE grn SET grn_no = 'GRN-RENUMBERED-1' WHERE grn_id = %1").arg(someNote),
         QStringLiteral("UPDATE vendors SET partner_name = 'Renamed Vendor Co' WHERE partner_name LIKE 'MiXeD%'"),
         QStringLiteral("UPDATE purchase_orders SET po_no = 'PO-RENAMED-' || po_no WHERE po_no LIKE 'PO-UPG-Plain%'"),
