@@ -3,9 +3,9 @@
 // set does not declare), against QJsonDocument parsing the same bytes (and reading every
 // value) and simdjson's DOM parse; and writing 100,000 rows back. Prints rows per second,
 // the ratios and the memory the filled record set takes next to the size of the JSON.
-#include "host/data/JsonSpans.h"
 #include "host/data/JsonTimeStamps.h"
 #include "host/data/TRecordSet.h"
+#include "host/rest/AnswerReader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -84,11 +84,8 @@ const QByteArray& Answer()
 
 bool FillNoteList(lirk::TRecordSet& set, const QByteArray& answer)
 {
-    QList<lirk::JsonMember> members;
-    if (!lirk::SplitJsonObject(answer, members))
-        return false;
-    const std::optional<QByteArrayView> data = lirk::FindJsonMember(members, "data");
-    return data && set.FillFromJson(*data);
+    QString error;
+    return lirk::FillFromListAnswer(set, answer, error).has_value();
 }
 
 void BM_QJsonDocumentParse(benchmark::State& state)

@@ -69,41 +69,92 @@ bool JsonRowReader::Read(QByteArrayView json, std::vector<TFieldColumn>& columns
     m_filledInRow.assign(m_fields.size(), -1);
     m_error.clear();
     bool ok = true;
-    qsizetype rows = 0;
-    switch (in.Peek()) {
-    case '\0':
+    if (in.Peek() == '\0') {
         if (!in.AtEnd())
             ok = in.Fail(Tr("a value expected"));
-        break;
-    case 'n':
-        ok = in.ReadLiteral("null");
-        break;
-    case '{':
-        ok = ReadRow(in, columns, rows++);
-        break;
-    case '[':
-        in.Take('[');
-        if (in.Take(']'))
-            break;
-        do {
-            if (in.Peek() != '{') {
-                ok = !in.SkipValue() ? false : in.Fail(Tr("row %1 is not an object").arg(rows + 1));
-                break;
-            }
-            const qsizetype rowStart = in.Offset();
-            ok = ReadRow(in, columns, rows++);
-            if (ok && rows == 1)
-                ReserveLike(in, rowStart, json.size(), columns);
-        } while (ok && in.Take(','));
-        if (ok)
-            ok = in.Expect(']', "',' or ']'");
-        break;
-    default:
-        ok = in.SkipValue() && in.Fail(Tr("rows must be an array of objects, an object or null"));
-        break;
+    } else {
+        ok = ReadRows(in, json.size(), columns);
     }
     if (ok && !in.AtEnd())
         ok = in.Fail(Tr("unexpected text after the end of the value"));
+    return Finish(in, ok, columns, error);
+}
+
+bool JsonRowReader::ReadMember(QByteArrayView document, QByteArrayView name, std::vector<TFieldColumn>& columns,
+    QList<JsonMember>& members, QString& error)
+{
+    JsonScanner in(document);
+    members.clear();
+    m_filledInRow.assign(m_fields.size(), -1);
+    m_error.clear();
+    bool ok = true;
+    if (in.Peek() != '{') {
+        ok = in.Fail(Tr("a JSON object expected"));
+    } else {
+        in.Take('{');
+        bool seen = false;
+        if (!in.Take('}')) {
+            do {
+                QByteArrayView memberName;
+                if (!in.ReadString(memberName, m_keyScratch) || !in.Expect(':', "':'")) {
+                    ok = false;
+                    break;
+                }
+                JsonMember member;
+                member.name = memberName.toByteArray();
+                in.SkipBlanks();
+                const char* start = in.Position();
+                const char first = in.Peek();
+                const bool rows
+                    = !seen && QByteArrayView(member.name) == name && (first == '[' || first == '{' || first == 'n');
+                seen = seen || QByteArrayView(member.name) == name;
+                if (!(rows ? ReadRows(in, document.size(), columns) : in.SkipValue())) {
+                    ok = false;
+                    break;
+                }
+                member.value = QByteArrayView(start, in.Position() - start);
+                members.append(std::move(member));
+            } while (in.Take(','));
+            ok = ok && in.Expect('}', "',' or '}'");
+        }
+        if (ok && !in.AtEnd())
+            ok = in.Fail(Tr("unexpected text after the end of the object"));
+    }
+    if (!ok)
+        members.clear();
+    return Finish(in, ok, columns, error);
+}
+
+bool JsonRowReader::ReadRows(JsonScanner& in, qsizetype documentSize, std::vector<TFieldColumn>& columns)
+{
+    qsizetype rows = 0;
+    switch (in.Peek()) {
+    case 'n':
+        return in.ReadLiteral("null");
+    case '{':
+        return ReadRow(in, columns, rows);
+    case '[': {
+        in.Take('[');
+        if (in.Take(']'))
+            return true;
+        bool ok = true;
+        do {
+            if (in.Peek() != '{')
+                return !in.SkipValue() ? false : in.Fail(Tr("row %1 is not an object").arg(rows + 1));
+            const qsizetype rowStart = in.Offset();
+            ok = ReadRow(in, columns, rows++);
+            if (ok && rows == 1)
+                ReserveLike(in, rowStart, documentSize, columns);
+        } while (ok && in.Take(','));
+        return ok && in.Expect(']', "',' or ']'");
+    }
+    default:
+        return in.SkipValue() && in.Fail(Tr("rows must be an array of objects, an object or null"));
+    }
+}
+
+bool JsonRowReader::Finish(JsonScanner& in, bool ok, std::vector<TFieldColumn>& columns, QString& error)
+{
     if (!ok) {
         error = m_error.isEmpty() ? in.Error() : m_error;
         return false;

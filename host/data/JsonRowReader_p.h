@@ -4,6 +4,7 @@
 // case-insensitively); unknown members and calculated fields are passed over, yet still
 // checked to be JSON. The first error stops the read with a message a clerk can act on.
 
+#include "host/data/JsonSpans.h"
 #include "host/data/TFieldColumn_p.h"
 #include "host/data/TFieldDef.h"
 
@@ -30,8 +31,16 @@ public:
 
     /// columns: one empty column per field, in field order.
     bool Read(QByteArrayView json, std::vector<TFieldColumn>& columns, QString& error);
+    /// The rows of the member `name` of the JSON object `document`, read in the pass that
+    /// checks the whole object and splits it into `members` (as SplitJsonObject does).
+    /// Only the first such member is read, and only when it holds an array, an object or
+    /// null; otherwise the columns stay empty and its value is merely in `members`.
+    bool ReadMember(QByteArrayView document, QByteArrayView name, std::vector<TFieldColumn>& columns,
+        QList<JsonMember>& members, QString& error);
 
 private:
+    bool ReadRows(JsonScanner& in, qsizetype documentSize, std::vector<TFieldColumn>& columns);
+    bool Finish(JsonScanner& in, bool ok, std::vector<TFieldColumn>& columns, QString& error);
     bool ReadRow(JsonScanner& in, std::vector<TFieldColumn>& columns, qsizetype row);
     static void ReserveLike(
         const JsonScanner& in, qsizetype firstRowStart, qsizetype documentSize, std::vector<TFieldColumn>& columns);

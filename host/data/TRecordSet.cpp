@@ -762,13 +762,32 @@ void TRecordSet::RecalcFields()
 
 bool TRecordSet::FillFromJson(QByteArrayView json, QString* error)
 {
+    return FillWith([json](JsonRowReader& reader, std::vector<TFieldColumn>& columns,
+                        QString& problem) { return reader.Read(json, columns, problem); },
+        error);
+}
+
+bool TRecordSet::FillFromJsonMember(QByteArrayView document, QByteArrayView name, QList<JsonMember>& members,
+    const MembersCheck& accept, QString* error)
+{
+    return FillWith(
+        [&](JsonRowReader& reader, std::vector<TFieldColumn>& columns, QString& problem) {
+            return reader.ReadMember(document, name, columns, members, problem) && accept(members, problem);
+        },
+        error);
+}
+
+bool TRecordSet::FillWith(
+    const std::function<bool(JsonRowReader& reader, std::vector<TFieldColumn>& columns, QString& error)>& read,
+    QString* error)
+{
     if (d->calcColumns || d->inPost)
         return false;
     std::vector<TFieldColumn> columns = d->EmptyColumns();
     QString problem;
     if (!d->jsonReader || !d->jsonReader->Serves(d->fields))
         d->jsonReader = std::make_unique<JsonRowReader>(d->fields);
-    if (!d->jsonReader->Read(json, columns, problem)) {
+    if (!read(*d->jsonReader, columns, problem)) {
         d->Refuse(problem);
         if (error)
             *error = problem;

@@ -17,6 +17,7 @@
 
 #include "core/Currency.h"
 #include "host/LirkExport.h"
+#include "host/data/JsonSpans.h"
 #include "host/data/TFieldDef.h"
 #include "host/data/TFieldType.h"
 
@@ -31,8 +32,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace lirk {
+
+class JsonRowReader;
+class TFieldColumn;
 
 class LIRK_EXPORT TRecordSet : public QObject {
     Q_OBJECT
@@ -144,6 +149,14 @@ public:
     /// field is a clear error and leaves the set as it was. Works on a read-only set (the
     /// host fills it); cancels a pending edit; opens a closed set; the first row is current.
     bool FillFromJson(QByteArrayView json, QString* error = nullptr);
+    /// FillFromJson of the member `name` of the JSON object `document`, in the one pass
+    /// that also checks the whole object and splits it into `members` (every member's
+    /// value, as SplitJsonObject gives them). `accept` sees the members before the set
+    /// changes and may refuse the answer, saying why; a member that is not an array, an
+    /// object or null fills no rows, so `accept` is where its shape is judged.
+    using MembersCheck = std::function<bool(const QList<JsonMember>& members, QString& error)>;
+    bool FillFromJsonMember(QByteArrayView document, QByteArrayView name, QList<JsonMember>& members,
+        const MembersCheck& accept, QString* error = nullptr);
     /// The current row as one object ("{}" when empty), stored fields only.
     QByteArray ToJsonObject() const;
     /// All rows as an array of objects.
@@ -166,6 +179,10 @@ signals:
     void calcFieldsChanged(); // every row's calculated values may differ now
 
 private:
+    bool FillWith(
+        const std::function<bool(JsonRowReader& reader, std::vector<TFieldColumn>& columns, QString& error)>& read,
+        QString* error);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -45,6 +45,27 @@ std::optional<int> countOf(const QJsonObject& object, const char* name, QString&
     return static_cast<int>(number);
 }
 
+std::optional<TListAnswer> listOf(const QList<JsonMember>& members, QString& error)
+{
+    const std::optional<QByteArrayView> rows = FindJsonMember(members, "data");
+    if (!rows) {
+        error = QStringLiteral("the answer has no \"data\"");
+        return std::nullopt;
+    }
+    const char rowsFirst = firstChar(*rows);
+    if (rowsFirst != '[' && rowsFirst != '{' && *rows != "null") {
+        error = QStringLiteral("the answer's \"data\" holds no rows");
+        return std::nullopt;
+    }
+    TListAnswer answer { *rows, std::nullopt };
+    if (const std::optional<QByteArrayView> paging = FindJsonMember(members, "paging"); paging && *paging != "null") {
+        answer.Paging = ReadPaging(*paging, error);
+        if (!answer.Paging)
+            return std::nullopt;
+    }
+    return answer;
+}
+
 } // namespace
 
 std::optional<TPagingInfo> ReadPaging(QByteArrayView json, QString& error)
@@ -91,22 +112,26 @@ std::optional<TListAnswer> ReadListAnswer(QByteArrayView body, QString& error)
         error = QStringLiteral("the answer is not well-formed JSON: %1").arg(detail);
         return std::nullopt;
     }
-    const std::optional<QByteArrayView> rows = FindJsonMember(members, "data");
-    if (!rows) {
-        error = QStringLiteral("the answer has no \"data\"");
-        return std::nullopt;
-    }
-    const char rowsFirst = firstChar(*rows);
-    if (rowsFirst != '[' && rowsFirst != '{' && *rows != "null") {
-        error = QStringLiteral("the answer's \"data\" holds no rows");
-        return std::nullopt;
-    }
-    TListAnswer answer { *rows, std::nullopt };
-    if (const std::optional<QByteArrayView> paging = FindJsonMember(members, "paging"); paging && *paging != "null") {
-        answer.Paging = ReadPaging(*paging, error);
-        if (!answer.Paging)
+    return listOf(members, error);
+}
+
+std::optional<TListAnswer> FillFromListAnswer(TRecordSet& set, QByteArrayView body, QString& error)
+{
+    if (firstChar(body) != '{') {
+        std::optional<TListAnswer> answer = ReadListAnswer(body, error);
+        if (!answer || !set.FillFromJson(answer->Rows, &error))
             return std::nullopt;
+        return answer;
     }
+    // The rows are read as the object is split, so "data" is gone over once.
+    std::optional<TListAnswer> answer;
+    QList<JsonMember> members;
+    const auto accept = [&answer](const QList<JsonMember>& all, QString& problem) {
+        answer = listOf(all, problem);
+        return answer.has_value();
+    };
+    if (!set.FillFromJsonMember(body, "data", members, accept, &error))
+        return std::nullopt;
     return answer;
 }
 

@@ -23,6 +23,9 @@ struct LIRK_EXPORT TListAnswer {
 };
 
 LIRK_EXPORT std::optional<TListAnswer> ReadListAnswer(QByteArrayView body, QString& error);
+/// ReadListAnswer and the fill of `set` from its rows in one pass over the body, with the
+/// same checks and errors; on a failure the set is left as it was.
+LIRK_EXPORT std::optional<TListAnswer> FillFromListAnswer(TRecordSet& set, QByteArrayView body, QString& error);
 LIRK_EXPORT std::optional<TPagingInfo> ReadPaging(QByteArrayView json, QString& error);
 /// The value of every table's key, in the list's order: an object for ttMaster, an array
 /// for ttDetail.

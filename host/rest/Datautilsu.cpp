@@ -37,13 +37,13 @@ bool finishList(TRestCall& call, const TRestResponse& response, const ListTarget
         return false;
     }
     QString error;
-    const std::optional<TListAnswer> answer = ReadListAnswer(response.ContentRawBytes(), error);
+    const bool wasReadOnly = target.Table && target.Table->ReadOnly();
+    const std::optional<TListAnswer> answer = target.Table
+        ? FillFromListAnswer(*target.Table, response.ContentRawBytes(), error)
+        : ReadListAnswer(response.ContentRawBytes(), error);
     if (!answer)
         return call.FailBadBody(response, error);
     if (target.Table) {
-        const bool wasReadOnly = target.Table->ReadOnly();
-        if (!target.Table->FillFromJson(answer->Rows, &error))
-            return call.FailBadBody(response, error);
         if (!target.LeadingRow.isEmpty() && !holdsRow(*target.Table, target.LeadingKeyField, target.LeadingKeyValue)
             && !target.Table->FillFromJson(RowsWithLeadingRow(answer->Rows, target.LeadingRow), &error))
             return call.FailBadBody(response, error);

@@ -41,6 +41,11 @@ const QString kOrderNumbers[] = {
 const QString kSearchTexts[] = {
     QStringLiteral("UPG-00017"), // one note number, whole
     QStringLiteral("upg-0001"), // part of a number, other case
+    QStringLiteral("grn-upg-00017"), // a whole number in lower case, looked up by its digits
+    QStringLiteral("00017"), // nothing but digits
+    QStringLiteral("x-00017"), // digits that notes hold, in a text that none does
+    QStringLiteral("%-00017"), // digits after a "%" taken as itself
+    QStringLiteral("\u00C4-00017"), // digits after a letter beyond ASCII
     QStringLiteral("po-upg-plain"), // an order number in lower case
     QStringLiteral("mixed case"), // a vendor in the wrong case
     QStringLiteral("delta pipe"), // a demo vendor
@@ -221,9 +226,11 @@ TEST_P(NoteSearchUpgradeTest, AnUpgradedDatabaseListsEveryNoteAndFindsWhatTheRow
         EXPECT_EQ(totalRows(list(text)), static_cast<qint64>(before[text].size())) << text.toStdString();
     }
     // The texts that must find something do, so an empty search cannot pass for a match.
-    for (const char* text : { "UPG-00017", "mixed case", "50%", "_", "\"Marks\"", "k\\s", "up" })
+    for (const char* text :
+        { "UPG-00017", "grn-upg-00017", "00017", "mixed case", "50%", "_", "\"Marks\"", "k\\s", "up" })
         EXPECT_FALSE(before[QString::fromLatin1(text)].empty()) << text;
     EXPECT_TRUE(before[QStringLiteral("o_b")].empty());
+    EXPECT_TRUE(before[QStringLiteral("x-00017")].empty());
 }
 
 TEST_P(NoteSearchUpgradeTest, CountsAndSearchIndexesFollowEveryWrite)
@@ -255,8 +262,8 @@ TEST_P(NoteSearchUpgradeTest, CountsAndSearchIndexesFollowEveryWrite)
         db().execute(QStringLiteral("COMMIT"));
         SCOPED_TRACE(write.toStdString());
         expectCountsMatchTheNotes();
-        for (const char* text :
-            { "renumbered", "GRN-UPG-0001", "renamed vendor", "mixed case", "po-renamed", "grn-added", "upg-plain" })
+        for (const char* text : { "renumbered", "GRN-UPG-0001", "grn-added-grn-upg-00010", "renamed vendor",
+                 "mixed case", "po-renamed", "grn-added", "upg-plain" })
             EXPECT_EQ(foundByList(QString::fromLatin1(text)), foundRowByRow(QString::fromLatin1(text))) << text;
     }
     EXPECT_EQ(foundByList(QStringLiteral("renumbered")), std::vector<qint64> { someNote });
