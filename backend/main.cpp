@@ -6,6 +6,7 @@
 #include "backend/app/UserPasswords.h"
 #include "backend/auth/SessionStore.h"
 #include "backend/db/Database.h"
+#include "backend/db/SchemaLock.h"
 #include "backend/db/SchemaMigrator.h"
 #include "backend/demo/DemoSeeder.h"
 #include "backend/http/ApiError.h"
@@ -30,6 +31,8 @@ int fail(const QString& message)
 bool prepareDatabase(const BackendOptions& options)
 {
     try {
+        // Backends started together on one database take turns; the later ones find it ready.
+        const SchemaLock lock;
         Database& database = Database::current();
         const int version = SchemaMigrator::migrate(database);
         qCInfo(lcDb).noquote() << "database" << logSafe(Database::configuration().redacted()) << "at schema version"

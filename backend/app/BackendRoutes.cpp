@@ -1,5 +1,6 @@
 #include "backend/app/BackendRoutes.h"
 
+#include "backend/app/HealthRoutes.h"
 #include "backend/auth/AuthRoutes.h"
 #include "backend/masters/AuthChainRoutes.h"
 #include "backend/masters/CompanyRoutes.h"
@@ -14,6 +15,7 @@ namespace backend {
 
 void installBackendRoutes(HttpServer& server, SessionStore& sessions, const LoginThrottle& throttle)
 {
+    HealthRoutes::install(server);
     AuthRoutes::install(server, sessions, throttle);
     LookupRoutes::install(server);
     PickerRoutes::install(server);

@@ -1,6 +1,11 @@
 #include "backend/auth/SessionStore.h"
 
+#include "backend/app/Logging.h"
+#include "backend/db/Database.h"
+#include "backend/http/ApiError.h"
+
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QRandomGenerator>
 
 namespace backend {
@@ -10,9 +15,9 @@ SessionStore::SessionStore(std::chrono::seconds lifetime)
 {
 }
 
-QByteArray SessionStore::digest(const QString& token)
+QString SessionStore::digest(const QString& token)
 {
-    return QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256);
+    return QString::fromLatin1(QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256).toHex());
 }
 
 QString SessionStore::open(Session session)
@@ -21,42 +26,58 @@ QString SessionStore::open(Session session)
     QRandomGenerator::system()->fillRange(words);
     QString token = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words)
                                             .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-    const QDateTime now = QDateTime::currentDateTime();
-    session.expiresAt = now.addSecs(m_lifetime.count());
-    std::lock_guard lock(m_mutex);
-    dropExpired(now);
-    m_sessions.insert(digest(token), session);
+    // Whole seconds, so the expiry told to the client is the one stored.
+    const qint64 now = QDateTime::currentSecsSinceEpoch() * 1000;
+    const qint64 expires = now + std::chrono::milliseconds(m_lifetime).count();
+    Database& database = Database::current();
+    database.run(u"DELETE FROM sessions WHERE expires_at <= ?", { now });
+    database.run(u"INSERT INTO sessions (token_digest, user_id, created_at, expires_at) VALUES (?, ?, ?, ?)",
+        { digest(token), session.userId, now, expires });
     return token;
 }
 
-std::optional<Session> SessionStore::find(const QString& token)
+std::optional<Session> SessionStore::lookUp(const QString& digest)
 {
-    const QByteArray key = digest(token);
-    std::lock_guard lock(m_mutex);
-    const auto it = m_sessions.constFind(key);
-    if (it == m_sessions.constEnd())
+    auto row = Database::current().run(
+        u"SELECT s.user_id, u.user_name, u.full_name, u.is_admin, s.expires_at FROM sessions s"
+        u" JOIN users u ON u.user_id = s.user_id WHERE s.token_digest = ? AND s.expires_at > ?"
+        u" AND u.is_active = TRUE",
+        { digest, QDateTime::currentMSecsSinceEpoch() });
+    if (!row.next())
         return std::nullopt;
-    if (it->expiresAt <= QDateTime::currentDateTime()) {
-        m_sessions.erase(it);
-        return std::nullopt;
+    Session session;
+    session.userId = static_cast<qint32>(row.integer(0));
+    session.userName = row.text(1);
+    session.fullName = row.text(2);
+    session.isAdmin = row.boolean(3);
+    session.expiresAt = QDateTime::fromMSecsSinceEpoch(row.integer(4));
+    return session;
+}
+
+std::optional<Session> SessionStore::find(const QString& token) const
+{
+    const QString key = digest(token);
+    // The front may ask from any of its threads, outside any handler: nothing is raised.
+    // A connection found lost (the database restarted since) is opened afresh once, so a
+    // restart of the database does not end anybody's session.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            return lookUp(key);
+        } catch (const ApiError& error) {
+            qCWarning(lcAuth).noquote() << "a session could not be looked up:" << error.code();
+            if (error.code() != u"database_unavailable")
+                break;
+        } catch (const std::exception&) {
+            qCWarning(lcAuth) << "a session could not be looked up";
+            break;
+        }
     }
-    return *it;
+    return std::nullopt;
 }
 
 void SessionStore::close(const QString& token)
 {
-    std::lock_guard lock(m_mutex);
-    m_sessions.remove(digest(token));
-}
-
-void SessionStore::dropExpired(const QDateTime& now)
-{
-    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
-        if (it->expiresAt <= now)
-            it = m_sessions.erase(it);
-        else
-            ++it;
-    }
+    Database::current().run(u"DELETE FROM sessions WHERE token_digest = ?", { digest(token) });
 }
 
 } // namespace backend

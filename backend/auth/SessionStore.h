@@ -1,14 +1,15 @@
 #pragma once
-// The bearer tokens handed out at login. A token is 32 random bytes from the system's
-// generator; only its SHA-256 digest is kept, in memory, with the session it opens and
-// an expiry. A restart therefore logs everybody out, and a leaked store reveals no token.
+// The bearer tokens handed out at login, kept in the database so that every backend on
+// it honours them: a token is 32 random bytes from the system's generator, and only its
+// SHA-256 digest is stored, with the user and an expiry. A restart logs nobody out, a
+// logout on one backend ends the session on all of them, and a leaked table reveals no
+// token. Expired rows are swept at each login.
 
 #include "backend/auth/Session.h"
 
 #include <QByteArray>
-#include <QHash>
+#include <QString>
 #include <chrono>
-#include <mutex>
 #include <optional>
 
 namespace backend {
@@ -17,18 +18,21 @@ class SessionStore {
 public:
     explicit SessionStore(std::chrono::seconds lifetime = std::chrono::hours(12));
 
-    /// A new token for `session`; its expiry is set here.
+    /// A new token for `session`; its expiry is set here. Raises ApiError when the
+    /// database fails, so a login is never answered with a token nobody can use.
     QString open(Session session);
-    std::optional<Session> find(const QString& token);
+    /// The live session of `token`, with the user's current name and rights; empty for an
+    /// unknown, expired or ended token, and when the database cannot tell (which is logged).
+    std::optional<Session> find(const QString& token) const;
     void close(const QString& token);
 
+    /// The stored form of a token: hex SHA-256.
+    static QString digest(const QString& token);
+
 private:
-    static QByteArray digest(const QString& token);
-    void dropExpired(const QDateTime& now);
+    static std::optional<Session> lookUp(const QString& digest);
 
     std::chrono::seconds m_lifetime;
-    std::mutex m_mutex;
-    QHash<QByteArray, Session> m_sessions;
 };
 
 } // namespace backend

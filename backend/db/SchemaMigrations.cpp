@@ -327,7 +327,16 @@ const std::vector<Migration>& schemaMigrations()
                 " SELECT COALESCE(new.cc_prj_id, 0), new.data_status, 1 WHERE new.is_del = FALSE"
                 " ON CONFLICT (cc_prj_id, data_status) DO UPDATE SET notes = notes + 1; END",
             } },
-        { 13, "receipt status search by key",
+        { 13, "sessions",
+            {
+                // Shared by every backend on the database. Only the token's SHA-256 (hex) is
+                // kept; times are milliseconds since the epoch.
+                "CREATE TABLE sessions (token_digest VARCHAR(64) PRIMARY KEY,"
+                " user_id @ref NOT NULL REFERENCES users (user_id) ON DELETE CASCADE,"
+                " created_at BIGINT NOT NULL, expires_at BIGINT NOT NULL)",
+                "CREATE INDEX sessions_expiry ON sessions (expires_at)",
+            } },
+        { 14, "receipt status search by key",
             {
                 // The status list's search finds orders, projects and items first and
                 // reaches their lines by these keys.

@@ -25,6 +25,22 @@ int SchemaMigrator::newestVersion()
     return schemaMigrations().back().version;
 }
 
+void SchemaMigrator::refuseNewer(int applied)
+{
+    if (applied > newestVersion())
+        throw ApiError(500, QStringLiteral("schema_too_new"),
+            QStringLiteral("The database has schema version %1, but this grn-backend knows only versions up to %2;"
+                           " it was left untouched. Run a grn-backend at least as new as the one that last"
+                           " changed the database.")
+                .arg(applied)
+                .arg(newestVersion()));
+}
+
+int SchemaMigrator::currentVersion(Database& database)
+{
+    return appliedVersion(database);
+}
+
 int SchemaMigrator::migrate(Database& database)
 {
     return migrate(database, newestVersion());
@@ -34,16 +50,14 @@ int SchemaMigrator::migrate(Database& database, int version)
 {
     database.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY,"
                                     " name VARCHAR(100) NOT NULL, applied_at @ts NOT NULL)"));
+    refuseNewer(appliedVersion(database));
     for (const Migration& step : schemaMigrations()) {
         WriteTransaction transaction(database);
         if (database.dialect().isPostgres())
             database.execute(QStringLiteral("LOCK TABLE schema_migrations IN EXCLUSIVE MODE"));
+        // Read again under the write lock: another backend may have gone ahead meanwhile.
         const int applied = appliedVersion(database);
-        if (applied > newestVersion())
-            throw ApiError(500, QStringLiteral("schema_too_new"),
-                QStringLiteral("The database has schema version %1, newer than this backend knows (%2).")
-                    .arg(applied)
-                    .arg(newestVersion()));
+        refuseNewer(applied);
         if (applied >= step.version || step.version > version)
             continue;
         qCInfo(lcDb) << "applying schema step" << step.version << step.name;

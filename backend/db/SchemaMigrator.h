@@ -1,7 +1,9 @@
 #pragma once
 // Brings the database to the newest schema at start: creates the table of applied
-// steps when missing, then runs every missing step under a lock, so two backends
-// starting on one PostgreSQL database do not run a step twice.
+// steps when missing, then runs every missing step, each in its own transaction that
+// reads the applied version again under the write lock. Backends starting together hold
+// SchemaLock around it, so that they also take turns at creating the table itself.
+// A database written by a newer backend is refused before anything is changed.
 
 #include <QString>
 
@@ -17,6 +19,11 @@ public:
     /// Stops after step `version` (a database as an older backend left it).
     static int migrate(Database& database, int version);
     static int newestVersion();
+    /// The version the database is at now (0 before the first step).
+    static int currentVersion(Database& database);
+
+private:
+    static void refuseNewer(int applied);
 };
 
 } // namespace backend

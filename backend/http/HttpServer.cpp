@@ -36,6 +36,11 @@ void HttpServer::postOpen(const std::string& path, Handler handler)
     m_router.add("POST", path, std::move(handler), true, Lane::Login);
 }
 
+void HttpServer::getOpen(const std::string& path, Handler handler)
+{
+    m_router.add("GET", path, std::move(handler), true, Lane::Database);
+}
+
 int HttpServer::bind(const QString& host, int port)
 {
     return m_front->bind(host.toStdString(), port);

@@ -65,6 +65,8 @@ public:
     void remove(const std::string& pattern, Handler handler);
     /// A path answered without a token (the login), on the login's own workers.
     void postOpen(const std::string& path, Handler handler);
+    /// A path read without a token (the balancer's health checks).
+    void getOpen(const std::string& path, Handler handler);
 
     /// Binds the address; port 0 picks a free one. Returns the bound port, or -1.
     int bind(const QString& host, int port);

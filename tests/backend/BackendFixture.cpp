@@ -142,10 +142,17 @@ QVariantList ScratchDatabase::firstRow(const QString& url, const QString& statem
         }
         EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
         QSqlQuery query(db);
-        query.prepare(statement);
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, values[i]);
-        EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+        // Without values the statement runs unprepared, as PostgreSQL cannot prepare a schema change.
+        bool ran = false;
+        if (values.isEmpty()) {
+            ran = query.exec(statement);
+        } else {
+            query.prepare(statement);
+            for (int i = 0; i < values.size(); ++i)
+                query.bindValue(i, values[i]);
+            ran = query.exec();
+        }
+        EXPECT_TRUE(ran) << query.lastError().text().toStdString();
         if (query.next())
             for (int i = 0; i < query.record().count(); ++i)
                 row << query.value(i);

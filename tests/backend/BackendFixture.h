@@ -24,7 +24,7 @@ public:
     /// Empty with `error` set when no database can be made.
     static std::optional<QString> create(DbKind kind, QTemporaryDir& folder, QString* error);
     /// The first row of a query run straight on the database at `url`, for what the API
-    /// does not show (soft-deleted rows, applied schema steps).
+    /// does not show (soft-deleted rows, applied schema steps); also a change, with no row.
     static QVariantList firstRow(const QString& url, const QString& statement, const QVariantList& values = {});
 };
 

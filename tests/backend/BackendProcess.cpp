@@ -26,6 +26,11 @@ void BackendProcess::prepare()
 
 bool BackendProcess::start(const QStringList& arguments, QString* error, const QStringList& environment)
 {
+    return launch(arguments, error, environment) && awaitListening(error);
+}
+
+bool BackendProcess::launch(const QStringList& arguments, QString* error, const QStringList& environment)
+{
     prepare();
     if (!environment.isEmpty())
         m_process.setEnvironment(QProcess::systemEnvironment() + environment);
@@ -36,6 +41,11 @@ bool BackendProcess::start(const QStringList& arguments, QString* error, const Q
         *error = QStringLiteral("cannot start %1: %2").arg(executable(), m_process.errorString());
         return false;
     }
+    return true;
+}
+
+bool BackendProcess::awaitListening(QString* error)
+{
     static const QRegularExpression listening(QStringLiteral("listening on [0-9.]+:([0-9]+)"));
     QByteArray out;
     QElapsedTimer clock;

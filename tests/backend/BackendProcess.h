@@ -14,6 +14,9 @@ public:
     /// Starts and waits until it listens; false with `error` holding its log otherwise.
     /// `environment` adds variables ("NAME=value") to the inherited ones.
     bool start(const QStringList& arguments, QString* error, const QStringList& environment = {});
+    /// start() in two halves, so that several backends can be set going at the same moment.
+    bool launch(const QStringList& arguments, QString* error, const QStringList& environment = {});
+    bool awaitListening(QString* error);
     /// Runs to the end (for commands that do not serve); returns the exit code.
     int runToEnd(const QStringList& arguments);
 

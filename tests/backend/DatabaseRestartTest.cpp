@@ -1,6 +1,6 @@
 // PostgreSQL restarted under a running backend: the request that finds its connection
-// gone answers 503 (try again), never 500, and the backend connects afresh, so the next
-// requests, the login's included, are served.
+// gone answers 503 (try again) or, when its session lookup already connected afresh, is
+// served; never 500. The next requests, the login's included, are served.
 #include "tests/backend/OwnBackend.h"
 #include "tests/backend/PostgresServer.h"
 #include "tests/support/PrintTo.h"
@@ -22,10 +22,14 @@ TEST(DatabaseRestart, ALostConnectionAnswers503AndTheNextRequestIsServed)
 
     ASSERT_TRUE(server->restart(&error)) << error.toStdString();
 
+    // The session lookup before the handler may be the one that finds the connection gone;
+    // it connects afresh and the request is served. Otherwise the request is told to retry.
     const ApiResponse first = backend.api().get("/vek/v1/trans/grn", clerk);
-    EXPECT_EQ(first.status, 503) << first.body;
-    EXPECT_EQ(first.errorCode(), QStringLiteral("database_unavailable"));
-    EXPECT_FALSE(first.header("Retry-After").empty());
+    if (first.status != 200) {
+        EXPECT_EQ(first.status, 503) << first.body;
+        EXPECT_EQ(first.errorCode(), QStringLiteral("database_unavailable"));
+        EXPECT_FALSE(first.header("Retry-After").empty());
+    }
     for (int i = 0; i < 4; ++i) {
         const ApiResponse next = backend.api().get("/vek/v1/trans/grn", clerk);
         EXPECT_EQ(next.status, 200) << "request " << i << " after the restart: " << next.body;
