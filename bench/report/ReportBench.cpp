@@ -188,7 +188,7 @@ void BM_PlainPainterPdf(benchmark::State& state)
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
         QPainter painter(&writer);
         const double mm = writer.resolution() / 25.4;
-        QFont font = ToQFont(FontSpec {});
+        QFont font = ToQFont(FontStyle {});
         painter.setFont(font);
         int fieldIndex[10];
         for (int c = 0; c < 10; ++c)

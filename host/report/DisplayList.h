@@ -27,7 +27,7 @@ struct LIRK_EXPORT DisplayItem {
     QString name; // the template item's name, when it has one
     // Text
     QString text;
-    FontSpec font;
+    FontStyle font;
     int alignment = 0; // Qt::Alignment flags
     bool wordWrap = true;
     QMarginsF paddingMm;

@@ -20,13 +20,13 @@ QString ResolveFontFamily(const QString& family)
     return family;
 }
 
-QFont ToQFont(const FontSpec& spec)
+QFont ToQFont(const FontStyle& style)
 {
-    QFont font(ResolveFontFamily(spec.family));
-    font.setPointSizeF(spec.pointSize);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    QFont font(ResolveFontFamily(style.family));
+    font.setPointSizeF(style.pointSize);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
     font.setKerning(false); // the same advance on every device keeps wrapping identical
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;

@@ -12,7 +12,7 @@
 namespace lirk::report {
 
 LIRK_EXPORT QString ResolveFontFamily(const QString& family);
-/// A QFont in points for spec; its pixel size follows the device it is used on.
-LIRK_EXPORT QFont ToQFont(const FontSpec& spec);
+/// A QFont in points for style; its pixel size follows the device it is used on.
+LIRK_EXPORT QFont ToQFont(const FontStyle& style);
 
 } // namespace lirk::report

@@ -27,13 +27,13 @@ enum FrameSide : unsigned char {
 };
 using FrameSides = unsigned char;
 
-struct LIRK_EXPORT FontSpec {
+struct LIRK_EXPORT FontStyle {
     QString family = QStringLiteral("Arial"); // as the template names it; ReportFonts maps it
     double pointSize = 8.0;
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+    friend bool operator==(const FontStyle&, const FontStyle&) = default;
 };
 
 struct LIRK_EXPORT PageSetup {
@@ -59,7 +59,7 @@ struct LIRK_EXPORT TemplateItem {
     QRectF rectMm; // Line: from topLeft to bottomRight
     // Text
     TextExpression text;
-    FontSpec font;
+    FontStyle font;
     int alignment = 0; // Qt::Alignment flags; 0 = left, top
     QString format; // "%2.2n" and kin for numbers, a date pattern for dates; empty = plain
     bool wordWrap = true;

@@ -48,11 +48,11 @@ void drawFrame(QPainter& painter, const QRectF& r, FrameSides sides, double widt
 
 // Points are device-independent only through the device's own resolution; scale them so
 // that a text takes the same millimetres at any zoom and on any device.
-QFont deviceFont(const FontSpec& spec, const QPainter& painter, double dotsPerMm)
+QFont deviceFont(const FontStyle& style, const QPainter& painter, double dotsPerMm)
 {
-    QFont font = ToQFont(spec);
+    QFont font = ToQFont(style);
     const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 72;
-    font.setPointSizeF(spec.pointSize * dotsPerMm * 25.4 / deviceDpi);
+    font.setPointSizeF(style.pointSize * dotsPerMm * 25.4 / deviceDpi);
     return font;
 }
 

@@ -357,7 +357,7 @@ private:
         return true;
     }
 
-    bool readFont(const QXmlStreamAttributes& attrs, FontSpec& font)
+    bool readFont(const QXmlStreamAttributes& attrs, FontStyle& font)
     {
         if (attrs.hasAttribute("font"))
             font.family = attrs.value("font").toString();
@@ -634,7 +634,7 @@ private:
 
     QXmlStreamReader m_xml;
     ReportTemplate m_report;
-    FontSpec m_defaultFont;
+    FontStyle m_defaultFont;
     QString m_error;
     int m_errorLine = 0;
 };

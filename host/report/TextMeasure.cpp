@@ -15,17 +15,17 @@ TextMeasure::TextMeasure()
     m_device.setDotsPerMeterY(int(kDotsPerInch / 0.0254 + 0.5));
 }
 
-QFontMetricsF& TextMeasure::metrics(const FontSpec& font)
+QFontMetricsF& TextMeasure::metrics(const FontStyle& font)
 {
-    for (auto& [spec, fm] : m_metrics) {
-        if (spec == font)
+    for (auto& [style, fm] : m_metrics) {
+        if (style == font)
             return *fm;
     }
     m_metrics.emplace_back(font, std::make_unique<QFontMetricsF>(ToQFont(font), &m_device));
     return *m_metrics.back().second;
 }
 
-double TextMeasure::heightMm(const FontSpec& font, const QString& text, double widthMm, bool wordWrap)
+double TextMeasure::heightMm(const FontStyle& font, const QString& text, double widthMm, bool wordWrap)
 {
     QFontMetricsF& fm = metrics(font);
     const double widthPx = widthMm * kDotsPerMm;
@@ -38,7 +38,7 @@ double TextMeasure::heightMm(const FontSpec& font, const QString& text, double w
     return box.height() / kDotsPerMm;
 }
 
-bool TextMeasure::takesOneLine(const FontSpec& font, const QString& text, double widthMm, bool wordWrap)
+bool TextMeasure::takesOneLine(const FontStyle& font, const QString& text, double widthMm, bool wordWrap)
 {
     if (text.contains(u'\n'))
         return false;

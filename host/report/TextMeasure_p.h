@@ -16,16 +16,16 @@ class TextMeasure {
 public:
     TextMeasure();
     /// Height of text in a box widthMm wide (one line when it fits or wordWrap is off).
-    double heightMm(const FontSpec& font, const QString& text, double widthMm, bool wordWrap);
+    double heightMm(const FontStyle& font, const QString& text, double widthMm, bool wordWrap);
     /// Whether the layout gives text one line in a box widthMm wide: it fits, or wordWrap
     /// is off, or it has no place to break.
-    bool takesOneLine(const FontSpec& font, const QString& text, double widthMm, bool wordWrap);
+    bool takesOneLine(const FontStyle& font, const QString& text, double widthMm, bool wordWrap);
 
 private:
-    QFontMetricsF& metrics(const FontSpec& font);
+    QFontMetricsF& metrics(const FontStyle& font);
 
     QImage m_device;
-    std::vector<std::pair<FontSpec, std::unique_ptr<QFontMetricsF>>> m_metrics;
+    std::vector<std::pair<FontStyle, std::unique_ptr<QFontMetricsF>>> m_metrics;
 };
 
 } // namespace lirk::report

@@ -114,11 +114,11 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
     if (!loaded)
         return failed(templateError.toString());
 
-    for (const auto& [name, spec] : dataFiles) {
-        QString path = spec, member;
-        if (const qsizetype hash = spec.lastIndexOf(u'#'); hash > 0) {
-            path = spec.left(hash);
-            member = spec.mid(hash + 1);
+    for (const auto& [name, argument] : dataFiles) {
+        QString path = argument, member;
+        if (const qsizetype hash = argument.lastIndexOf(u'#'); hash > 0) {
+            path = argument.left(hash);
+            member = argument.mid(hash + 1);
         }
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))

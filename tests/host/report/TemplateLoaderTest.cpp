@@ -67,7 +67,7 @@ TEST(TemplateLoader, ReadsPageBandsAndItems)
     EXPECT_EQ(heading.kind, ItemKind::Text);
     EXPECT_EQ(heading.name, "memTitle");
     EXPECT_EQ(heading.rectMm, QRectF(197, 2, 80, 10));
-    EXPECT_EQ(heading.font, (FontSpec { "Arial", 14.0, true, false, false }));
+    EXPECT_EQ(heading.font, (FontStyle { "Arial", 14.0, true, false, false }));
     EXPECT_EQ(heading.alignment, int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(heading.text.source, "GOODS RECEIPT NOTES");
     EXPECT_EQ(heading.sourceLine, 5);
@@ -80,7 +80,7 @@ TEST(TemplateLoader, ReadsPageBandsAndItems)
     EXPECT_EQ(title.items[3].lineWidthMm, 0.5);
 
     const TemplateItem& caption = report.bands[1].items[0];
-    EXPECT_EQ(caption.font, (FontSpec { "Arial", 9.0, false, true, true })) << "the report's default size";
+    EXPECT_EQ(caption.font, (FontStyle { "Arial", 9.0, false, true, true })) << "the report's default size";
     EXPECT_EQ(caption.frame, FrameAll);
     EXPECT_EQ(caption.alignment, int(Qt::AlignCenter));
 
