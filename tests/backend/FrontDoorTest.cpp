@@ -103,17 +103,7 @@ TEST_F(FrontDoorTest, SlowHeadersAndIdleSocketsAreClosedAndHoldUpNoOne)
         idle.push_back(std::make_unique<RawConnection>(port()));
     }
     EXPECT_EQ(fresh(kListPath).status, 200);
-    bool allClosed = false;
-    for (int round = 0; round < 100 && !allClosed; ++round) {
-        allClosed = true;
-        for (auto& connection : slow)
-            if (!connection->closedAlready()) {
-                connection->write("X-Slow: 1\r\n");
-                allClosed = false;
-            }
-        std::this_thread::sleep_for(300ms);
-    }
-    EXPECT_TRUE(allClosed) << "a header sent a line at a time was not cut off";
+    EXPECT_TRUE(TrickleHeadersUntilClosed(slow, 300ms)) << "a header sent a line at a time was not cut off";
     for (auto& connection : idle)
         EXPECT_TRUE(connection->closedByServer());
     EXPECT_EQ(fresh(kListPath).status, 200);

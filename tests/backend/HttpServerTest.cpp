@@ -216,17 +216,7 @@ TEST_F(HttpServerTest, SlowHeadersAndSilentConnectionsAreClosedWhileOthersAreSer
     ASSERT_TRUE(fresh.write(get("/fast")));
     EXPECT_EQ(fresh.read().status, 200);
     // One more header line each now and then: the header's deadline holds all the same.
-    bool allClosed = false;
-    for (int round = 0; round < 100 && !allClosed; ++round) {
-        allClosed = true;
-        for (auto& connection : slow)
-            if (!connection->closedAlready()) {
-                connection->write("X-Slow: 1\r\n");
-                allClosed = false;
-            }
-        std::this_thread::sleep_for(50ms);
-    }
-    EXPECT_TRUE(allClosed) << "a header sent a line at a time outlived its deadline";
+    EXPECT_TRUE(TrickleHeadersUntilClosed(slow, 50ms)) << "a header sent a line at a time outlived its deadline";
     for (auto& connection : silent)
         EXPECT_TRUE(connection->closedByServer());
 }

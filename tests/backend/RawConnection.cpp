@@ -3,6 +3,7 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/string.hpp>
+#include <thread>
 
 namespace net = boost::asio;
 using Clock = std::chrono::steady_clock;
@@ -115,4 +116,21 @@ bool RawConnection::closedAlready()
         return true;
     readSome(std::chrono::milliseconds(1));
     return m_ended;
+}
+
+bool TrickleHeadersUntilClosed(
+    std::vector<std::unique_ptr<RawConnection>>& connections, std::chrono::milliseconds interval)
+{
+    for (int round = 0; round < 100; ++round) {
+        bool allClosed = true;
+        for (auto& connection : connections)
+            if (!connection->closedAlready()) {
+                connection->write("X-Slow: 1\r\n");
+                allClosed = false;
+            }
+        if (allClosed)
+            return true;
+        std::this_thread::sleep_for(interval);
+    }
+    return false;
 }

@@ -8,7 +8,9 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 class RawConnection {
 public:
@@ -46,3 +48,9 @@ private:
     std::string m_pending;
     bool m_ended = false;
 };
+
+/// Sends each connection one more header line every `interval` until the server has closed
+/// them all (at most 100 rounds); true when it did. A header that trickles in a line at a
+/// time must still meet its deadline.
+bool TrickleHeadersUntilClosed(
+    std::vector<std::unique_ptr<RawConnection>>& connections, std::chrono::milliseconds interval);
