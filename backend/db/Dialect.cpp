@@ -76,4 +76,11 @@ QString Dialect::beginWrite() const
     return isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
 }
 
+QString Dialect::keyIn(const char* key, const QString& select) const
+{
+    if (isPostgres())
+        return QLatin1String(key) + QStringLiteral(" = ANY (ARRAY(") + select + QStringLiteral("))");
+    return QLatin1String(key) + QStringLiteral(" IN (") + select + QLatin1Char(')');
+}
+
 } // namespace backend

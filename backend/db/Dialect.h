@@ -32,6 +32,10 @@ public:
     /// Starts a transaction that writes: SQLite takes the write lock at once, so two
     /// writers queue on the busy timeout instead of failing when one upgrades.
     QString beginWrite() const;
+    /// "key IN (select)". PostgreSQL reads the select once into an array, so its planner
+    /// looks a few keys up one by one instead of guessing at the select's size (and hashing
+    /// or scanning whole tables when it guesses high).
+    QString keyIn(const char* key, const QString& select) const;
 
 private:
     QString typeWord(QStringView marker) const;

@@ -43,19 +43,22 @@ constexpr auto kOldestFirst = " ORDER BY g.grn_date, g.grn_id";
 
 /// How the notes a search finds narrow the select.
 enum class Found {
+    Count, ///< counted, in whichever way the database finds cheapest
     Drive, ///< the found notes are the outer loop: costs by how many were found
     Filter, ///< a list index is walked in list order and checked against the found set
 };
 
 /// The notes that pass the filter, from fixed fragments only; every value is bound.
-QString filtered(const Dialect& dialect, const NoteListFilter& filter, QVariantList& values, Found found = Found::Drive)
+QString filtered(const Dialect& dialect, const NoteListFilter& filter, QVariantList& values, Found found)
 {
     QString from = QStringLiteral(" FROM grn g");
     QString where = QStringLiteral(" WHERE g.is_del = FALSE");
     if (!filter.search.isEmpty() && found == Found::Filter) {
         where += NoteSearch::within(dialect, filter.search, values);
     } else if (!filter.search.isEmpty()) {
-        const NoteSearch::Clause clause = NoteSearch::restrict(dialect, filter.search, values);
+        const NoteSearch::Clause clause = found == Found::Count
+            ? NoteSearch::counted(dialect, filter.search, values)
+            : NoteSearch::restrict(dialect, filter.search, values);
         from = clause.from;
         where += clause.condition;
     }
@@ -124,7 +127,7 @@ NoteListFilter NoteListFilter::read(const QueryParams& query)
 QJsonObject NoteListQuery::run(Database& database, const NoteListFilter& filter)
 {
     QVariantList values;
-    const QString notes = filtered(database.dialect(), filter, values);
+    const QString notes = filtered(database.dialect(), filter, values, Found::Count);
     const qint64 total = countOf(database, filter, notes, values);
     QJsonArray rows;
     const qint64 offset = filter.page.offset();
@@ -135,11 +138,10 @@ QJsonObject NoteListQuery::run(Database& database, const NoteListFilter& filter)
         const qint64 fromEnd = total - offset - limit;
         const bool backwards = fromEnd < offset;
         QVariantList pageValues;
-        QString pageNotes = notes;
-        if (!filter.search.isEmpty() && walkTheList(database, total, limit + std::min(offset, fromEnd)))
-            pageNotes = filtered(database.dialect(), filter, pageValues, Found::Filter);
-        else
-            pageValues = values;
+        const bool walk
+            = !filter.search.isEmpty() && walkTheList(database, total, limit + std::min(offset, fromEnd));
+        const QString pageNotes
+            = filtered(database.dialect(), filter, pageValues, walk ? Found::Filter : Found::Drive);
         pageValues << limit << (backwards ? fromEnd : offset);
         const QString statement = QStringLiteral("SELECT ") + selectList(kRow)
             + QStringLiteral(" FROM (SELECT g.grn_id") + pageNotes

@@ -57,30 +57,30 @@ struct Finders {
     const char* vendors;
 };
 
-// On PostgreSQL the trigram GIN indexes on lower(...) answer these LIKEs; on SQLite the
-// same LIKEs are the fallback for texts the trigram tables cannot look up.
+// PostgreSQL: the trigram GIN indexes on lower(...) answer these LIKEs. "notes" is a
+// condition on "grn g": the note's own number and its order's in one condition lets the
+// planner OR two bitmaps for a narrow search and walk the list index for a wide one.
 constexpr Finders kLike {
-    "SELECT grn_id FROM grn WHERE lower(grn_no) LIKE ? ESCAPE '\\'",
+    "lower(g.grn_no) LIKE ? ESCAPE '\\'",
     "SELECT po_id FROM purchase_orders WHERE lower(po_no) LIKE ? ESCAPE '\\'",
     "SELECT vendor_id FROM vendors WHERE lower(partner_name) LIKE ? ESCAPE '\\'",
 };
 
+// The rare part's LIKE is looked up (bound first); the whole text is checked with strpos,
+// which no index answers, so the planner cannot fold it into the same GIN scan over every
+// trigram of the text.
+constexpr Finders kLikeNarrowed {
+    "lower(g.grn_no) LIKE ? ESCAPE '\\' AND strpos(lower(g.grn_no), ?) > 0",
+    "SELECT po_id FROM purchase_orders WHERE lower(po_no) LIKE ? ESCAPE '\\' AND strpos(lower(po_no), ?) > 0",
+    "SELECT vendor_id FROM vendors WHERE lower(partner_name) LIKE ? ESCAPE '\\' AND strpos(lower(partner_name), ?)"
+    " > 0",
+};
+
+// SQLite: the trigram tables; a text shorter than a trigram falls back to LIKE row by row.
 constexpr Finders kFts {
     "SELECT rowid AS grn_id FROM grn_no_search WHERE grn_no_search MATCH ?",
     "SELECT rowid FROM po_no_search WHERE po_no_search MATCH ?",
     "SELECT rowid FROM vendor_name_search WHERE vendor_name_search MATCH ?",
-};
-
-// The rare part looked up first (bound first), the whole text checked on what it found.
-// PostgreSQL would fold both LIKEs into one index scan over every trigram of the text;
-// OFFSET 0 keeps the whole text's LIKE out of it.
-constexpr Finders kLikeNarrowed {
-    "SELECT f.grn_id FROM (SELECT grn_id, grn_no FROM grn WHERE lower(grn_no) LIKE ? ESCAPE '\\' OFFSET 0) f"
-    " WHERE lower(f.grn_no) LIKE ? ESCAPE '\\'",
-    "SELECT f.po_id FROM (SELECT po_id, po_no FROM purchase_orders WHERE lower(po_no) LIKE ? ESCAPE '\\' OFFSET 0) f"
-    " WHERE lower(f.po_no) LIKE ? ESCAPE '\\'",
-    "SELECT f.vendor_id FROM (SELECT vendor_id, partner_name FROM vendors WHERE lower(partner_name) LIKE ?"
-    " ESCAPE '\\' OFFSET 0) f WHERE lower(f.partner_name) LIKE ? ESCAPE '\\'",
 };
 
 constexpr Finders kFtsNarrowed {
@@ -90,9 +90,11 @@ constexpr Finders kFtsNarrowed {
     " ESCAPE '\\'",
 };
 
-} // namespace
-
-namespace {
+constexpr Finders kShortText {
+    "SELECT grn_id FROM grn WHERE lower(grn_no) LIKE ? ESCAPE '\\'",
+    "SELECT po_id FROM purchase_orders WHERE lower(po_no) LIKE ? ESCAPE '\\'",
+    "SELECT vendor_id FROM vendors WHERE lower(partner_name) LIKE ? ESCAPE '\\'",
+};
 
 /// How each of the three finders looks a text up, and what it binds.
 struct Lookup {
@@ -102,15 +104,20 @@ struct Lookup {
 
 Lookup lookupOf(const Dialect& dialect, const QString& text)
 {
-    const bool postgres = dialect.isPostgres();
-    const bool fts = !postgres && text.toUcs4().size() >= kTrigram;
-    // On SQLite only an ASCII text is narrowed: there LIKE folds ASCII letters alone, the
-    // trigram tables every letter, and the whole text's check must agree with them.
-    const QString rare = fts && !isAscii(text) ? QString() : rarePart(text);
+    if (dialect.isPostgres()) {
+        const QString rare = rarePart(text);
+        if (!rare.isEmpty())
+            return { &kLikeNarrowed, { containsPattern(rare), text.toLower() } };
+        return { &kLike, { containsPattern(text) } };
+    }
+    if (text.toUcs4().size() < kTrigram)
+        return { &kShortText, { containsPattern(text) } };
+    // Only an ASCII text is narrowed: SQLite's LIKE folds ASCII letters alone, the trigram
+    // tables every letter, and the whole text's check must agree with them.
+    const QString rare = isAscii(text) ? rarePart(text) : QString();
     if (!rare.isEmpty())
-        return { fts ? &kFtsNarrowed : &kLikeNarrowed,
-            { fts ? ftsPhrase(rare) : containsPattern(rare), containsPattern(text) } };
-    return { fts ? &kFts : &kLike, { fts ? ftsPhrase(text) : containsPattern(text) } };
+        return { &kFtsNarrowed, { ftsPhrase(rare), containsPattern(text) } };
+    return { &kFts, { ftsPhrase(text) } };
 }
 
 /// The orders found by their number or their vendor's name, as one select.
@@ -121,30 +128,54 @@ QString ordersOf(const Lookup& lookup, QVariantList& values)
         .arg(QLatin1String(lookup.finders->orders), QLatin1String(lookup.finders->vendors));
 }
 
-/// The ids of the notes found, as one select; the search text goes to `values`.
-QString foundIds(const Dialect& dialect, const QString& text, QVariantList& values)
+/// PostgreSQL: the notes found as a condition on "grn g".
+QString foundCondition(const Dialect& dialect, const Lookup& lookup, QVariantList& values)
 {
-    const Lookup lookup = lookupOf(dialect, text);
+    values << lookup.bound;
+    const QString orders = ordersOf(lookup, values);
+    return QStringLiteral(" AND (") + QLatin1String(lookup.finders->notes) + QStringLiteral(" OR ")
+        + dialect.keyIn("g.po_id", orders) + QLatin1Char(')');
+}
+
+/// SQLite: the ids of the notes found, as one select; the search text goes to `values`.
+QString foundIds(const Lookup& lookup, QVariantList& values)
+{
     values << lookup.bound;
     const QString numbers = QLatin1String(lookup.finders->notes);
     return numbers + QStringLiteral(" UNION SELECT fo.grn_id FROM grn fo WHERE fo.po_id IN (")
         + ordersOf(lookup, values) + QLatin1Char(')');
 }
 
+/// SQLite's CROSS JOIN keeps the found notes as the outer loop.
+NoteSearch::Clause sqliteDriven(const Lookup& lookup, QVariantList& values)
+{
+    return { QStringLiteral(" FROM (") + foundIds(lookup, values) + QStringLiteral(") found CROSS JOIN grn g"),
+        QStringLiteral(" AND g.grn_id = found.grn_id") };
+}
+
 } // namespace
 
 NoteSearch::Clause NoteSearch::restrict(const Dialect& dialect, const QString& text, QVariantList& values)
 {
-    const bool postgres = dialect.isPostgres();
-    const QString ids = foundIds(dialect, text, values);
-    // Either way the notes found drive the select, so a search costs by what it finds and
-    // never walks the whole list index to meet a few matches: PostgreSQL looks the array
-    // up by key, and SQLite's CROSS JOIN keeps the found notes as the outer loop.
-    if (postgres)
+    const Lookup lookup = lookupOf(dialect, text);
+    // The notes found drive the select, so a page of a narrow search never walks the list
+    // index to meet a few matches. PostgreSQL gets their ids as an array: with the bare
+    // condition and a LIMIT its planner may still choose the walk.
+    if (dialect.isPostgres())
         return { QStringLiteral(" FROM grn g"),
-            QStringLiteral(" AND g.grn_id = ANY (ARRAY(") + ids + QStringLiteral("))") };
-    return { QStringLiteral(" FROM (") + ids + QStringLiteral(") found CROSS JOIN grn g"),
-        QStringLiteral(" AND g.grn_id = found.grn_id") };
+            QStringLiteral(" AND ")
+                + dialect.keyIn("g.grn_id",
+                    QStringLiteral("SELECT g.grn_id FROM grn g WHERE g.is_del = FALSE")
+                        + foundCondition(dialect, lookup, values)) };
+    return sqliteDriven(lookup, values);
+}
+
+NoteSearch::Clause NoteSearch::counted(const Dialect& dialect, const QString& text, QVariantList& values)
+{
+    const Lookup lookup = lookupOf(dialect, text);
+    if (dialect.isPostgres())
+        return { QStringLiteral(" FROM grn g"), foundCondition(dialect, lookup, values) };
+    return sqliteDriven(lookup, values);
 }
 
 QString NoteSearch::orders(const Dialect& dialect, const QString& text, QVariantList& values)
@@ -154,11 +185,12 @@ QString NoteSearch::orders(const Dialect& dialect, const QString& text, QVariant
 
 QString NoteSearch::within(const Dialect& dialect, const QString& text, QVariantList& values)
 {
-    const QString ids = foundIds(dialect, text, values);
+    const Lookup lookup = lookupOf(dialect, text);
+    // PostgreSQL's planner picks the walk itself from the same condition.
     if (dialect.isPostgres())
-        return QStringLiteral(" AND g.grn_id = ANY (ARRAY(") + ids + QStringLiteral("))");
+        return foundCondition(dialect, lookup, values);
     // The "+" keeps SQLite from driving the select by the found set's keys.
-    return QStringLiteral(" AND +g.grn_id IN (") + ids + QStringLiteral(")");
+    return QStringLiteral(" AND +g.grn_id IN (") + foundIds(lookup, values) + QStringLiteral(")");
 }
 
 } // namespace backend

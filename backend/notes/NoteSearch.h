@@ -22,6 +22,11 @@ public:
     };
     static Clause restrict(const Dialect& dialect, const QString& text, QVariantList& values);
 
+    /// The same notes, to be counted: on PostgreSQL as a bare condition its planner answers
+    /// as it sees fit (two bitmaps ORed for a narrow search, a scan for a text most notes
+    /// hold); on SQLite as `restrict`.
+    static Clause counted(const Dialect& dialect, const QString& text, QVariantList& values);
+
     /// The orders whose number or vendor name holds the text, looked up the same way: a
     /// select of their "po_id", its values appended to `values`.
     static QString orders(const Dialect& dialect, const QString& text, QVariantList& values);

@@ -66,13 +66,16 @@ Reply statusList(const ApiRequest& request)
     if (!search.isEmpty()) {
         // Looked up in the orders, vendors, projects and items, never line by line: the
         // lines come by their order's or item's key.
-        where += QStringLiteral(" AND d.po_det_id IN (SELECT fd.po_det_id FROM po_details fd WHERE fd.po_id IN (")
-            + NoteSearch::orders(database.dialect(), search, values)
+        const Dialect& dialect = database.dialect();
+        const QString orders = NoteSearch::orders(dialect, search, values)
             + QStringLiteral(" UNION SELECT fp.po_id FROM purchase_orders fp WHERE fp.cc_prj_id IN (SELECT"
-                             " cc_prj_id FROM projects WHERE lower(cc_prj_no) LIKE ? ESCAPE '\\'))"
-                             " UNION SELECT fi.po_det_id FROM po_details fi WHERE fi.item_id IN (SELECT item_id"
+                             " cc_prj_id FROM projects WHERE lower(cc_prj_no) LIKE ? ESCAPE '\\')");
+        const QString found = QStringLiteral("SELECT fd.po_det_id FROM po_details fd WHERE ")
+            + dialect.keyIn("fd.po_id", orders)
+            + QStringLiteral(" UNION SELECT fi.po_det_id FROM po_details fi WHERE fi.item_id IN (SELECT item_id"
                              " FROM items WHERE lower(item_code) LIKE ? ESCAPE '\\' OR lower(item_name) LIKE ?"
-                             " ESCAPE '\\'))");
+                             " ESCAPE '\\')");
+        where += QStringLiteral(" AND ") + dialect.keyIn("d.po_det_id", found);
         for (int i = 0; i < 3; ++i)
             values << containsPattern(search);
     }
