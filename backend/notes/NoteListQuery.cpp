@@ -56,9 +56,8 @@ QString filtered(const Dialect& dialect, const NoteListFilter& filter, QVariantL
     if (!filter.search.isEmpty() && found == Found::Filter) {
         where += NoteSearch::within(dialect, filter.search, values);
     } else if (!filter.search.isEmpty()) {
-        const NoteSearch::Clause clause = found == Found::Count
-            ? NoteSearch::counted(dialect, filter.search, values)
-            : NoteSearch::restrict(dialect, filter.search, values);
+        const NoteSearch::Clause clause = found == Found::Count ? NoteSearch::counted(dialect, filter.search, values)
+                                                                : NoteSearch::restrict(dialect, filter.search, values);
         from = clause.from;
         where += clause.condition;
     }
@@ -138,10 +137,8 @@ QJsonObject NoteListQuery::run(Database& database, const NoteListFilter& filter)
         const qint64 fromEnd = total - offset - limit;
         const bool backwards = fromEnd < offset;
         QVariantList pageValues;
-        const bool walk
-            = !filter.search.isEmpty() && walkTheList(database, total, limit + std::min(offset, fromEnd));
-        const QString pageNotes
-            = filtered(database.dialect(), filter, pageValues, walk ? Found::Filter : Found::Drive);
+        const bool walk = !filter.search.isEmpty() && walkTheList(database, total, limit + std::min(offset, fromEnd));
+        const QString pageNotes = filtered(database.dialect(), filter, pageValues, walk ? Found::Filter : Found::Drive);
         pageValues << limit << (backwards ? fromEnd : offset);
         const QString statement = QStringLiteral("SELECT ") + selectList(kRow)
             + QStringLiteral(" FROM (SELECT g.grn_id") + pageNotes
