@@ -189,6 +189,15 @@ QString NoteSearch::within(const Dialect& dialect, const QString& text, QVariant
     // PostgreSQL's planner picks the walk itself from the same condition.
     if (dialect.isPostgres())
         return foundCondition(dialect, lookup, values);
+    // Each note walked past is checked by its own number, so a page of a text most notes
+    // hold never builds the set of all it found; only the orders found are looked up. On
+    // SQLite LIKE folds ASCII letters alone, so other texts check against the found set.
+    if (isAscii(text)) {
+        values << containsPattern(text);
+        const QString orders = ordersOf(lookup, values);
+        return QStringLiteral(" AND (lower(g.grn_no) LIKE ? ESCAPE '\\' OR g.po_id IN (") + orders
+            + QStringLiteral("))");
+    }
     // The "+" keeps SQLite from driving the select by the found set's keys.
     return QStringLiteral(" AND +g.grn_id IN (") + foundIds(lookup, values) + QStringLiteral(")");
 }

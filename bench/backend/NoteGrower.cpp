@@ -116,7 +116,10 @@ void NoteGrower::growTo(int notes)
                                 " po_details d ON d.po_id = g.po_id WHERE g.grn_id > ?"),
         { lastNote });
     database.execute(QStringLiteral("COMMIT"));
-    if (pg)
+    if (pg) {
         database.execute(QStringLiteral("VACUUM ANALYZE"));
+        // Written out now, so the timing that follows does not share the disk with it.
+        database.execute(QStringLiteral("CHECKPOINT"));
+    }
     m_notes = notes;
 }

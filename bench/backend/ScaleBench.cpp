@@ -297,6 +297,8 @@ int main(int argc, char** argv)
             { "one project, page 1", [&] { return listTarget("&status=0" + project + kNoDates); } },
             { "one project + open, page 1", [&] { return listTarget("&status=1" + project + kNoDates); } },
             { "vendor name, page 1", [&] { return listTarget("&q=bench+vendor+17&status=0" + kNoDates); } },
+            // The numbering prefix the clerk starts typing: every note holds it.
+            { "text every note holds, page 1", [&] { return listTarget("&q=GRN-S&status=0" + kNoDates); } },
             { "one note", [&] { return "/vek/v1/trans/grn/" + std::to_string(noteId); } },
             { "report rows, two weeks", [&] { return reportWeeks; } },
             { "report by project, two weeks", [&] { return summaryWeeks; } },
