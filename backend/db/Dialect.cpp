@@ -83,4 +83,25 @@ QString Dialect::keyIn(const char* key, const QString& select) const
     return QLatin1String(key) + QStringLiteral(" IN (") + select + QLatin1Char(')');
 }
 
+QString Dialect::keyInList(const char* key) const
+{
+    if (isPostgres())
+        return QLatin1String(key) + QStringLiteral(" = ANY (CAST(? AS BIGINT[]))");
+    return QLatin1String(key) + QStringLiteral(" IN (SELECT value FROM json_each(?))");
+}
+
+QString Dialect::keyList(const QList<qint64>& keys) const
+{
+    QString list;
+    list.reserve(keys.size() * 8 + 2);
+    list += QLatin1Char(isPostgres() ? '{' : '[');
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (i > 0)
+            list += QLatin1Char(',');
+        list += QString::number(keys.at(i));
+    }
+    list += QLatin1Char(isPostgres() ? '}' : ']');
+    return list;
+}
+
 } // namespace backend

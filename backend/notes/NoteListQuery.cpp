@@ -123,33 +123,83 @@ NoteListFilter NoteListFilter::read(const QueryParams& query)
     return filter;
 }
 
-QJsonObject NoteListQuery::run(Database& database, const NoteListFilter& filter)
+namespace {
+
+/// One page of the list: how many notes pass the filter and the keys of the page's notes.
+struct PageKeys {
+    qint64 total = 0;
+    QList<qint64> ids;
+};
+
+/// A search for a document number finds a few notes: counted and paged in one statement,
+/// so its lookups run once instead of once for the count and again for the page.
+PageKeys fewFound(Database& database, const NoteListFilter& filter)
 {
     QVariantList values;
+    const QString notes = filtered(database.dialect(), filter, values, Found::Drive);
+    values << filter.page.limit() << filter.page.offset();
+    auto result = database.run(QStringLiteral("SELECT g.grn_id, COUNT(*) OVER ()") + notes + QLatin1String(kNewestFirst)
+            + QStringLiteral(" LIMIT ? OFFSET ?"),
+        values);
+    PageKeys page;
+    while (result.next()) {
+        page.ids.append(result.integer(0));
+        page.total = result.integer(1);
+    }
+    if (page.ids.isEmpty() && filter.page.offset() > 0) {
+        // Past the last page the window has no row to carry the count.
+        QVariantList countValues;
+        const QString counted = filtered(database.dialect(), filter, countValues, Found::Count);
+        page.total = countOf(database, filter, counted, countValues);
+    }
+    return page;
+}
+
+/// Any other filter: counted first, then the page's keys taken off a list index. A page in
+/// the back half is walked to from the oldest end, so the last page costs like the first.
+PageKeys listed(Database& database, const NoteListFilter& filter)
+{
+    PageKeys page;
+    QVariantList values;
     const QString notes = filtered(database.dialect(), filter, values, Found::Count);
-    const qint64 total = countOf(database, filter, notes, values);
-    QJsonArray rows;
+    page.total = countOf(database, filter, notes, values);
     const qint64 offset = filter.page.offset();
-    if (offset < total) {
-        // The page's keys come off a list index; only those notes are joined. A page in the
-        // back half is walked to from the oldest end, so the last page costs like the first.
-        const qint64 limit = std::min<qint64>(filter.page.limit(), total - offset);
-        const qint64 fromEnd = total - offset - limit;
-        const bool backwards = fromEnd < offset;
-        QVariantList pageValues;
-        const bool walk = !filter.search.isEmpty() && walkTheList(database, total, limit + std::min(offset, fromEnd));
-        const QString pageNotes = filtered(database.dialect(), filter, pageValues, walk ? Found::Filter : Found::Drive);
-        pageValues << limit << (backwards ? fromEnd : offset);
-        const QString statement = QStringLiteral("SELECT ") + selectList(kRow)
-            + QStringLiteral(" FROM (SELECT g.grn_id") + pageNotes
-            + QLatin1String(backwards ? kOldestFirst : kNewestFirst)
-            + QStringLiteral(" LIMIT ? OFFSET ?) pg JOIN grn g ON g.grn_id = pg.grn_id") + QLatin1String(kJoins)
-            + QLatin1String(kNewestFirst);
-        auto result = database.run(statement, pageValues);
+    if (offset >= page.total)
+        return page;
+    const qint64 limit = std::min<qint64>(filter.page.limit(), page.total - offset);
+    const qint64 fromEnd = page.total - offset - limit;
+    const bool backwards = fromEnd < offset;
+    QVariantList pageValues;
+    const bool walk = !filter.search.isEmpty() && walkTheList(database, page.total, limit + std::min(offset, fromEnd));
+    const QString pageNotes = filtered(database.dialect(), filter, pageValues, walk ? Found::Filter : Found::Drive);
+    pageValues << limit << (backwards ? fromEnd : offset);
+    auto keys = database.run(QStringLiteral("SELECT g.grn_id") + pageNotes
+            + QLatin1String(backwards ? kOldestFirst : kNewestFirst) + QStringLiteral(" LIMIT ? OFFSET ?"),
+        pageValues);
+    while (keys.next())
+        page.ids.append(keys.integer(0));
+    return page;
+}
+
+} // namespace
+
+QJsonObject NoteListQuery::run(Database& database, const NoteListFilter& filter)
+{
+    const PageKeys page = NoteSearch::findsFew(filter.search) ? fewFound(database, filter) : listed(database, filter);
+    QJsonArray rows;
+    if (!page.ids.isEmpty()) {
+        // Only the page's notes are joined, in a statement that is the same for every page
+        // and search, so PostgreSQL plans it once per connection rather than per request.
+        const Dialect& dialect = database.dialect();
+        auto result = database.run(QStringLiteral("SELECT ") + selectList(kRow) + QStringLiteral(" FROM grn g")
+                + QLatin1String(kJoins) + QStringLiteral(" WHERE ") + dialect.keyInList("g.grn_id")
+                + QLatin1String(kNewestFirst),
+            { dialect.keyList(page.ids) });
         while (result.next())
             rows.append(rowObject(result, kRow));
     }
-    return QJsonObject { { QStringLiteral("data"), rows }, { QStringLiteral("paging"), filter.page.block(total) } };
+    return QJsonObject { { QStringLiteral("data"), rows },
+        { QStringLiteral("paging"), filter.page.block(page.total) } };
 }
 
 } // namespace backend

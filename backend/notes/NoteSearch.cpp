@@ -202,4 +202,9 @@ QString NoteSearch::within(const Dialect& dialect, const QString& text, QVariant
     return QStringLiteral(" AND +g.grn_id IN (") + foundIds(lookup, values) + QStringLiteral(")");
 }
 
+bool NoteSearch::findsFew(const QString& text)
+{
+    return !rarePart(text).isEmpty();
+}
+
 } // namespace backend

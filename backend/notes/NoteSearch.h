@@ -35,6 +35,10 @@ public:
     /// own order: the found set is made once and each note walked past is looked up in it,
     /// so a page of a wide search stops after one page instead of sorting all it found.
     static QString within(const Dialect& dialect, const QString& text, QVariantList& values);
+
+    /// Whether the text holds a document number's run of digits besides other characters,
+    /// so that it finds few notes however many are held.
+    static bool findsFew(const QString& text);
 };
 
 } // namespace backend

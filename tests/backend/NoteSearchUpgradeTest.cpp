@@ -241,6 +241,10 @@ TEST_P(NoteSearchUpgradeTest, AnUpgradedDatabaseListsEveryNoteAndFindsWhatTheRow
         const std::vector<qint64> firstPage(
             all.begin(), all.begin() + std::min<qsizetype>(all.size(), PageRequest::kMinRows));
         EXPECT_EQ(firstPageOf(text), firstPage) << text.toStdString();
+        // Past the last page (one page holds every note found): no notes, and still the count.
+        const QJsonObject beyond = list(text, 0, 0, 2);
+        EXPECT_TRUE(beyond[QStringLiteral("data")].toArray().isEmpty()) << text.toStdString();
+        EXPECT_EQ(totalRows(beyond), static_cast<qint64>(all.size())) << text.toStdString();
     }
     // The texts that must find something do, so an empty search cannot pass for a match.
     for (const char* text :
