@@ -7,14 +7,13 @@
 #include "backend/auth/LoginThrottle.h"
 #include "backend/auth/SessionStore.h"
 #include "backend/db/Database.h"
-#include "backend/db/SchemaMigrator.h"
 #include "backend/db/WriteTransaction.h"
-#include "backend/demo/DemoSeeder.h"
 #include "backend/http/HttpServer.h"
 #include "backend/masters/PurchaseOrderRoutes.h"
 #include "backend/notes/NoteListQuery.h"
 #include "backend/notes/NoteReader.h"
 #include "backend/notes/NoteWriter.h"
+#include "bench/backend/BenchDatabase.h"
 #include "core/NoteStatus.h"
 
 #include <QCoreApplication>
@@ -235,22 +234,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir folder;
-    const QString dbArgument = qEnvironmentVariable("GRN_BENCH_DB");
-    QString error;
-    const auto url = DatabaseUrl::parse(
-        dbArgument.isEmpty() ? QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("bench.sqlite")) : dbArgument,
-        &error);
-    if (!url) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 2;
-    }
-    Database::configure(*url);
-    const QString password = QStringLiteral("bench-password-%1").arg(QCoreApplication::applicationPid());
-    SchemaMigrator::migrate(Database::current());
-    if (DemoSeeder::run(Database::current(), password) != DemoSeeder::Outcome::Seeded) {
-        std::fprintf(stderr, "the benchmark needs an empty database\n");
-        return 2;
-    }
+    const BenchDatabase opened = BenchDatabase::open(folder, QStringLiteral("bench.sqlite"));
+    const QString& password = opened.password;
     addNotes();
     Database::releaseCurrent();
 
@@ -274,7 +259,8 @@ int main(int argc, char** argv)
                             .toStdString();
     }
     std::printf("%zu notes, %lld pages of %d rows, %d clients x %d requests per scenario, %s\n", g_setup.noteIds.size(),
-        static_cast<long long>(g_setup.pages), kRowsPerPage, kClients, kRequestsPerClient, qPrintable(url->redacted()));
+        static_cast<long long>(g_setup.pages), kRowsPerPage, kClients, kRequestsPerClient,
+        qPrintable(opened.url.redacted()));
 
     benchmark::RegisterBenchmark("InProcess/NoteListPage", inProcessList)->Iterations(1)->UseManualTime();
     benchmark::RegisterBenchmark("InProcess/NoteGet", inProcessGet)->Iterations(1)->UseManualTime();

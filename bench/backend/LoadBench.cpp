@@ -10,9 +10,8 @@
 #include "backend/auth/LoginThrottle.h"
 #include "backend/auth/SessionStore.h"
 #include "backend/db/Database.h"
-#include "backend/db/SchemaMigrator.h"
-#include "backend/demo/DemoSeeder.h"
 #include "backend/http/HttpServer.h"
+#include "bench/backend/BenchDatabase.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -272,22 +271,8 @@ int main(int argc, char** argv)
         = qEnvironmentVariableIsSet("GRN_LOAD_SECONDS") ? qEnvironmentVariableIntValue("GRN_LOAD_SECONDS") : 10;
 
     QTemporaryDir folder;
-    QString error;
-    const QString dbArgument = qEnvironmentVariable("GRN_BENCH_DB");
-    const auto url = DatabaseUrl::parse(
-        dbArgument.isEmpty() ? QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("load.sqlite")) : dbArgument,
-        &error);
-    if (!url) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 2;
-    }
-    Database::configure(*url);
-    const QString password = QStringLiteral("load-password-%1").arg(QCoreApplication::applicationPid());
-    SchemaMigrator::migrate(Database::current());
-    if (DemoSeeder::run(Database::current(), password) != DemoSeeder::Outcome::Seeded) {
-        std::fprintf(stderr, "the benchmark needs an empty database\n");
-        return 2;
-    }
+    const BenchDatabase opened = BenchDatabase::open(folder, QStringLiteral("load.sqlite"));
+    const QString& password = opened.password;
     Database::releaseCurrent();
 
     SessionStore sessions;
@@ -312,7 +297,7 @@ int main(int argc, char** argv)
         idle.push_back(freshRequest(target, target.otherToken));
     const Spread baseline = spreadOf(idle);
     std::printf("%s, %d database workers, %d s per level; mix: 60%% list pages, 30%% documents, 10%% creates\n",
-        qPrintable(url->redacted()), settings.threads, seconds);
+        qPrintable(opened.url.redacted()), settings.threads, seconds);
     std::printf("baseline: fresh request on the idle server p50 %.2f ms, p99 %.2f ms, max %.2f ms\n\n", baseline.p50,
         baseline.p99, baseline.max);
     std::printf("fresh request: a new connection asking for one lookup, as a user outside the load (other) or as "

@@ -8,8 +8,7 @@
 //     GRN_BENCH_DB=postgresql://USER@HOST:PORT/EMPTY_DATABASE runs it on PostgreSQL.
 #include "backend/auth/PasswordHash.h"
 #include "backend/db/Database.h"
-#include "backend/db/SchemaMigrator.h"
-#include "backend/demo/DemoSeeder.h"
+#include "bench/backend/BenchDatabase.h"
 #include "bench/backend/BenchHttpClient.h"
 #include "bench/backend/NoteGrower.h"
 
@@ -218,25 +217,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("grn.backend.db.info=false\ngrn.backend.info=false"));
     QTemporaryDir folder;
-    const QString chosen = qEnvironmentVariable("GRN_BENCH_DB");
-    const QString urlText
-        = chosen.isEmpty() ? QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("scale.sqlite")) : chosen;
-    QString error;
-    const auto url = DatabaseUrl::parse(urlText, &error);
-    if (!url) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 2;
-    }
-    Database::configure(*url);
-    const QString password = QStringLiteral("bench-password-%1").arg(QCoreApplication::applicationPid());
-    SchemaMigrator::migrate(Database::current());
-    if (DemoSeeder::run(Database::current(), password) != DemoSeeder::Outcome::Seeded) {
-        std::fprintf(stderr, "the benchmark needs an empty database\n");
-        return 2;
-    }
+    const BenchDatabase opened = BenchDatabase::open(folder, QStringLiteral("scale.sqlite"));
+    const QString& urlText = opened.urlText;
+    const QString& password = opened.password;
     NoteGrower grower(Database::current());
     Database::releaseCurrent();
-    std::printf("%s\n", qPrintable(url->redacted()));
+    std::printf("%s\n", qPrintable(opened.url.redacted()));
 
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     const QString monthAgo = QDate::currentDate().addDays(-30).toString(Qt::ISODate);

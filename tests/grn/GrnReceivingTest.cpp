@@ -38,7 +38,7 @@ QByteArray Orders()
 /// One order line as the items path lists it: "qty" is what is still to be received.
 QByteArray Item(int poDetId, const char* code, double qty, double price)
 {
-    return QStringLiteral(R"({"po_id":501,"po_det_id":%1,"item_id":%2,"uom_id":2,"unit_price":%3,"item_spec":"spec %1",
+    return QStringLiteral(R"({"po_id":501,"po_det_id":%1,"item_id":%2,"uom_id":2,"unit_price":%3,"item_spec":"grade %1",
         "item_code":"%4","item_name":"Item %4","uom_name":"pcs","qty":%5,"qty_ordered":%5,
         "qty_received":%5,"qty_rejected":0,"qty_accepted":%5})")
         .arg(poDetId)
@@ -270,7 +270,7 @@ TEST_F(GrnReceiving, AnAddedLineTakesTheOrderQuantityAsReceivedAndAcceptedAndIsP
     EXPECT_EQ(line.AsInteger(u"item_id"), 9101);
     EXPECT_EQ(line.AsString(u"item_code"), QStringLiteral("STL-1"));
     EXPECT_EQ(line.AsString(u"item_name"), QStringLiteral("Item STL-1"));
-    EXPECT_EQ(line.AsString(u"item_spec"), QStringLiteral("spec 9001"));
+    EXPECT_EQ(line.AsString(u"item_spec"), QStringLiteral("grade 9001"));
     EXPECT_DOUBLE_EQ(line.AsFloat(u"qty_received"), 12.5) << "fractional quantities are kept";
     EXPECT_DOUBLE_EQ(line.AsFloat(u"qty_rejected"), 0);
     EXPECT_DOUBLE_EQ(line.AsFloat(u"qty_accepted"), 12.5);
