@@ -25,8 +25,8 @@ struct LIRK_EXPORT SheetWriterKind {
     QString name; // "pdf"
     QString suffix; // ".pdf"
     QString filter; // for a file dialog: "PDF (*.pdf)"
-    QString actionName; // the preview's entry for it: "actExportPdf", "Export PDF..."
-    QString actionText;
+    QString actionName; // the preview's menu entry for it: "actExportPdf"
+    QString actionText; // "Export PDF..."
     /// One file a sheet, numbered from the name given ("a.png", "a-2.png", ...); a failed
     /// one's files are not taken back.
     bool filePerSheet = false;
