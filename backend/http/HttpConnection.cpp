@@ -218,9 +218,8 @@ void HttpConnection::lookUpSession(const QString& token)
         } catch (const std::exception& error) {
             failure = failureReply(error, settings);
         }
-        net::post(self->m_socket.get_executor(), [self, session = std::move(session), failure = std::move(failure)] {
-            self->onSession(session, failure);
-        });
+        net::post(self->m_socket.get_executor(),
+            [self, session = std::move(session), failure = std::move(failure)] { self->onSession(session, failure); });
     });
     if (!queued)
         answerError(503, true);
