@@ -1,11 +1,18 @@
-#include "tests/backend/PostgresServer.h"
+#include "harness/PostgresServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
+#include <QThread>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -59,17 +66,103 @@ bool runTool(const QString& program, const QStringList& arguments, QString* erro
     return true;
 }
 
+/// The watchdog: waits for its input to end (which only the program's exit brings) or,
+/// given a run's process, for that process to end or the stop file to appear; then stops
+/// the server and removes its folder.
+const QString& watchdogScript()
+{
+    static const QString script
+        = QStringLiteral("if [ -n \"$5\" ]; then\n"
+                         "  while kill -0 \"$5\" 2>/dev/null && [ ! -e \"$3/stop\" ]; do sleep 0.2; done\n"
+                         "else read line; fi\n"
+                         "if [ \"$4\" = root ]; then runuser -u postgres -- \"$1\" -D \"$2\" -m fast -w stop;\n"
+                         "else \"$1\" -D \"$2\" -m fast -w stop; fi >/dev/null 2>&1\n"
+                         "rm -rf \"$3\"\n");
+    return script;
+}
+
+QStringList readAddressFile(const QString& addressFile)
+{
+    QFile file(addressFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 PostgresServer* PostgresServer::shared(QString* error)
 {
     if (!g_server && g_failure.isEmpty()) {
-        std::unique_ptr<PostgresServer> server(new PostgresServer);
-        if (server->start(&g_failure))
-            g_server = std::move(server);
+        const QString runFile = qEnvironmentVariable(kRunVariable);
+        if (!runFile.isEmpty()) {
+            g_server = attach(runFile, &g_failure);
+        } else {
+            std::unique_ptr<PostgresServer> server(new PostgresServer);
+            if (server->start(&g_failure))
+                g_server = std::move(server);
+        }
     }
     *error = g_failure;
     return g_server.get();
+}
+
+std::unique_ptr<PostgresServer> PostgresServer::attach(const QString& addressFile, QString* error)
+{
+    const QStringList lines = readAddressFile(addressFile);
+    std::unique_ptr<PostgresServer> server(new PostgresServer);
+    server->m_port = lines.value(0).toInt();
+    server->m_runFolder = lines.value(1);
+    if (server->m_port <= 0 || server->m_runFolder.isEmpty() || !QFileInfo::exists(server->m_runFolder)) {
+        *error = QStringLiteral("the test run's PostgreSQL server (%1 names %2) is not running: did the test "
+                                "backend_postgres_start fail?")
+                     .arg(QLatin1String(kRunVariable), addressFile);
+        return nullptr;
+    }
+    return server;
+}
+
+bool PostgresServer::startForRun(const QString& addressFile, qint64 runPid, QString* error)
+{
+    QFile::remove(addressFile);
+    std::unique_ptr<PostgresServer> server(new PostgresServer);
+    if (!server->start(error, runPid))
+        return false;
+    QSaveFile file(addressFile);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(QStringLiteral("%1\n%2\n").arg(server->m_port).arg(server->folder()).toUtf8()) < 0
+        || !file.commit()) {
+        *error = QStringLiteral("cannot write %1").arg(addressFile);
+        return false; // the server stops as this object goes
+    }
+    // From here the watchdog alone stops it.
+    server->m_running = false;
+    server->m_folder->setAutoRemove(false);
+    return true;
+}
+
+bool PostgresServer::stopForRun(const QString& addressFile, QString* error)
+{
+    const QStringList lines = readAddressFile(addressFile);
+    if (lines.size() < 2)
+        return true; // its start failed, and said so
+    const QString folder = lines[1];
+    QFile stop(folder + QStringLiteral("/stop"));
+    if (QFileInfo::exists(folder) && !stop.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot ask the watchdog of the server in %1 to stop it").arg(folder);
+        return false;
+    }
+    stop.close();
+    QElapsedTimer clock;
+    clock.start();
+    while (QFileInfo::exists(folder) && clock.elapsed() < 120000)
+        QThread::msleep(100);
+    if (QFileInfo::exists(folder)) {
+        *error = QStringLiteral("the PostgreSQL server in %1 was not stopped within two minutes").arg(folder);
+        return false;
+    }
+    QFile::remove(addressFile);
+    return true;
 }
 
 void PostgresServer::stopShared()
@@ -100,7 +193,7 @@ PostgresServer::~PostgresServer()
     stop();
 }
 
-bool PostgresServer::start(QString* error)
+bool PostgresServer::start(QString* error, qint64 runPid)
 {
     m_binaries = findBinaries();
     if (m_binaries.isEmpty()) {
@@ -132,8 +225,9 @@ bool PostgresServer::start(QString* error)
             error))
         return false;
     m_port = freePort();
+    // A run's server serves the backends of every test program running at the same time.
     m_settings = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off "
-                                "-c synchronous_commit=off -c full_page_writes=off")
+                                "-c synchronous_commit=off -c full_page_writes=off -c max_connections=400")
                      .arg(m_port)
                      .arg(m_folder->path());
     if (!runTool(m_binaries + QStringLiteral("/pg_ctl"),
@@ -143,33 +237,47 @@ bool PostgresServer::start(QString* error)
             error))
         return false;
     m_running = true;
-    if (!watch(error)) {
+    if (!(runPid > 0 ? watchRun(runPid, error) : watch(error))) {
         stop();
         return false;
     }
     return true;
 }
 
+QStringList PostgresServer::watchdogArguments(qint64 runPid) const
+{
+    return { QStringLiteral("-c"), watchdogScript(), QStringLiteral("sh"), m_binaries + QStringLiteral("/pg_ctl"),
+        m_folder->filePath(QStringLiteral("data")), m_folder->path(),
+        asRoot() ? QStringLiteral("root") : QStringLiteral("user"), runPid > 0 ? QString::number(runPid) : QString() };
+}
+
 bool PostgresServer::watch(QString* error)
 {
-    // Waits for the end of its input, which only our exit brings, then stops and removes.
-    static const QString script
-        = QStringLiteral("read line\n"
-                         "if [ \"$4\" = root ]; then runuser -u postgres -- \"$1\" -D \"$2\" -m fast -w stop;\n"
-                         "else \"$1\" -D \"$2\" -m fast -w stop; fi >/dev/null 2>&1\n"
-                         "rm -rf \"$3\"\n");
     m_folder->setAutoRemove(false);
     // Out of the test program's process group, so a Ctrl-C that ends the program spares it.
     m_watchdog.setChildProcessModifier([] { ::setsid(); });
     m_watchdog.setStandardOutputFile(QProcess::nullDevice());
     m_watchdog.setStandardErrorFile(QProcess::nullDevice());
-    m_watchdog.start(QStringLiteral("/bin/sh"),
-        { QStringLiteral("-c"), script, QStringLiteral("sh"), m_binaries + QStringLiteral("/pg_ctl"),
-            m_folder->filePath(QStringLiteral("data")), m_folder->path(),
-            asRoot() ? QStringLiteral("root") : QStringLiteral("user") });
+    m_watchdog.start(QStringLiteral("/bin/sh"), watchdogArguments(0));
     if (!m_watchdog.waitForStarted(10000)) {
         m_folder->setAutoRemove(true);
         *error = QStringLiteral("cannot start the watchdog of the PostgreSQL server: %1").arg(m_watchdog.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool PostgresServer::watchRun(qint64 runPid, QString* error)
+{
+    // Detached and in a session of its own, it outlives this program and a Ctrl-C to ctest.
+    QProcess watchdog;
+    watchdog.setProgram(QStringLiteral("setsid"));
+    watchdog.setArguments(QStringList { QStringLiteral("/bin/sh") } + watchdogArguments(runPid));
+    watchdog.setStandardInputFile(QProcess::nullDevice());
+    watchdog.setStandardOutputFile(QProcess::nullDevice());
+    watchdog.setStandardErrorFile(QProcess::nullDevice());
+    if (!watchdog.startDetached()) {
+        *error = QStringLiteral("cannot start the watchdog of the PostgreSQL server: %1").arg(watchdog.errorString());
         return false;
     }
     return true;
@@ -193,8 +301,15 @@ void PostgresServer::stop()
     m_folder->setAutoRemove(true);
 }
 
-QString PostgresServer::createDatabase(const QString& name, QString* error)
+QString PostgresServer::createDatabase(const QString& prefix, QString* error)
 {
+    // Programs of one run create their databases on one server at the same time.
+    static int count = 0;
+    const QString name = QStringLiteral("%1_%2_%3_%4")
+                             .arg(prefix)
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(++count)
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     const QString connection = QStringLiteral("grn-test-admin");
     {
         QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
@@ -206,7 +321,7 @@ QString PostgresServer::createDatabase(const QString& name, QString* error)
             *error = admin.lastError().text();
         } else {
             QSqlQuery create(admin);
-            // The name is the tests' own constant, never outside input.
+            // The name is made above from the callers' constants, never outside input.
             if (!create.exec(QStringLiteral("CREATE DATABASE %1").arg(name)))
                 *error = create.lastError().text();
         }
