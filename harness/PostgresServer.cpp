@@ -15,6 +15,7 @@
 #include <QThread>
 #include <pwd.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -68,15 +69,16 @@ bool runTool(const QString& program, const QStringList& arguments, QString* erro
 
 /// The watchdog: waits for its input to end (which only the program's exit brings) or,
 /// given a run's process, for that process to end or the stop file to appear; then stops
-/// the server and removes its folder.
+/// the server and removes its folder. The data goes, so the stop skips the shutdown
+/// checkpoint, which after a run's hundreds of databases takes half a minute.
 const QString& watchdogScript()
 {
     static const QString script
         = QStringLiteral("if [ -n \"$5\" ]; then\n"
                          "  while kill -0 \"$5\" 2>/dev/null && [ ! -e \"$3/stop\" ]; do sleep 0.2; done\n"
                          "else read line; fi\n"
-                         "if [ \"$4\" = root ]; then runuser -u postgres -- \"$1\" -D \"$2\" -m fast -w stop;\n"
-                         "else \"$1\" -D \"$2\" -m fast -w stop; fi >/dev/null 2>&1\n"
+                         "if [ \"$4\" = root ]; then runuser -u postgres -- \"$1\" -D \"$2\" -m immediate -w stop;\n"
+                         "else \"$1\" -D \"$2\" -m immediate -w stop; fi >/dev/null 2>&1\n"
                          "rm -rf \"$3\"\n");
     return script;
 }
@@ -138,6 +140,7 @@ bool PostgresServer::startForRun(const QString& addressFile, qint64 runPid, QStr
     // From here the watchdog alone stops it.
     server->m_running = false;
     server->m_folder->setAutoRemove(false);
+    server->m_folder.reset();
     return true;
 }
 
@@ -190,6 +193,9 @@ bool PostgresServer::restart(QString* error)
 
 PostgresServer::~PostgresServer()
 {
+    // The run's server lives on; what this program made on it goes (when Qt still can).
+    if (!m_folder && QCoreApplication::instance())
+        dropCreated();
     stop();
 }
 
@@ -201,9 +207,14 @@ bool PostgresServer::start(QString* error, qint64 runPid)
                                 "package postgresql (scripts/install-deps does)");
         return false;
     }
-    m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/grn-pg-XXXXXX"));
+    // A run's server makes and drops hundreds of databases of some three hundred files
+    // each: in memory that is nothing, on a disk it is a minute of removing at the end.
+    const QString memory = QStringLiteral("/dev/shm");
+    const QString base
+        = runPid > 0 && QFileInfo(memory).isDir() && QFileInfo(memory).isWritable() ? memory : QDir::tempPath();
+    m_folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/grn-pg-XXXXXX"));
     if (!m_folder->isValid()) {
-        *error = QStringLiteral("cannot create a temporary folder");
+        *error = QStringLiteral("cannot create a temporary folder in %1").arg(base);
         return false;
     }
     if (asRoot()) {
@@ -217,6 +228,10 @@ bool PostgresServer::start(QString* error, qint64 runPid)
             return false;
         }
     }
+    // The watchdog first, so that a program killed while its server is being made leaves
+    // no folder behind either.
+    if (!(runPid > 0 ? watchRun(runPid, error) : watch(error)))
+        return false;
     const QString data = m_folder->filePath(QStringLiteral("data"));
     if (!runTool(m_binaries + QStringLiteral("/initdb"),
             { QStringLiteral("-D"), data, QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-U"),
@@ -225,23 +240,19 @@ bool PostgresServer::start(QString* error, qint64 runPid)
             error))
         return false;
     m_port = freePort();
-    // A run's server serves the backends of every test program running at the same time.
+    // A run's server serves the backends of every test program running at the same time;
+    // each new database writes its template's pages to the log, which is kept short.
     m_settings = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off "
-                                "-c synchronous_commit=off -c full_page_writes=off -c max_connections=400")
+                                "-c synchronous_commit=off -c full_page_writes=off -c max_connections=400 "
+                                "-c max_wal_size=256MB")
                      .arg(m_port)
                      .arg(m_folder->path());
-    if (!runTool(m_binaries + QStringLiteral("/pg_ctl"),
-            { QStringLiteral("-D"), data, QStringLiteral("-o"), m_settings, QStringLiteral("-l"),
-                m_folder->filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-t"),
-                QStringLiteral("60"), QStringLiteral("start") },
-            error))
-        return false;
-    m_running = true;
-    if (!(runPid > 0 ? watchRun(runPid, error) : watch(error))) {
-        stop();
-        return false;
-    }
-    return true;
+    m_running = runTool(m_binaries + QStringLiteral("/pg_ctl"),
+        { QStringLiteral("-D"), data, QStringLiteral("-o"), m_settings, QStringLiteral("-l"),
+            m_folder->filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-t"),
+            QStringLiteral("60"), QStringLiteral("start") },
+        error);
+    return m_running;
 }
 
 QStringList PostgresServer::watchdogArguments(qint64 runPid) const
@@ -285,20 +296,43 @@ bool PostgresServer::watchRun(qint64 runPid, QString* error)
 
 void PostgresServer::stop()
 {
-    if (!m_running)
-        return;
-    m_running = false;
+    const bool running = std::exchange(m_running, false);
     if (m_watchdog.state() != QProcess::NotRunning) {
         m_watchdog.closeWriteChannel();
         if (m_watchdog.waitForFinished(120000))
             return;
     }
-    QString error;
-    runTool(m_binaries + QStringLiteral("/pg_ctl"),
-        { QStringLiteral("-D"), m_folder->filePath(QStringLiteral("data")), QStringLiteral("-m"),
-            QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop") },
-        &error);
+    if (!m_folder)
+        return;
+    if (running) {
+        QString error;
+        runTool(m_binaries + QStringLiteral("/pg_ctl"),
+            { QStringLiteral("-D"), m_folder->filePath(QStringLiteral("data")), QStringLiteral("-m"),
+                QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop") },
+            &error);
+    }
     m_folder->setAutoRemove(true);
+}
+
+bool PostgresServer::runAdmin(const QString& statement, QString* error) const
+{
+    const QString connection = QStringLiteral("grn-test-admin");
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        admin.setHostName(QStringLiteral("127.0.0.1"));
+        admin.setPort(m_port);
+        admin.setUserName(QStringLiteral("postgres"));
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        if (!admin.open()) {
+            *error = admin.lastError().text();
+        } else {
+            QSqlQuery query(admin);
+            if (!query.exec(statement))
+                *error = query.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return error->isEmpty();
 }
 
 QString PostgresServer::createDatabase(const QString& prefix, QString* error)
@@ -310,24 +344,20 @@ QString PostgresServer::createDatabase(const QString& prefix, QString* error)
                              .arg(QCoreApplication::applicationPid())
                              .arg(++count)
                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    const QString connection = QStringLiteral("grn-test-admin");
-    {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-        admin.setHostName(QStringLiteral("127.0.0.1"));
-        admin.setPort(m_port);
-        admin.setUserName(QStringLiteral("postgres"));
-        admin.setDatabaseName(QStringLiteral("postgres"));
-        if (!admin.open()) {
-            *error = admin.lastError().text();
-        } else {
-            QSqlQuery create(admin);
-            // The name is made above from the callers' constants, never outside input.
-            if (!create.exec(QStringLiteral("CREATE DATABASE %1").arg(name)))
-                *error = create.lastError().text();
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    if (!error->isEmpty())
+    // The name is made above from the callers' constants, never outside input.
+    if (!runAdmin(QStringLiteral("CREATE DATABASE %1").arg(name), error))
         return {};
+    m_created << name;
     return QStringLiteral("postgresql://postgres@127.0.0.1:%1/%2").arg(m_port).arg(name);
+}
+
+void PostgresServer::dropCreated()
+{
+    // The connections of a backend that could not be stopped are ended with it.
+    for (const QString& name : std::as_const(m_created)) {
+        QString error;
+        if (!runAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name), &error))
+            qWarning("cannot drop the test database %s: %s", qPrintable(name), qPrintable(error));
+    }
+    m_created.clear();
 }

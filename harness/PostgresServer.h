@@ -11,6 +11,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -41,7 +42,8 @@ public:
     int port() const { return m_port; }
     QString folder() const { return m_folder ? m_folder->path() : m_runFolder; }
     /// A new empty database, named `prefix` and what makes it unique among every program
-    /// on the server; its postgresql:// address for the backend.
+    /// on the server; its postgresql:// address for the backend. On the run's server it is
+    /// dropped when this object goes.
     QString createDatabase(const QString& prefix, QString* error);
     /// Stops the server (ending every connection to it) and starts it again.
     bool restart(QString* error);
@@ -53,6 +55,8 @@ private:
     void stop();
 
     QStringList watchdogArguments(qint64 runPid) const;
+    bool runAdmin(const QString& statement, QString* error) const;
+    void dropCreated();
     bool watch(QString* error);
     bool watchRun(qint64 runPid, QString* error);
 
@@ -61,6 +65,7 @@ private:
     QProcess m_watchdog;
     QString m_binaries;
     QString m_settings;
+    QStringList m_created;
     int m_port = 0;
     bool m_running = false;
 };
