@@ -3,8 +3,8 @@
 // served; never 500. The next requests, the login's included, are served. While it is
 // down, a valid token is told to try again (503), never that its session ended, and the
 // liveness check still answers.
+#include "harness/PostgresServer.h"
 #include "tests/backend/OwnBackend.h"
-#include "tests/backend/PostgresServer.h"
 #include "tests/support/PrintTo.h"
 
 TEST(DatabaseRestart, ALostConnectionAnswers503AndTheNextRequestIsServed)
