@@ -161,8 +161,7 @@ bool TreeReader::number(QJsonValue& out)
         return false;
     const char* begin = number.text.data();
     const char* end = begin + number.text.size();
-    // -0 stays a double, the only way it keeps its sign.
-    if (number.integral && number.text != "-0") {
+    if (number.integral) {
         qint64 whole = 0;
         const auto [at, ec] = std::from_chars(begin, end, whole);
         if (ec == std::errc() && at == end) {
@@ -175,9 +174,9 @@ bool TreeReader::number(QJsonValue& out)
     const auto [at, ec] = std::from_chars(begin, end, value);
     if (ec == std::errc::result_out_of_range) {
         if (tooLarge(number.text))
-            return m_in.failAt(start,
-                tr("the number %1 is beyond the range this reader takes").arg(QString::fromLatin1(number.text)));
-        value = number.text.startsWith('-') ? -0.0 : 0.0;
+            return m_in.failAt(
+                start, tr("the number %1 is beyond the range this reader takes").arg(QString::fromLatin1(number.text)));
+        value = 0;
     } else if (ec != std::errc() || at != end) {
         return m_in.failAt(start, tr("a number expected"));
     }

@@ -133,8 +133,7 @@ bool Scanner::expect(char c, const char* what)
     if (take(c))
         return true;
     if (m_pos == m_end)
-        return fail(
-            tr("the text ends where %1 was expected").arg(QLatin1String(what)));
+        return fail(tr("the text ends where %1 was expected").arg(QLatin1String(what)));
     return fail(tr("%1 expected").arg(QLatin1String(what)));
 }
 

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 TLoginResult ShellLogin(const QString& userName, const QString& password)

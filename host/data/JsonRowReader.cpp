@@ -1,8 +1,8 @@
+#include "core/JsonScanner.h"
 #include "host/data/CellCodec_p.h"
 #include "host/data/DateCells_p.h"
 #include "host/data/DecimalText_p.h"
 #include "host/data/JsonRowReader_p.h"
-#include "core/JsonScanner.h"
 
 #include <QCoreApplication>
 #include <algorithm>

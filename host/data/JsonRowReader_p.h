@@ -44,8 +44,8 @@ private:
     bool ReadRows(core::json::Scanner& in, qsizetype documentSize, std::vector<TFieldColumn>& columns);
     bool Finish(core::json::Scanner& in, bool ok, std::vector<TFieldColumn>& columns, QString& error);
     bool ReadRow(core::json::Scanner& in, std::vector<TFieldColumn>& columns, qsizetype row);
-    static void ReserveLike(
-        const core::json::Scanner& in, qsizetype firstRowStart, qsizetype documentSize, std::vector<TFieldColumn>& columns);
+    static void ReserveLike(const core::json::Scanner& in, qsizetype firstRowStart, qsizetype documentSize,
+        std::vector<TFieldColumn>& columns);
     bool ReadCell(core::json::Scanner& in, TFieldColumn& column, int field, qsizetype row);
     int Lookup(int position, QByteArrayView name);
     int FieldOf(QByteArrayView name) const;

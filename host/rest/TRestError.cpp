@@ -40,7 +40,8 @@ void readFields(const QByteArray& body, QList<QPair<QString, QString>>& out)
     if (!fields || !SplitJsonObject(*fields, members))
         return;
     for (const JsonMember& member : members)
-        out.append({ QString::fromUtf8(member.name), valueText(core::json::parse(member.value).value_or(QJsonValue())) });
+        out.append(
+            { QString::fromUtf8(member.name), valueText(core::json::parse(member.value).value_or(QJsonValue())) });
 }
 
 } // namespace
