@@ -164,6 +164,12 @@ public:
     /// received quantities locked.
     void CreateInspection();
 
+private:
+    // The components are the screen's own: its split sources reach them as members, tests
+    // and tools find them by objectName with findChild. Their names, misspellings such as
+    // miColseInspect, imRevise and itmInpectNo included, are the screen's documented
+    // component names that menus, tests and tools look up, so they stay as they are.
+
     // --- header bar ------------------------------------------------------------------------
     QFrame* cxGroupBox1 = nullptr;
     QLabel* lblHeader = nullptr;

@@ -68,6 +68,10 @@ public:
     qint32 VendorID = 0;
     qint32 ProjectId = 0;
 
+private:
+    // The components are the screen's own: its split sources reach them as members, tests
+    // and tools find them by objectName with findChild.
+
     // --- left column ------------------------------------------------------------------------
     QListWidget* lbReport = nullptr;
     QPushButton* btnPrint = nullptr;

@@ -17,11 +17,6 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 constexpr qint64 kProgressEvery = 64;
 
-bool isDataBand(const Band* band)
-{
-    return band && (band->kind == BandKind::MasterData || band->kind == BandKind::DetailData);
-}
-
 // The printing order as a tree: the root runs once; a data node runs once per row of its
 // data set, and its children (detail bands) inside every row.
 struct Node {
@@ -166,58 +161,60 @@ struct BandEngine::Private {
         const Band* groupHeader = nullptr;
         int lastMaster = -1;
         for (const Band& band : report.bands) {
-            switch (band.kind) {
-            case BandKind::PageHeader:
-                pageHeaders.push_back(&band);
+            const BandKindTraits& traits = BandTraitsOf(band.kind);
+            switch (traits.tree) {
+            case BandTreePlace::Sheet:
+                if (traits.sheet == SheetPlace::Top) {
+                    pageHeaders.push_back(&band);
+                } else {
+                    pageFooters.push_back(&band);
+                    footerHeightMm += band.heightMm;
+                }
                 break;
-            case BandKind::PageFooter:
-                pageFooters.push_back(&band);
-                footerHeightMm += band.heightMm;
-                break;
-            case BandKind::ColumnHeader:
+            case BandTreePlace::DataHeader:
                 header = &band;
                 break;
-            case BandKind::GroupHeader:
+            case BandTreePlace::GroupHeader:
                 groupHeader = &band;
                 break;
-            case BandKind::MasterData:
+            case BandTreePlace::Master:
                 root.children.push_back(
                     { &band, std::exchange(header, nullptr), {}, std::exchange(groupHeader, nullptr), nullptr });
                 lastMaster = int(root.children.size()) - 1;
                 break;
-            case BandKind::DetailData:
+            case BandTreePlace::MasterRow:
                 root.children[size_t(lastMaster)].children.push_back({ &band, std::exchange(header, nullptr), {} });
                 break;
-            case BandKind::GroupFooter:
+            case BandTreePlace::GroupFooter:
                 root.children[size_t(lastMaster)].groupFooter = &band;
                 break;
-            case BandKind::ReportTitle:
-            case BandKind::ReportSummary:
+            case BandTreePlace::Report:
                 root.children.push_back({ &band, nullptr, {} });
-                lastMaster = band.kind == BandKind::ReportTitle ? lastMaster : -1;
+                if (traits.endsMaster)
+                    lastMaster = -1;
                 break;
             }
         }
-        titleFirst = !root.children.empty() && root.children.front().band->kind == BandKind::ReportTitle;
+        titleFirst = !root.children.empty() && BandTraitsOf(root.children.front().band->kind).headsFirstSheet;
     }
 
     bool prepare()
     {
         buildTree();
         for (const Band& band : report.bands) {
-            if (isDataBand(&band)) {
+            if (IsDataBand(band.kind)) {
                 const DataSource* source = data.find(band.dataSet);
                 if (!source)
                     return fail(
                         band.sourceLine, QStringLiteral("no data set \"%1\" (%2)").arg(band.dataSet, givenSets()));
                 sourceOf.insert(&band, source);
             }
-            if (band.kind == BandKind::GroupHeader) {
+            if (BandTraitsOf(band.kind).tree == BandTreePlace::GroupHeader) {
                 FieldRef key;
                 if (!resolveField(band.sourceLine, band.conditionDataSet, band.conditionField, key))
                     return false;
                 const Band* master = &band + 1;
-                while (master->kind != BandKind::MasterData)
+                while (BandTraitsOf(master->kind).tree != BandTreePlace::Master)
                     ++master;
                 groupKeyOf.insert(master, key);
             }
@@ -237,8 +234,9 @@ struct BandEngine::Private {
                             fields.insert(&part, ref);
                         } else {
                             sumOfPart.insert(&part, int(sums.size()));
+                            const BandTreePlace tree = BandTraitsOf(band.kind).tree;
                             const bool inGroup
-                                = band.kind == BandKind::GroupHeader || band.kind == BandKind::GroupFooter;
+                                = tree == BandTreePlace::GroupHeader || tree == BandTreePlace::GroupFooter;
                             sums.push_back({ report.findBand(part.band), ref, (part.flags & 2) != 0, 0.0L, inGroup });
                         }
                     } else if (part.kind == ExpressionPart::Kind::Variable && !options.variables.contains(part.text)) {
@@ -250,7 +248,7 @@ struct BandEngine::Private {
         }
         rowsTotal = 0;
         for (const Node& master : root.children) {
-            if (!isDataBand(master.band))
+            if (!IsDataBand(master.band->kind))
                 continue;
             const qint64 rows = sourceOf.value(master.band)->rowCount();
             qint64 inner = 0;
@@ -270,7 +268,7 @@ struct BandEngine::Private {
             Frame& top = stack.back();
             if (top.row >= 0 && top.child < top.node->children.size()) {
                 const Node& child = top.node->children[top.child++];
-                if (!isDataBand(child.band))
+                if (!IsDataBand(child.band->kind))
                     return BandPrint { child.band, -1, false };
                 const DataSource* source = sourceOf.value(child.band);
                 stack.push_back({ &child, source, -1, source->rowCount(), child.children.size() });
@@ -547,17 +545,15 @@ struct BandEngine::Private {
 
     bool placePrint(PreparedBand& band)
     {
+        const BandKindTraits& traits = BandTraitsOf(band.print.band->kind);
         double keep = 0.0;
-        if (band.print.columnHeader && !stack.empty() && stack.back().rowCount > 0)
-            keep = stack.back().node->band->heightMm;
-        // A group header never stands alone at the foot of a sheet.
-        if (band.print.band->kind == BandKind::GroupHeader && !stack.empty())
+        if (traits.keptWithNext && !stack.empty() && stack.back().rowCount > 0)
             keep = stack.back().node->band->heightMm;
         if (!place(band, keep))
             return false;
         if (!band.print.columnHeader)
             sheetHasBody = true;
-        if (band.print.band->kind == BandKind::ReportTitle && pageHeaderDue) {
+        if (traits.headsFirstSheet && pageHeaderDue) {
             pageHeaderDue = false;
             placePageHeaders();
         }

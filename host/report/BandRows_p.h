@@ -22,7 +22,7 @@ struct RowCell {
 struct BandRow {
     BandKind band = BandKind::MasterData;
     std::vector<RowCell> cells; // left to right; only cells that print text
-    bool isData() const { return band == BandKind::MasterData || band == BandKind::DetailData; }
+    bool isData() const { return IsDataBand(band); }
     /// The row's texts joined, to tell a repeated page or column header from a new one.
     QString key() const;
 };

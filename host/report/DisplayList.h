@@ -4,7 +4,7 @@
 // sheet, margins included. Tests read it; renderers and exporters consume it.
 
 #include "host/LirkExport.h"
-#include "host/report/ReportTemplate.h"
+#include "host/report/ReportVocabulary.h"
 
 #include <QImage>
 #include <QRectF>

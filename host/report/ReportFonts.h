@@ -4,7 +4,7 @@
 // Liberation Mono (fonts-liberation2), so text measures alike wherever it is laid out.
 
 #include "host/LirkExport.h"
-#include "host/report/ReportTemplate.h"
+#include "host/report/ReportVocabulary.h"
 
 #include <QFont>
 #include <QString>

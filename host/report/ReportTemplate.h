@@ -5,51 +5,16 @@
 // top-left corner inside the page margins.
 
 #include "host/LirkExport.h"
+#include "host/report/ReportVocabulary.h"
 #include "host/report/TextExpression.h"
 
 #include <QMarginsF>
 #include <QPointF>
 #include <QRectF>
-#include <QSizeF>
 #include <QString>
 #include <vector>
 
 namespace lirk::report {
-
-/// Which sides of a rectangle carry a frame line.
-enum FrameSide : unsigned char {
-    FrameNone = 0,
-    FrameLeft = 1,
-    FrameTop = 2,
-    FrameRight = 4,
-    FrameBottom = 8,
-    FrameAll = FrameLeft | FrameTop | FrameRight | FrameBottom,
-};
-using FrameSides = unsigned char;
-
-struct LIRK_EXPORT FontStyle {
-    QString family = QStringLiteral("Arial"); // as the template names it; ReportFonts maps it
-    double pointSize = 8.0;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    friend bool operator==(const FontStyle&, const FontStyle&) = default;
-};
-
-struct LIRK_EXPORT PageSetup {
-    QSizeF paperMm { 297.0, 210.0 }; // as printed: width and height after the orientation
-    bool landscape = true;
-    QMarginsF marginsMm { 10.0, 10.0, 10.0, 10.0 };
-    /// The layout grows downwards with its content; it is always cut onto sheets of the paper.
-    bool grows = true;
-    QSizeF printableMm() const
-    {
-        return { paperMm.width() - marginsMm.left() - marginsMm.right(),
-            paperMm.height() - marginsMm.top() - marginsMm.bottom() };
-    }
-};
-
-enum class ItemKind : unsigned char { Text, Frame, Line, Picture };
 
 /// One item of a band. Which members count depends on the kind.
 struct LIRK_EXPORT TemplateItem {
@@ -72,18 +37,6 @@ struct LIRK_EXPORT TemplateItem {
     QString pictureDataSet;
     QString pictureField;
     bool keepAspect = true;
-};
-
-enum class BandKind : unsigned char {
-    ReportTitle, // once, at the start
-    PageHeader, // at the top of every sheet (below the title on the first)
-    ColumnHeader, // before the rows of the data band that follows it, again on every sheet it runs on
-    MasterData, // once per row of its data set
-    DetailData, // once per row of its data set, inside each row of the master band before it
-    ReportSummary, // once, after the last row
-    PageFooter, // at the bottom of every sheet
-    GroupHeader, // before the first row of every group of the master band that follows it
-    GroupFooter, // after the last row of every group of the master band before it
 };
 
 struct LIRK_EXPORT Band {

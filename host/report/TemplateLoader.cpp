@@ -32,25 +32,13 @@ constexpr PaperSize kPapers[] = {
     { "Legal", 215.9, 355.6 },
 };
 
-struct BandKindName {
-    const char* name;
-    BandKind kind;
-};
-constexpr BandKindName kBandKinds[] = {
-    { "title", BandKind::ReportTitle },
-    { "page-header", BandKind::PageHeader },
-    { "column-header", BandKind::ColumnHeader },
-    { "master", BandKind::MasterData },
-    { "detail", BandKind::DetailData },
-    { "summary", BandKind::ReportSummary },
-    { "page-footer", BandKind::PageFooter },
-    { "group-header", BandKind::GroupHeader },
-    { "group-footer", BandKind::GroupFooter },
-};
-
-bool isDataBand(BandKind kind)
+// "title, page-header, ...": the kinds a <band> may name, for the message that refuses another.
+QString KnownBandKinds()
 {
-    return kind == BandKind::MasterData || kind == BandKind::DetailData;
+    QStringList names;
+    for (const BandKindTraits& traits : kBandKinds)
+        names.append(QLatin1String(traits.name));
+    return names.join(QStringLiteral(", "));
 }
 
 // One pass over the XML; the first problem stops it and is kept with its line.
@@ -188,24 +176,16 @@ private:
             return false;
         const auto attrs = m_xml.attributes();
         const auto kind = attrs.value("kind");
-        bool known = false;
-        for (const BandKindName& entry : kBandKinds) {
-            if (kind == QLatin1String(entry.name)) {
-                band.kind = entry.kind;
-                known = true;
-            }
-        }
+        const std::optional<BandKind> known = BandKindNamed(kind);
         if (!known)
-            return fail(kind.isEmpty()
-                    ? QStringLiteral("<band> needs a kind")
-                    : QStringLiteral("unknown band kind \"%1\" (title, page-header, column-header, master, "
-                                     "detail, summary, page-footer, group-header, group-footer)")
-                          .arg(kind));
+            return fail(kind.isEmpty() ? QStringLiteral("<band> needs a kind")
+                                       : QStringLiteral("unknown band kind \"%1\" (%2)").arg(kind, KnownBandKinds()));
+        band.kind = *known;
         band.name = attrs.value("name").toString();
         band.dataSet = attrs.value("dataset").toString();
-        if (isDataBand(band.kind) && band.dataSet.isEmpty())
+        if (IsDataBand(band.kind) && band.dataSet.isEmpty())
             return fail(QStringLiteral("a %1 band needs a dataset").arg(kind));
-        if (!isDataBand(band.kind) && !band.dataSet.isEmpty())
+        if (!IsDataBand(band.kind) && !band.dataSet.isEmpty())
             return fail(QStringLiteral("a %1 band reads no dataset").arg(kind));
         if (!readCondition(attrs, band))
             return false;
@@ -245,7 +225,7 @@ private:
     bool readCondition(const QXmlStreamAttributes& attrs, Band& band)
     {
         const bool given = attrs.hasAttribute("condition");
-        if (band.kind != BandKind::GroupHeader) {
+        if (BandTraitsOf(band.kind).tree != BandTreePlace::GroupHeader) {
             if (given)
                 return fail(QStringLiteral("only a group-header band has a condition"));
             return true;
@@ -492,13 +472,14 @@ private:
         const double printableHeight = m_report.page.printableMm().height();
         double fixedPerSheet = 0.0;
         for (const Band& band : m_report.bands) {
-            if (band.kind == BandKind::PageHeader || band.kind == BandKind::PageFooter)
+            if (BandTraitsOf(band.kind).sheet != SheetPlace::Flow)
                 fixedPerSheet += band.heightMm;
         }
-        bool masterSeen = false;
+        bool masterOpen = false;
         for (size_t i = 0; i < m_report.bands.size(); ++i) {
             const Band& band = m_report.bands[i];
-            const bool perSheet = band.kind == BandKind::PageHeader || band.kind == BandKind::PageFooter;
+            const BandKindTraits& traits = BandTraitsOf(band.kind);
+            const bool perSheet = traits.sheet != SheetPlace::Flow;
             if (perSheet && fixedPerSheet > printableHeight + 1e-6)
                 return fail(QStringLiteral("the page headers and footers take %1 mm; a sheet holds %2 mm")
                                 .arg(fixedPerSheet)
@@ -510,20 +491,22 @@ private:
                                 .arg(band.heightMm)
                                 .arg(printableHeight - fixedPerSheet),
                     band.sourceLine);
-            if (band.kind == BandKind::MasterData)
-                masterSeen = true;
-            if (band.kind == BandKind::DetailData && !masterSeen)
+            // the band tree hangs detail bands in the last master band, until a band ends it
+            if (traits.tree == BandTreePlace::Master)
+                masterOpen = true;
+            else if (traits.endsMaster)
+                masterOpen = false;
+            if (traits.tree == BandTreePlace::MasterRow && !masterOpen)
                 return fail(QStringLiteral("a detail band needs a master band before it"), band.sourceLine);
-            if (band.kind == BandKind::ColumnHeader
-                && (i + 1 >= m_report.bands.size() || !isDataBand(m_report.bands[i + 1].kind)))
+            const bool heads = traits.tree == BandTreePlace::DataHeader;
+            if (heads && (i + 1 >= m_report.bands.size() || !IsDataBand(m_report.bands[i + 1].kind)))
                 return fail(QStringLiteral("a column-header band must come right before a master or detail band"),
                     band.sourceLine);
-            if (band.kind == BandKind::GroupHeader && !checkGroupHeader(i))
+            if (traits.tree == BandTreePlace::GroupHeader && !checkGroupHeader(i))
                 return false;
-            if (band.kind == BandKind::GroupFooter && !checkGroupFooter(i))
+            if (traits.tree == BandTreePlace::GroupFooter && !checkGroupFooter(i))
                 return false;
-            if (band.kind == BandKind::ColumnHeader
-                && band.heightMm + m_report.bands[i + 1].heightMm + fixedPerSheet > printableHeight + 1e-6)
+            if (heads && band.heightMm + m_report.bands[i + 1].heightMm + fixedPerSheet > printableHeight + 1e-6)
                 return fail(QStringLiteral("the column header and one row of its band take %1 mm; with the page "
                                            "header and footer a sheet holds %2 mm")
                                 .arg(band.heightMm + m_report.bands[i + 1].heightMm)
@@ -534,7 +517,7 @@ private:
                     if (part.kind != ExpressionPart::Kind::Sum)
                         continue;
                     const Band* summed = m_report.findBand(part.band);
-                    if (!summed || !isDataBand(summed->kind))
+                    if (!summed || !IsDataBand(summed->kind))
                         return fail(QStringLiteral("SUM names the band \"%1\"; there is no master or detail "
                                                    "band of that name")
                                         .arg(part.band),
@@ -551,9 +534,9 @@ private:
     {
         const Band& header = m_report.bands[i];
         size_t next = i + 1;
-        if (next < m_report.bands.size() && m_report.bands[next].kind == BandKind::ColumnHeader)
+        if (next < m_report.bands.size() && treeOf(next) == BandTreePlace::DataHeader)
             ++next;
-        if (next >= m_report.bands.size() || m_report.bands[next].kind != BandKind::MasterData)
+        if (next >= m_report.bands.size() || treeOf(next) != BandTreePlace::Master)
             return fail(QStringLiteral("a group-header band must come right before a master band"), header.sourceLine);
         const Band& master = m_report.bands[next];
         if (master.dataSet.compare(header.conditionDataSet, Qt::CaseInsensitive) != 0)
@@ -567,20 +550,21 @@ private:
     bool checkGroupFooter(size_t i)
     {
         size_t back = i;
-        while (back > 0 && m_report.bands[back - 1].kind == BandKind::DetailData)
+        while (back > 0 && treeOf(back - 1) == BandTreePlace::MasterRow)
             --back;
-        const auto kindAt = [this](size_t k, int before) {
-            return k >= size_t(before) ? std::optional<BandKind>(m_report.bands[k - size_t(before)].kind)
-                                       : std::nullopt;
+        const auto treeAt = [this](size_t k, int before) {
+            return k >= size_t(before) ? std::optional<BandTreePlace>(treeOf(k - size_t(before))) : std::nullopt;
         };
-        const bool afterMaster = kindAt(back, 1) == BandKind::MasterData;
-        const bool grouped = kindAt(back, 2) == BandKind::GroupHeader
-            || (kindAt(back, 2) == BandKind::ColumnHeader && kindAt(back, 3) == BandKind::GroupHeader);
+        const bool afterMaster = treeAt(back, 1) == BandTreePlace::Master;
+        const bool grouped = treeAt(back, 2) == BandTreePlace::GroupHeader
+            || (treeAt(back, 2) == BandTreePlace::DataHeader && treeAt(back, 3) == BandTreePlace::GroupHeader);
         if (!afterMaster || !grouped)
             return fail(QStringLiteral("a group-footer band must follow a master band that has a group-header"),
                 m_report.bands[i].sourceLine);
         return true;
     }
+
+    BandTreePlace treeOf(size_t band) const { return BandTraitsOf(m_report.bands[band].kind).tree; }
 
     bool allowOnly(std::initializer_list<const char*> names)
     {

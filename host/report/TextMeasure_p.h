@@ -2,7 +2,7 @@
 // Measures how tall a cell's text is when wrapped to the cell's width, in millimetres, on a
 // fixed reference resolution so that a layout never depends on the screen it runs under.
 
-#include "host/report/ReportTemplate.h"
+#include "host/report/ReportVocabulary.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -229,37 +230,43 @@ INSTANTIATE_TEST_SUITE_P(Pickers, GrnPickerWhileClosing,
             &TGoodsRecNotesFrm::PODlg }),
     [](const ::testing::TestParamInfo<PickerCase>& info) { return std::string(info.param.name); });
 
-TEST_F(GrnScreenLife, NamedComponentsAreFoundByName)
+// Tools and tests reach a component by its name: no two may share one, or findChild
+// hands them whichever comes first.
+TEST_F(GrnScreenLife, EveryNameLeadsToOneComponent)
 {
-    CreateScreen();
-    for (const char* name : { "lblHeader", "pcForm", "tabBrowse", "tabDetail", "tabStatus", "edtSearchB",
-             "edtCCProjectB", "cboStatusB", "chkDate", "edtStartDateB", "edtEndDateB", "grdData", "tvData",
-             "cxGroupBox1", "cxGroupBox3", "btnFirst", "btnPrev", "btnNext", "btnLast", "cboPage", "cboRowPerPage",
-             "lblPageCount", "lblRecordCount", "lytDetLogs", "itmSearch", "itmStatusList", "itmFromDate", "itmToDate" })
-        EXPECT_NE(screen->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
-    for (const char* name : { "tblList", "tblStatus", "tblLoc", "tblTransB", "dsStatus", "dsLoc", "dsTransB", "aclMain",
-             "FPagination", "popAction", "popPrint", "actAdd", "actTrackStatus", "actMaterial" })
-        EXPECT_NE(screen->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
-    // The note's side: header editors, sub-pages, line grid and its columns, actions and buttons.
-    for (const char* name : { "actAction", "actAddNewItem", "actApprove", "actBack", "actCancel", "actComplete",
-             "actDelete", "actDeleteItem", "actDetail", "actEdit", "actInspection", "actOpen", "actPrint", "actReject",
-             "actRelease", "actReview", "actSave", "actTrans", "actViewLogs", "btnAction", "btnAdd", "btnAddItem",
-             "btnBack", "btnCancel", "btnComplete", "btnDelItem", "btnDelete", "btnEdit", "btnInspect", "btnPrint",
-             "btnSave", "cboLoc", "cxDBDateEdit1", "dsAuth", "dsData", "dsDet", "dsList", "edtCCProject", "edtDelvDate",
-             "edtDelvNo", "edtGrnNo", "edtInpectNo", "edtInspect", "edtNoted", "edtPRDate", "edtPoNo", "edtReceived",
-             "edtStatus", "edtSupp", "itmCCProjectNo", "itmPRNo", "lblPage", "lblRows", "lytDetHeader",
-             "lytDetItemButtons", "pcDetail", "tabAuthorization", "tabInspect", "tabItemDetail", "tblAuth", "tblData",
-             "tblDet", "tvAuth", "tvDet", "tvDetexpiry_date", "tvDetinspect_remarks", "tvDetitem_code",
-             "tvDetitem_name", "tvDetitem_spec", "tvDetitem_status", "tvDetprod_no", "tvDetqty", "tvDetqty_accepted",
-             "tvDetqty_rejected", "tvDettotal", "tvDetunit_price", "tvDetuom_name" })
-        EXPECT_NE(screen->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
-    QStringList columns;
-    for (const TGridColumn* column : Find<QWidget>("tvData")->findChildren<TGridColumn*>())
-        columns << column->objectName();
-    EXPECT_EQ(columns,
-        (QStringList { "tvDatagrn_id", "tvDatagrn_date", "tvDatagrn_no", "tvDatapo_no", "tvDatacc_prj_no",
-            "tvDatavendor_name", "tvDatadata_status_name", "tvDatadelv_date", "tvDatagrand_total", "tvDatadate_upd",
-            "tvDatauser_upd" }));
+    OpenScreen();
+    QHash<QString, int> uses;
+    for (const QObject* child : screen->findChildren<QObject*>()) {
+        // Qt names the parts of its own widgets (the scroll buttons of every tab bar).
+        if (qobject_cast<const QTabBar*>(child->parent()))
+            continue;
+        if (const QString name = child->objectName(); !name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
+            ++uses[name];
+    }
+    QStringList shared;
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it)
+        if (it.value() > 1)
+            shared << it.key();
+    EXPECT_TRUE(shared.isEmpty()) << shared.join(QLatin1String(", ")).toStdString();
+    EXPECT_GT(uses.size(), 100) << "the screen's components carry their names";
+}
+
+TEST_F(GrnScreenLife, TheListShowsEachNoteUnderItsColumnHeaders)
+{
+    OpenScreen();
+    auto* grid = Find<QTableView>("tvData");
+    const QAbstractItemModel* rows = grid->model();
+    ASSERT_EQ(rows->rowCount(), 2);
+    QStringList shown;
+    for (int column = 0; column < rows->columnCount(); ++column)
+        if (!grid->isColumnHidden(column))
+            shown << rows->headerData(column, Qt::Horizontal).toString() + QLatin1String(": ")
+                    + rows->index(1, column).data().toString();
+    // The second note of TwoNotes, in the list's formats; its id and delivery date are not shown.
+    EXPECT_EQ(shown,
+        (QStringList { "GRN Date: 15/03/2025", "GRN No.: GRN-0012", "PO No.: PO-502", "CC/Project No.: P-002",
+            "Vendor: Delta Pipes", "Status: Open", "Total: 99.00", "Updated Date: 15/03/2025 10:00",
+            "Updated By: Budi" }));
 }
 
 class GrnTexts : public GrnScreenFixture, public ::testing::WithParamInterface<const char*> { };

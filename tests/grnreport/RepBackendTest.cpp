@@ -149,6 +149,13 @@ protected:
         QTest::mouseClick(editor->Button(0), Qt::LeftButton);
     }
 
+    template <class T> T* Find(const char* name) const
+    {
+        T* found = m_screen->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << "no " << name << " on the screen";
+        return found;
+    }
+
     int ErrorBoxes() const
     {
         int count = 0;
@@ -188,12 +195,12 @@ TEST_F(RepBackend, EachReportOfAProjectAndVendorPrintsTheBackendsRowsAndTotal)
 
     m_screen = new TGoodsRecNotesRepFrm;
     m_screen->show();
-    m_screen->edtDate1->setDate(from);
-    m_screen->edtDate2->setDate(to);
+    Find<QDateEdit>("edtDate1")->setDate(from);
+    Find<QDateEdit>("edtDate2")->setDate(to);
     Choose("edtProjNo", projectNo, "cc_code");
     Choose("edtVendorName", vendorName, "partner_name");
-    ASSERT_EQ(m_screen->edtProjNo->text(), projectName) << "the project's name is shown";
-    ASSERT_EQ(m_screen->edtVendorName->text(), vendorName);
+    ASSERT_EQ(Find<TButtonEdit>("edtProjNo")->text(), projectName) << "the project's name is shown";
+    ASSERT_EQ(Find<TButtonEdit>("edtVendorName")->text(), vendorName);
     ASSERT_NE(m_screen->ProjectId, 0);
     ASSERT_NE(m_screen->VendorID, 0);
     const QString q = m_screen->FilterFragment();
@@ -214,8 +221,8 @@ TEST_F(RepBackend, EachReportOfAProjectAndVendorPrintsTheBackendsRowsAndTotal)
         const QJsonArray expected = Report(c.mode, q, from, to);
         ASSERT_FALSE(expected.isEmpty());
         m_shown.clear();
-        m_screen->lbReport->setCurrentRow(c.row);
-        QTest::mouseClick(m_screen->btnPrint, Qt::LeftButton);
+        Find<QListWidget>("lbReport")->setCurrentRow(c.row);
+        QTest::mouseClick(Find<QPushButton>("btnPrint"), Qt::LeftButton);
         ASSERT_EQ(ErrorBoxes(), 0) << m_boxes->Boxes().constLast().Text.toStdString();
         ASSERT_EQ(m_shown.size(), 1);
         EXPECT_EQ(m_shown[0].templateName, QLatin1String(c.templateName));

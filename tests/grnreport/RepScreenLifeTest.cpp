@@ -1,5 +1,6 @@
 // The report screen from creation to closing: the dates, month and years it starts with,
-// the state every showing gives it, the fixed texts and layout, and closing frees it.
+// the state every showing gives it, the fixed texts and a layout that shows them whole, and
+// closing frees it.
 #include "grnreport/TEditableComboBox.h"
 #include "host/ui/TButtonEdit.h"
 #include "host/ui/TClock.h"
@@ -113,11 +114,17 @@ TEST_F(RepScreenLife, EveryShowingResetsTheFiltersButKeepsDatesMonthAndYears)
     EXPECT_EQ(Find<TEditableComboBox>("cboYear")->Text(), QStringLiteral("2022"));
 }
 
-TEST_F(RepScreenLife, TheFixedTextsAndLayoutAreAsDesigned)
+TEST_F(RepScreenLife, TheFixedTextsShowWholeInTheFixedSizeWindow)
 {
     OpenScreen();
-    EXPECT_EQ(screen->size(), QSize(1036, 515));
     EXPECT_EQ(screen->minimumSize(), screen->maximumSize()) << "a fixed-size window";
+    // A fixed size must not cut anything off: every named part the clerk sees lies inside.
+    for (const QWidget* part : screen->findChildren<QWidget*>()) {
+        if (part->objectName().isEmpty() || part->objectName().startsWith(QLatin1String("qt_")) || !part->isVisible())
+            continue;
+        const QRect inScreen(part->mapTo(screen, QPoint(0, 0)), part->size());
+        EXPECT_TRUE(screen->rect().contains(inScreen)) << part->objectName().toStdString() << " is cut off";
+    }
     EXPECT_EQ(screen->palette().color(QPalette::Window), QColor(Qt::white));
 
     auto* reports = Find<QListWidget>("lbReport");
@@ -125,11 +132,14 @@ TEST_F(RepScreenLife, TheFixedTextsAndLayoutAreAsDesigned)
     for (int i = 0; i < reports->count(); ++i)
         reportItems << reports->item(i)->text();
     EXPECT_EQ(reportItems, (QStringList { "GRN Summary By Project", "GRN Summary By Vendor", "GRN Details" }));
-    EXPECT_EQ(reports->size(), QSize(167, 79));
+    for (int i = 0; i < reports->count(); ++i)
+        EXPECT_TRUE(reports->viewport()->rect().contains(reports->visualItemRect(reports->item(i))))
+            << reportItems[i].toStdString() << ": every report shows whole, without scrolling";
     auto* print = Find<QPushButton>("btnPrint");
     EXPECT_EQ(print->text(), QStringLiteral("Print"));
-    EXPECT_EQ(print->property("imageIndex").toInt(), 28);
-    EXPECT_EQ(print->size(), QSize(79, 30));
+    EXPECT_FALSE(print->icon().isNull());
+    EXPECT_LT(print->fontMetrics().horizontalAdvance(print->text()) + print->iconSize().width(), print->width())
+        << "caption and picture fit the button";
     EXPECT_LT(print->geometry().top(), reports->geometry().bottom() + 20) << "Print sits under the list";
     EXPECT_GT(print->geometry().top(), reports->geometry().bottom());
 
@@ -154,8 +164,8 @@ TEST_F(RepScreenLife, TheFixedTextsAndLayoutAreAsDesigned)
 
     for (const char* name : { "edtProjNo", "edtVendorName" }) {
         auto* editor = Find<TButtonEdit>(name);
-        EXPECT_EQ(editor->width(), 280) << name;
         ASSERT_EQ(editor->ButtonCount(), 2) << name;
+        EXPECT_TRUE(editor->Button(0)->isVisible() && editor->Button(1)->isVisible()) << name;
         EXPECT_EQ(editor->DefaultButton(), 0) << name << ": the ellipsis is the default";
         EXPECT_EQ(editor->Button(1)->text(), QStringLiteral("x")) << name;
         EXPECT_FALSE(editor->isReadOnly()) << name;

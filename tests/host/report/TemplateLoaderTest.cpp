@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace lirk::report;
@@ -186,6 +187,10 @@ TEST(TemplateLoader, NamesFileLineAndWhatIsWrong)
             5, "a second band named \"B\"" },
         { "detailWithoutMaster", "  <band kind=\"detail\" dataset=\"d\" height=\"5\"/>\n</report>\n", 4,
             "needs a master band before it" },
+        { "detailAfterTheSummary",
+            "  <band kind=\"master\" dataset=\"d\" height=\"5\"/>\n  <band kind=\"summary\" height=\"5\"/>\n  "
+            "<band kind=\"detail\" dataset=\"d\" height=\"5\"/>\n</report>\n",
+            6, "needs a master band before it" },
         { "strayColumnHeader",
             "  <band kind=\"column-header\" height=\"5\"/>\n  <band kind=\"summary\" height=\"5\"/>\n</report>\n", 4,
             "must come right before a master or detail band" },
@@ -210,6 +215,50 @@ TEST(TemplateLoader, NamesFileLineAndWhatIsWrong)
         EXPECT_TRUE(error.message.contains(QString::fromUtf8(c.message)))
             << c.name << ": " << error.toString().toStdString();
         EXPECT_TRUE(error.toString().startsWith(QStringLiteral("reports/x.fr3:%1: ").arg(c.line))) << c.name;
+    }
+}
+
+// The loader reads a kind by the name the engine's table gives it, for every kind there is.
+TEST(TemplateLoader, EveryBandKindLoadsByItsName)
+{
+    const struct {
+        BandKind kind;
+        const char* attributes;
+    } bands[] = {
+        { BandKind::ReportTitle, "" },
+        { BandKind::PageHeader, "" },
+        { BandKind::GroupHeader, R"( condition='d."g"')" },
+        { BandKind::ColumnHeader, "" },
+        { BandKind::MasterData, R"( dataset="d")" },
+        { BandKind::DetailData, R"( dataset="e")" },
+        { BandKind::GroupFooter, "" },
+        { BandKind::ReportSummary, "" },
+        { BandKind::PageFooter, "" },
+    };
+    QString body;
+    for (const auto& band : bands) {
+        body += QStringLiteral("  <band kind=\"%1\"%2 height=\"5\"/>\n")
+                    .arg(QLatin1String(BandTraitsOf(band.kind).name), QLatin1String(band.attributes));
+    }
+    const auto report = LoadOrFail(QString::fromUtf8(kHead) + body + QStringLiteral("</report>\n"));
+    ASSERT_EQ(report.bands.size(), std::size(bands));
+    for (size_t i = 0; i < std::size(bands); ++i)
+        EXPECT_EQ(report.bands[i].kind, bands[i].kind) << BandTraitsOf(bands[i].kind).name;
+    for (const BandKindTraits& traits : kBandKinds) {
+        EXPECT_TRUE(
+            std::any_of(std::begin(bands), std::end(bands), [&](const auto& b) { return b.kind == traits.kind; }))
+            << traits.name << " is missing from this template";
+    }
+
+    for (const char* name : { "footer", "Master", "master-data", "page header" }) {
+        TemplateError error;
+        const QString xml = Document("  <band kind=\"%1\" height=\"5\"/>\n</report>\n").arg(QLatin1String(name));
+        EXPECT_FALSE(TemplateLoader::parse(xml.toUtf8(), QStringLiteral("x.fr3"), &error)) << name;
+        EXPECT_EQ(error.line, 4) << name;
+        EXPECT_EQ(error.message,
+            QStringLiteral("unknown band kind \"%1\" (title, page-header, column-header, master, detail, summary, "
+                           "page-footer, group-header, group-footer)")
+                .arg(QLatin1String(name)));
     }
 }
 
