@@ -165,9 +165,11 @@ bool RestPatch(const QString& path, const QString& jsonText, std::unique_ptr<THt
     if (!core::json::parse(body, &parse)) {
         TRestCall call("PATCH", errorHandler, std::move(onError), showBusy, reportErrors);
         return call.FailInvalid(path,
-            QStringLiteral("The data to send is not well-formed (%1). "
+            QStringLiteral("The data to send is not well-formed (line %1, column %2: %3). "
                            "Nothing was sent to the server.")
-                .arg(parse.message()));
+                .arg(parse.line)
+                .arg(parse.column)
+                .arg(parse.reason));
     }
     return sendWrite(
         "PATCH", path, body, params.get(), errorHandler, onComplete, std::move(onError), showBusy, reportErrors);
