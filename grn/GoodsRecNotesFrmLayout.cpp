@@ -2,9 +2,9 @@
 // their design texts. Texts that follow the language are set by TranslationChanged.
 #include "grn/DesignHelpers.h"
 #include "grn/GoodsRecNotesFrmU.h"
-#include "host/data/TGridView.h"
 #include "host/data/TRecordSetModel.h"
 #include "host/ui/TButtonEdit.h"
+#include "host/ui/TGridView.h"
 #include "host/ui/TImageList.h"
 #include "host/ui/TLayoutGroup.h"
 #include "host/ui/TLayoutItem.h"

@@ -7,11 +7,11 @@
 #include "grn/GoodsRecNotesFrmU.h"
 #include "grn/TEditGridView.h"
 #include "grn/TEditValidation.h"
-#include "host/data/TGridView.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
 #include "host/ui/TButtonEdit.h"
 #include "host/ui/TClock.h"
+#include "host/ui/TGridView.h"
 #include "host/ui/TLayoutGroup.h"
 #include "host/ui/TLayoutItem.h"
 

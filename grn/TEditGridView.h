@@ -14,7 +14,7 @@
 // Footer summaries are kept but not drawn: RecomputeSummaries works out the sum of each
 // summary column over all lines, FooterSummaryValue reads it (null when there is no line).
 
-#include "host/data/TGridView.h"
+#include "host/ui/TGridView.h"
 
 #include <QHash>
 #include <QPointer>

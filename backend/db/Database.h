@@ -7,6 +7,7 @@
 
 #include "backend/db/DatabaseUrl.h"
 #include "backend/db/Dialect.h"
+#include "backend/db/SqlFragment.h"
 #include "backend/db/SqlResult.h"
 
 #include <QSqlDatabase>
@@ -39,6 +40,7 @@ public:
 
     /// Runs one of our statements (with dialect markers, '?' placeholders) with its values.
     SqlResult run(QStringView statement, const QVariantList& values = {});
+    SqlResult run(const SqlFragment& statement) { return run(statement.text(), statement.values()); }
     /// Runs a statement once, unprepared (schema changes, transaction control).
     void execute(const QString& statement);
 

@@ -83,6 +83,13 @@ QString Dialect::keyIn(const char* key, const QString& select) const
     return QLatin1String(key) + QStringLiteral(" IN (") + select + QLatin1Char(')');
 }
 
+SqlFragment Dialect::keyIn(const char* key, const SqlFragment& select) const
+{
+    if (isPostgres())
+        return SqlFragment(key) + " = ANY (ARRAY(" + select + "))";
+    return SqlFragment(key) + " IN (" + select + ")";
+}
+
 QString Dialect::keyInList(const char* key) const
 {
     if (isPostgres())

@@ -12,6 +12,8 @@
 //            "YYYY-MM-DDTHH:MM:SS" text (SQLite stores that text already)
 // Markers are constant parts of our own statements; request data never pass through here.
 
+#include "backend/db/SqlFragment.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -37,6 +39,7 @@ public:
     /// looks a few keys up one by one instead of guessing at the select's size (and hashing
     /// or scanning whole tables when it guesses high).
     QString keyIn(const char* key, const QString& select) const;
+    SqlFragment keyIn(const char* key, const SqlFragment& select) const;
     /// "key is one of a bound list of keys", the list bound as the one value `keyList`
     /// makes. A statement that reads rows by a list of keys stays the same text whatever
     /// the keys, so it is planned once per connection.

@@ -2,8 +2,10 @@
 
 #include "backend/db/Database.h"
 #include "backend/db/RowShape.h"
+#include "backend/db/SqlFragment.h"
 #include "backend/db/SqlValues.h"
 #include "backend/notes/NoteSearch.h"
+#include "backend/notes/NoteSearchPlan.h"
 
 #include <QJsonArray>
 #include <algorithm>
@@ -48,52 +50,42 @@ enum class Found {
     Filter, ///< a list index is walked in list order and checked against the found set
 };
 
-/// The notes that pass the filter, from fixed fragments only; every value is bound.
-QString filtered(const Dialect& dialect, const NoteListFilter& filter, QVariantList& values, Found found)
+/// The notes that pass the filter.
+SqlFragment filtered(const Dialect& dialect, const NoteListFilter& filter, const NoteSearchPlan& search, Found found)
 {
-    QString from = QStringLiteral(" FROM grn g");
-    QString where = QStringLiteral(" WHERE g.is_del = FALSE");
-    if (!filter.search.isEmpty() && found == Found::Filter) {
-        where += NoteSearch::within(dialect, filter.search, values);
-    } else if (!filter.search.isEmpty()) {
-        const NoteSearch::Clause clause = found == Found::Count ? NoteSearch::counted(dialect, filter.search, values)
-                                                                : NoteSearch::restrict(dialect, filter.search, values);
-        from = clause.from;
+    SqlFragment from = " FROM grn g";
+    SqlFragment where = " WHERE g.is_del = FALSE";
+    if (!search.isEmpty() && found == Found::Filter) {
+        where += NoteSearch::within(dialect, search);
+    } else if (!search.isEmpty()) {
+        NoteSearch::Clause clause
+            = found == Found::Count ? NoteSearch::counted(dialect, search) : NoteSearch::restrict(dialect, search);
+        from = std::move(clause.from);
         where += clause.condition;
     }
-    if (filter.ccPrjId != 0) {
-        where += QStringLiteral(" AND g.cc_prj_id = ?");
-        values << filter.ccPrjId;
-    }
-    if (filter.dates.applies) {
-        where += QStringLiteral(" AND g.grn_date >= ? AND g.grn_date <= ?");
-        values << sql::date(filter.dates.start) << sql::date(filter.dates.end);
-    }
-    if (filter.status != 0) {
-        where += QStringLiteral(" AND g.data_status = ?");
-        values << filter.status;
-    }
+    if (filter.ccPrjId != 0)
+        where += SqlFragment(" AND g.cc_prj_id = ?", { filter.ccPrjId });
+    if (filter.dates.applies)
+        where += SqlFragment(
+            " AND g.grn_date >= ? AND g.grn_date <= ?", { sql::date(filter.dates.start), sql::date(filter.dates.end) });
+    if (filter.status != 0)
+        where += SqlFragment(" AND g.data_status = ?", { filter.status });
     return from + where;
 }
 
-qint64 countOf(Database& database, const NoteListFilter& filter, const QString& notes, const QVariantList& values)
+qint64 countOf(Database& database, const NoteListFilter& filter, const NoteSearchPlan& search, const SqlFragment& notes)
 {
-    if (filter.search.isEmpty() && !filter.dates.applies) {
+    if (search.isEmpty() && !filter.dates.applies) {
         // Project and status alone: the counts the writes keep.
-        QString statement = QStringLiteral("SELECT COALESCE(SUM(notes), 0) FROM grn_list_counts WHERE 1 = 1");
-        QVariantList keys;
-        if (filter.ccPrjId != 0) {
-            statement += QStringLiteral(" AND cc_prj_id = ?");
-            keys << filter.ccPrjId;
-        }
-        if (filter.status != 0) {
-            statement += QStringLiteral(" AND data_status = ?");
-            keys << filter.status;
-        }
-        auto count = database.run(statement, keys);
+        SqlFragment statement = "SELECT COALESCE(SUM(notes), 0) FROM grn_list_counts WHERE 1 = 1";
+        if (filter.ccPrjId != 0)
+            statement += SqlFragment(" AND cc_prj_id = ?", { filter.ccPrjId });
+        if (filter.status != 0)
+            statement += SqlFragment(" AND data_status = ?", { filter.status });
+        auto count = database.run(statement);
         return count.next() ? count.integer(0) : 0;
     }
-    auto count = database.run(QStringLiteral("SELECT COUNT(*)") + notes, values);
+    auto count = database.run("SELECT COUNT(*)" + notes);
     return count.next() ? count.integer(0) : 0;
 }
 
@@ -133,14 +125,11 @@ struct PageKeys {
 
 /// A search for a document number finds a few notes: counted and paged in one statement,
 /// so its lookups run once instead of once for the count and again for the page.
-PageKeys fewFound(Database& database, const NoteListFilter& filter)
+PageKeys fewFound(Database& database, const NoteListFilter& filter, const NoteSearchPlan& search)
 {
-    QVariantList values;
-    const QString notes = filtered(database.dialect(), filter, values, Found::Drive);
-    values << filter.page.limit() << filter.page.offset();
-    auto result = database.run(QStringLiteral("SELECT g.grn_id, COUNT(*) OVER ()") + notes + QLatin1String(kNewestFirst)
-            + QStringLiteral(" LIMIT ? OFFSET ?"),
-        values);
+    const SqlFragment notes = filtered(database.dialect(), filter, search, Found::Drive);
+    auto result = database.run("SELECT g.grn_id, COUNT(*) OVER ()" + notes + kNewestFirst
+        + SqlFragment(" LIMIT ? OFFSET ?", { filter.page.limit(), filter.page.offset() }));
     PageKeys page;
     while (result.next()) {
         page.ids.append(result.integer(0));
@@ -148,34 +137,27 @@ PageKeys fewFound(Database& database, const NoteListFilter& filter)
     }
     if (page.ids.isEmpty() && filter.page.offset() > 0) {
         // Past the last page the window has no row to carry the count.
-        QVariantList countValues;
-        const QString counted = filtered(database.dialect(), filter, countValues, Found::Count);
-        page.total = countOf(database, filter, counted, countValues);
+        page.total = countOf(database, filter, search, filtered(database.dialect(), filter, search, Found::Count));
     }
     return page;
 }
 
 /// Any other filter: counted first, then the page's keys taken off a list index. A page in
 /// the back half is walked to from the oldest end, so the last page costs like the first.
-PageKeys listed(Database& database, const NoteListFilter& filter)
+PageKeys listed(Database& database, const NoteListFilter& filter, const NoteSearchPlan& search)
 {
     PageKeys page;
-    QVariantList values;
-    const QString notes = filtered(database.dialect(), filter, values, Found::Count);
-    page.total = countOf(database, filter, notes, values);
+    page.total = countOf(database, filter, search, filtered(database.dialect(), filter, search, Found::Count));
     const qint64 offset = filter.page.offset();
     if (offset >= page.total)
         return page;
     const qint64 limit = std::min<qint64>(filter.page.limit(), page.total - offset);
     const qint64 fromEnd = page.total - offset - limit;
     const bool backwards = fromEnd < offset;
-    QVariantList pageValues;
-    const bool walk = !filter.search.isEmpty() && walkTheList(database, page.total, limit + std::min(offset, fromEnd));
-    const QString pageNotes = filtered(database.dialect(), filter, pageValues, walk ? Found::Filter : Found::Drive);
-    pageValues << limit << (backwards ? fromEnd : offset);
-    auto keys = database.run(QStringLiteral("SELECT g.grn_id") + pageNotes
-            + QLatin1String(backwards ? kOldestFirst : kNewestFirst) + QStringLiteral(" LIMIT ? OFFSET ?"),
-        pageValues);
+    const bool walk = !search.isEmpty() && walkTheList(database, page.total, limit + std::min(offset, fromEnd));
+    const SqlFragment pageNotes = filtered(database.dialect(), filter, search, walk ? Found::Filter : Found::Drive);
+    auto keys = database.run("SELECT g.grn_id" + pageNotes + (backwards ? kOldestFirst : kNewestFirst)
+        + SqlFragment(" LIMIT ? OFFSET ?", { limit, backwards ? fromEnd : offset }));
     while (keys.next())
         page.ids.append(keys.integer(0));
     return page;
@@ -185,7 +167,8 @@ PageKeys listed(Database& database, const NoteListFilter& filter)
 
 QJsonObject NoteListQuery::run(Database& database, const NoteListFilter& filter)
 {
-    const PageKeys page = NoteSearch::findsFew(filter.search) ? fewFound(database, filter) : listed(database, filter);
+    const NoteSearchPlan search = NoteSearchPlan::of(filter.search);
+    const PageKeys page = search.findsFew() ? fewFound(database, filter, search) : listed(database, filter, search);
     QJsonArray rows;
     if (!page.ids.isEmpty()) {
         // Only the page's notes are joined, in a statement that is the same for every page

@@ -7,10 +7,6 @@ namespace backend {
 
 namespace {
 
-constexpr int kTrigram = 3;
-// A run of this many digits is shared by few notes, whatever numbering prefix it follows.
-constexpr int kRareDigits = 5;
-
 /// An FTS5 phrase: the text as one quoted string, its own quotes doubled, so no character
 /// of it is read as query syntax.
 QString ftsPhrase(const QString& text)
@@ -18,37 +14,6 @@ QString ftsPhrase(const QString& text)
     QString phrase = text;
     phrase.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + phrase + QLatin1Char('"');
-}
-
-bool isAscii(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.unicode() > 0x7f)
-            return false;
-    return true;
-}
-
-/// The part of a document number that tells it from the others: its longest run of
-/// digits ("0100001" of "GRN-S-0100001"). Every note shares the trigrams of the numbering
-/// prefix, so a search by the whole text reads them for every note held; the digits are
-/// looked up instead and the whole text checked on the few notes they find. Empty when
-/// the text holds no such run or is nothing but it.
-QString rarePart(const QString& text)
-{
-    qsizetype bestStart = 0, bestLength = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        qsizetype end = i;
-        while (end < text.size() && text[end] >= u'0' && text[end] <= u'9')
-            ++end;
-        if (end - i > bestLength) {
-            bestStart = i;
-            bestLength = end - i;
-        }
-        i = end + 1;
-    }
-    if (bestLength < kRareDigits || bestLength == text.size())
-        return {};
-    return text.mid(bestStart, bestLength);
 }
 
 struct Finders {
@@ -66,7 +31,7 @@ constexpr Finders kLike {
     "SELECT vendor_id FROM vendors WHERE lower(partner_name) LIKE ? ESCAPE '\\'",
 };
 
-// The rare part's LIKE is looked up (bound first); the whole text is checked with strpos,
+// The digits' LIKE is looked up (bound first); the whole text is checked with strpos,
 // which no index answers, so the planner cannot fold it into the same GIN scan over every
 // trigram of the text.
 constexpr Finders kLikeNarrowed {
@@ -96,115 +61,100 @@ constexpr Finders kShortText {
     "SELECT vendor_id FROM vendors WHERE lower(partner_name) LIKE ? ESCAPE '\\'",
 };
 
-/// How each of the three finders looks a text up, and what it binds.
+/// How each of the three finders looks the text up on this database, with its values.
 struct Lookup {
     const Finders* finders;
     QVariantList bound;
+
+    SqlFragment notes() const { return { finders->notes, bound }; }
+    SqlFragment orders() const { return { finders->orders, bound }; }
+    SqlFragment vendors() const { return { finders->vendors, bound }; }
 };
 
-Lookup lookupOf(const Dialect& dialect, const QString& text)
+Lookup lookupOf(const Dialect& dialect, const NoteSearchPlan& search)
 {
+    using Kind = NoteSearchPlan::Kind;
     if (dialect.isPostgres()) {
-        const QString rare = rarePart(text);
-        if (!rare.isEmpty())
-            return { &kLikeNarrowed, { containsPattern(rare), text.toLower() } };
-        return { &kLike, { containsPattern(text) } };
+        if (search.kind == Kind::Number)
+            return { &kLikeNarrowed, { containsPattern(search.digits), search.text.toLower() } };
+        return { &kLike, { containsPattern(search.text) } };
     }
-    if (text.toUcs4().size() < kTrigram)
-        return { &kShortText, { containsPattern(text) } };
-    // Only an ASCII text is narrowed: SQLite's LIKE folds ASCII letters alone, the trigram
-    // tables every letter, and the whole text's check must agree with them.
-    const QString rare = isAscii(text) ? rarePart(text) : QString();
-    if (!rare.isEmpty())
-        return { &kFtsNarrowed, { ftsPhrase(rare), containsPattern(text) } };
-    return { &kFts, { ftsPhrase(text) } };
+    if (search.kind == Kind::Short)
+        return { &kShortText, { containsPattern(search.text) } };
+    // The whole text's check must fold letters as the trigram tables do.
+    if (search.kind == Kind::Number && search.ascii)
+        return { &kFtsNarrowed, { ftsPhrase(search.digits), containsPattern(search.text) } };
+    return { &kFts, { ftsPhrase(search.text) } };
 }
 
 /// The orders found by their number or their vendor's name, as one select.
-QString ordersOf(const Lookup& lookup, QVariantList& values)
+SqlFragment ordersOf(const Lookup& lookup)
 {
-    values << lookup.bound << lookup.bound;
-    return QStringLiteral("%1 UNION SELECT fv.po_id FROM purchase_orders fv WHERE fv.vendor_id IN (%2)")
-        .arg(QLatin1String(lookup.finders->orders), QLatin1String(lookup.finders->vendors));
+    return lookup.orders() + " UNION SELECT fv.po_id FROM purchase_orders fv WHERE fv.vendor_id IN (" + lookup.vendors()
+        + ")";
 }
 
 /// PostgreSQL: the notes found as a condition on "grn g".
-QString foundCondition(const Dialect& dialect, const Lookup& lookup, QVariantList& values)
+SqlFragment foundCondition(const Dialect& dialect, const Lookup& lookup)
 {
-    values << lookup.bound;
-    const QString orders = ordersOf(lookup, values);
-    return QStringLiteral(" AND (") + QLatin1String(lookup.finders->notes) + QStringLiteral(" OR ")
-        + dialect.keyIn("g.po_id", orders) + QLatin1Char(')');
+    return " AND (" + lookup.notes() + " OR " + dialect.keyIn("g.po_id", ordersOf(lookup)) + ")";
 }
 
-/// SQLite: the ids of the notes found, as one select; the search text goes to `values`.
-QString foundIds(const Lookup& lookup, QVariantList& values)
+/// SQLite: the ids of the notes found, as one select.
+SqlFragment foundIds(const Lookup& lookup)
 {
-    values << lookup.bound;
-    const QString numbers = QLatin1String(lookup.finders->notes);
-    return numbers + QStringLiteral(" UNION SELECT fo.grn_id FROM grn fo WHERE fo.po_id IN (")
-        + ordersOf(lookup, values) + QLatin1Char(')');
+    return lookup.notes() + " UNION SELECT fo.grn_id FROM grn fo WHERE fo.po_id IN (" + ordersOf(lookup) + ")";
 }
 
 /// SQLite's CROSS JOIN keeps the found notes as the outer loop.
-NoteSearch::Clause sqliteDriven(const Lookup& lookup, QVariantList& values)
+NoteSearch::Clause sqliteDriven(const Lookup& lookup)
 {
-    return { QStringLiteral(" FROM (") + foundIds(lookup, values) + QStringLiteral(") found CROSS JOIN grn g"),
-        QStringLiteral(" AND g.grn_id = found.grn_id") };
+    return { " FROM (" + foundIds(lookup) + ") found CROSS JOIN grn g", " AND g.grn_id = found.grn_id" };
 }
 
 } // namespace
 
-NoteSearch::Clause NoteSearch::restrict(const Dialect& dialect, const QString& text, QVariantList& values)
+NoteSearch::Clause NoteSearch::restrict(const Dialect& dialect, const NoteSearchPlan& search)
 {
-    const Lookup lookup = lookupOf(dialect, text);
+    const Lookup lookup = lookupOf(dialect, search);
     // The notes found drive the select, so a page of a narrow search never walks the list
     // index to meet a few matches. PostgreSQL gets their ids as an array: with the bare
     // condition and a LIMIT its planner may still choose the walk.
     if (dialect.isPostgres())
-        return { QStringLiteral(" FROM grn g"),
-            QStringLiteral(" AND ")
+        return { " FROM grn g",
+            " AND "
                 + dialect.keyIn("g.grn_id",
-                    QStringLiteral("SELECT g.grn_id FROM grn g WHERE g.is_del = FALSE")
-                        + foundCondition(dialect, lookup, values)) };
-    return sqliteDriven(lookup, values);
+                    "SELECT g.grn_id FROM grn g WHERE g.is_del = FALSE" + foundCondition(dialect, lookup)) };
+    return sqliteDriven(lookup);
 }
 
-NoteSearch::Clause NoteSearch::counted(const Dialect& dialect, const QString& text, QVariantList& values)
+NoteSearch::Clause NoteSearch::counted(const Dialect& dialect, const NoteSearchPlan& search)
 {
-    const Lookup lookup = lookupOf(dialect, text);
+    const Lookup lookup = lookupOf(dialect, search);
     if (dialect.isPostgres())
-        return { QStringLiteral(" FROM grn g"), foundCondition(dialect, lookup, values) };
-    return sqliteDriven(lookup, values);
+        return { " FROM grn g", foundCondition(dialect, lookup) };
+    return sqliteDriven(lookup);
 }
 
-QString NoteSearch::orders(const Dialect& dialect, const QString& text, QVariantList& values)
+SqlFragment NoteSearch::orders(const Dialect& dialect, const NoteSearchPlan& search)
 {
-    return ordersOf(lookupOf(dialect, text), values);
+    return ordersOf(lookupOf(dialect, search));
 }
 
-QString NoteSearch::within(const Dialect& dialect, const QString& text, QVariantList& values)
+SqlFragment NoteSearch::within(const Dialect& dialect, const NoteSearchPlan& search)
 {
-    const Lookup lookup = lookupOf(dialect, text);
+    const Lookup lookup = lookupOf(dialect, search);
     // PostgreSQL's planner picks the walk itself from the same condition.
     if (dialect.isPostgres())
-        return foundCondition(dialect, lookup, values);
+        return foundCondition(dialect, lookup);
     // Each note walked past is checked by its own number, so a page of a text most notes
     // hold never builds the set of all it found; only the orders found are looked up. On
     // SQLite LIKE folds ASCII letters alone, so other texts check against the found set.
-    if (isAscii(text)) {
-        values << containsPattern(text);
-        const QString orders = ordersOf(lookup, values);
-        return QStringLiteral(" AND (lower(g.grn_no) LIKE ? ESCAPE '\\' OR g.po_id IN (") + orders
-            + QStringLiteral("))");
-    }
+    if (search.ascii)
+        return SqlFragment(" AND (lower(g.grn_no) LIKE ? ESCAPE '\\' OR g.po_id IN (", { containsPattern(search.text) })
+            + ordersOf(lookup) + "))";
     // The "+" keeps SQLite from driving the select by the found set's keys.
-    return QStringLiteral(" AND +g.grn_id IN (") + foundIds(lookup, values) + QStringLiteral(")");
-}
-
-bool NoteSearch::findsFew(const QString& text)
-{
-    return !rarePart(text).isEmpty();
+    return " AND +g.grn_id IN (" + foundIds(lookup) + ")";
 }
 
 } // namespace backend

@@ -2,10 +2,11 @@
 // The notes a search text finds: those whose number, order number or vendor name holds it,
 // case-insensitively, "%", "_" and "\" taken as themselves. Answered from the trigram
 // search indexes, so it costs by the notes found, not by the notes held; on SQLite a text
-// shorter than a trigram (three characters) is looked for row by row instead.
+// shorter than a trigram (three characters) is looked for row by row instead. Each part
+// carries the search text as bound values, never as statement text.
 
-#include <QString>
-#include <QVariantList>
+#include "backend/db/SqlFragment.h"
+#include "backend/notes/NoteSearchPlan.h"
 
 namespace backend {
 
@@ -14,31 +15,26 @@ class Dialect;
 class NoteSearch {
 public:
     /// What narrows a select of notes "g" to the notes found (deleted ones included): its
-    /// " FROM ..." with "grn g" in it and a condition to AND to its WHERE. Both are fixed
-    /// text; the search text goes to `values`, to be bound in that order.
+    /// " FROM ..." with "grn g" in it and a condition to AND to its WHERE.
     struct Clause {
-        QString from;
-        QString condition;
+        SqlFragment from;
+        SqlFragment condition;
     };
-    static Clause restrict(const Dialect& dialect, const QString& text, QVariantList& values);
+    static Clause restrict(const Dialect& dialect, const NoteSearchPlan& search);
 
     /// The same notes, to be counted: on PostgreSQL as a bare condition its planner answers
     /// as it sees fit (two bitmaps ORed for a narrow search, a scan for a text most notes
     /// hold); on SQLite as `restrict`.
-    static Clause counted(const Dialect& dialect, const QString& text, QVariantList& values);
+    static Clause counted(const Dialect& dialect, const NoteSearchPlan& search);
 
     /// The orders whose number or vendor name holds the text, looked up the same way: a
-    /// select of their "po_id", its values appended to `values`.
-    static QString orders(const Dialect& dialect, const QString& text, QVariantList& values);
+    /// select of their "po_id".
+    static SqlFragment orders(const Dialect& dialect, const NoteSearchPlan& search);
 
     /// The same notes as a condition on a select of "grn g" that walks a list index in its
     /// own order: the found set is made once and each note walked past is looked up in it,
     /// so a page of a wide search stops after one page instead of sorting all it found.
-    static QString within(const Dialect& dialect, const QString& text, QVariantList& values);
-
-    /// Whether the text holds a document number's run of digits besides other characters,
-    /// so that it finds few notes however many are held.
-    static bool findsFew(const QString& text);
+    static SqlFragment within(const Dialect& dialect, const NoteSearchPlan& search);
 };
 
 } // namespace backend

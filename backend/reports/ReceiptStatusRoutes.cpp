@@ -2,6 +2,7 @@
 
 #include "backend/db/Database.h"
 #include "backend/db/RowShape.h"
+#include "backend/db/SqlFragment.h"
 #include "backend/db/SqlValues.h"
 #include "backend/http/DateRangeParams.h"
 #include "backend/http/HttpServer.h"
@@ -9,6 +10,7 @@
 #include "backend/http/SearchPattern.h"
 #include "backend/masters/PurchaseOrderRoutes.h"
 #include "backend/notes/NoteSearch.h"
+#include "backend/notes/NoteSearchPlan.h"
 #include "core/NoteStatus.h"
 
 #include <QJsonArray>
@@ -67,17 +69,18 @@ Reply statusList(const ApiRequest& request)
         // Looked up in the orders, vendors, projects and items, never line by line: the
         // lines come by their order's or item's key.
         const Dialect& dialect = database.dialect();
-        const QString orders = NoteSearch::orders(dialect, search, values)
-            + QStringLiteral(" UNION SELECT fp.po_id FROM purchase_orders fp WHERE fp.cc_prj_id IN (SELECT"
-                             " cc_prj_id FROM projects WHERE lower(cc_prj_no) LIKE ? ESCAPE '\\')");
-        const QString found = QStringLiteral("SELECT fd.po_det_id FROM po_details fd WHERE ")
-            + dialect.keyIn("fd.po_id", orders)
-            + QStringLiteral(" UNION SELECT fi.po_det_id FROM po_details fi WHERE fi.item_id IN (SELECT item_id"
-                             " FROM items WHERE lower(item_code) LIKE ? ESCAPE '\\' OR lower(item_name) LIKE ?"
-                             " ESCAPE '\\')");
-        where += QStringLiteral(" AND ") + dialect.keyIn("d.po_det_id", found);
-        for (int i = 0; i < 3; ++i)
-            values << containsPattern(search);
+        const QString pattern = containsPattern(search);
+        const SqlFragment orders = NoteSearch::orders(dialect, NoteSearchPlan::of(search))
+            + SqlFragment(" UNION SELECT fp.po_id FROM purchase_orders fp WHERE fp.cc_prj_id IN (SELECT cc_prj_id"
+                          " FROM projects WHERE lower(cc_prj_no) LIKE ? ESCAPE '\\')",
+                { pattern });
+        const SqlFragment found = "SELECT fd.po_det_id FROM po_details fd WHERE " + dialect.keyIn("fd.po_id", orders)
+            + SqlFragment(" UNION SELECT fi.po_det_id FROM po_details fi WHERE fi.item_id IN (SELECT item_id FROM"
+                          " items WHERE lower(item_code) LIKE ? ESCAPE '\\' OR lower(item_name) LIKE ? ESCAPE '\\')",
+                { pattern, pattern });
+        const SqlFragment condition = " AND " + dialect.keyIn("d.po_det_id", found);
+        where += condition.text();
+        values << condition.values();
     }
     if (project.value_or(0) != 0) {
         where += QStringLiteral(" AND po.cc_prj_id = ?");

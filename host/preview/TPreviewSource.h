@@ -15,6 +15,10 @@
 class QPainter;
 class QPrinter;
 
+namespace lirk::report {
+struct SheetWriterKind;
+} // namespace lirk::report
+
 namespace lirk {
 
 /// One printed text cell of a sheet, in millimetres from the sheet's top left corner.
@@ -26,8 +30,6 @@ struct LIRK_EXPORT TPreviewText {
 /// Told how far a long piece of work is (done of total, total 0 when unknown); false
 /// cancels it.
 using TProgressProc = std::function<bool(int done, int total)>;
-
-enum class TExportKind { Pdf, Xlsx, Csv, Png };
 
 class LIRK_EXPORT TPreviewSource {
 public:
@@ -49,10 +51,12 @@ public:
     virtual void PaintSheet(QPainter& painter, int sheet, double dotsPerMm) const = 0;
     virtual QList<TPreviewText> Texts(int sheet) const = 0;
 
-    /// Writes the whole report (laying out the rest first). PNG writes one file per sheet,
-    /// numbered from fileName ("a.png", "a-2.png", ...). False with error when it failed or
-    /// was cancelled; a cancelled output leaves no partial file.
-    virtual bool Export(TExportKind kind, const QString& fileName, const TProgressProc& progress, QString* error) = 0;
+    /// Writes the whole report (laying out the rest first) as a file of one of the kinds in
+    /// host/report/SheetWriterKinds.h. False with error when it failed or was cancelled; a
+    /// cancelled output leaves no partial file (PNG, one file a sheet, keeps those written).
+    virtual bool Export(
+        const report::SheetWriterKind& kind, const QString& fileName, const TProgressProc& progress, QString* error)
+        = 0;
     /// Prints every sheet on the printer as it is set up.
     virtual bool Print(QPrinter& printer, const TProgressProc& progress, QString* error) = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "host/preview/TReportPreview_p.h"
 #include "host/preview/TSheetView.h"
+#include "host/report/SheetWriterKinds.h"
 #include "host/ui/Messages.h"
 
 #include <QAction>
@@ -74,10 +75,6 @@ void TReportPreview::BuildActions()
         { &actPrint, "actPrint", "Print...", { QKeySequence(QKeySequence::Print) }, &TReportPreview::PrintReport },
         { &actPageSetup, "actPageSetup", "Page Setup...", {}, &TReportPreview::PageSetup },
         { &actSave, "actSave", "Save As...", { QKeySequence(QKeySequence::Save) }, nullptr },
-        { &actExportPdf, "actExportPdf", "Export PDF...", {}, nullptr },
-        { &actExportXlsx, "actExportXlsx", "Export Spreadsheet...", {}, nullptr },
-        { &actExportCsv, "actExportCsv", "Export CSV...", {}, nullptr },
-        { &actSavePng, "actSavePng", "Save as PNG...", {}, nullptr },
         { &actFind, "actFind", "Find...", { QKeySequence(QKeySequence::Find) }, nullptr },
         { &actCopy, "actCopy", "Copy", { QKeySequence(QKeySequence::Copy) }, &TReportPreview::CopySelection },
         { &actFirst, "actFirst", "First Page", { QKeySequence(Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_Home) },
@@ -105,11 +102,15 @@ void TReportPreview::BuildActions()
             connect(action, &QAction::triggered, this, d.slot);
         *d.action = action;
     }
-    connect(actSave, &QAction::triggered, this, [this] { SaveAs(TExportKind::Pdf); });
-    connect(actExportPdf, &QAction::triggered, this, [this] { SaveAs(TExportKind::Pdf); });
-    connect(actExportXlsx, &QAction::triggered, this, [this] { SaveAs(TExportKind::Xlsx); });
-    connect(actExportCsv, &QAction::triggered, this, [this] { SaveAs(TExportKind::Csv); });
-    connect(actSavePng, &QAction::triggered, this, [this] { SaveAs(TExportKind::Png); });
+    for (const report::SheetWriterKind& kind : report::SheetWriterKinds()) {
+        auto* action = new QAction(kind.actionText, this);
+        action->setObjectName(kind.actionName);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, &kind] { SaveAs(kind); });
+        m_exportActions.append(action);
+    }
+    connect(actSave, &QAction::triggered, this, [this] { SaveAs(report::SheetWriterKinds().first()); });
     connect(actFirst, &QAction::triggered, this, [this] { GoToSheet(0); });
     connect(actPrior, &QAction::triggered, this, [this] { GoToSheet(m_sheet - 1); });
     connect(actNext, &QAction::triggered, this, [this] { GoToSheet(m_sheet + 1); });
@@ -145,7 +146,7 @@ void TReportPreview::BuildWidgets()
     saveButton->setObjectName(QStringLiteral("btnSave"));
     saveButton->setDefaultAction(actSave);
     auto* saveMenu = new QMenu(saveButton);
-    saveMenu->addActions({ actExportPdf, actExportXlsx, actExportCsv, actSavePng });
+    saveMenu->addActions(m_exportActions);
     saveButton->setMenu(saveMenu);
     saveButton->setPopupMode(QToolButton::MenuButtonPopup);
     m_toolBar->addWidget(saveButton);

@@ -62,7 +62,7 @@ public:
     TSheetView* SheetView() const { return m_view; }
     void CopySelection();
     /// Writes the report to fileName with progress; the user is told when it fails.
-    bool ExportTo(TExportKind kind, const QString& fileName);
+    bool ExportTo(const report::SheetWriterKind& kind, const QString& fileName);
     /// Lays out the rest of the report now (with progress); false when cancelled or failed.
     bool FinishLayout();
     bool LayoutRunning() const;
@@ -71,10 +71,6 @@ public:
     QAction* actPrint = nullptr;
     QAction* actPageSetup = nullptr;
     QAction* actSave = nullptr;
-    QAction* actExportPdf = nullptr;
-    QAction* actExportXlsx = nullptr;
-    QAction* actExportCsv = nullptr;
-    QAction* actSavePng = nullptr;
     QAction* actFind = nullptr;
     QAction* actCopy = nullptr;
     QAction* actFirst = nullptr;
@@ -102,7 +98,7 @@ private:
     void UpdateFindLabel();
     void PrintReport();
     void PageSetup();
-    void SaveAs(TExportKind kind);
+    void SaveAs(const report::SheetWriterKind& kind);
     /// A modal progress dialog around work; false when the user cancelled.
     bool WithProgress(const QString& label, const std::function<bool(const TProgressProc&)>& work);
     QPrinter& Printer();
@@ -122,6 +118,8 @@ private:
     QProgressBar* m_layoutProgress = nullptr;
     QToolButton* m_stopLayout = nullptr;
     QTimer* m_layoutTimer = nullptr;
+    /// One for each kind of file (actExportPdf, ...), in the order of the kinds.
+    QList<QAction*> m_exportActions;
     std::unique_ptr<QPrinter> m_printer;
 
     TZoomMode m_zoomMode = TZoomMode::FitWidth;

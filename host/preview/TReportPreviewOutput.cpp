@@ -2,6 +2,7 @@
 #include "host/preview/TReportPreview.h"
 #include "host/preview/TReportPreview_p.h"
 #include "host/preview/TSheetView.h"
+#include "host/report/SheetWriterKinds.h"
 #include "host/ui/Messages.h"
 
 #include <QCoreApplication>
@@ -15,40 +16,6 @@
 #include <algorithm>
 
 namespace lirk {
-
-namespace {
-
-QString KindFilter(TExportKind kind)
-{
-    switch (kind) {
-    case TExportKind::Pdf:
-        return QStringLiteral("PDF (*.pdf)");
-    case TExportKind::Xlsx:
-        return QStringLiteral("Spreadsheet (*.xlsx)");
-    case TExportKind::Csv:
-        return QStringLiteral("CSV, UTF-8 (*.csv)");
-    case TExportKind::Png:
-        return QStringLiteral("PNG pictures (*.png)");
-    }
-    return {};
-}
-
-QString KindSuffix(TExportKind kind)
-{
-    switch (kind) {
-    case TExportKind::Pdf:
-        return QStringLiteral(".pdf");
-    case TExportKind::Xlsx:
-        return QStringLiteral(".xlsx");
-    case TExportKind::Csv:
-        return QStringLiteral(".csv");
-    case TExportKind::Png:
-        return QStringLiteral(".png");
-    }
-    return {};
-}
-
-} // namespace
 
 QPrinter& TReportPreview::Printer()
 {
@@ -83,32 +50,32 @@ void TReportPreview::PrintReport()
         MsgErr(error);
 }
 
-void TReportPreview::SaveAs(TExportKind kind)
+void TReportPreview::SaveAs(const report::SheetWriterKind& offered)
 {
-    // Every kind is offered, the chosen one first; the filter picked decides the kind.
-    const TExportKind kinds[] = { TExportKind::Pdf, TExportKind::Xlsx, TExportKind::Csv, TExportKind::Png };
-    QStringList filters { KindFilter(kind) };
-    for (TExportKind other : kinds)
-        if (other != kind)
-            filters << KindFilter(other);
+    // Every kind is offered, the given one first; the filter picked decides the kind.
+    const QList<report::SheetWriterKind>& kinds = report::SheetWriterKinds();
+    QStringList filters { offered.filter };
+    for (const report::SheetWriterKind& other : kinds)
+        if (other.name != offered.name)
+            filters << other.filter;
     QString chosenFilter = filters.first();
     QString fileName = QFileDialog::getSaveFileName(
         this, QStringLiteral("Save the report"), windowTitle(), filters.join(QStringLiteral(";;")), &chosenFilter);
     if (fileName.isEmpty())
         return;
-    for (TExportKind other : kinds)
-        if (KindFilter(other) == chosenFilter)
-            kind = other;
+    const report::SheetWriterKind* kind = &offered;
+    for (const report::SheetWriterKind& other : kinds)
+        if (other.filter == chosenFilter)
+            kind = &other;
     // A typed suffix of another kind wins over the filter left as it was.
-    for (TExportKind other : kinds)
-        if (fileName.endsWith(KindSuffix(other), Qt::CaseInsensitive))
-            kind = other;
-    if (!fileName.endsWith(KindSuffix(kind), Qt::CaseInsensitive))
-        fileName += KindSuffix(kind);
-    ExportTo(kind, fileName);
+    if (const report::SheetWriterKind* typed = report::SheetWriterKindOf(fileName))
+        kind = typed;
+    else
+        fileName += kind->suffix;
+    ExportTo(*kind, fileName);
 }
 
-bool TReportPreview::ExportTo(TExportKind kind, const QString& fileName)
+bool TReportPreview::ExportTo(const report::SheetWriterKind& kind, const QString& fileName)
 {
     if (!FinishLayout())
         return false;

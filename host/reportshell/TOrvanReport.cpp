@@ -2,6 +2,7 @@
 
 #include "host/data/TRecordSet.h"
 #include "host/preview/TReportPreview.h"
+#include "host/report/SheetWriterKinds.h"
 #include "host/reportshell/TReportComponent.h"
 #include "host/reportshell/TReportRun.h"
 #include "host/reportshell/TSignatureSlots.h"
@@ -130,7 +131,7 @@ bool TOrvanReport::ShowReport(
 
     if (!m_outputFolder.isEmpty()) {
         const QString file = NextOutputFile(QFileInfo(templateName).completeBaseName());
-        if (!run->Export(TExportKind::Pdf, file, {}, &error))
+        if (!run->Export(*report::SheetWriterKindOf(file), file, {}, &error))
             return fail(
                 QStringLiteral("The report could not be written to %1: %2").arg(QDir::toNativeSeparators(file), error));
         m_lastOutputFile = file;

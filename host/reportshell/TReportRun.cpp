@@ -2,15 +2,12 @@
 
 #include "host/data/TRecordSet.h"
 #include "host/report/BandEngine.h"
-#include "host/report/CsvSheetWriter.h"
 #include "host/report/DataSets.h"
-#include "host/report/PdfSheetWriter.h"
-#include "host/report/PngSheetWriter.h"
-#include "host/report/PrinterSheetWriter.h"
 #include "host/report/RecordSetDataSource.h"
 #include "host/report/SheetPainter.h"
+#include "host/report/SheetWriterKinds.h"
 #include "host/report/TemplateLoader.h"
-#include "host/report/XlsxSheetWriter.h"
+#include "host/reportshell/PrinterSheetWriter.h"
 #include "host/reportshell/TReportComponent.h"
 #include "host/reportshell/TReportDataSet.h"
 
@@ -163,26 +160,13 @@ bool TReportRun::WriteTo(report::SheetSink& sink, const TProgressProc& progress,
     return ok;
 }
 
-bool TReportRun::Export(TExportKind kind, const QString& fileName, const TProgressProc& progress, QString* error)
+bool TReportRun::Export(
+    const report::SheetWriterKind& kind, const QString& fileName, const TProgressProc& progress, QString* error)
 {
-    std::unique_ptr<report::SheetSink> sink;
-    switch (kind) {
-    case TExportKind::Pdf:
-        sink = std::make_unique<report::PdfSheetWriter>(fileName, Title());
-        break;
-    case TExportKind::Xlsx:
-        sink = std::make_unique<report::XlsxSheetWriter>(fileName);
-        break;
-    case TExportKind::Csv:
-        sink = std::make_unique<report::CsvSheetWriter>(fileName);
-        break;
-    case TExportKind::Png:
-        sink = std::make_unique<report::PngSheetWriter>(fileName);
-        break;
-    }
+    std::unique_ptr<report::SheetSink> sink = kind.create(fileName, { Title() });
     const bool written = WriteTo(*sink, progress, error);
     sink.reset();
-    if (!written && kind != TExportKind::Png)
+    if (!written && !kind.filePerSheet)
         QFile::remove(fileName); // a cancelled or failed file is not left half-written
     return written;
 }

@@ -39,7 +39,8 @@ public:
     QString Error() const override;
     void PaintSheet(QPainter& painter, int sheet, double dotsPerMm) const override;
     QList<TPreviewText> Texts(int sheet) const override;
-    bool Export(TExportKind kind, const QString& fileName, const TProgressProc& progress, QString* error) override;
+    bool Export(const report::SheetWriterKind& kind, const QString& fileName, const TProgressProc& progress,
+        QString* error) override;
     bool Print(QPrinter& printer, const TProgressProc& progress, QString* error) override;
 
     /// Lays out every sheet left; false on a layout error.

@@ -21,10 +21,10 @@
 // tests answer the dialog without a modal loop.
 
 #include "host/LirkExport.h"
-#include "host/data/TGridView.h"
 #include "host/data/TRecordSet.h"
 #include "host/rest/THttpParams.h"
 #include "host/ui/TBrowseColumns.h"
+#include "host/ui/TGridView.h"
 
 #include <QDialog>
 #include <QString>

@@ -3,11 +3,11 @@
 // as designed and the authorization grid fitted to its width.
 #include "grn/TEditGridView.h"
 #include "host/data/TGridColumn.h"
-#include "host/data/TGridView.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
 #include "host/ui/Messages.h"
 #include "host/ui/TErrorHandler.h"
+#include "host/ui/TGridView.h"
 #include "tests/grn/GrnScreenFixture.h"
 
 #include <QAction>

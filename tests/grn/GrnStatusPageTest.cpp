@@ -2,11 +2,11 @@
 // each filter sends and when, and its own page bar, which pages the status list and never
 // the note list.
 #include "host/data/TGridColumn.h"
-#include "host/data/TGridView.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
 #include "host/ui/TButtonEdit.h"
 #include "host/ui/TClock.h"
+#include "host/ui/TGridView.h"
 #include "host/ui/TLookupComboBox.h"
 #include "tests/grn/GrnScreenFixture.h"
 

@@ -1,24 +1,37 @@
 #include "tools/lirk-report/ReportCommand.h"
 
 #include "host/report/BandEngine.h"
-#include "host/report/CsvSheetWriter.h"
 #include "host/report/JsonDataSource.h"
-#include "host/report/PdfSheetWriter.h"
-#include "host/report/PngSheetWriter.h"
+#include "host/report/SheetSink.h"
+#include "host/report/SheetWriterKinds.h"
 #include "host/report/TemplateLoader.h"
-#include "host/report/XlsxSheetWriter.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <memory>
 
 namespace lirk::tools {
 
 namespace {
 
-const char kUsage[] = "usage: lirk-report TEMPLATE --data NAME=FILE.json[#member] ... [--var NAME=TEXT ...]\n"
-                      "                   [--cell NAME=TEXT ...] [--locale NAME] [--dpi N] --out "
-                      "FILE.(pdf|png|xlsx|csv)\n";
+QString Usage()
+{
+    QStringList names;
+    for (const report::SheetWriterKind& kind : report::SheetWriterKinds())
+        names << kind.name;
+    return QStringLiteral("usage: lirk-report TEMPLATE --data NAME=FILE.json[#member] ... [--var NAME=TEXT ...]\n"
+                          "                   [--cell NAME=TEXT ...] [--locale NAME] [--dpi N] --out FILE.(%1)\n")
+        .arg(names.join(u'|'));
+}
+
+/// ".pdf, .xlsx, .csv or .png"
+QString SuffixList()
+{
+    QStringList suffixes;
+    for (const report::SheetWriterKind& kind : report::SheetWriterKinds())
+        suffixes << kind.suffix;
+    const QString last = suffixes.takeLast();
+    return suffixes.isEmpty() ? last : suffixes.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
 
 bool splitPair(const QString& text, QString& name, QString& value)
 {
@@ -30,26 +43,12 @@ bool splitPair(const QString& text, QString& name, QString& value)
     return true;
 }
 
-std::unique_ptr<report::SheetSink> sinkFor(const QString& path, const QString& title, int dpi)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"pdf")
-        return std::make_unique<report::PdfSheetWriter>(path, title);
-    if (suffix == u"png")
-        return std::make_unique<report::PngSheetWriter>(path, dpi);
-    if (suffix == u"xlsx")
-        return std::make_unique<report::XlsxSheetWriter>(path);
-    if (suffix == u"csv")
-        return std::make_unique<report::CsvSheetWriter>(path);
-    return nullptr;
-}
-
 } // namespace
 
 int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     auto usage = [&](const QString& what) {
-        err << "lirk-report: " << what << "\n" << kUsage;
+        err << "lirk-report: " << what << "\n" << Usage();
         err.flush();
         return 2;
     };
@@ -94,7 +93,7 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
             if (!next(value) || (dpi = value.toInt(&ok), !ok) || dpi < 30 || dpi > 1200)
                 return usage(QStringLiteral("--dpi takes a number from 30 to 1200"));
         } else if (argument == u"--help" || argument == u"-h") {
-            out << kUsage;
+            out << Usage();
             return 0;
         } else if (argument.startsWith(u"--")) {
             return usage(QStringLiteral("unknown option %1").arg(argument));
@@ -132,9 +131,10 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
         data.add(name, std::shared_ptr<const report::DataSource>(std::move(source)));
     }
 
-    auto sink = sinkFor(outPath, loaded->title, dpi);
-    if (!sink)
-        return usage(QStringLiteral("%1: the output is a .pdf, .png, .xlsx or .csv file").arg(outPath));
+    const report::SheetWriterKind* kind = report::SheetWriterKindOf(outPath);
+    if (!kind)
+        return usage(QStringLiteral("%1: the output is a %2 file").arg(outPath, SuffixList()));
+    const std::unique_ptr<report::SheetSink> sink = kind->create(outPath, { loaded->title, dpi });
     report::BandEngine engine(*loaded, data, options);
     QString error;
     if (!report::WriteReport(engine, *sink, &error))

@@ -2,6 +2,7 @@
 // the layout going on while the window is open, find, copy, and the outputs.
 #include "host/preview/TReportPreview.h"
 #include "host/preview/TSheetView.h"
+#include "host/report/SheetWriterKinds.h"
 #include "host/ui/TScriptedDialogs.h"
 #include "tests/support/PrintTo.h"
 #include "tests/support/ScriptedSeams.h"
@@ -58,10 +59,10 @@ public:
             { QRectF(10, 20, 40, 5), QStringLiteral("Item ") + n + QStringLiteral("-1") },
             { QRectF(50, 20, 30, 5), QStringLiteral("Total ") + n } };
     }
-    bool Export(TExportKind kind, const QString& fileName, const TProgressProc& progress, QString*) override
+    bool Export(const report::SheetWriterKind& kind, const QString&, const TProgressProc& progress, QString*) override
     {
         while (LayOutMore()) { }
-        exports.append({ kind, fileName });
+        exports.append(kind.name);
         for (int i = 1; i <= m_total; ++i)
             if (!progress(i, m_total))
                 return false;
@@ -72,7 +73,8 @@ public:
     /// LayOutMore stops giving sheets at this count until released (-1).
     void HoldAt(int sheets) { m_holdAt = sheets; }
 
-    QList<std::pair<TExportKind, QString>> exports;
+    /// The names of the kinds written, in order.
+    QStringList exports;
 
 private:
     int m_total;
@@ -256,10 +258,12 @@ TEST_F(ReportPreviewTest, ExportLaysOutTheRestAndWritesTheChosenKind)
     source.HoldAt(1);
     auto preview = Open(source);
     source.HoldAt(-1);
-    for (TExportKind kind : { TExportKind::Pdf, TExportKind::Xlsx, TExportKind::Csv, TExportKind::Png })
+    QStringList kinds;
+    for (const report::SheetWriterKind& kind : report::SheetWriterKinds()) {
         EXPECT_TRUE(preview->ExportTo(kind, QStringLiteral("/tmp/ignored")));
-    ASSERT_EQ(source.exports.size(), 4);
-    EXPECT_EQ(source.exports[1].first, TExportKind::Xlsx);
+        kinds << kind.name;
+    }
+    EXPECT_EQ(source.exports, kinds);
     EXPECT_TRUE(source.Finished());
     EXPECT_EQ(preview->SheetCount(), 3);
 }

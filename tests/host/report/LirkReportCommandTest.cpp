@@ -1,5 +1,6 @@
 // lirk-report as a template author runs it: JSON in, PDF out and read back as text; errors
 // naming the file and the line.
+#include "host/report/SheetWriterKinds.h"
 #include "tests/host/report/ReportFixture.h"
 #include "tests/support/PrintTo.h"
 
@@ -129,12 +130,15 @@ TEST_F(LirkReportCommand, ALongNoteIsCutOntoSheetsOfItsPaper)
     EXPECT_TRUE(text.contains("SUB-TOTAL"));
 }
 
+// The kinds it writes are the registered ones, picked by the output's suffix.
 TEST_F(LirkReportCommand, WritesEveryOutputKind)
 {
-    for (const char* out : { "note.png", "note.xlsx", "note.csv" }) {
-        ASSERT_EQ(run(noteArguments(out)), 0) << out << ": " << m_stderr.toStdString();
-        EXPECT_GT(QFile(path(out)).size(), 0) << out;
+    for (const lirk::report::SheetWriterKind& kind : lirk::report::SheetWriterKinds()) {
+        const QByteArray out = ("note" + kind.suffix.toUpper()).toUtf8();
+        ASSERT_EQ(run(noteArguments(out.constData())), 0) << out.constData() << ": " << m_stderr.toStdString();
+        EXPECT_GT(QFile(path(out.constData())).size(), 0) << out.constData();
     }
+    ASSERT_EQ(run(noteArguments("note.csv")), 0) << m_stderr.toStdString();
     QFile csv(path("note.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(csv.readAll(), "No.,Item Name,Total\r\n1,Hex bolt M8,1000.00\r\n2,Washer,250.50\r\n");
@@ -157,7 +161,7 @@ TEST_F(LirkReportCommand, ErrorsNameTheFileAndLine)
         { "missingMember", "", "{\"master\": {}}", {}, 1, "%1/note.json: the object has no member \"details\"" },
         { "unknownField", "", "{\"master\":{\"grn_no\":\"G\"},\"details\":[{\"item_name\":\"x\"}]}", {}, 1,
             "%1/grn.fr3:18: data set \"fdsDet\" has no field \"total\"" },
-        { "unknownOutput", "", "", { "--out", "x.docx" }, 2, "the output is a .pdf, .png, .xlsx or .csv file" },
+        { "unknownOutput", "", "", { "--out", "x.docx" }, 2, "the output is a .pdf, .xlsx, .csv or .png file" },
         { "unknownOption", "", "", { "--colour" }, 2, "unknown option --colour" },
     };
     for (const auto& c : cases) {

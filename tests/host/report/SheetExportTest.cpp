@@ -1,9 +1,11 @@
-// What the writers make of a display list: CSV and spreadsheet rows, PNG pictures.
+// What the writers make of a display list: CSV and spreadsheet rows, PNG pictures, printed
+// pages, and a file of its kind from each registered kind of output.
 #include "host/report/CsvSheetWriter.h"
 #include "host/report/PngSheetWriter.h"
-#include "host/report/PrinterSheetWriter.h"
 #include "host/report/SheetSink.h"
+#include "host/report/SheetWriterKinds.h"
 #include "host/report/XlsxSheetWriter.h"
+#include "host/reportshell/PrinterSheetWriter.h"
 #include "tests/host/report/ReportFixture.h"
 #include "tests/support/PrintTo.h"
 
@@ -14,6 +16,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace lirk::report;
@@ -71,6 +75,14 @@ QString Unzip(const QString& archive, const char* member)
     unzip.start(QStringLiteral("unzip"), { QStringLiteral("-p"), archive, QString::fromLatin1(member) });
     EXPECT_TRUE(unzip.waitForFinished(30000));
     return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+QString PdfInfo(const QString& pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { pdf });
+    EXPECT_TRUE(info.waitForFinished(30000));
+    return info.exitCode() == 0 ? QString::fromUtf8(info.readAllStandardOutput()) : QString();
 }
 
 } // namespace
@@ -186,6 +198,43 @@ TEST_F(SheetExport, APrinterPrintsEverySheetOnAPageOfItsPaper)
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("80\\s+Item 80\\s+80,020.00"))))
         << printed.toStdString();
+}
+
+// Each kind the preview, the report shell and lirk-report offer makes, through its entry, a
+// file that reads back as that kind, with the title and resolution it was given.
+TEST_F(SheetExport, EveryRegisteredKindWritesAFileOfItsKind)
+{
+    const struct {
+        const char* name;
+        std::function<bool(const QString& file)> readsBack;
+    } readers[] = {
+        { "pdf",
+            [](const QString& file) {
+                return PdfInfo(file).contains(QRegularExpression(QStringLiteral("Title:\\s+List\\n")));
+            } },
+        { "xlsx",
+            [](const QString& file) {
+                return Unzip(file, "xl/worksheets/sheet1.xml").contains(QStringLiteral("<t>Item 1</t>"));
+            } },
+        { "csv",
+            [](const QString& file) {
+                QFile csv(file);
+                return csv.open(QIODevice::ReadOnly) && csv.readAll().startsWith("No.,Item Name,Total\r\n");
+            } },
+        { "png", [](const QString& file) { return QImage(file).size() == QSize(1169, 827); } },
+    };
+    for (const SheetWriterKind& kind : SheetWriterKinds()) {
+        const auto reader = std::find_if(
+            std::begin(readers), std::end(readers), [&](const auto& r) { return kind.name == QLatin1String(r.name); });
+        ASSERT_NE(reader, std::end(readers)) << kind.name.toStdString() << ": no way to read it back here yet";
+        const QString file = m_dir.filePath(QStringLiteral("out") + kind.suffix);
+        EXPECT_EQ(SheetWriterKindOf(file), &kind) << kind.name.toStdString();
+        EXPECT_TRUE(kind.filter.contains(QStringLiteral("(*%1)").arg(kind.suffix))) << kind.filter.toStdString();
+        std::unique_ptr<SheetSink> sink = kind.create(file, { QStringLiteral("List"), 100 });
+        write(*sink, 3);
+        sink.reset();
+        EXPECT_TRUE(reader->readsBack(file)) << kind.name.toStdString();
+    }
 }
 
 TEST_F(SheetExport, AnUnwritablePathIsAnError)

@@ -1,4 +1,4 @@
-#include "host/data/TFieldBinding.h"
+#include "host/ui/TFieldBinding.h"
 
 #include <QCheckBox>
 #include <QComboBox>

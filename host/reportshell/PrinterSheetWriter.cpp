@@ -1,4 +1,4 @@
-#include "host/report/PrinterSheetWriter.h"
+#include "host/reportshell/PrinterSheetWriter.h"
 
 #include "host/report/SheetPainter.h"
 

@@ -1,4 +1,4 @@
-#include "host/data/TGridView.h"
+#include "host/ui/TGridView.h"
 
 #include <QHeaderView>
 #include <QResizeEvent>

@@ -1,5 +1,5 @@
 // Editors kept on a field of the current row.
-#include "host/data/TFieldBinding.h"
+#include "host/ui/TFieldBinding.h"
 
 #include "tests/support/PrintTo.h"
 

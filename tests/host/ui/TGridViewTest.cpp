@@ -1,5 +1,5 @@
 // The grid view: named columns and the current row followed both ways.
-#include "host/data/TGridView.h"
+#include "host/ui/TGridView.h"
 
 #include "tests/support/PrintTo.h"
 
