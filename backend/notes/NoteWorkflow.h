@@ -1,6 +1,7 @@
 #pragma once
 // The moves of a note between its data statuses, each a compare-and-set on the status,
-// so two clerks pressing at once cannot both move it:
+// so two clerks pressing at once cannot both move it. Which move is allowed in which status
+// and where it leads is the steps table the screen offers its actions by (core/NoteSteps.h):
 //   direct change   1→2 (release), 2→1 (open again), 3→2 (release again)
 //   inspection      2→3, numbering the inspection
 //   approval step   approve 3→4, 4→5, 5→6; reject 3, 4, 5, 6 → 7

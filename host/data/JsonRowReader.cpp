@@ -290,7 +290,8 @@ bool JsonRowReader::ReadCell(core::json::Scanner& in, TFieldColumn& column, int 
         column.AppendFloat(*value);
         return true;
     }
-    case TFieldType::Currency: {
+    case TFieldType::Currency:
+    case TFieldType::Quantity: {
         if (next != '-' && (next < '0' || next > '9'))
             return Mismatch(in, field, row);
         core::json::NumberText number;

@@ -1,5 +1,6 @@
 #include "tests/backend/BackendFixture.h"
 
+#include "core/StatusChange.h"
 #include "tests/backend/PostgresServer.h"
 
 #include <QFile>
@@ -219,20 +220,17 @@ QJsonObject BackendTest::note(qint64 grnId)
 
 ApiResponse BackendTest::setStatus(qint64 grnId, int action, const char* user)
 {
-    return api().patch(notePath(grnId) + "/status",
-        toJson(
-            QJsonObject { { QStringLiteral("auth_action"), action }, { QStringLiteral("auth_comment"), QString() } }),
-        token(user));
+    return api().patch(notePath(grnId) + "/status", core::note::StatusChange::direct(action).toJson(), token(user));
 }
 
 ApiResponse BackendTest::decide(
     qint64 grnId, const char* verdict, const char* user, const QString& comment, std::optional<int> fromStatus)
 {
-    QJsonObject body { { QStringLiteral("approval"), QLatin1String(verdict) },
-        { QStringLiteral("auth_comment"), comment } };
-    if (fromStatus)
-        body.insert(QStringLiteral("from_status"), *fromStatus);
-    return api().patch(notePath(grnId) + "/status", toJson(body), token(user));
+    core::note::StatusChange body;
+    body.approve = std::string_view(verdict) == "approve";
+    body.comment = comment;
+    body.fromStatus = fromStatus;
+    return api().patch(notePath(grnId) + "/status", body.toJson(), token(user));
 }
 
 ApiResponse BackendTest::inspect(qint64 grnId, const char* user)
