@@ -4,8 +4,8 @@
 // and the counts and search indexes follow every later write.
 #include "backend/db/Database.h"
 #include "backend/db/SchemaMigrator.h"
+#include "backend/db/SearchPattern.h"
 #include "backend/demo/DemoSeeder.h"
-#include "backend/http/SearchPattern.h"
 #include "backend/notes/NoteListQuery.h"
 #include "tests/backend/PostgresServer.h"
 #include "tests/support/PrintTo.h"
