@@ -15,7 +15,8 @@ namespace {
 // before anything is written: each case reaches the reader and changes nothing.
 const std::string kCreatePath = "/vek/v1/trans/grn";
 
-class JsonBodyTest : public ::testing::TestWithParam<jsoncases::Case> {
+// One backend for all cases of a test: the table runs as one case, not one backend each.
+class JsonBodyTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -43,35 +44,33 @@ protected:
     static inline QString s_clerk;
 };
 
-TEST_P(JsonBodyTest, IsReadExactlyAsTheRfcSays)
+TEST_F(JsonBodyTest, EveryCaseOfTheGrammarIsReadAsTheRfcSays)
 {
-    const jsoncases::Case& c = GetParam();
-    const ApiResponse answer = create(jsoncases::document(c));
-    EXPECT_EQ(answer.status, 400) << answer.body;
-    const QString message = answer.json[QStringLiteral("error")][QStringLiteral("message")].toString();
-    switch (c.verdict) {
-    case jsoncases::Verdict::Valid:
-        EXPECT_EQ(answer.errorCode(), QStringLiteral("invalid_fields")) << answer.body;
-        EXPECT_TRUE(answer.errorFields().contains(QLatin1String("master"))) << answer.body;
-        break;
-    case jsoncases::Verdict::Invalid:
-        EXPECT_EQ(answer.errorCode(), QStringLiteral("invalid_json")) << answer.body;
-        EXPECT_THAT(message.toStdString(), ::testing::ContainsRegex("at line [0-9]+, column [0-9]+, "));
-        break;
-    case jsoncases::Verdict::TooLarge:
-        EXPECT_EQ(answer.errorCode(), QStringLiteral("invalid_json")) << answer.body;
-        EXPECT_THAT(message.toStdString(), HasSubstr("at line 1, column 6, the number"));
-        EXPECT_THAT(message.toStdString(), HasSubstr("beyond the range"));
-        break;
+    for (const jsoncases::Case& c : jsoncases::cases()) {
+        SCOPED_TRACE(c.name);
+        const ApiResponse answer = create(jsoncases::document(c));
+        EXPECT_EQ(answer.status, 400) << answer.body;
+        const std::string message
+            = answer.json[QStringLiteral("error")][QStringLiteral("message")].toString().toStdString();
+        switch (c.verdict) {
+        case jsoncases::Verdict::Valid:
+            EXPECT_EQ(answer.errorCode(), QStringLiteral("invalid_fields")) << answer.body;
+            EXPECT_TRUE(answer.errorFields().contains(QLatin1String("master"))) << answer.body;
+            break;
+        case jsoncases::Verdict::Invalid:
+            EXPECT_EQ(answer.errorCode(), QStringLiteral("invalid_json")) << answer.body;
+            EXPECT_THAT(message, ::testing::ContainsRegex("at line [0-9]+, column [0-9]+, "));
+            break;
+        case jsoncases::Verdict::TooLarge:
+            EXPECT_EQ(answer.errorCode(), QStringLiteral("invalid_json")) << answer.body;
+            EXPECT_THAT(message, HasSubstr("at line 1, column 6, the number"));
+            EXPECT_THAT(message, HasSubstr("beyond the range"));
+            break;
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rfc8259, JsonBodyTest, ::testing::ValuesIn(jsoncases::cases()),
-    [](const auto& info) { return std::string(info.param.name); });
-
-using JsonBodyShapeTest = JsonBodyTest;
-
-TEST_F(JsonBodyShapeTest, JsonOfAnotherShapeIsABadRequestSayingWhatWasExpected)
+TEST_F(JsonBodyTest, JsonOfAnotherShapeIsABadRequestSayingWhatWasExpected)
 {
     for (const char* body : { "[1]", "[]", "\"master\"", "5", "null", "true" }) {
         const ApiResponse answer = create(body);
@@ -81,7 +80,7 @@ TEST_F(JsonBodyShapeTest, JsonOfAnotherShapeIsABadRequestSayingWhatWasExpected)
     }
 }
 
-TEST_F(JsonBodyShapeTest, ABrokenBodyIsNamedByLineAndColumn)
+TEST_F(JsonBodyTest, ABrokenBodyIsNamedByLineAndColumn)
 {
     const ApiResponse answer = create("{\n  \"master\": {\n    \"po_id\": 2.,\n  }\n}");
     EXPECT_EQ(answer.errorCode(), QStringLiteral("invalid_json"));
