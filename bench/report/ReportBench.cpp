@@ -353,7 +353,8 @@ int main(int argc, char** argv)
             plain1k / pdf1k);
     std::printf("layout alone per row (us): 1k %.1f, 100k %.1f\n", r["BM_LayoutOnly/1000"] * 1000,
         r["BM_LayoutOnly/100000"] * 1000);
-    std::printf("export per row at 100k (us): xlsx as printed %.1f, xlsx data %.1f, csv (data) %.1f, csv as printed %.1f\n",
+    std::printf(
+        "export per row at 100k (us): xlsx as printed %.1f, xlsx data %.1f, csv (data) %.1f, csv as printed %.1f\n",
         r["BM_ReportExport/xlsx/100000"] * 1000, r["BM_ReportExport/xlsx_data/100000"] * 1000,
         r["BM_ReportExport/csv/100000"] * 1000, r["BM_ReportExport/csv_printed/100000"] * 1000);
     MeasureHeldBytes(100000);

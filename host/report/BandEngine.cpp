@@ -406,8 +406,8 @@ struct BandEngine::Private {
                 else if (single)
                     keepDate(v, item.format, out);
                 if (print.band->kind == BandKind::GroupHeader)
-                    out.groupFields.push_back({ GroupFieldLabel(literal, part.field),
-                        out.text.mid(before), v, item.format });
+                    out.groupFields.push_back(
+                        { GroupFieldLabel(literal, part.field), out.text.mid(before), v, item.format });
                 break;
             }
             case ExpressionPart::Kind::Sum: {

@@ -1,5 +1,4 @@
 #include "host/report/BandRows_p.h"
-
 #include "host/report/CellFormat_p.h"
 
 #include <algorithm>
@@ -200,7 +199,7 @@ double DataTable::widthMm(int column) const
 {
     const int groups = std::max(0, m_groupColumns);
     if (column < groups)
-        return std::clamp(m_groupWidthMm / groups, 20.0, 60.0);
+        return std::clamp(m_groupWidthMm / groups, 15.0, 40.0);
     return m_columns.widthMm(column - groups);
 }
 

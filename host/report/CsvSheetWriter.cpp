@@ -20,7 +20,8 @@ bool looksLikeNumber(const QString& text)
 QString csvField(const RowCell& cell)
 {
     if (cell.date.isValid())
-        return cell.date.toString(cell.dateHasTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
+        return cell.date.toString(
+            cell.dateHasTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
     if (cell.number)
         return cell.decimals >= 0 ? QString::number(*cell.number, 'f', cell.decimals)
                                   : QString::number(*cell.number, 'g', 15);

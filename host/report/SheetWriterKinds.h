@@ -2,8 +2,8 @@
 // The kinds of file a report is written to, in one table: the preview offers them in its
 // order (the first is what Save As starts with), the report shell writes them, and
 // lirk-report picks one by the output's suffix (and --flat or --as-printed). A spreadsheet and a
-// CSV come in both forms (SheetForm): the spreadsheet as printed by default, the CSV as data. A new kind of output is one entry in
-// SheetWriterKinds.cpp.
+// CSV come in both forms (SheetForm): the spreadsheet as printed by default, the CSV as data. A new kind of output is
+// one entry in SheetWriterKinds.cpp.
 
 #include "host/LirkExport.h"
 #include "host/report/SheetSink.h"

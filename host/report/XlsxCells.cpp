@@ -16,8 +16,7 @@ lxw_datetime DateTimeOf(const QDateTime& moment)
 {
     const QDate date = moment.date();
     const QTime time = moment.time();
-    return { date.year(), date.month(), date.day(), time.hour(), time.minute(),
-        time.second() + time.msec() / 1000.0 };
+    return { date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second() + time.msec() / 1000.0 };
 }
 
 } // namespace

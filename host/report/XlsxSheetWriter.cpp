@@ -62,8 +62,8 @@ struct XlsxSheetWriter::Private {
             if (nextRow == 0) {
                 columns = table.columnCount();
                 for (int c = 0; c < columns; ++c)
-                    worksheet_set_column(
-                        worksheet, lxw_col_t(c), lxw_col_t(c), std::max(6.0, table.widthMm(c) / kMmPerCharacter), nullptr);
+                    worksheet_set_column(worksheet, lxw_col_t(c), lxw_col_t(c),
+                        std::max(6.0, table.widthMm(c) / kMmPerCharacter), nullptr);
             }
             const auto look = nextRow == 0 ? XlsxCells::Look::Heading : XlsxCells::Look::Plain;
             for (size_t c = 0; c < line.size(); ++c) {
@@ -162,7 +162,7 @@ XlsxSheetWriter::XlsxSheetWriter(QString path, SheetForm form)
 
 XlsxSheetWriter::~XlsxSheetWriter() = default;
 
-bool XlsxSheetWriter::begin(const PageSetup&, QString* error)
+bool XlsxSheetWriter::begin(const PageSetup& page, QString* error)
 {
     QFile probe(d->path);
     if (!probe.open(QIODevice::WriteOnly)) {
@@ -181,6 +181,11 @@ bool XlsxSheetWriter::begin(const PageSetup&, QString* error)
         return false;
     }
     d->cells.emplace(d->workbook);
+    // printed from the spreadsheet, it comes out on the report's paper, as wide as a sheet
+    if (page.landscape)
+        worksheet_set_landscape(d->worksheet);
+    if (d->form == SheetForm::AsPrinted)
+        worksheet_fit_to_pages(d->worksheet, 1, 0);
     return true;
 }
 

@@ -19,8 +19,8 @@ void Write(QDataStream& out, const report::DisplayItem& item)
         << qint32(item.dataRow) << item.rectMm << item.name << item.text << item.font.family << item.font.pointSize
         << item.font.bold << item.font.italic << item.font.underline << qint32(item.alignment) << item.wordWrap
         << item.paddingMm.left() << item.paddingMm.top() << item.paddingMm.right() << item.paddingMm.bottom()
-        << item.number.has_value() << item.number.value_or(0.0) << qint32(item.decimals) << item.grouped
-        << item.date << item.dateHasTime << item.datePattern << quint32(item.groupFields.size());
+        << item.number.has_value() << item.number.value_or(0.0) << qint32(item.decimals) << item.grouped << item.date
+        << item.dateHasTime << item.datePattern << quint32(item.groupFields.size());
     for (const report::GroupField& field : item.groupFields)
         out << field.label << field.text << field.value << field.format;
     out << quint8(item.frame) << item.lineWidthMm << !item.picture.isNull();

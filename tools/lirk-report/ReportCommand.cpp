@@ -20,11 +20,12 @@ QString Usage()
     for (const report::SheetWriterKind& kind : report::SheetWriterKinds())
         if (!names.contains(kind.suffix.mid(1)))
             names << kind.suffix.mid(1);
-    return QStringLiteral("usage: lirk-report TEMPLATE --data NAME=FILE.json[#member] ... [--var NAME=TEXT ...]\n"
-                          "                   [--cell NAME=TEXT ...] [--locale NAME] [--dpi N] [--flat | --as-printed]\n"
-                          "                   --out FILE.(%1)\n"
-                          "  --flat: a .xlsx or .csv as one data table (the default for .csv);\n"
-                          "  --as-printed: as the sheets print (the default for .xlsx)\n")
+    return QStringLiteral(
+        "usage: lirk-report TEMPLATE --data NAME=FILE.json[#member] ... [--var NAME=TEXT ...]\n"
+        "                   [--cell NAME=TEXT ...] [--locale NAME] [--dpi N] [--flat | --as-printed]\n"
+        "                   --out FILE.(%1)\n"
+        "  --flat: a .xlsx or .csv as one data table (the default for .csv);\n"
+        "  --as-printed: as the sheets print (the default for .xlsx)\n")
         .arg(names.join(u'|'));
 }
 

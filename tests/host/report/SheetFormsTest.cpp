@@ -104,8 +104,7 @@ protected:
     {
         const auto report = LoadOrFail(kNote);
         DataSets data;
-        data.add("fdsData",
-            JsonRows(R"({"data":[{"grn_no":"GRN/2027/02/0007","po_no":"PO-7781","cc_prj_no":"PRJ-001",
+        data.add("fdsData", JsonRows(R"({"data":[{"grn_no":"GRN/2027/02/0007","po_no":"PO-7781","cc_prj_no":"PRJ-001",
                 "vat_value":137.5,"grand_total":1387.5,"receiver":"Ana","approver":"Rudi"}]})"));
         data.add("fdsDet", JsonRows(R"({"data":[
             {"item_name":"Hex bolt M8","expiry_date":"2027-03-01","unit_price":100,"total":1000},
@@ -120,8 +119,8 @@ protected:
             const bool first = i <= rowsPerProject;
             return QJsonObject { { "cc_prj_no", first ? "PRJ-001" : "PRJ-002" },
                 { "project_name", first ? "Bridge" : "Tower" }, { "cust_name", first ? "PT A" : "PT B" },
-                { "item_name", QStringLiteral("Item %1").arg(i) }, { "received", "2027-02-0" + QString::number(i % 9 + 1) },
-                { "total", 100.5 * i } };
+                { "item_name", QStringLiteral("Item %1").arg(i) },
+                { "received", "2027-02-0" + QString::number(i % 9 + 1) }, { "total", 100.5 * i } };
         })));
         write(report, data, sink);
     }
@@ -189,8 +188,9 @@ TEST_F(SheetForms, XlsxAsPrintedPutsEachLabelBesideItsValueOnItsOwnLine)
     const int signatures = RowColumnOf(sheet.find("Ana")).first;
     EXPECT_GT(signatures, summaryRow + 2) << "the names stand below the totals, not in their row";
     EXPECT_EQ(RowColumnOf(sheet.find("Rudi")).first, signatures);
-    EXPECT_TRUE(sheet.merges.contains(sheet.find("Item Name") + u':' + RefOf(RowColumnOf(sheet.find("Item Name")).first,
-                    RowColumnOf(RightOf(sheet, sheet.find("Item Name"))).second - 1)))
+    EXPECT_TRUE(sheet.merges.contains(sheet.find("Item Name") + u':'
+        + RefOf(RowColumnOf(sheet.find("Item Name")).first,
+            RowColumnOf(RightOf(sheet, sheet.find("Item Name"))).second - 1)))
         << "a heading over several grid columns is merged: " << sheet.merges.join(u' ').toStdString();
 }
 
@@ -230,8 +230,8 @@ TEST_F(SheetForms, CsvAsPrintedKeepsTheLinesOfTheSheet)
         }
     }
     EXPECT_EQ(summary, QStringList({ "SUB-TOTAL=1250.00", "PPN (11%)=137.50", "GRAND-TOTAL=1387.50" }));
-    const auto item = std::find_if(
-        lines.begin(), lines.end(), [](const QStringList& line) { return line.contains(QStringLiteral("Hex bolt M8")); });
+    const auto item = std::find_if(lines.begin(), lines.end(),
+        [](const QStringList& line) { return line.contains(QStringLiteral("Hex bolt M8")); });
     ASSERT_NE(item, lines.end());
     EXPECT_TRUE(item->contains(QStringLiteral("2027-03-01")));
     EXPECT_TRUE(item->contains(QStringLiteral("1000.00")));

@@ -27,7 +27,8 @@ QList<QString> StyleFormats(const QByteArray& styles)
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == u"numFmt")
-            codes.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(), xml.attributes().value(QLatin1String("formatCode")).toString());
+            codes.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
+                xml.attributes().value(QLatin1String("formatCode")).toString());
         else if (xml.isStartElement() && xml.name() == u"cellXfs")
             inCellXfs = true;
         else if (xml.isEndElement() && xml.name() == u"cellXfs")
@@ -84,8 +85,8 @@ XlsxSheet ReadXlsx(const QString& path)
         xml.readNext();
         if (xml.isStartElement() && xml.name() == u"row") {
             if (xml.attributes().hasAttribute(QLatin1String("ht")))
-                sheet.rowHeights.insert(
-                    xml.attributes().value(QLatin1String("r")).toInt(), xml.attributes().value(QLatin1String("ht")).toDouble());
+                sheet.rowHeights.insert(xml.attributes().value(QLatin1String("r")).toInt(),
+                    xml.attributes().value(QLatin1String("ht")).toDouble());
         } else if (xml.isStartElement() && xml.name() == u"c") {
             ref = xml.attributes().value(QLatin1String("r")).toString();
             cell = {};
