@@ -155,7 +155,7 @@ std::vector<RowCell> PrintedCells::take(const SheetGridLayout& grid)
 std::vector<DataTable::Line> DataTable::addSheet(const Sheet& sheet)
 {
     std::vector<Line> lines;
-    for (const BandRow& row : BandRowsOf(sheet)) {
+    for (BandRow& row : BandRowsOf(sheet)) {
         if (row.band == BandKind::ColumnHeader || row.band == BandKind::PageHeader) {
             if (!m_columns.known())
                 m_heading = row;
@@ -175,7 +175,7 @@ std::vector<DataTable::Line> DataTable::addSheet(const Sheet& sheet)
             m_headingWritten = true;
             lines.push_back(headingLine());
         }
-        lines.push_back(lineOf(row));
+        lines.push_back(lineOf(std::move(row)));
     }
     return lines;
 }
@@ -220,7 +220,7 @@ DataTable::Line DataTable::headingLine() const
     return line;
 }
 
-DataTable::Line DataTable::lineOf(const BandRow& row) const
+DataTable::Line DataTable::lineOf(BandRow&& row) const
 {
     const int groups = std::max(0, m_groupColumns);
     Line line(static_cast<size_t>(columnCount()));
@@ -231,7 +231,7 @@ DataTable::Line DataTable::lineOf(const BandRow& row) const
         const size_t column = size_t(groups + places[i]);
         if (column >= line.size())
             line.resize(column + 1);
-        line[column] = row.cells[i];
+        line[column] = std::move(row.cells[i]);
     }
     return line;
 }

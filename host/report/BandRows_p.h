@@ -95,7 +95,7 @@ public:
     double widthMm(int column) const;
 
 private:
-    Line lineOf(const BandRow& row) const;
+    Line lineOf(BandRow&& row) const;
     Line headingLine() const;
 
     ColumnMap m_columns;
