@@ -1,6 +1,8 @@
 // The record sets of one goods receipt note: the header tblData, the lines tblDet and the
 // authorization rows tblAuth, with their data sources. Fields in the order of the note's
 // document; no field is required (the screen checks what must be filled before a save).
+// Money and quantities are exact decimals of four places, as the backend stores them; the
+// exchange rate and the tax percentage are factors, not amounts.
 #include "grn/GoodsRecNotesFrmU.h"
 #include "host/data/TRecordSet.h"
 #include "host/data/TRecordSetModel.h"
@@ -14,6 +16,8 @@ struct FieldDesign {
     TFieldType type;
     int size;
     bool autoIncrement = false;
+    /// false: shown and printed, never sent (the backend works it out itself).
+    bool sent = true;
 };
 
 TRecordSet* NewDocumentSet(const char* name, std::initializer_list<FieldDesign> fields, QObject* owner)
@@ -22,7 +26,9 @@ TRecordSet* NewDocumentSet(const char* name, std::initializer_list<FieldDesign> 
     recordSet->setObjectName(QLatin1String(name));
     recordSet->SetCheckRequired(false);
     for (const FieldDesign& field : fields)
-        recordSet->AddField(QLatin1String(field.name), field.type, field.size).SetAutoIncrement(field.autoIncrement);
+        recordSet->AddField(QLatin1String(field.name), field.type, field.size)
+            .SetAutoIncrement(field.autoIncrement)
+            .SetSent(field.sent);
     return recordSet;
 }
 
@@ -32,6 +38,8 @@ constexpr TFieldType SmallInt = TFieldType::SmallInt;
 constexpr TFieldType Text = TFieldType::String;
 constexpr TFieldType Memo = TFieldType::Memo;
 constexpr TFieldType Float = TFieldType::Float;
+constexpr TFieldType Money = TFieldType::Currency;
+constexpr TFieldType Quantity = TFieldType::Quantity;
 constexpr TFieldType Date = TFieldType::Date;
 constexpr TFieldType DateTime = TFieldType::DateTime;
 constexpr TFieldType Boolean = TFieldType::Boolean;
@@ -55,10 +63,10 @@ void TGoodsRecNotesFrm::BuildDocumentRecordSets()
             { "received_by", Integer, 0 },
             { "curr_id", Integer, 0 },
             { "ex_rate", Float, 0 },
-            { "sub_total", Float, 0 },
+            { "sub_total", Money, 0 },
             { "vat_perc", Float, 0 },
-            { "vat_value", Float, 0 },
-            { "grand_total", Float, 0 },
+            { "vat_value", Money, 0 },
+            { "grand_total", Money, 0 },
             { "data_status", SmallInt, 0 },
             { "notes", Memo, 0 },
             { "user_ins", Integer, 0 },
@@ -98,11 +106,13 @@ void TGoodsRecNotesFrm::BuildDocumentRecordSets()
             { "item_name", Text, 255 },
             { "item_spec", Memo, 0 },
             { "uom_id", SmallInt, 0 },
-            { "unit_price", Float, 0 },
-            { "total", Float, 0 },
-            { "qty_received", Float, 0 },
-            { "qty_rejected", Float, 0 },
-            { "qty_accepted", Float, 0 },
+            { "unit_price", Money, 0 },
+            // The stored copies of the line's accepted quantity and total: the backend works
+            // both out from the quantities and the order's price and never reads them.
+            { "total", Money, 0, false, false },
+            { "qty_received", Quantity, 0 },
+            { "qty_rejected", Quantity, 0 },
+            { "qty_accepted", Quantity, 0, false, false },
             { "prod_no", Text, 255 },
             { "expiry_date", Date, 0 },
             { "item_status", Text, 10 },
@@ -112,7 +122,7 @@ void TGoodsRecNotesFrm::BuildDocumentRecordSets()
         },
         this);
     tblDet->AddCalcField(QStringLiteral("total_c"), TFieldType::Currency);
-    tblDet->AddCalcField(QStringLiteral("qty_accepted_c"), TFieldType::Float);
+    tblDet->AddCalcField(QStringLiteral("qty_accepted_c"), TFieldType::Quantity);
     tblDet->OnCalcFields = [this](TRecordSet& set) { tblDetCalcFields(set); };
     tblDet->BeforePost = [this](TRecordSet& set) { tblDetBeforePost(set); };
     tblDet->AfterPost = [this](TRecordSet& set) { tblDetAfterPost(set); };

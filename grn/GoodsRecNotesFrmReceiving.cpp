@@ -187,9 +187,15 @@ bool TGoodsRecNotesFrm::AddPOLine(const TRecordSet& row)
     tblDet->SetValue(u"item_code", row.Value(u"item_code"));
     tblDet->SetValue(u"item_name", row.Value(u"item_name"));
     tblDet->SetValue(u"item_spec", row.Value(u"item_spec"));
-    tblDet->SetValue(u"qty_received", row.Value(u"qty"));
+    if (!tblDet->SetValue(u"qty_received", row.Value(u"qty"))
+        || !tblDet->SetValue(u"qty_accepted", row.Value(u"qty"))) {
+        // Only a quantity past the range of quantities gets here; it is refused, not left out.
+        MsgErr(QStringLiteral("The quantity of \"%1\" is too large to be worked out.")
+                   .arg(tblDet->AsString(u"item_name")));
+        tblDet->Cancel();
+        return false;
+    }
     tblDet->SetValue(u"qty_rejected", 0);
-    tblDet->SetValue(u"qty_accepted", row.Value(u"qty"));
     tblDet->SetValue(u"uom_id", row.Value(u"uom_id"));
     tblDet->SetValue(u"uom_name", row.Value(u"uom_name"));
     tblDet->SetCurrency(u"unit_price", row.AsCurrency(u"unit_price"));

@@ -1,7 +1,8 @@
 // Quantities and totals of one goods receipt note, by the rule the backend stores them with
-// (core::NoteTotals): each line's accepted quantity and total, the copies of both that
-// travel to the backend, and the header's subtotal, tax and grand total after every post
-// of a line. The subtotal is summed from the lines' record set.
+// (core::NoteTotals): each line's accepted quantity and total, the stored copies of both
+// (shown and printed; the backend works its own out and is not sent them), and the
+// header's subtotal, tax and grand total after every post of a line. The subtotal is
+// summed from the lines' record set.
 #include "core/NoteTotals.h"
 #include "grn/GoodsRecNotesFrmU.h"
 #include "host/data/TRecordSet.h"

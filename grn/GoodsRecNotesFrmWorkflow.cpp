@@ -2,8 +2,10 @@
 // action is offered in which status (ActionRole), the direct status change the screen
 // sends itself (Open, Release) and the approval hand-over (Inspection Complete, Review,
 // Approve, Reject). The backend checks and takes every step; the screen only offers them
-// by the note's status. Create Inspection lives with the inspection.
-#include "core/NoteStatus.h"
+// by the note's status, through the steps table both share (core/NoteSteps.h). Create
+// Inspection lives with the inspection.
+#include "core/NoteSteps.h"
+#include "core/StatusChange.h"
 #include "grn/GoodsRecNotesFrmU.h"
 #include "grn/NotePaths_p.h"
 #include "host/data/TRecordSet.h"
@@ -15,14 +17,12 @@
 #include "host/ui/TErrorHandler.h"
 
 #include <QAction>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMenu>
+#include <utility>
 
 using namespace lirk;
 using namespace lirk::Langresu;
 using namespace core::note;
-using grn::kNoteApprovalPath;
 using grn::kNoteStatusPath;
 
 void TGoodsRecNotesFrm::BuildActionMenu()
@@ -100,37 +100,12 @@ void TGoodsRecNotesFrm::popActionPopup()
 
 void TGoodsRecNotesFrm::ActionRole()
 {
-    for (QAction* action : { actOpen, actRelease, actInspection, actComplete, actReview, actApprove, actReject })
-        action->setEnabled(false);
-    if (tblData->IsEmpty())
-        return;
-    switch (tblData->AsInteger(u"data_status")) {
-    case Open:
-        actRelease->setEnabled(true);
-        break;
-    case Released:
-        actOpen->setEnabled(true);
-        actInspection->setEnabled(true);
-        break;
-    case InInspection:
-        actRelease->setEnabled(true);
-        actComplete->setEnabled(true);
-        actReject->setEnabled(true);
-        break;
-    case Inspected:
-        actReview->setEnabled(true);
-        actReject->setEnabled(true);
-        break;
-    case Reviewed:
-        actApprove->setEnabled(true);
-        actReject->setEnabled(true);
-        break;
-    case Approved:
-        actReject->setEnabled(true);
-        break;
-    default:
-        break;
-    }
+    const std::pair<Step, QAction*> actions[] = { { Step::Open, actOpen }, { Step::Release, actRelease },
+        { Step::Inspection, actInspection }, { Step::Complete, actComplete }, { Step::Review, actReview },
+        { Step::Approve, actApprove }, { Step::Reject, actReject } };
+    const int status = tblData->IsEmpty() ? 0 : tblData->AsInteger(u"data_status");
+    for (const auto& [step, action] : actions)
+        action->setEnabled(stepAllowed(status, step));
 }
 
 void TGoodsRecNotesFrm::actOpenExecute()
@@ -147,11 +122,9 @@ void TGoodsRecNotesFrm::UpdateDataStatus(qint32 ADataStatus)
 {
     auto params = std::make_unique<THttpParams>();
     params->AddParam(QStringLiteral("grn_id"), tblData->Value(u"grn_id"), pdtInteger, ptPath);
-    const QJsonObject body { { QStringLiteral("auth_action"), ADataStatus },
-        { QStringLiteral("auth_comment"), QString() } };
-    const QString text = QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
     RestPatch(
-        kNoteStatusPath, text, std::move(params), ErrorHandler(),
+        kNoteStatusPath, QString::fromUtf8(StatusChange::direct(ADataStatus).toJson()), std::move(params),
+        ErrorHandler(),
         [this, ADataStatus](const TRestResponse&) {
             if (ADataStatus == Open)
                 MsgInfo(miDataOpened);
@@ -190,7 +163,8 @@ void TGoodsRecNotesFrm::HandOverApproval(bool approve, const QString& approvalNa
     if (!grnId)
         return;
     auto approval = std::make_unique<TApproval>();
-    approval->Url = kNoteApprovalPath;
+    approval->Url = kNoteStatusPath;
+    approval->RefIdParam = QStringLiteral("grn_id");
     approval->TrCode = tblData->AsString(u"tr_code");
     approval->TrRefId = *grnId;
     if (!approvalName.isEmpty())

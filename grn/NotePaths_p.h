@@ -11,10 +11,8 @@ namespace grn {
 inline const QString kNotesPath = QStringLiteral("/vek/v1/trans/grn");
 /// One note: its document (GET), its update (PATCH) and its deletion (DELETE).
 inline const QString kNotePath = QStringLiteral("/vek/v1/trans/grn/{grn_id}");
-/// The direct status change of a note (Open, Release).
+/// Every status change of a note: the direct change (Open, Release) and the approval steps.
 inline const QString kNoteStatusPath = QStringLiteral("/vek/v1/trans/grn/{grn_id}/status");
-/// The same path as the approval component fills it, from its TrRefId.
-inline const QString kNoteApprovalPath = QStringLiteral("/vek/v1/trans/grn/{tr_ref_id}/status");
 /// The inspection request of a released note.
 inline const QString kNoteInspectionPath = QStringLiteral("/vek/v1/trans/grn/{grn_id}/inspection");
 inline const QString kLocationsPath = QStringLiteral("/dru/v1/master/locations");

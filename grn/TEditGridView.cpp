@@ -104,7 +104,7 @@ void TEditGridView::RecomputeSummaries()
         const TFieldDef* field = set && column ? set->FindField(column->FieldName()) : nullptr;
         QVariant value;
         if (field && !set->IsEmpty()) {
-            if (field->Type() == TFieldType::Currency) {
+            if (field->IsFixedPoint()) {
                 // A sum too large for money is no sum: it reads as none rather than wrapped.
                 if (const std::optional<core::Currency> sum = set->SumCurrency(field->Name()))
                     value = QVariant::fromValue(*sum);

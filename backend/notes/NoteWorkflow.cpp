@@ -6,13 +6,37 @@
 #include "backend/http/FieldErrors.h"
 #include "backend/notes/DocumentNumbers.h"
 #include "backend/notes/NoteRecord.h"
-#include "core/NoteStatus.h"
+#include "core/NoteSteps.h"
 
 #include <QStringList>
 
 namespace backend {
 
 namespace {
+
+using core::note::Step;
+
+/// The step as the refusal words it: "... so it cannot be <move>."
+QString moveName(Step step)
+{
+    switch (step) {
+    case Step::Open:
+        return QStringLiteral("opened again");
+    case Step::Release:
+        return QStringLiteral("released");
+    case Step::Inspection:
+        return QStringLiteral("sent to inspection");
+    case Step::Complete:
+        return QStringLiteral("marked inspected");
+    case Step::Review:
+        return QStringLiteral("reviewed");
+    case Step::Approve:
+        return QStringLiteral("approved");
+    case Step::Reject:
+        return QStringLiteral("rejected");
+    }
+    return {};
+}
 
 NoteRecord loadNote(Database& database, qint32 grnId)
 {
@@ -149,17 +173,15 @@ void NoteWorkflow::setStatus(const Session& actor, qint32 grnId, int newStatus, 
 {
     const NoteRecord note = loadNote(m_database, grnId);
     refuseIfMovedOn(m_database, note, fromStatus);
-    const bool release = newStatus == core::note::Released;
-    const QString move = release ? QStringLiteral("released") : QStringLiteral("opened again");
-    const bool allowed = release ? (note.status == core::note::Open || note.status == core::note::InInspection)
-                                 : note.status == core::note::Released;
-    if (!allowed)
-        throw refused(note, move);
+    const Step step = newStatus == core::note::Released ? Step::Release : Step::Open;
+    const std::optional<core::note::Status> to = core::note::stepTarget(note.status, step);
+    if (!to)
+        throw refused(note, moveName(step));
     if (!actor.isAdmin && !isClerk(m_database, actor))
         throw ApiError::forbidden(QStringLiteral("Only a receiving clerk or an administrator may open or release "
                                                  "note %1.")
                                       .arg(note.grnNo));
-    moveStatus(m_database, actor, note, newStatus, move);
+    moveStatus(m_database, actor, note, *to, moveName(step));
 }
 
 void NoteWorkflow::decide(
@@ -167,39 +189,26 @@ void NoteWorkflow::decide(
 {
     const NoteRecord note = loadNote(m_database, grnId);
     refuseIfMovedOn(m_database, note, fromStatus);
-    int to = 0;
-    QString move;
-    if (verdict == Verdict::Approve) {
-        static const QString moves[]
-            = { QStringLiteral("marked inspected"), QStringLiteral("reviewed"), QStringLiteral("approved") };
-        if (note.status >= core::note::InInspection && note.status <= core::note::Reviewed) {
-            to = note.status + 1;
-            move = moves[note.status - core::note::InInspection];
-        } else {
-            move = QStringLiteral("approved");
-        }
-    } else {
-        move = QStringLiteral("rejected");
-        if (note.status >= core::note::InInspection && note.status <= core::note::Approved)
-            to = core::note::Rejected;
-    }
-    if (to == 0)
-        throw refused(note, move);
+    const std::optional<Step> step
+        = verdict == Verdict::Approve ? core::note::approvalStepIn(note.status) : std::optional(Step::Reject);
+    const std::optional<core::note::Status> to = step ? core::note::stepTarget(note.status, *step) : std::nullopt;
+    if (!to)
+        throw refused(note, moveName(step.value_or(Step::Approve)));
 
-    const core::note::AuthType step = stepOf(note.status);
-    const qint64 row = authorizationRow(m_database, actor, note, step);
+    const qint64 row = authorizationRow(m_database, actor, note, stepOf(note.status));
     m_database.run(u"UPDATE tr_auth SET auth_status = ?, auth_user = ?, auth_date = ?, auth_comment = ?"
                    u" WHERE tr_auth_id = ?",
         { static_cast<int>(verdict == Verdict::Approve ? core::note::StepApproved : core::note::StepRejected),
             actor.userId, sql::stamp(sql::now()), comment.isEmpty() ? QVariant() : QVariant(comment), row });
-    moveStatus(m_database, actor, note, to, move);
+    moveStatus(m_database, actor, note, *to, moveName(*step));
 }
 
 void NoteWorkflow::startInspection(const Session& actor, qint32 grnId, qint32 poId, const QString& poNo)
 {
     const NoteRecord note = loadNote(m_database, grnId);
-    if (note.status != core::note::Released)
-        throw refused(note, QStringLiteral("sent to inspection"));
+    const std::optional<core::note::Status> to = core::note::stepTarget(note.status, Step::Inspection);
+    if (!to)
+        throw refused(note, moveName(Step::Inspection));
     FieldErrors errors;
     if (poId != note.poId)
         errors.add(QStringLiteral("po_id"), QStringLiteral("is not the purchase order of note %1").arg(note.grnNo));
@@ -211,7 +220,7 @@ void NoteWorkflow::startInspection(const Session& actor, qint32 grnId, qint32 po
     errors.throwIfAny();
     const QDateTime now = sql::now();
     const QString inspectNo = DocumentNumbers::next(m_database, QStringLiteral("INS"), now.date().year());
-    moveStatus(m_database, actor, note, core::note::InInspection, QStringLiteral("sent to inspection"),
+    moveStatus(m_database, actor, note, *to, moveName(Step::Inspection),
         QStringLiteral(", inspect_no = ?, inspect_date = ?"), { inspectNo, sql::stamp(now) });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The moves of a note between its data statuses, each a compare-and-set on the status,
-// so two clerks pressing at once cannot both move it:
+// so two clerks pressing at once cannot both move it. Which move is allowed in which status
+// and where it leads is the steps table the screen offers its actions by (core/NoteSteps.h):
 //   direct change   1→2 (release), 2→1 (open again), 3→2 (release again)
 //   inspection      2→3, numbering the inspection
 //   approval step   approve 3→4, 4→5, 5→6; reject 3, 4, 5, 6 → 7
@@ -12,7 +13,7 @@
 // anyone else gets 403. A step is recorded on its authorization row with who, when and
 // the comment, in the caller's transaction together with the status.
 
-#include "backend/auth/Session.h"
+#include "backend/base/Session.h"
 
 #include <QString>
 #include <optional>

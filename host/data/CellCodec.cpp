@@ -152,7 +152,9 @@ bool CurrencyInput(const TFieldDef& field, const QVariant& value, CellInput& out
             money = core::Currency::fromUnits(d->value);
     }
     if (!money) {
-        error = Tr("\"%1\" takes an amount of money; \"%2\" is not one.").arg(Label(field), value.toString());
+        error = field.Type() == TFieldType::Quantity
+            ? Tr("\"%1\" takes a quantity; \"%2\" is not one.").arg(Label(field), value.toString())
+            : Tr("\"%1\" takes an amount of money; \"%2\" is not one.").arg(Label(field), value.toString());
         return false;
     }
     out.word = money->units();
@@ -260,6 +262,7 @@ QVariant NullVariant(TFieldType type)
         return QVariant(QMetaType::fromType<QString>());
     case TFieldType::Float:
     case TFieldType::Currency:
+    case TFieldType::Quantity:
         return QVariant(QMetaType::fromType<double>());
     case TFieldType::Date:
         return QVariant(QMetaType::fromType<QDate>());
@@ -288,6 +291,7 @@ QVariant ToVariant(const TFieldColumn& column, qsizetype row)
     case TFieldType::Float:
         return QVariant(column.Float(row));
     case TFieldType::Currency:
+    case TFieldType::Quantity:
         return QVariant(core::Currency::fromUnits(word).toDouble());
     case TFieldType::Date:
         return QVariant(DateOf(word));
@@ -315,6 +319,7 @@ QString ToText(const TFieldColumn& column, qsizetype row)
     case TFieldType::Float:
         return QString::number(column.Float(row), 'g', QLocale::FloatingPointShortest);
     case TFieldType::Currency:
+    case TFieldType::Quantity:
         return core::Currency::fromUnits(word).toString();
     case TFieldType::Date:
         return core::wire::formatDate(DateOf(word));
@@ -344,6 +349,7 @@ bool FromVariant(const TFieldDef& field, const QVariant& value, CellInput& out, 
         ok = FloatInput(field, value, out, error);
         break;
     case TFieldType::Currency:
+    case TFieldType::Quantity:
         ok = CurrencyInput(field, value, out, error);
         break;
     case TFieldType::Date:

@@ -28,7 +28,8 @@ qint64 ReadLargeInt(CellRef cell)
         const double value = cell.column->Float(cell.row);
         return std::fabs(value) < 9.2e18 ? static_cast<qint64>(std::llround(value)) : 0;
     }
-    case TFieldType::Currency: {
+    case TFieldType::Currency:
+    case TFieldType::Quantity: {
         const std::optional<std::int64_t> whole
             = core::roundHalfEven(core::Currency::fromUnits(cell.column->Word(cell.row)).toExtended());
         return whole.value_or(0);
@@ -46,6 +47,7 @@ double ReadFloat(CellRef cell)
     case TFieldType::Float:
         return cell.column->Float(cell.row);
     case TFieldType::Currency:
+    case TFieldType::Quantity:
         return core::Currency::fromUnits(cell.column->Word(cell.row)).toDouble();
     case TFieldType::LargeInt:
     case TFieldType::Integer:
@@ -72,6 +74,7 @@ core::Currency ReadCurrency(CellRef cell)
         return {};
     switch (cell.column->Type()) {
     case TFieldType::Currency:
+    case TFieldType::Quantity:
         return core::Currency::fromUnits(cell.column->Word(cell.row));
     case TFieldType::Float:
         return core::Currency::fromNumber(cell.column->Float(cell.row)).value_or(core::Currency());
@@ -87,7 +90,7 @@ core::Currency ReadCurrency(CellRef cell)
 
 double SumAsFloat(TFieldType type, int rows, const CellOfRow& cellOf)
 {
-    if (type == TFieldType::Currency) {
+    if (IsFixedPoint(type)) {
         if (const std::optional<core::Currency> exact = SumAsCurrency(type, rows, cellOf))
             return exact->toDouble();
     }
@@ -101,6 +104,7 @@ double SumAsFloat(TFieldType type, int rows, const CellOfRow& cellOf)
             sum += cell.column->Float(cell.row);
             break;
         case TFieldType::Currency:
+        case TFieldType::Quantity:
             sum += core::Currency::fromUnits(cell.column->Word(cell.row)).toDouble();
             break;
         case TFieldType::LargeInt:
@@ -117,14 +121,14 @@ double SumAsFloat(TFieldType type, int rows, const CellOfRow& cellOf)
 
 std::optional<core::Currency> SumAsCurrency(TFieldType type, int rows, const CellOfRow& cellOf)
 {
-    if (type != TFieldType::Currency && type != TFieldType::Float)
+    if (!IsFixedPoint(type) && type != TFieldType::Float)
         return std::nullopt;
     core::Currency sum;
     for (int row = 0; row < rows; ++row) {
         const CellRef cell = cellOf(row);
         if (cell.column->IsNull(cell.row))
             continue;
-        const std::optional<core::Currency> value = type == TFieldType::Currency
+        const std::optional<core::Currency> value = IsFixedPoint(type)
             ? core::Currency::fromUnits(cell.column->Word(cell.row))
             : core::Currency::fromNumber(cell.column->Float(cell.row));
         const std::optional<core::Currency> next = value ? sum.plus(*value) : std::nullopt;

@@ -290,7 +290,8 @@ bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, q
         column.AppendFloat(*value);
         return true;
     }
-    case TFieldType::Currency: {
+    case TFieldType::Currency:
+    case TFieldType::Quantity: {
         if (next != '-' && (next < '0' || next > '9'))
             return Mismatch(in, field, row);
         JsonNumberText number;

@@ -56,7 +56,7 @@ void AppendCurrency(QByteArray& out, std::int64_t units)
 JsonRowWriter::JsonRowWriter(const std::deque<TFieldDef>& fields)
 {
     for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
-        if (fields[static_cast<size_t>(i)].Calculated())
+        if (!fields[static_cast<size_t>(i)].Sent())
             continue;
         QByteArray prefix;
         AppendString(prefix, fields[static_cast<size_t>(i)].Name().toUtf8());
@@ -90,6 +90,7 @@ void JsonRowWriter::Append(QByteArray& out, const std::vector<TFieldColumn>& col
             AppendDouble(out, column.Float(row));
             break;
         case TFieldType::Currency:
+        case TFieldType::Quantity:
             AppendCurrency(out, word);
             break;
         case TFieldType::Boolean:

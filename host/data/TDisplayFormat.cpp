@@ -112,6 +112,7 @@ QString FormatValue(const QVariant& value, TFieldType type, const QString& forma
     switch (type) {
     case TFieldType::Float:
     case TFieldType::Currency:
+    case TFieldType::Quantity:
         return FormatNumber(value.toDouble(), format);
     case TFieldType::LargeInt:
     case TFieldType::Integer:

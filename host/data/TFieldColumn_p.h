@@ -2,7 +2,7 @@
 // Storage of one field over all rows of a record set (not API): fixed-width cells in one
 // vector of 64-bit words, texts as UTF-8 in one arena with an offset and length per row,
 // and a null bit per row. What a word means depends on the field type:
-//   integers: the value; Float: the double's bits; Currency: ten-thousandths;
+//   integers: the value; Float: the double's bits; Currency and Quantity: ten-thousandths;
 //   Date: Julian day; DateTime: local wall-clock milliseconds (see DateCells_p.h); Boolean: 0/1.
 
 #include "host/data/TFieldType.h"

@@ -35,6 +35,14 @@ public:
         m_autoIncrement = autoIncrement;
         return *this;
     }
+    /// false: filled from JSON like any field but never written by ToJsonObject/ToJsonArray,
+    /// for a figure the receiver works out itself (as calculated fields never are).
+    TFieldDef& SetSent(bool sent)
+    {
+        m_sent = sent;
+        return *this;
+    }
+    bool Sent() const { return m_sent && !m_calculated; }
     TFieldDef& SetDisplayLabel(const QString& label)
     {
         m_displayLabel = label;
@@ -46,6 +54,7 @@ public:
     {
         return m_type == TFieldType::LargeInt || m_type == TFieldType::Integer || m_type == TFieldType::SmallInt;
     }
+    bool IsFixedPoint() const { return lirk::IsFixedPoint(m_type); }
 
 private:
     QString m_name;
@@ -54,6 +63,7 @@ private:
     bool m_required;
     bool m_calculated;
     bool m_autoIncrement = false;
+    bool m_sent = true;
     QString m_displayLabel;
 };
 

@@ -19,6 +19,8 @@ const char* FieldTypeName(TFieldType type)
         return "float";
     case TFieldType::Currency:
         return "currency";
+    case TFieldType::Quantity:
+        return "quantity";
     case TFieldType::Date:
         return "date";
     case TFieldType::DateTime:

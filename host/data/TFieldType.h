@@ -13,10 +13,17 @@ enum class TFieldType {
     Memo, // text of any length
     Float, // double precision
     Currency, // signed fixed point with four decimals (core::Currency)
+    Quantity, // the same fixed point for quantities of goods (core::Quantity)
     Date,
     DateTime,
     Boolean,
 };
+
+/// Money and quantities: cells of ten-thousandths, read and summed exactly.
+constexpr bool IsFixedPoint(TFieldType type)
+{
+    return type == TFieldType::Currency || type == TFieldType::Quantity;
+}
 
 enum class TDataSetState { Inactive, Browse, Edit, Insert };
 

@@ -8,9 +8,10 @@
 // post keeps the row where it is. Every refusal returns false and leaves a clerk-readable
 // text in LastError().
 //
-// Calculated fields are never stored to JSON. OnCalcFields runs for a row when it is filled,
-// posted, or one of its fields changes in the edit buffer; inside it Value() reads that row
-// and SetValue() may only write calculated fields. Results are cached per row.
+// Calculated fields, and fields set not to be sent (TFieldDef::SetSent), are never stored
+// to JSON. OnCalcFields runs for a row when it is filled, posted, or one of its fields
+// changes in the edit buffer; inside it Value() reads that row and SetValue() may only
+// write calculated fields. Results are cached per row.
 //
 // Storage is by column (typed vectors, one UTF-8 arena per text column, a null bitmap), so
 // a large list costs little more than its JSON text.
@@ -86,8 +87,9 @@ public:
     // --- the current row: the edit buffer while editing, the row being calculated inside
     //     OnCalcFields ---------------------------------------------------------------------
     /// A null QVariant of the field's type when the cell is null. Types: LargeInt qlonglong,
-    /// Integer and SmallInt int, Float and Currency double, String and Memo QString, Date
-    /// QDate, DateTime QDateTime (local time), Boolean bool. Invalid QVariant for no field.
+    /// Integer and SmallInt int, Float, Currency and Quantity double, String and Memo
+    /// QString, Date QDate, DateTime QDateTime (local time), Boolean bool. Invalid QVariant
+    /// for no field.
     QVariant Value(QStringView field) const;
     bool IsNull(QStringView field) const;
     /// Only in Edit or Insert state (or for calculated fields inside OnCalcFields). The value
@@ -103,6 +105,7 @@ public:
     QDate AsDate(QStringView field) const;
     QDateTime AsDateTime(QStringView field) const;
     bool AsBoolean(QStringView field) const;
+    /// Exact for a Currency or Quantity field (core::Quantity is the same fixed point).
     core::Currency AsCurrency(QStringView field) const;
     bool SetCurrency(QStringView field, core::Currency value);
 
@@ -113,9 +116,10 @@ public:
     /// Makes the first row whose field equals value current (texts compare exactly).
     bool Locate(QStringView field, const QVariant& value);
 
-    /// Sum over all rows of a Float, Currency or integer field (nulls count as 0).
+    /// Sum over all rows of a Float, Currency, Quantity or integer field (nulls count as 0).
     double Sum(QStringView field) const;
-    /// Exact sum of a Currency field; empty when it overflows or the field is not currency.
+    /// Exact sum of a Currency or Quantity field (a Float one rounded per row); empty when it
+    /// overflows or the field is no number of these.
     std::optional<core::Currency> SumCurrency(QStringView field) const;
 
     // --- guards ---------------------------------------------------------------------------

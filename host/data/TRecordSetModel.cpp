@@ -107,7 +107,7 @@ QVariant TRecordSetModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole: {
         if (column)
             return QVariant::fromValue(column->Alignment());
-        const bool number = def.IsInteger() || def.Type() == TFieldType::Float || def.Type() == TFieldType::Currency;
+        const bool number = def.IsInteger() || def.Type() == TFieldType::Float || def.IsFixedPoint();
         return QVariant::fromValue(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     }
     default:

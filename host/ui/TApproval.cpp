@@ -1,13 +1,12 @@
 #include "host/ui/TApproval.h"
 
+#include "core/StatusChange.h"
 #include "host/lang/Langresu.h"
 #include "host/rest/TRestCall.h"
 #include "host/ui/Messages.h"
 #include "host/ui/TApprovalDlg.h"
 
 #include <QApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPointer>
 #include <optional>
 
@@ -16,12 +15,6 @@ namespace lirk {
 using namespace Langresu;
 
 namespace {
-
-QByteArray JsonString(const QString& text)
-{
-    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
-}
 
 QString RefusalText(const TRestError& error)
 {
@@ -51,11 +44,13 @@ bool TApproval::Reject()
 
 QByteArray TApproval::StepBody(bool approve, const QString& comment) const
 {
-    QByteArray body = "{\"approval\":" + JsonString(approve ? QStringLiteral("approve") : QStringLiteral("reject"))
-        + ",\"auth_comment\":" + JsonString(comment) + ",\"tr_code\":" + JsonString(TrCode);
+    core::note::StatusChange body;
+    body.approve = approve;
+    body.comment = comment;
+    body.trCode = TrCode;
     if (FromStatus != 0)
-        body += ",\"from_status\":" + QByteArray::number(FromStatus);
-    return body + '}';
+        body.fromStatus = FromStatus;
+    return body.toJson();
 }
 
 bool TApproval::Take(bool approve)
@@ -74,8 +69,8 @@ bool TApproval::Take(bool approve)
         return false;
 
     THttpParams params;
-    if (Url.contains(QLatin1String("{tr_ref_id}")))
-        params.AddParam(QStringLiteral("tr_ref_id"), TrRefId, pdtInteger, ptPath);
+    if (Url.contains(u'{' + RefIdParam + u'}'))
+        params.AddParam(RefIdParam, TrRefId, pdtInteger, ptPath);
     std::optional<TRestError> failure;
     TRestCall call(
         Method.toUtf8(), nullptr, [&failure](const TRestError& error) { failure = error; }, true, false);

@@ -2,7 +2,8 @@
 // TApproval: one step of a document's authorization chain, for one use. Approve and Reject
 // ask the user through the approval prompt (TApprovalDlg, via the dialog seam): the step
 // in its title, the document's reference, a comment (a rejection requires its reason).
-// OK sends one request to Url, "{tr_ref_id}" filled from TrRefId, with the body
+// OK sends one request to Url, its "{RefIdParam}" ("{tr_ref_id}" unless set) filled from
+// TrRefId, with the body core::note::StatusChange builds
 //   {"approval":"approve"|"reject","auth_comment":"...","tr_code":"...","from_status":N}
 // (from_status only when FromStatus is set: the status the user saw, so a step sent twice,
 // or after someone else moved the document on, is refused instead of taken again).
@@ -20,6 +21,8 @@ namespace lirk {
 class LIRK_EXPORT TApproval {
 public:
     QString Url;
+    /// The path parameter of Url that TrRefId fills.
+    QString RefIdParam = QStringLiteral("tr_ref_id");
     QString TrCode;
     qint32 TrRefId = 0;
     /// The step's name for the prompt's title; empty: "Approve" or "Reject".

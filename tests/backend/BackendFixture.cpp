@@ -1,6 +1,7 @@
 #include "tests/backend/BackendFixture.h"
 
-#include "tests/backend/PostgresServer.h"
+#include "core/StatusChange.h"
+#include "harness/PostgresServer.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -44,7 +45,7 @@ std::optional<QString> ScratchDatabase::create(DbKind kind, QTemporaryDir& folde
     PostgresServer* server = PostgresServer::shared(error);
     if (!server)
         return std::nullopt;
-    const QString url = server->createDatabase(QStringLiteral("grn_test_%1").arg(++g_databaseCount), error);
+    const QString url = server->createDatabase(QStringLiteral("grn_test"), error);
     if (url.isEmpty())
         return std::nullopt;
     return url;
@@ -219,20 +220,17 @@ QJsonObject BackendTest::note(qint64 grnId)
 
 ApiResponse BackendTest::setStatus(qint64 grnId, int action, const char* user)
 {
-    return api().patch(notePath(grnId) + "/status",
-        toJson(
-            QJsonObject { { QStringLiteral("auth_action"), action }, { QStringLiteral("auth_comment"), QString() } }),
-        token(user));
+    return api().patch(notePath(grnId) + "/status", core::note::StatusChange::direct(action).toJson(), token(user));
 }
 
 ApiResponse BackendTest::decide(
     qint64 grnId, const char* verdict, const char* user, const QString& comment, std::optional<int> fromStatus)
 {
-    QJsonObject body { { QStringLiteral("approval"), QLatin1String(verdict) },
-        { QStringLiteral("auth_comment"), comment } };
-    if (fromStatus)
-        body.insert(QStringLiteral("from_status"), *fromStatus);
-    return api().patch(notePath(grnId) + "/status", toJson(body), token(user));
+    core::note::StatusChange body;
+    body.approve = std::string_view(verdict) == "approve";
+    body.comment = comment;
+    body.fromStatus = fromStatus;
+    return api().patch(notePath(grnId) + "/status", body.toJson(), token(user));
 }
 
 ApiResponse BackendTest::inspect(qint64 grnId, const char* user)

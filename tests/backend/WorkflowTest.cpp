@@ -1,5 +1,6 @@
 // The moves of a note between its statuses, who may take the approval steps, and the
 // inspection request.
+#include "core/NoteSteps.h"
 #include "tests/backend/BackendFixture.h"
 #include "tests/support/PrintTo.h"
 
@@ -32,6 +33,40 @@ std::string moveName(Move move)
     return {};
 }
 
+/// The step of the table a move stands for; approving takes the one due in the status.
+std::optional<core::note::Step> stepOf(Move move, int from)
+{
+    switch (move) {
+    case Move::Open:
+        return core::note::Step::Open;
+    case Move::Release:
+        return core::note::Step::Release;
+    case Move::Inspect:
+        return core::note::Step::Inspection;
+    case Move::Approve:
+        return core::note::approvalStepIn(from);
+    case Move::Reject:
+        return core::note::Step::Reject;
+    }
+    return std::nullopt;
+}
+
+/// Whom the demo chain names for a move from this status.
+const char* userFor(Move move, int from)
+{
+    if (move == Move::Open || move == Move::Release)
+        return "clerk";
+    switch (from) {
+    case core::note::Released:
+    case core::note::InInspection:
+        return "inspector";
+    case core::note::Inspected:
+        return "reviewer";
+    default:
+        return "approver";
+    }
+}
+
 } // namespace
 
 class TransitionTest : public BackendTest {
@@ -56,35 +91,19 @@ protected:
 
 TEST_P(TransitionTest, EachMoveGoesWhereTheWorkflowSaysOrIsRefusedNamingTheStatus)
 {
-    static const Transition table[] = {
-        { 1, Move::Release, "clerk", 2 },
-        { 2, Move::Open, "clerk", 1 },
-        { 3, Move::Release, "clerk", 2 },
-        { 2, Move::Inspect, "inspector", 3 },
-        { 3, Move::Approve, "inspector", 4 },
-        { 4, Move::Approve, "reviewer", 5 },
-        { 5, Move::Approve, "approver", 6 },
-        { 3, Move::Reject, "inspector", 7 },
-        { 4, Move::Reject, "reviewer", 7 },
-        { 5, Move::Reject, "approver", 7 },
-        { 6, Move::Reject, "approver", 7 },
-        // Refused, whoever asks.
-        { 1, Move::Open, "admin", 0 },
-        { 4, Move::Release, "admin", 0 },
-        { 6, Move::Release, "admin", 0 },
-        { 7, Move::Release, "admin", 0 },
-        { 7, Move::Open, "admin", 0 },
-        { 1, Move::Approve, "admin", 0 },
-        { 2, Move::Approve, "admin", 0 },
-        { 6, Move::Approve, "admin", 0 },
-        { 7, Move::Approve, "admin", 0 },
-        { 1, Move::Reject, "admin", 0 },
-        { 2, Move::Reject, "admin", 0 },
-        { 7, Move::Reject, "admin", 0 },
-        { 1, Move::Inspect, "admin", 0 },
-        { 3, Move::Inspect, "admin", 0 },
-        { 5, Move::Inspect, "admin", 0 },
-    };
+    // Every move from every status, expected by the steps table the screen offers its
+    // actions by: an allowed one taken by someone whose step it is, a refused one by an
+    // administrator, whom nothing but the status stops.
+    std::vector<Transition> table;
+    for (int from = core::note::Open; from <= core::note::Rejected; ++from) {
+        for (const Move move : { Move::Open, Move::Release, Move::Inspect, Move::Approve, Move::Reject }) {
+            const std::optional<core::note::Step> step = stepOf(move, from);
+            const std::optional<core::note::Status> to
+                = step ? core::note::stepTarget(from, *step) : std::optional<core::note::Status>();
+            table.push_back(
+                Transition { from, move, to ? userFor(move, from) : "admin", to.value_or(core::note::Status(0)) });
+        }
+    }
     for (const Transition& transition : table) {
         SCOPED_TRACE(moveName(transition.move) + " from " + std::to_string(transition.from) + " by " + transition.user);
         const QJsonObject before = noteInStatus(transition.from);

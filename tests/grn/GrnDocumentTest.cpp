@@ -104,9 +104,10 @@ TEST_F(GrnDocument, SavingANewNoteSendsHeaderLinesAndChainThenReturnsToTheList)
     EXPECT_TRUE(master.value("delv_note_no").isNull()) << "optional fields travel as null";
     const QJsonArray details = body.value("details").toArray();
     ASSERT_EQ(details.size(), 1);
-    EXPECT_DOUBLE_EQ(details[0].toObject().value("qty_accepted").toDouble(), 10);
-    EXPECT_DOUBLE_EQ(details[0].toObject().value("total").toDouble(), 150);
-    EXPECT_FALSE(details[0].toObject().contains("total_c")) << "worked-out fields are not sent";
+    EXPECT_DOUBLE_EQ(details[0].toObject().value("qty_received").toDouble(), 10);
+    for (const char* figure : { "total_c", "qty_accepted_c", "qty_accepted", "total" })
+        EXPECT_FALSE(details[0].toObject().contains(QLatin1String(figure)))
+            << figure << ": worked out by the backend, not sent";
     EXPECT_EQ(body.value("auth").toArray().size(), 2);
 
     EXPECT_EQ(InfoBoxes(), 1);
@@ -359,8 +360,8 @@ TEST_F(GrnDocument, ALineBeingEditedInTheGridIsPostedBeforeTheSaveAndItsTotalsTr
     const QJsonObject body = QJsonDocument::fromJson(net->Requests().at(0).Body).object();
     const QJsonObject line = body.value("details").toArray().at(0).toObject();
     EXPECT_DOUBLE_EQ(line.value("qty_received").toDouble(), 4);
-    EXPECT_DOUBLE_EQ(line.value("qty_accepted").toDouble(), 4);
-    EXPECT_DOUBLE_EQ(line.value("total").toDouble(), 60);
+    EXPECT_FALSE(line.contains("qty_accepted")) << "the backend works out the line's copies";
+    EXPECT_FALSE(line.contains("total"));
     EXPECT_DOUBLE_EQ(body.value("master").toObject().value("sub_total").toDouble(), 60);
     EXPECT_DOUBLE_EQ(body.value("master").toObject().value("grand_total").toDouble(), 66.6);
 }

@@ -311,15 +311,21 @@ TEST_F(GrnReceiving, AStepOfAddAllThatIsRefusedIsToldAndTheOthersAreStillAdded)
     OpenScreen();
     StartNewNote();
     PickOrder(0, "[]");
-    // A line whose total no money field can hold is refused by the post handler.
-    const QByteArray rows
-        = "[" + Item(9001, "STL-1", 1, 1) + "," + Item(9002, "HUGE", 1e15, 9e9) + "," + Item(9003, "STL-3", 2, 2) + "]";
+    // A line whose total no money field can hold is refused by the post handler, one whose
+    // quantity no quantity field can hold as it is added.
+    const QByteArray rows = "[" + Item(9001, "STL-1", 1, 1) + "," + Item(9002, "HUGE", 1e9, 9e9) + ","
+        + Item(9003, "STL-3", 2, 2) + "," + Item(9004, "VAST", 1e15, 1) + "]";
     WithItemPicker(rows, [&](TBrowseDlg& dialog) { EXPECT_TRUE(dialog.AddAll()); });
     EXPECT_EQ(LineOrderIds(), (QList<qint64> { 9001, 9003 }));
-    EXPECT_EQ(Lines().State(), TDataSetState::Browse) << "the refused line is not left pending";
+    EXPECT_EQ(Lines().State(), TDataSetState::Browse) << "the refused lines are not left pending";
     EXPECT_FALSE(Lines().ControlsDisabled());
-    EXPECT_EQ(ErrorBoxCount(), 1);
-    EXPECT_TRUE(LastErrorBoxText().contains(QStringLiteral("Item HUGE"))) << LastErrorBoxText().toStdString();
+    QStringList told;
+    for (const auto& box : boxes->Boxes())
+        if (box.Kind == TMsgKind::Error)
+            told << box.Text;
+    ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("Item HUGE"))) << told[0].toStdString();
+    EXPECT_TRUE(told[1].contains(QStringLiteral("Item VAST"))) << told[1].toStdString();
 }
 
 TEST_F(GrnReceiving, ANewNoteStartsWithTheOrderOpenToChooseAfterTheLastOneWasTied)

@@ -73,7 +73,7 @@ TEST_P(GrnTotals, LinesAndHeaderFollowEveryPostedLine)
         lines.First();
         EXPECT_DOUBLE_EQ(lines.AsFloat(u"qty_accepted_c"), c.accepted);
         EXPECT_EQ(Money(lines, u"total_c"), QLatin1String(c.lineTotal));
-        EXPECT_DOUBLE_EQ(lines.AsFloat(u"qty_accepted"), c.accepted) << "the stored copy travels to the backend";
+        EXPECT_DOUBLE_EQ(lines.AsFloat(u"qty_accepted"), c.accepted) << "the stored copy, shown and printed";
         EXPECT_EQ(Money(lines, u"total"), QLatin1String(c.lineTotal));
     }
     EXPECT_EQ(Money(header, u"sub_total"), QLatin1String(c.subTotal));

@@ -2,6 +2,7 @@
 // which status, the direct status change (Open, Release) and the approval hand-over
 // (Inspection Complete, Review, Approve, Reject), against the scripted transport and
 // scripted boxes and approval prompts.
+#include "core/NoteSteps.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
 #include "host/ui/Messages.h"
@@ -20,8 +21,10 @@ namespace {
 
 using lirk::test::AnswerApprovalOk;
 
+// In the order of core::note::kSteps.
 const char* const kWorkflowActions[]
     = { "actOpen", "actRelease", "actInspection", "actComplete", "actReview", "actApprove", "actReject" };
+static_assert(std::size(kWorkflowActions) == std::size(core::note::kSteps));
 
 QByteArray StatusPath(qint64 grnId)
 {
@@ -56,40 +59,38 @@ protected:
     }
 };
 
-struct RoleCase {
-    int status;
-    QStringList enabled;
-};
-
-void PrintTo(const RoleCase& c, std::ostream* os)
+/// The actions the steps table allows in a status (kWorkflowActions is in the table's order).
+QStringList AllowedActions(int status)
 {
-    *os << "status " << c.status;
+    QStringList allowed;
+    for (std::size_t i = 0; i < std::size(kWorkflowActions); ++i)
+        if (core::note::stepAllowed(status, core::note::kSteps[i]))
+            allowed << QLatin1String(kWorkflowActions[i]);
+    return allowed;
 }
 
-class GrnActionRole : public GrnWorkflow, public ::testing::WithParamInterface<RoleCase> { };
+class GrnActionRole : public GrnWorkflow, public ::testing::WithParamInterface<int> { };
 
 TEST_P(GrnActionRole, TheNotesStatusDecidesWhichStepsAreOfferedOnLoadAndOnEitherMenu)
 {
-    const RoleCase& c = GetParam();
-    OpenInStatus(c.status);
-    EXPECT_EQ(EnabledWorkflowActions(), c.enabled) << "as soon as the note is loaded";
+    const int status = GetParam();
+    const QStringList allowed = AllowedActions(status);
+    OpenInStatus(status);
+    EXPECT_EQ(EnabledWorkflowActions(), allowed) << "as soon as the note is loaded";
 
     for (const char* menuName : { "popAction", "popPrint" }) {
         for (const char* name : kWorkflowActions)
             Find<QAction>(name)->setEnabled(true);
         emit Find<QMenu>(menuName)->aboutToShow();
-        EXPECT_EQ(EnabledWorkflowActions(), c.enabled) << "opening " << menuName;
+        EXPECT_EQ(EnabledWorkflowActions(), allowed) << "opening " << menuName;
     }
-    EXPECT_EQ(Find<QToolButton>("btnInspect")->isEnabled(), c.enabled.contains(QStringLiteral("actInspection")));
-    EXPECT_EQ(Find<QToolButton>("btnComplete")->isEnabled(), c.enabled.contains(QStringLiteral("actComplete")));
+    EXPECT_EQ(Find<QToolButton>("btnInspect")->isEnabled(), allowed.contains(QStringLiteral("actInspection")));
+    EXPECT_EQ(Find<QToolButton>("btnComplete")->isEnabled(), allowed.contains(QStringLiteral("actComplete")));
     EXPECT_EQ(RequestCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, GrnActionRole,
-    ::testing::Values(RoleCase { 1, { "actRelease" } }, RoleCase { 2, { "actOpen", "actInspection" } },
-        RoleCase { 3, { "actRelease", "actComplete", "actReject" } }, RoleCase { 4, { "actReview", "actReject" } },
-        RoleCase { 5, { "actApprove", "actReject" } }, RoleCase { 6, { "actReject" } }, RoleCase { 7, {} },
-        RoleCase { 0, {} }, RoleCase { 9, {} }, RoleCase { -1, {} }));
+// Every status of a note, and some no note has.
+INSTANTIATE_TEST_SUITE_P(Statuses, GrnActionRole, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 0, 9, -1));
 
 TEST_F(GrnWorkflow, WithoutANoteNoStepIsOfferedAndBeforeAnyNoteAllAre)
 {

@@ -326,3 +326,29 @@ TEST(TRecordSetJson, DateTimesFollowTheTimeStampOption)
     ASSERT_TRUE(set->FillFromJson(utcText));
     EXPECT_EQ(set->AsDateTime(u"stamp"), local); // a zone is converted to local time
 }
+
+// Quantities of goods on the fixed point of money: read as written, summed without the
+// drift of doubles, written back as the same decimal; a copy the receiver works out itself
+// is filled but never sent.
+TEST(TRecordSetJson, QuantitiesAreExactAndAFieldNotSentIsOnlyRead)
+{
+    TRecordSet set;
+    set.AddField(QStringLiteral("qty_received"), TFieldType::Quantity);
+    set.AddField(QStringLiteral("qty_accepted"), TFieldType::Quantity).SetSent(false);
+    set.Open();
+    ASSERT_TRUE(set.FillFromJson(R"([{"qty_received":0.1,"qty_accepted":0.1},{"qty_received":0.2},)"
+                                 R"({"qty_received":12.00005,"qty_accepted":7}])"))
+        << set.LastError().toStdString();
+    EXPECT_EQ(set.SumCurrency(u"qty_received")->units(), 123000) << "0.1 + 0.2 + 12 (12.00005 ties to even)";
+    EXPECT_EQ(set.Sum(u"qty_received"), 12.3);
+    set.Last();
+    EXPECT_EQ(set.AsCurrency(u"qty_received").units(), 120000);
+    EXPECT_EQ(set.Value(u"qty_accepted"), QVariant(7.0));
+    EXPECT_EQ(set.ToJsonArray(), R"([{"qty_received":0.1},{"qty_received":0.2},{"qty_received":12}])");
+
+    set.Edit();
+    EXPECT_FALSE(set.SetValue(u"qty_received", QStringLiteral("a dozen")));
+    EXPECT_THAT(set.LastError().toStdString(), HasSubstr("takes a quantity"));
+    ASSERT_TRUE(set.SetValue(u"qty_received", 2.5));
+    EXPECT_EQ(set.ToJsonObject(), R"({"qty_received":2.5})");
+}
