@@ -16,6 +16,7 @@
 #include "backend/notes/ReceiptLimit.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -113,6 +114,13 @@ int main(int argc, char** argv)
         return fail(error);
     Database::configure(*url);
     ReceiptLimit::setAllowancePercent(options->overReceiptPercent);
+    // A mistyped path must not start an empty site.
+    if (url->kind == DatabaseUrl::Kind::Sqlite && !QFileInfo::exists(url->path) && !options->createDatabase
+        && !options->seedDemo) {
+        qCCritical(lcBackend).noquote() << "the database file" << logSafe(url->path)
+                                        << "does not exist; start with --create-database to create it";
+        return 1;
+    }
 
     if (!prepareDatabase(*options))
         return 1;

@@ -23,6 +23,8 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     const QCommandLineOption seed(QStringLiteral("seed-demo"),
         QStringLiteral("Fill an empty database with demo data (on a demo database: reset the "
                        "demo users' password)."));
+    const QCommandLineOption create(QStringLiteral("create-database"),
+        QStringLiteral("Create the SQLite file when it does not exist (without it a missing file stops the start)."));
     const QCommandLineOption demoPassword(QStringLiteral("demo-password-file"),
         QStringLiteral("File whose first line is the demo users' password (or set %1).")
             .arg(QLatin1String(kPasswordFileVariable)),
@@ -88,7 +90,7 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     const QCommandLineOption overReceipt(QStringLiteral("over-receipt-percent"),
         QStringLiteral("How far past the ordered quantity an order line may be received, in percent (default 0)."),
         QStringLiteral("percent"));
-    parser.addOptions({ listen, db, seed, demoPassword, setPassword, passwordFile, admin, role, overReceipt });
+    parser.addOptions({ listen, db, seed, create, demoPassword, setPassword, passwordFile, admin, role, overReceipt });
     for (const Number& number : numbers)
         parser.addOption(number.option);
     if (!parser.parse(arguments)) {
@@ -120,6 +122,7 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     if (parser.isSet(db))
         options.database = parser.value(db);
     options.seedDemo = parser.isSet(seed);
+    options.createDatabase = parser.isSet(create);
     options.demoPasswordFile
         = parser.isSet(demoPassword) ? parser.value(demoPassword) : qEnvironmentVariable(kPasswordFileVariable);
     if (options.seedDemo && options.demoPasswordFile.isEmpty()) {

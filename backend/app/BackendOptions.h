@@ -17,6 +17,8 @@ struct BackendOptions {
     int port = 8080;
     QString database = QStringLiteral("sqlite:grn-backend.sqlite");
     bool seedDemo = false;
+    /// A SQLite file that does not exist is made only when asked (or for the demo).
+    bool createDatabase = false;
     QString demoPasswordFile;
     QString setPasswordUser;
     QString passwordFile;

@@ -4,6 +4,7 @@
 #include "backend/db/Database.h"
 #include "backend/db/DatabaseError.h"
 #include "backend/db/SchemaMigrator.h"
+#include "backend/db/WriteTransaction.h"
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
 
@@ -25,10 +26,16 @@ Reply ready(const ApiRequest&)
 {
     try {
         // One indexed read: it proves the connection and tells the schema at once.
-        if (SchemaMigrator::currentVersion(Database::current()) != SchemaMigrator::newestVersion()) {
+        Database& database = Database::current();
+        const int version = SchemaMigrator::currentVersion(database);
+        if (version != SchemaMigrator::newestVersion()) {
             qCWarning(lcDb) << "not ready: the database's schema is not the one this backend knows";
             throw notReady();
         }
+        // A read-only file answers every read: only a write proves that a note can be saved.
+        // One row, rolled back, so nothing is changed.
+        const WriteTransaction probe(database);
+        database.run(u"UPDATE schema_migrations SET name = name WHERE version = ?", { version });
     } catch (const DatabaseError&) {
         // Database already logged what failed.
         throw notReady();

@@ -3,9 +3,13 @@
 #include "backend/base/Logging.h"
 #include "backend/db/DatabaseError.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
 
 namespace backend {
 
@@ -17,6 +21,32 @@ std::atomic<int> g_connectionCount { 0 };
 // thread's connection to it is as good as lost too.
 std::atomic<unsigned> g_connectionEpoch { 0 };
 thread_local std::unique_ptr<Database> t_database;
+
+// The SQLite file the first connection opened (or created): every later connection must
+// find that very file, so one deleted or replaced under a running backend is noticed and
+// never silently made anew, empty.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::mutex g_identityMutex;
+std::optional<FileIdentity> g_fileIdentity;
+
+std::optional<FileIdentity> identityOf(const QString& path)
+{
+    struct stat status { };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity { status.st_dev, status.st_ino };
+}
+
+/// Whether the SQLite file is still the one first opened (true before any was opened).
+bool isTheFileFirstOpened(const QString& path)
+{
+    std::lock_guard lock(g_identityMutex);
+    return !g_fileIdentity || identityOf(path) == g_fileIdentity;
+}
 
 constexpr int kBusyTimeoutMs = 5000;
 constexpr int kStatementCacheLimit = 256;
@@ -42,6 +72,8 @@ bool isConnectionLoss(const QString& code)
 void Database::configure(const DatabaseUrl& url)
 {
     g_url = url;
+    std::lock_guard lock(g_identityMutex);
+    g_fileIdentity.reset();
 }
 
 const DatabaseUrl& Database::configuration()
@@ -61,7 +93,10 @@ Database& Database::current()
 
 void Database::dropIfStale()
 {
-    if (t_database && t_database->m_epoch != g_connectionEpoch.load())
+    if (!t_database)
+        return;
+    if (t_database->m_epoch != g_connectionEpoch.load()
+        || (!t_database->m_dialect.isPostgres() && !isTheFileFirstOpened(g_url.path)))
         t_database.reset();
 }
 
@@ -76,6 +111,12 @@ Database::Database(const DatabaseUrl& url, QString connectionName)
     , m_dialect(url.kind == DatabaseUrl::Kind::Postgres ? Dialect::Kind::Postgres : Dialect::Kind::Sqlite)
 {
     if (url.kind == DatabaseUrl::Kind::Sqlite) {
+        if (!isTheFileFirstOpened(url.path)) {
+            qCCritical(lcDb).noquote() << "the database file" << logSafe(url.path)
+                                       << "is gone or was replaced since the backend opened it; it is not made anew";
+            throw DatabaseError(DatabaseError::Kind::Unavailable,
+                QStringLiteral("The database cannot be reached; nothing was changed. Please try again later."));
+        }
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         m_db.setDatabaseName(url.path);
         m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
@@ -97,13 +138,17 @@ Database::Database(const DatabaseUrl& url, QString connectionName)
     if (m_dialect.isPostgres()) {
         execute(QStringLiteral("SET client_min_messages TO warning"));
     } else {
-        // WAL lets readers go on while one writer commits; foreign keys are off by default.
+        // WAL lets readers go on while one writer commits; FULL syncs the WAL at every
+        // commit, so an answered save survives a power loss; foreign keys are off by default.
         execute(QStringLiteral("PRAGMA journal_mode=WAL"));
-        execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        execute(QStringLiteral("PRAGMA synchronous=FULL"));
         execute(QStringLiteral("PRAGMA foreign_keys=ON"));
         // The default 2 MB page cache is smaller than the pages one wide search visits at a
         // site's size, so every request read them again; it is taken only as it fills.
         execute(QStringLiteral("PRAGMA cache_size=-32768"));
+        std::lock_guard lock(g_identityMutex);
+        if (!g_fileIdentity)
+            g_fileIdentity = identityOf(url.path);
     }
 }
 

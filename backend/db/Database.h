@@ -3,7 +3,8 @@
 // thread, never shared. Statements are prepared once per thread and kept, so a request
 // costs one round trip per statement. Every failure is logged here with the database's
 // own words and raised as a DatabaseError with a clerk-readable message, so a failed
-// statement never passes for success.
+// statement never passes for success. On SQLite every connection must find the very file
+// the first one opened (or created): one deleted or replaced since is never made anew.
 
 #include "backend/db/DatabaseUrl.h"
 #include "backend/db/Dialect.h"
@@ -29,7 +30,8 @@ public:
     /// Closes this thread's connection (the main thread does so before exiting).
     static void releaseCurrent();
     /// Closes this thread's connection when another thread found the database lost since
-    /// it was opened; the next current() opens a fresh one. Call between requests only.
+    /// it was opened, or the SQLite file is no longer the one first opened; the next
+    /// current() opens a fresh one (or refuses to). Call between requests only.
     static void dropIfStale();
 
     ~Database();

@@ -39,7 +39,8 @@ TEST(CleanupProbe, StartsAServerAndABackendThenDies)
     ASSERT_NE(server, nullptr) << error.toStdString();
     auto* backend = new BackendProcess; // never stopped: dying with it running is the point
     ASSERT_TRUE(backend->start({ QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"),
-                                   QStringLiteral("sqlite:") + QDir::tempPath() + QStringLiteral("/probe.sqlite") },
+                                   QStringLiteral("sqlite:") + QDir::tempPath() + QStringLiteral("/probe.sqlite"),
+                                   QStringLiteral("--create-database") },
         &error))
         << error.toStdString();
     QFile file(notes);

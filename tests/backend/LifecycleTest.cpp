@@ -77,8 +77,9 @@ TEST_P(LifecycleTest, WithoutSeedingThereIsNoUserAndNoPassword)
     const auto url = ScratchDatabase::create(GetParam(), m_folder, &error);
     ASSERT_TRUE(url) << error.toStdString();
     BackendProcess backend;
-    ASSERT_TRUE(backend.start(
-        { QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), *url }, &error))
+    ASSERT_TRUE(backend.start({ QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), *url,
+                                  QStringLiteral("--create-database") },
+        &error))
         << error.toStdString();
     {
         const ApiClient api(backend.port());
