@@ -58,22 +58,26 @@ bool TGoodsRecNotesFrm::LoadDetail(qint64 AGrnId, bool AIsReadonly, const std::f
 
 void TGoodsRecNotesFrm::ShowInspectionButtons()
 {
+    // Only the detail view offers them: in the edit view the inspection is first saved.
     const int status = tblData->AsInteger(u"data_status");
-    btnInspect->setVisible(status == core::note::Released);
-    btnComplete->setVisible(status == core::note::InInspection);
+    const bool viewing = DataMode() == dmDetail;
+    btnInspect->setVisible(viewing && status == core::note::Released);
+    btnComplete->setVisible(viewing && status == core::note::InInspection);
 }
 
 void TGoodsRecNotesFrm::actSaveExecute()
 {
-    if (!FormValidation())
-        return;
-    if (DataMode() == dmAdd)
-        InsertData();
-    else
-        UpdateData();
+    SaveNote();
 }
 
-void TGoodsRecNotesFrm::InsertData()
+bool TGoodsRecNotesFrm::SaveNote()
+{
+    if (!FormValidation())
+        return false;
+    return DataMode() == dmAdd ? InsertData() : UpdateData();
+}
+
+bool TGoodsRecNotesFrm::InsertData()
 {
     auto tables = std::make_unique<TTableList>();
     tables->AddTable(QStringLiteral("master"), tblData, ttMaster);
@@ -83,7 +87,7 @@ void TGoodsRecNotesFrm::InsertData()
     // answers the repeated Save with the note it already made.
     auto params = std::make_unique<THttpParams>();
     params->AddHeaderParam(QStringLiteral("Idempotency-Key"), FCreateKey);
-    RestPost(
+    return RestPost(
         kNotesPath, std::move(tables), std::move(params), ErrorHandler(),
         [this](const TRestResponse& response) {
             FCreateKey.clear();
@@ -96,7 +100,7 @@ void TGoodsRecNotesFrm::InsertData()
         nullptr, true, true);
 }
 
-void TGoodsRecNotesFrm::UpdateData()
+bool TGoodsRecNotesFrm::UpdateData()
 {
     // The authorization rows travel only with the creating request.
     auto tables = std::make_unique<TTableList>();
@@ -104,7 +108,7 @@ void TGoodsRecNotesFrm::UpdateData()
     tables->AddTable(QStringLiteral("details"), tblDet, ttDetail);
     // The header carries the date_upd it was loaded with, so the backend refuses to write
     // over a change someone else saved meanwhile (TNoteErrorHandler tells the clerk).
-    RestPatch(
+    return RestPatch(
         kNotePath, std::move(tables), NoteIdParam(tblData->Value(u"grn_id")), ErrorHandler(),
         [this](const TRestResponse&) {
             MsgInfo(miDataSaved);

@@ -301,7 +301,7 @@ void TGoodsRecNotesFrm::tabStatusShow()
     const bool changed = cboStatus2->EditValue() != statusBefore || edtStartDate2->date() != startBefore
         || edtEndDate2->date() != endBefore;
     if (changed && !IsLoading)
-        LoadPOStatus();
+        LoadPOStatusFirstPage();
 }
 
 void TGoodsRecNotesFrm::LoadPOStatus()
@@ -319,32 +319,38 @@ void TGoodsRecNotesFrm::LoadPOStatus()
         true, true);
 }
 
+void TGoodsRecNotesFrm::LoadPOStatusFirstPage()
+{
+    FStatusPagination->SetPage(1);
+    LoadPOStatus();
+}
+
 void TGoodsRecNotesFrm::cboStatus2PropertiesEditValueChanged()
 {
     if (!IsLoading && !cboStatus2->Text().isEmpty())
-        LoadPOStatus();
+        LoadPOStatusFirstPage();
 }
 
 void TGoodsRecNotesFrm::edtStartDate2PropertiesEditValueChanged()
 {
     if (!IsLoading && !IsBlank(edtStartDate2) && edtStartDate2->isEnabled())
-        LoadPOStatus();
+        LoadPOStatusFirstPage();
 }
 
 void TGoodsRecNotesFrm::edtEndDate2PropertiesEditValueChanged()
 {
     if (!IsLoading && !IsBlank(edtEndDate2) && edtEndDate2->isEnabled())
-        LoadPOStatus();
+        LoadPOStatusFirstPage();
 }
 
 void TGoodsRecNotesFrm::edtSearch2KeyPress(int key)
 {
     if (!IsLoading && (key == Qt::Key_Return || key == Qt::Key_Enter))
-        LoadPOStatus();
+        LoadPOStatusFirstPage();
 }
 
 void TGoodsRecNotesFrm::edtSearch2PropertiesButtonClick(int /*buttonIndex*/)
 {
     if (!IsLoading)
-        LoadPOStatus();
+        LoadPOStatusFirstPage();
 }

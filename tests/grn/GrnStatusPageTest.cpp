@@ -234,6 +234,23 @@ TEST_F(GrnStatusPage, ItsOwnPageBarPagesTheStatusListAndNeverTheNoteList)
         EXPECT_EQ(request.Path, QByteArray(kStatusListPath)) << "the note list is never reloaded from here";
 }
 
+TEST_F(GrnStatusPage, ASearchFromALaterPageAsksForPageOne)
+{
+    OpenStatusPage(StatusRows(1, 20, 65));
+    ExpectStatusList(StatusRows(2, 20, 65));
+    QTest::mouseClick(Find<QToolButton>("cxButton6"), Qt::LeftButton);
+    ExpectStatusList(StatusRows(3, 20, 65));
+    QTest::mouseClick(Find<QToolButton>("cxButton6"), Qt::LeftButton);
+    ASSERT_EQ(Find<QComboBox>("cboPage2")->currentText(), QStringLiteral("3"));
+
+    auto* search = Find<TButtonEdit>("edtSearch2");
+    search->setText(QStringLiteral("angle"));
+    ExpectStatusList(StatusRows(1, 20, 1));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(LastStatusRequest().Query, StatusQuery(QStringLiteral("angle")));
+    EXPECT_EQ(Find<QComboBox>("cboPage2")->currentText(), QStringLiteral("1"));
+}
+
 TEST_F(GrnStatusPage, ADoubleClickOnAStatusRowOpensTheListsCurrentNote)
 {
     OpenStatusPage();
