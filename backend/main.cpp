@@ -1,11 +1,13 @@
 // grn-backend: the reference REST backend of the goods-receipt module.
 #include "backend/app/BackendOptions.h"
 #include "backend/app/BackendRoutes.h"
-#include "backend/app/Logging.h"
+#include "backend/app/DatabaseAnswers.h"
 #include "backend/app/StopSignal.h"
 #include "backend/app/UserPasswords.h"
 #include "backend/auth/SessionStore.h"
+#include "backend/base/Logging.h"
 #include "backend/db/Database.h"
+#include "backend/db/DatabaseError.h"
 #include "backend/db/SchemaLock.h"
 #include "backend/db/SchemaMigrator.h"
 #include "backend/demo/DemoSeeder.h"
@@ -25,6 +27,13 @@ int fail(const QString& message)
 {
     std::fprintf(stderr, "grn-backend: %s\n", qPrintable(message));
     return 2;
+}
+
+bool notPrepared(const QString& why)
+{
+    qCCritical(lcBackend).noquote() << "cannot prepare the database:" << logSafe(why);
+    Database::releaseCurrent();
+    return false;
 }
 
 /// Migrates, then seeds or sets a password as asked; false when that failed.
@@ -65,10 +74,11 @@ bool prepareDatabase(const BackendOptions& options)
             setUserPassword(database, options.setPasswordUser, password, options.makeAdmin, options.userRole);
             qCInfo(lcBackend).noquote() << "password set for" << logSafe(options.setPasswordUser);
         }
+    } catch (const DatabaseError& error) {
+        return notPrepared(error.message());
     } catch (const ApiError& error) {
-        qCCritical(lcBackend).noquote() << "cannot prepare the database:" << logSafe(error.message());
-        Database::releaseCurrent();
-        return false;
+        // The demo data refused by the writers they go through.
+        return notPrepared(error.message());
     }
     Database::releaseCurrent();
     return true;
@@ -113,7 +123,7 @@ int main(int argc, char** argv)
     SessionStore sessions;
     const LoginThrottle throttle(options->throttle);
     HttpServer::Settings http = options->http;
-    http.beforeEachRequest = &Database::dropIfStale;
+    attachDatabase(http);
     HttpServer server([&sessions](const QString& token) { return sessions.find(token); }, http);
     installBackendRoutes(server, sessions, throttle);
     const int port = server.bind(options->host, options->port);

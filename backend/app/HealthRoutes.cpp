@@ -1,7 +1,8 @@
 #include "backend/app/HealthRoutes.h"
 
-#include "backend/app/Logging.h"
+#include "backend/base/Logging.h"
 #include "backend/db/Database.h"
+#include "backend/db/DatabaseError.h"
 #include "backend/db/SchemaMigrator.h"
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
@@ -28,7 +29,7 @@ Reply ready(const ApiRequest&)
             qCWarning(lcDb) << "not ready: the database's schema is not the one this backend knows";
             throw notReady();
         }
-    } catch (const ApiError&) {
+    } catch (const DatabaseError&) {
         // Database already logged what failed.
         throw notReady();
     }

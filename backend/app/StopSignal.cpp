@@ -1,6 +1,6 @@
 #include "backend/app/StopSignal.h"
 
-#include "backend/app/Logging.h"
+#include "backend/base/Logging.h"
 
 #include <chrono>
 #include <pthread.h>

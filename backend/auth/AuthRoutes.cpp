@@ -1,9 +1,9 @@
 #include "backend/auth/AuthRoutes.h"
 
-#include "backend/app/Logging.h"
 #include "backend/auth/LoginThrottle.h"
 #include "backend/auth/PasswordHash.h"
 #include "backend/auth/SessionStore.h"
+#include "backend/base/Logging.h"
 #include "backend/db/Database.h"
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"

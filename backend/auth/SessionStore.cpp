@@ -1,8 +1,8 @@
 #include "backend/auth/SessionStore.h"
 
-#include "backend/app/Logging.h"
+#include "backend/base/Logging.h"
 #include "backend/db/Database.h"
-#include "backend/http/ApiError.h"
+#include "backend/db/DatabaseError.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -63,9 +63,9 @@ std::optional<Session> SessionStore::find(const QString& token) const
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             return lookUp(key);
-        } catch (const ApiError& error) {
-            qCWarning(lcAuth).noquote() << "a session could not be looked up:" << error.code();
-            if (error.code() != u"database_unavailable")
+        } catch (const DatabaseError& error) {
+            qCWarning(lcAuth).noquote() << "a session could not be looked up:" << error.message();
+            if (error.kind() != DatabaseError::Kind::Unavailable)
                 break;
         } catch (const std::exception&) {
             qCWarning(lcAuth) << "a session could not be looked up";

@@ -5,7 +5,7 @@
 // logout on one backend ends the session on all of them, and a leaked table reveals no
 // token. Expired rows are swept at each login.
 
-#include "backend/auth/Session.h"
+#include "backend/base/Session.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,7 +18,7 @@ class SessionStore {
 public:
     explicit SessionStore(std::chrono::seconds lifetime = std::chrono::hours(12));
 
-    /// A new token for `session`; its expiry is set here. Raises ApiError when the
+    /// A new token for `session`; its expiry is set here. Raises DatabaseError when the
     /// database fails, so a login is never answered with a token nobody can use.
     QString open(Session session);
     /// The live session of `token`, with the user's current name and rights; empty for an

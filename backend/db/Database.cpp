@@ -1,7 +1,7 @@
 #include "backend/db/Database.h"
 
-#include "backend/app/Logging.h"
-#include "backend/http/ApiError.h"
+#include "backend/base/Logging.h"
+#include "backend/db/DatabaseError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -91,7 +91,7 @@ Database::Database(const DatabaseUrl& url, QString connectionName)
     if (!m_db.open()) {
         qCCritical(lcDb).noquote() << "cannot open" << logSafe(url.redacted()) << ":"
                                    << logSafe(m_db.lastError().text());
-        throw ApiError(503, QStringLiteral("database_unavailable"),
+        throw DatabaseError(DatabaseError::Kind::Unavailable,
             QStringLiteral("The database cannot be reached; please try again later."));
     }
     if (m_dialect.isPostgres()) {
@@ -122,13 +122,13 @@ void Database::fail(const QSqlError& error, QStringView statement)
     if (error.type() == QSqlError::ConnectionError || !m_db.isOpen() || isLost(error)) {
         m_db.close();
         ++g_connectionEpoch;
-        throw ApiError(503, QStringLiteral("database_unavailable"),
+        throw DatabaseError(DatabaseError::Kind::Unavailable,
             QStringLiteral("The database cannot be reached; nothing was changed. Please try again."));
     }
     if (isBusy(error))
-        throw ApiError(503, QStringLiteral("database_busy"),
-            QStringLiteral("The database is busy; nothing was changed. Please try again."));
-    throw ApiError(500, QStringLiteral("database_error"),
+        throw DatabaseError(
+            DatabaseError::Kind::Busy, QStringLiteral("The database is busy; nothing was changed. Please try again."));
+    throw DatabaseError(DatabaseError::Kind::Failed,
         QStringLiteral("The database could not complete the request; nothing was changed."));
 }
 

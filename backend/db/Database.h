@@ -2,8 +2,8 @@
 // The calling thread's own database connection: opened on first use, one per pool
 // thread, never shared. Statements are prepared once per thread and kept, so a request
 // costs one round trip per statement. Every failure is logged here with the database's
-// own words and raised as a clerk-readable ApiError (500, or 503 when the database is
-// busy or unreachable), so a failed statement never passes for success.
+// own words and raised as a DatabaseError with a clerk-readable message, so a failed
+// statement never passes for success.
 
 #include "backend/db/DatabaseUrl.h"
 #include "backend/db/Dialect.h"

@@ -3,8 +3,8 @@
 // fragments with '?' placeholders, order) and bound values, plus the count of all rows
 // for the paging block. {"data":[...], "paging":{...}}
 
+#include "backend/base/PageRequest.h"
 #include "backend/db/RowShape.h"
-#include "backend/http/PageRequest.h"
 
 #include <QJsonObject>
 #include <QVariantList>

@@ -1,8 +1,8 @@
 #include "backend/db/SchemaLock.h"
 
-#include "backend/app/Logging.h"
+#include "backend/base/Logging.h"
 #include "backend/db/Database.h"
-#include "backend/http/ApiError.h"
+#include "backend/db/DatabaseError.h"
 
 namespace backend {
 
@@ -11,10 +11,10 @@ namespace {
 // Any number the site's other programs are unlikely to pick; shared by every grn-backend.
 constexpr qint64 kAdvisoryLockKey = 0x67726e5f736368; // "grn_sch"
 
-ApiError notLocked(const QString& why)
+DatabaseError notLocked(const QString& why)
 {
-    return ApiError(500, QStringLiteral("database_error"),
-        QStringLiteral("The database could not be locked for its schema: %1").arg(why));
+    return DatabaseError(
+        DatabaseError::Kind::Failed, QStringLiteral("The database could not be locked for its schema: %1").arg(why));
 }
 
 void waiting()
@@ -64,7 +64,7 @@ SchemaLock::~SchemaLock()
         return;
     try {
         m_database->run(u"SELECT pg_advisory_unlock(?)", { kAdvisoryLockKey });
-    } catch (const ApiError&) {
+    } catch (const DatabaseError&) {
         // The lock ends with the connection anyway.
         qCWarning(lcDb) << "the schema lock could not be released";
     }

@@ -15,7 +15,7 @@ class Database;
 
 class SchemaLock {
 public:
-    /// Waits for the lock; raises ApiError when it cannot be taken. Taken before the
+    /// Waits for the lock; raises DatabaseError when it cannot be taken. Taken before the
     /// thread's connection is first used: on a new SQLite file even opening the
     /// connection (the switch to WAL) must not race another backend.
     SchemaLock();

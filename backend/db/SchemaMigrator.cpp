@@ -1,10 +1,10 @@
 #include "backend/db/SchemaMigrator.h"
 
-#include "backend/app/Logging.h"
+#include "backend/base/Logging.h"
 #include "backend/db/Database.h"
+#include "backend/db/DatabaseError.h"
 #include "backend/db/SchemaMigrations.h"
 #include "backend/db/WriteTransaction.h"
-#include "backend/http/ApiError.h"
 
 #include <QDateTime>
 
@@ -28,7 +28,7 @@ int SchemaMigrator::newestVersion()
 void SchemaMigrator::refuseNewer(int applied)
 {
     if (applied > newestVersion())
-        throw ApiError(500, QStringLiteral("schema_too_new"),
+        throw DatabaseError(DatabaseError::Kind::SchemaTooNew,
             QStringLiteral("The database has schema version %1, but this grn-backend knows only versions up to %2;"
                            " it was left untouched. Run a grn-backend at least as new as the one that last"
                            " changed the database.")

@@ -13,7 +13,7 @@ class Database;
 
 class SchemaMigrator {
 public:
-    /// Returns the schema version reached; throws ApiError when a step fails or the
+    /// Returns the schema version reached; throws DatabaseError when a step fails or the
     /// database was written by a newer backend.
     static int migrate(Database& database);
     /// Stops after step `version` (a database as an older backend left it).

@@ -1,9 +1,9 @@
 #include "backend/db/WriteTransaction.h"
 
-#include "backend/app/Logging.h"
+#include "backend/base/Logging.h"
 #include "backend/db/Database.h"
+#include "backend/db/DatabaseError.h"
 #include "backend/db/WriterQueue.h"
-#include "backend/http/ApiError.h"
 
 namespace backend {
 
@@ -20,7 +20,7 @@ WriteTransaction::WriteTransaction(Database& database)
 {
     if (!m_database.dialect().isPostgres()) {
         if (!WriterQueue::shared().enter(kTurnPatience))
-            throw ApiError(503, QStringLiteral("database_busy"),
+            throw DatabaseError(DatabaseError::Kind::Busy,
                 QStringLiteral("The database is busy; nothing was changed. Please try again."));
         m_hasTurn = true;
     }

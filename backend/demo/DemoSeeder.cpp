@@ -1,8 +1,8 @@
 #include "backend/demo/DemoSeeder.h"
 
-#include "backend/app/Logging.h"
 #include "backend/auth/PasswordHash.h"
-#include "backend/auth/Session.h"
+#include "backend/base/Logging.h"
+#include "backend/base/Session.h"
 #include "backend/db/Database.h"
 #include "backend/db/WriteTransaction.h"
 #include "backend/notes/NoteRecord.h"

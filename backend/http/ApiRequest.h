@@ -2,7 +2,7 @@
 // One request as the handlers see it: the caller's session, the path's captured parts,
 // the query parameters and the body, each read strictly.
 
-#include "backend/auth/Session.h"
+#include "backend/base/Session.h"
 #include "backend/http/QueryParams.h"
 #include "backend/http/RawRequest.h"
 

@@ -1,4 +1,4 @@
-#include "backend/app/Logging.h"
+#include "backend/base/Logging.h"
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpConnection_p.h"
 #include "backend/http/HttpFront_p.h"
@@ -59,7 +59,8 @@ bool hasBody(const http::request_parser<http::string_body>& parser)
 }
 
 // Runs a handler on a worker and turns whatever it raises into the error JSON.
-Reply runHandler(const Router::Route& route, const RawRequest& raw, const std::optional<Session>& session)
+Reply runHandler(const Router::Route& route, const RawRequest& raw, const std::optional<Session>& session,
+    const HttpServer::Settings& settings)
 {
     try {
         const ApiRequest request(raw, session ? &*session : nullptr);
@@ -67,6 +68,10 @@ Reply runHandler(const Router::Route& route, const RawRequest& raw, const std::o
     } catch (const ApiError& error) {
         return Reply::error(error);
     } catch (const std::exception& error) {
+        if (settings.answerFailure) {
+            if (const auto answer = settings.answerFailure(error))
+                return Reply::error(*answer);
+        }
         qCCritical(lcHttp).noquote() << "handler failed:" << logSafe(std::string_view(error.what()));
     } catch (...) {
         qCCritical(lcHttp) << "handler failed";
@@ -264,7 +269,7 @@ void HttpConnection::dispatch()
         = m_front.pool(route.lane).trySubmit(flow, [self = shared_from_this(), &route, raw, session = m_session] {
               if (self->m_front.settings().beforeEachRequest)
                   self->m_front.settings().beforeEachRequest();
-              Reply reply = runHandler(route, *raw, session);
+              Reply reply = runHandler(route, *raw, session, self->m_front.settings());
               net::post(self->m_socket.get_executor(),
                   [self, reply = std::move(reply)]() mutable { self->answer(std::move(reply), false); });
           });

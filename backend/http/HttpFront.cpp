@@ -1,4 +1,4 @@
-#include "backend/app/Logging.h"
+#include "backend/base/Logging.h"
 #include "backend/http/HttpConnection_p.h"
 #include "backend/http/HttpFront_p.h"
 

@@ -9,13 +9,15 @@
 // open ones; every failure, whoever raised it, answers the error JSON; one log line per
 // request (method, path, status, time, user), never a token, password or body.
 
-#include "backend/auth/Session.h"
+#include "backend/base/Session.h"
+#include "backend/http/ApiError.h"
 #include "backend/http/ApiRequest.h"
 #include "backend/http/Reply.h"
 #include "backend/http/Router.h"
 
 #include <QString>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +54,9 @@ public:
         int maxConnectionsPerAddress = 256;
         /// Runs on the worker before each handler (the database drops a connection found stale).
         std::function<void()> beforeEachRequest;
+        /// The answer to a failure a handler let through in the terms of a layer below it
+        /// (the database's); without one, or when it gives none, 500 internal_error.
+        std::function<std::optional<ApiError>(const std::exception&)> answerFailure;
     };
 
     HttpServer(Authenticator authenticator, Settings settings);

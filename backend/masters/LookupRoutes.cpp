@@ -2,9 +2,10 @@
 
 #include "backend/db/Database.h"
 #include "backend/db/PagedSelect.h"
+#include "backend/db/SearchPattern.h"
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
-#include "backend/http/SearchPattern.h"
+#include "backend/http/PageParams.h"
 
 #include <QJsonArray>
 
@@ -78,7 +79,7 @@ Reply locations(const ApiRequest& request)
     FieldErrors errors;
     const QString mode = request.query().text("mode", 20, errors);
     const QString search = request.query().text("q", 200, errors).trimmed();
-    const PageRequest page = PageRequest::read(request.query(), errors, 0);
+    const PageRequest page = readPageRequest(request.query(), errors, 0);
     errors.throwIfAny();
     Database& database = Database::current();
     if (mode == u"lookup") {

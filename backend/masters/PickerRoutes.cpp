@@ -2,8 +2,9 @@
 
 #include "backend/db/Database.h"
 #include "backend/db/PagedSelect.h"
+#include "backend/db/SearchPattern.h"
 #include "backend/http/HttpServer.h"
-#include "backend/http/SearchPattern.h"
+#include "backend/http/PageParams.h"
 
 #include <QStringList>
 
@@ -34,7 +35,7 @@ Reply answer(const ApiRequest& request, const Picker& picker)
 {
     FieldErrors errors;
     const QString search = request.query().text("q", 200, errors).trimmed();
-    const PageRequest page = PageRequest::read(request.query(), errors, 0);
+    const PageRequest page = readPageRequest(request.query(), errors, 0);
     errors.throwIfAny();
 
     PagedSelect select;

@@ -2,9 +2,10 @@
 
 #include "backend/db/Database.h"
 #include "backend/db/PagedSelect.h"
+#include "backend/db/SearchPattern.h"
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
-#include "backend/http/SearchPattern.h"
+#include "backend/http/PageParams.h"
 #include "core/NoteStatus.h"
 
 namespace backend {
@@ -53,7 +54,7 @@ Reply browse(const ApiRequest& request)
 {
     FieldErrors errors;
     const QString search = request.query().text("q", 200, errors).trimmed();
-    const PageRequest page = PageRequest::read(request.query(), errors, 0);
+    const PageRequest page = readPageRequest(request.query(), errors, 0);
     errors.throwIfAny();
 
     PagedSelect select;
@@ -82,7 +83,7 @@ Reply items(const ApiRequest& request)
     if (!poId && !request.query().has("po_id"))
         errors.add(QStringLiteral("po_id"), QStringLiteral("is required"));
     const QString search = request.query().text("q", 200, errors).trimmed();
-    const PageRequest page = PageRequest::read(request.query(), errors, 0);
+    const PageRequest page = readPageRequest(request.query(), errors, 0);
     errors.throwIfAny();
 
     Database& database = Database::current();

@@ -4,6 +4,7 @@
 #include "backend/db/RowShape.h"
 #include "backend/db/SqlFragment.h"
 #include "backend/db/SqlValues.h"
+#include "backend/http/PageParams.h"
 #include "backend/notes/NoteSearch.h"
 #include "backend/notes/NoteSearchPlan.h"
 
@@ -110,7 +111,7 @@ NoteListFilter NoteListFilter::read(const QueryParams& query)
         = static_cast<qint32>(query.integer("cc_prj_id", 0, std::numeric_limits<qint32>::max(), errors).value_or(0));
     filter.dates = DateRangeParams::read(query, errors);
     filter.status = static_cast<int>(query.integer("status", 0, 7, errors).value_or(0));
-    filter.page = PageRequest::read(query, errors, 20);
+    filter.page = readPageRequest(query, errors, 20);
     errors.throwIfAny();
     return filter;
 }

@@ -4,8 +4,8 @@
 // "start_date" and "end_date" (note date, both ends included), "status" (0 = every
 // status) and "page"/"page_rows".
 
+#include "backend/base/PageRequest.h"
 #include "backend/http/DateRangeParams.h"
-#include "backend/http/PageRequest.h"
 
 #include <QDate>
 #include <QJsonObject>

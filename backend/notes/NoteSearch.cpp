@@ -1,7 +1,7 @@
 #include "backend/notes/NoteSearch.h"
 
 #include "backend/db/Dialect.h"
-#include "backend/http/SearchPattern.h"
+#include "backend/db/SearchPattern.h"
 
 namespace backend {
 

@@ -13,7 +13,7 @@
 // anyone else gets 403. A step is recorded on its authorization row with who, when and
 // the comment, in the caller's transaction together with the status.
 
-#include "backend/auth/Session.h"
+#include "backend/base/Session.h"
 
 #include <QString>
 #include <optional>

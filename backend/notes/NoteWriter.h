@@ -1,14 +1,15 @@
 #pragma once
 // Creates, changes and deletes notes. Every method runs inside the caller's write
-// transaction and either does all of its work or raises an ApiError before the caller
-// commits; the totals are always recomputed here and stored as computed.
+// transaction and either does all of its work or raises an ApiError (or the database a
+// DatabaseError) before the caller commits; the totals are always recomputed here and
+// stored as computed.
 //
 // What a note takes from elsewhere rather than from the body: its project, item, unit and
 // prices from the purchase order (the rate and currency too, unless sent), its number from
 // the numbering series, and its authorization chain from the project's default chain, so
 // a client cannot name its own authorizers.
 
-#include "backend/auth/Session.h"
+#include "backend/base/Session.h"
 #include "backend/notes/NoteDraft.h"
 
 namespace backend {

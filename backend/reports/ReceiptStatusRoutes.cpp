@@ -2,12 +2,12 @@
 
 #include "backend/db/Database.h"
 #include "backend/db/RowShape.h"
+#include "backend/db/SearchPattern.h"
 #include "backend/db/SqlFragment.h"
 #include "backend/db/SqlValues.h"
 #include "backend/http/DateRangeParams.h"
 #include "backend/http/HttpServer.h"
-#include "backend/http/PageRequest.h"
-#include "backend/http/SearchPattern.h"
+#include "backend/http/PageParams.h"
 #include "backend/masters/PurchaseOrderRoutes.h"
 #include "backend/notes/NoteSearch.h"
 #include "backend/notes/NoteSearchPlan.h"
@@ -49,7 +49,7 @@ Reply statusList(const ApiRequest& request)
     const auto project = query.integer("cc_prj_id", 0, std::numeric_limits<qint32>::max(), errors);
     const DateRangeParams dates = DateRangeParams::read(query, errors);
     const int status = static_cast<int>(query.integer("status", 0, 7, errors).value_or(0));
-    const PageRequest page = PageRequest::read(query, errors, 20);
+    const PageRequest page = readPageRequest(query, errors, 20);
     errors.throwIfAny();
 
     // The lines that pass the filter, found without working out any received quantity: a

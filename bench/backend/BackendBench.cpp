@@ -4,6 +4,7 @@
 // p50/p99 latency, and for HTTP the ratio of its rate to the in-process rate.
 #include "BenchClient.h"
 #include "backend/app/BackendRoutes.h"
+#include "backend/app/DatabaseAnswers.h"
 #include "backend/auth/LoginThrottle.h"
 #include "backend/auth/SessionStore.h"
 #include "backend/db/Database.h"
@@ -240,7 +241,9 @@ int main(int argc, char** argv)
     Database::releaseCurrent();
 
     SessionStore sessions;
-    HttpServer server([&sessions](const QString& token) { return sessions.find(token); }, HttpServer::Settings {});
+    HttpServer::Settings settings;
+    attachDatabase(settings);
+    HttpServer server([&sessions](const QString& token) { return sessions.find(token); }, settings);
     const LoginThrottle throttle({});
     installBackendRoutes(server, sessions, throttle);
     g_setup.port = server.bind(QStringLiteral("127.0.0.1"), 0);

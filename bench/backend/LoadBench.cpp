@@ -7,6 +7,7 @@
 // figures are given as ratios to it.
 #include "BenchClient.h"
 #include "backend/app/BackendRoutes.h"
+#include "backend/app/DatabaseAnswers.h"
 #include "backend/auth/LoginThrottle.h"
 #include "backend/auth/SessionStore.h"
 #include "backend/db/Database.h"
@@ -281,7 +282,7 @@ int main(int argc, char** argv)
     // Every client of the benchmark comes from 127.0.0.1.
     settings.maxConnectionsPerAddress = 8192;
     settings.maxConnections = 8192;
-    settings.beforeEachRequest = &Database::dropIfStale;
+    attachDatabase(settings);
     HttpServer server([&sessions](const QString& token) { return sessions.find(token); }, settings);
     installBackendRoutes(server, sessions, throttle);
     const int port = server.bind(QStringLiteral("127.0.0.1"), 0);

@@ -5,15 +5,14 @@
 // GRN_BENCH_PG (a postgresql:// address of an empty database) or, without it, a
 // throwaway server started here as the backend tests start theirs.
 #include "bench/backend/BenchClient.h"
-#include "tests/backend/PostgresServer.h"
+#include "harness/BackendProcess.h"
+#include "harness/PostgresServer.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -21,7 +20,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <signal.h>
 #include <thread>
 
 using Clock = std::chrono::steady_clock;
@@ -39,49 +37,14 @@ struct Figures {
     int failures = 0;
 };
 
-class Backend {
-public:
-    bool start(const QString& url, const QString& passwordFile)
-    {
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.setProcessEnvironment(environment());
-        m_process.start(QStringLiteral(GRN_BACKEND_EXE),
-            { QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), url,
-                QStringLiteral("--seed-demo"), QStringLiteral("--demo-password-file"), passwordFile,
-                QStringLiteral("--over-receipt-percent"), QStringLiteral("1000") });
-        static const QRegularExpression listening(QStringLiteral("listening on [0-9.]+:([0-9]+)"));
-        QByteArray out;
-        while (m_process.waitForReadyRead(120000)) {
-            out += m_process.readAllStandardOutput();
-            if (const auto match = listening.match(QString::fromUtf8(out)); match.hasMatch()) {
-                port = match.captured(1).toInt();
-                return true;
-            }
-        }
-        return false;
-    }
-
-    ~Backend()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
-        m_process.waitForFinished(30000);
-    }
-
-    int port = 0;
-
-private:
-    static QProcessEnvironment environment()
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // The request log lines are not what is measured.
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("grn.backend.http.info=false"));
-        return env;
-    }
-
-    QProcess m_process;
-};
+/// A backend on the bench's database, its request log lines off: they are not what is measured.
+bool startBackend(BackendProcess& backend, const QString& url, const QString& passwordFile, QString* error)
+{
+    return backend.start({ QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), url,
+                             QStringLiteral("--seed-demo"), QStringLiteral("--demo-password-file"), passwordFile,
+                             QStringLiteral("--over-receipt-percent"), QStringLiteral("1000") },
+        error, { QStringLiteral("QT_LOGGING_RULES=grn.backend.http.info=false") });
+}
 
 struct Setup {
     std::vector<int> ports;
@@ -219,16 +182,16 @@ int main(int argc, char** argv)
         file.write(QByteArray::fromStdString(password) + '\n');
     }
 
-    auto first = std::make_unique<Backend>();
-    auto second = std::make_unique<Backend>();
+    auto first = std::make_unique<BackendProcess>();
+    auto second = std::make_unique<BackendProcess>();
     // One after the other: the second finds the database ready.
-    if (!first->start(url, passwordFile) || !second->start(url, passwordFile)) {
-        std::fprintf(stderr, "the backends did not start\n");
+    if (!startBackend(*first, url, passwordFile, &error) || !startBackend(*second, url, passwordFile, &error)) {
+        std::fprintf(stderr, "the backends did not start: %s\n", qPrintable(error));
         return 2;
     }
-    g_setup.ports = { first->port, second->port };
+    g_setup.ports = { first->port(), second->port() };
     {
-        BenchClient login(first->port);
+        BenchClient login(first->port());
         const BenchClient::Answer answer = login.send("POST", "/auth/v1/login", std::string(),
             QJsonDocument(QJsonObject { { QStringLiteral("user_name"), QStringLiteral("clerk") },
                               { QStringLiteral("password"), QString::fromStdString(password) } })
@@ -240,7 +203,7 @@ int main(int argc, char** argv)
                             .toString()
                             .toStdString();
     }
-    g_setup.createBody = createBody(first->port);
+    g_setup.createBody = createBody(first->port());
     if (g_setup.token.empty() || g_setup.createBody.empty()) {
         std::fprintf(stderr, "no login or no order to receive on\n");
         return 2;

@@ -11,6 +11,7 @@
 #include "bench/backend/BenchDatabase.h"
 #include "bench/backend/BenchHttpClient.h"
 #include "bench/backend/NoteGrower.h"
+#include "harness/BackendProcess.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -20,8 +21,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPasswordDigestor>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -59,42 +58,6 @@ double microsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
-
-/// A grn-backend serving the database, started and stopped by the benchmark.
-class Server {
-public:
-    Server(const QString& url)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("grn.backend*.info=false"));
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(GRN_BACKEND_EXE),
-            { QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), url });
-        static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
-        QByteArray said;
-        while (m_process.waitForReadyRead(60'000)) {
-            said += m_process.readAllStandardOutput();
-            const auto match = listening.match(QString::fromLatin1(said));
-            if (match.hasMatch()) {
-                m_port = match.captured(1).toInt();
-                return;
-            }
-        }
-    }
-    ~Server()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(10'000))
-            m_process.kill();
-        m_process.waitForFinished();
-    }
-    int port() const { return m_port; }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
-};
 
 std::string login(BenchHttpClient& client, const QString& password)
 {
@@ -236,9 +199,12 @@ int main(int argc, char** argv)
         std::printf("grown to %d notes in %.1f s\n", size, microsSince(seeding) / 1e6);
         std::fflush(stdout);
 
-        Server server(urlText);
-        if (server.port() == 0) {
-            std::fprintf(stderr, "the backend did not start\n");
+        BackendProcess server;
+        QString error;
+        if (!server.start(
+                { QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), urlText }, &error,
+                { QStringLiteral("QT_LOGGING_RULES=grn.backend*.info=false") })) {
+            std::fprintf(stderr, "the backend did not start: %s\n", qPrintable(error));
             return 1;
         }
         BenchHttpClient client(server.port());

@@ -1,7 +1,7 @@
 #include "tests/backend/BackendFixture.h"
 
 #include "core/StatusChange.h"
-#include "tests/backend/PostgresServer.h"
+#include "harness/PostgresServer.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -45,7 +45,7 @@ std::optional<QString> ScratchDatabase::create(DbKind kind, QTemporaryDir& folde
     PostgresServer* server = PostgresServer::shared(error);
     if (!server)
         return std::nullopt;
-    const QString url = server->createDatabase(QStringLiteral("grn_test_%1").arg(++g_databaseCount), error);
+    const QString url = server->createDatabase(QStringLiteral("grn_test"), error);
     if (url.isEmpty())
         return std::nullopt;
     return url;

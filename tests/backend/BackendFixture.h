@@ -1,11 +1,12 @@
 #pragma once
 // The backend the tests talk to: one demo backend per kind of database, started on first
-// use (the PostgreSQL one on its own throwaway server), shared by every test of the
-// program and stopped at its end, where a backend that does not exit cleanly on SIGTERM
-// fails the run. Tests change only notes they create themselves, on the demo orders.
+// use (the PostgreSQL one on a fresh database of the run's server), shared by every test
+// the process runs (under ctest, one case) and stopped at its end, where a backend that
+// does not exit cleanly on SIGTERM fails the run. Tests change only notes they create
+// themselves, on the demo orders.
 
+#include "harness/BackendProcess.h"
 #include "tests/backend/ApiClient.h"
-#include "tests/backend/BackendProcess.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>

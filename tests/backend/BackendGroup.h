@@ -4,9 +4,9 @@
 // that they also race at preparing the database), with the demo data and password of
 // DemoBackend. A member can be stopped and started again on the same database.
 
+#include "harness/BackendProcess.h"
 #include "tests/backend/ApiClient.h"
 #include "tests/backend/BackendFixture.h"
-#include "tests/backend/BackendProcess.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

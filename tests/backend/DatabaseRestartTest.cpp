@@ -1,8 +1,8 @@
 // PostgreSQL restarted under a running backend: the request that finds its connection
 // gone answers 503 (try again) or, when its session lookup already connected afresh, is
 // served; never 500. The next requests, the login's included, are served.
+#include "harness/PostgresServer.h"
 #include "tests/backend/OwnBackend.h"
-#include "tests/backend/PostgresServer.h"
 #include "tests/support/PrintTo.h"
 
 TEST(DatabaseRestart, ALostConnectionAnswers503AndTheNextRequestIsServed)

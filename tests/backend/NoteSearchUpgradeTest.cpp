@@ -4,10 +4,10 @@
 // and the counts and search indexes follow every later write.
 #include "backend/db/Database.h"
 #include "backend/db/SchemaMigrator.h"
+#include "backend/db/SearchPattern.h"
 #include "backend/demo/DemoSeeder.h"
-#include "backend/http/SearchPattern.h"
 #include "backend/notes/NoteListQuery.h"
-#include "tests/backend/PostgresServer.h"
+#include "harness/PostgresServer.h"
 #include "tests/support/PrintTo.h"
 
 #include <QJsonArray>
@@ -93,8 +93,7 @@ protected:
             QString error;
             PostgresServer* server = PostgresServer::shared(&error);
             ASSERT_NE(server, nullptr) << error.toStdString();
-            static int databases = 0;
-            url = server->createDatabase(QStringLiteral("upgrade_%1").arg(++databases), &error);
+            url = server->createDatabase(QStringLiteral("upgrade"), &error);
             ASSERT_FALSE(url.isEmpty()) << error.toStdString();
         }
         QString error;

@@ -1,14 +1,13 @@
 #include "tests/backend/OwnBackend.h"
 
-#include "tests/backend/PostgresServer.h"
+#include "harness/PostgresServer.h"
 
 #include <signal.h>
 
 bool OwnBackend::start(DbKind kind, const QStringList& extraArguments, QString* error, PostgresServer* server)
 {
-    static int count = 0;
     if (server) {
-        m_url = server->createDatabase(QStringLiteral("grn_own_%1").arg(++count), error);
+        m_url = server->createDatabase(QStringLiteral("grn_own"), error);
         if (m_url.isEmpty())
             return false;
     } else {

@@ -4,9 +4,9 @@
 // the server cannot disturb the shared backend of the other tests. It can be restarted
 // on the same database, after a clean stop or a kill -9.
 
+#include "harness/BackendProcess.h"
 #include "tests/backend/ApiClient.h"
 #include "tests/backend/BackendFixture.h"
-#include "tests/backend/BackendProcess.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

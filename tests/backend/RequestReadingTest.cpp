@@ -1,7 +1,7 @@
 // What the HTTP front makes of request text before a handler sees it: query strings read
 // as forms write them, JSON bodies refused when a string holds a raw control character,
 // and log values that cannot start a line of their own.
-#include "backend/app/Logging.h"
+#include "backend/base/Logging.h"
 #include "backend/http/ApiError.h"
 #include "backend/http/ApiRequest.h"
 #include "tests/support/PrintTo.h"

@@ -9,6 +9,7 @@
 // approval prompts are answered by the test.
 #include "grn/GoodsRecNotesFrmU.h"
 #include "grn/TEditGridView.h"
+#include "harness/BackendProcess.h"
 #include "host/data/TGridColumn.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
@@ -32,7 +33,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
@@ -43,9 +43,7 @@
 #include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,8 +67,6 @@ struct Answer {
 /// grn-backend as a child process on a throwaway SQLite file with the demo data.
 class Backend {
 public:
-    ~Backend() { Stop(); }
-
     bool Start(QString* error)
     {
         if (!m_folder.isValid()) {
@@ -84,57 +80,23 @@ public:
             return false;
         }
         passwordFile.close();
-        m_process.setStandardErrorFile(m_folder.filePath(QStringLiteral("backend.log")));
-        m_process.start(QStringLiteral(GRN_BACKEND_EXE),
+        return m_process.start(
             { QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"),
                 QStringLiteral("sqlite:") + m_folder.filePath(QStringLiteral("x.sqlite")),
-                QStringLiteral("--seed-demo"), QStringLiteral("--demo-password-file"), passwordFile.fileName() });
-        if (!m_process.waitForStarted(10000)) {
-            *error = m_process.errorString();
-            return false;
-        }
-        static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:([0-9]+)"));
-        QByteArray out;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 120000 && m_process.state() == QProcess::Running) {
-            if (m_process.waitForReadyRead(200))
-                out += m_process.readAllStandardOutput();
-            const QRegularExpressionMatch match = listening.match(QString::fromUtf8(out));
-            if (match.hasMatch()) {
-                m_port = match.captured(1).toInt();
-                return true;
-            }
-        }
-        *error = QStringLiteral("the backend did not listen:\n") + Log();
-        return false;
+                QStringLiteral("--seed-demo"), QStringLiteral("--demo-password-file"), passwordFile.fileName() },
+            error);
     }
 
-    void Stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(30000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
+    void Stop() { m_process.stop(); }
+    QString Log() const { return m_process.log().right(4000); }
 
-    QString Log() const
-    {
-        QFile file(m_folder.filePath(QStringLiteral("backend.log")));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().right(4000)) : QString();
-    }
-
-    QUrl Url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+    QUrl Url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_process.port())); }
     const QString& Password() const { return m_password; }
 
 private:
     QTemporaryDir m_folder;
-    QProcess m_process;
+    BackendProcess m_process;
     QString m_password;
-    int m_port = 0;
 };
 
 class GrnBackendRoad : public ::testing::Test {

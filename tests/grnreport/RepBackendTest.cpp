@@ -3,6 +3,7 @@
 // checked against the rows the backend answers for the same filter. The screen goes
 // through the real Qt transport; only the pickers' choices and the boxes are scripted.
 #include "grnreport/GoodsRecNotesRepFrmU.h"
+#include "harness/BackendProcess.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
 #include "host/report/DisplayList.h"
@@ -14,7 +15,6 @@
 #include "host/ui/TButtonEdit.h"
 #include "host/ui/TScriptedDialogs.h"
 #include "tests/backend/ApiClient.h"
-#include "tests/backend/BackendProcess.h"
 #include "tests/support/PrintTo.h"
 
 #include <QDateEdit>

@@ -1,4 +1,4 @@
-#include "backend/app/Logging.h"
+#include "backend/base/Logging.h"
 
 Q_LOGGING_CATEGORY(lcBackend, "grn.backend")
 Q_LOGGING_CATEGORY(lcHttp, "grn.backend.http")

@@ -1,6 +1,7 @@
 #pragma once
 // grn-backend as a child process: started with a command line, ready once it printed
-// "listening on 127.0.0.1:PORT", stopped with SIGTERM, its exit code and log kept.
+// "listening on 127.0.0.1:PORT", stopped with SIGTERM, its exit code and log kept. The one
+// way the tests and the benchmarks start a backend.
 
 #include <QProcess>
 #include <QString>
@@ -12,7 +13,7 @@ public:
     ~BackendProcess();
 
     /// Starts and waits until it listens; false with `error` holding its log otherwise.
-    /// `environment` adds variables ("NAME=value") to the inherited ones.
+    /// `environment` adds variables ("NAME=value") to the inherited ones, or replaces them.
     bool start(const QStringList& arguments, QString* error, const QStringList& environment = {});
     /// start() in two halves, so that several backends can be set going at the same moment.
     bool launch(const QStringList& arguments, QString* error, const QStringList& environment = {});
@@ -23,7 +24,7 @@ public:
     int port() const { return m_port; }
     /// Sends `signal` (SIGTERM by default), then waits; the exit code, or -1 when it had to be killed.
     int stop(int signal = 15);
-    QString log();
+    QString log() const;
 
     static QString executable();
 

@@ -1,4 +1,4 @@
-#include "tests/backend/BackendProcess.h"
+#include "harness/BackendProcess.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,8 +32,12 @@ bool BackendProcess::start(const QStringList& arguments, QString* error, const Q
 bool BackendProcess::launch(const QStringList& arguments, QString* error, const QStringList& environment)
 {
     prepare();
-    if (!environment.isEmpty())
-        m_process.setEnvironment(QProcess::systemEnvironment() + environment);
+    if (!environment.isEmpty()) {
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const QString& variable : environment)
+            variables.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+        m_process.setProcessEnvironment(variables);
+    }
     m_process.setProgram(executable());
     m_process.setArguments(arguments);
     m_process.start();
@@ -87,7 +91,7 @@ int BackendProcess::stop(int signal)
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }
 
-QString BackendProcess::log()
+QString BackendProcess::log() const
 {
     QFile file(m_logFolder.filePath(QStringLiteral("backend.log")));
     file.open(QIODevice::ReadOnly);

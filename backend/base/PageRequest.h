@@ -1,8 +1,7 @@
 #pragma once
-// Which page of a list a request asks for ("page", "page_rows") and the paging block of
-// the answer: {"page","page_rows","total_rows","total_pages"}.
-
-#include "backend/http/QueryParams.h"
+// Which page of a list a request asks for ("page", "page_rows", read by the front's
+// readPageRequest) and the paging block of the answer, which the database's paged
+// selects fill in: {"page","page_rows","total_rows","total_pages"}.
 
 #include <QJsonObject>
 
@@ -16,10 +15,6 @@ struct PageRequest {
     int rows = 20;
     /// No "page_rows" was sent to a list that then answers every row at once.
     bool everything = false;
-
-    /// Reads "page" (1 or more) and "page_rows" (10 to 500). Without "page_rows" the list
-    /// answers `defaultRows` rows a page, or every row when `defaultRows` is 0.
-    static PageRequest read(const QueryParams& query, FieldErrors& errors, int defaultRows);
 
     /// A list answered whole still stops here; no picker list comes near it.
     static constexpr qint64 kEverythingLimit = 100'000;
