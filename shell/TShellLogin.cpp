@@ -1,5 +1,6 @@
 #include "shell/TShellLogin.h"
 
+#include "core/JsonParse.h"
 #include "host/rest/RestSettings.h"
 #include "host/rest/TInputBlocker.h"
 #include "host/rest/TRestError.h"
@@ -35,7 +36,7 @@ TLoginResult ShellLogin(const QString& userName, const QString& password)
             : error.Message();
         return result;
     }
-    const QJsonObject answer = QJsonDocument::fromJson(reply.Body).object();
+    const QJsonObject answer = core::json::parse(reply.Body).value_or(QJsonValue()).toObject();
     result.token = answer.value(QStringLiteral("token")).toString();
     result.ok = !result.token.isEmpty();
     if (!result.ok)

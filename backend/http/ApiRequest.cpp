@@ -1,41 +1,12 @@
 #include "backend/http/ApiRequest.h"
 
 #include "backend/http/ApiError.h"
+#include "core/JsonParse.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <algorithm>
 #include <limits>
 
 namespace backend {
-
-namespace {
-
-// JSON forbids raw control characters inside strings (they must be escaped); Qt's
-// reader lets them through, so a NUL or a newline typed into a member would be stored.
-bool hasRawControlCharacterInString(const QByteArray& json)
-{
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : json) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (!inString) {
-            inString = c == '"';
-            continue;
-        }
-        if (byte < 0x20)
-            return true;
-        if (escaped)
-            escaped = false;
-        else if (c == '\\')
-            escaped = true;
-        else if (c == '"')
-            inString = false;
-    }
-    return false;
-}
-
-} // namespace
 
 ApiRequest::ApiRequest(const RawRequest& raw, const Session* session)
     : m_raw(raw)
@@ -72,13 +43,20 @@ qint32 ApiRequest::pathId(int index, const QString& what) const
 
 QJsonObject ApiRequest::bodyObject() const
 {
-    const QByteArray text = body();
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject() || hasRawControlCharacterInString(text))
+    core::json::Failure failure;
+    const std::optional<QJsonValue> document
+        = core::json::parse(QByteArrayView(m_raw.body.data(), qsizetype(m_raw.body.size())), &failure);
+    if (!document)
         throw ApiError(400, QStringLiteral("invalid_json"),
-            QStringLiteral("The request body is not a valid JSON object; nothing was changed."));
-    return document.object();
+            QStringLiteral("The request body is not valid JSON: at line %1, column %2, %3. Nothing was changed.")
+                .arg(failure.line)
+                .arg(failure.column)
+                .arg(failure.reason));
+    // Well-formed but of another shape: the caller sent the wrong thing, not broken text.
+    if (!document->isObject())
+        throw ApiError::badRequest(
+            QStringLiteral("The request body must be a JSON object ({...}); nothing was changed."));
+    return document->toObject();
 }
 
 QByteArray ApiRequest::body() const

@@ -25,7 +25,8 @@ public:
     /// names no record and answers 404 "There is no <what> <text>."
     qint32 pathId(int index, const QString& what) const;
     const QueryParams& query() const { return m_query; }
-    /// The body as a JSON object; 400 when it is empty, malformed or not an object.
+    /// The body as a JSON object, read strictly by RFC 8259: 400 invalid_json, naming the line
+    /// and column, when it is empty or not JSON; 400 bad_request when it is JSON but no object.
     QJsonObject bodyObject() const;
     QByteArray body() const;
     QString header(const char* name) const;

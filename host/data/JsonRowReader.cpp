@@ -1,8 +1,8 @@
+#include "core/JsonScanner.h"
 #include "host/data/CellCodec_p.h"
 #include "host/data/DateCells_p.h"
 #include "host/data/DecimalText_p.h"
 #include "host/data/JsonRowReader_p.h"
-#include "host/data/JsonScanner_p.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -18,7 +18,7 @@ QString Tr(const char* text)
     return QCoreApplication::translate("lirk", text);
 }
 
-std::optional<std::int64_t> IntegerOf(const JsonNumberText& number)
+std::optional<std::int64_t> IntegerOf(const core::json::NumberText& number)
 {
     const QByteArrayView text = number.text;
     if (number.integral && text.size() <= 18) {
@@ -65,98 +65,98 @@ JsonRowReader::JsonRowReader(const std::deque<TFieldDef>& fields)
 
 bool JsonRowReader::Read(QByteArrayView json, std::vector<TFieldColumn>& columns, QString& error)
 {
-    JsonScanner in(json);
+    core::json::Scanner in(json);
     m_filledInRow.assign(m_fields.size(), -1);
     m_error.clear();
     bool ok = true;
-    if (in.Peek() == '\0') {
-        if (!in.AtEnd())
-            ok = in.Fail(Tr("a value expected"));
+    if (in.peek() == '\0') {
+        if (!in.atEnd())
+            ok = in.fail(Tr("a value expected"));
     } else {
         ok = ReadRows(in, json.size(), columns);
     }
-    if (ok && !in.AtEnd())
-        ok = in.Fail(Tr("unexpected text after the end of the value"));
+    if (ok && !in.atEnd())
+        ok = in.fail(Tr("unexpected text after the end of the value"));
     return Finish(in, ok, columns, error);
 }
 
 bool JsonRowReader::ReadMember(QByteArrayView document, QByteArrayView name, std::vector<TFieldColumn>& columns,
     QList<JsonMember>& members, QString& error)
 {
-    JsonScanner in(document);
+    core::json::Scanner in(document);
     members.clear();
     m_filledInRow.assign(m_fields.size(), -1);
     m_error.clear();
     bool ok = true;
-    if (in.Peek() != '{') {
-        ok = in.Fail(Tr("a JSON object expected"));
+    if (in.peek() != '{') {
+        ok = in.fail(Tr("a JSON object expected"));
     } else {
-        in.Take('{');
+        in.take('{');
         bool seen = false;
-        if (!in.Take('}')) {
+        if (!in.take('}')) {
             do {
                 QByteArrayView memberName;
-                if (!in.ReadString(memberName, m_keyScratch) || !in.Expect(':', "':'")) {
+                if (!in.readString(memberName, m_keyScratch) || !in.expect(':', "':'")) {
                     ok = false;
                     break;
                 }
                 JsonMember member;
                 member.name = memberName.toByteArray();
-                in.SkipBlanks();
-                const char* start = in.Position();
-                const char first = in.Peek();
+                in.skipBlanks();
+                const char* start = in.position();
+                const char first = in.peek();
                 const bool rows
                     = !seen && QByteArrayView(member.name) == name && (first == '[' || first == '{' || first == 'n');
                 seen = seen || QByteArrayView(member.name) == name;
-                if (!(rows ? ReadRows(in, document.size(), columns) : in.SkipValue())) {
+                if (!(rows ? ReadRows(in, document.size(), columns) : in.skipValue())) {
                     ok = false;
                     break;
                 }
-                member.value = QByteArrayView(start, in.Position() - start);
+                member.value = QByteArrayView(start, in.position() - start);
                 members.append(std::move(member));
-            } while (in.Take(','));
-            ok = ok && in.Expect('}', "',' or '}'");
+            } while (in.take(','));
+            ok = ok && in.expect('}', "',' or '}'");
         }
-        if (ok && !in.AtEnd())
-            ok = in.Fail(Tr("unexpected text after the end of the object"));
+        if (ok && !in.atEnd())
+            ok = in.fail(Tr("unexpected text after the end of the object"));
     }
     if (!ok)
         members.clear();
     return Finish(in, ok, columns, error);
 }
 
-bool JsonRowReader::ReadRows(JsonScanner& in, qsizetype documentSize, std::vector<TFieldColumn>& columns)
+bool JsonRowReader::ReadRows(core::json::Scanner& in, qsizetype documentSize, std::vector<TFieldColumn>& columns)
 {
     qsizetype rows = 0;
-    switch (in.Peek()) {
+    switch (in.peek()) {
     case 'n':
-        return in.ReadLiteral("null");
+        return in.readLiteral("null");
     case '{':
         return ReadRow(in, columns, rows);
     case '[': {
-        in.Take('[');
-        if (in.Take(']'))
+        in.take('[');
+        if (in.take(']'))
             return true;
         bool ok = true;
         do {
-            if (in.Peek() != '{')
-                return !in.SkipValue() ? false : in.Fail(Tr("row %1 is not an object").arg(rows + 1));
-            const qsizetype rowStart = in.Offset();
+            if (in.peek() != '{')
+                return !in.skipValue() ? false : in.fail(Tr("row %1 is not an object").arg(rows + 1));
+            const qsizetype rowStart = in.offset();
             ok = ReadRow(in, columns, rows++);
             if (ok && rows == 1)
                 ReserveLike(in, rowStart, documentSize, columns);
-        } while (ok && in.Take(','));
-        return ok && in.Expect(']', "',' or ']'");
+        } while (ok && in.take(','));
+        return ok && in.expect(']', "',' or ']'");
     }
     default:
-        return in.SkipValue() && in.Fail(Tr("rows must be an array of objects, an object or null"));
+        return in.skipValue() && in.fail(Tr("rows must be an array of objects, an object or null"));
     }
 }
 
-bool JsonRowReader::Finish(JsonScanner& in, bool ok, std::vector<TFieldColumn>& columns, QString& error)
+bool JsonRowReader::Finish(core::json::Scanner& in, bool ok, std::vector<TFieldColumn>& columns, QString& error)
 {
     if (!ok) {
-        error = m_error.isEmpty() ? in.Error() : m_error;
+        error = m_error.isEmpty() ? in.error() : m_error;
         return false;
     }
     for (TFieldColumn& column : columns)
@@ -167,33 +167,33 @@ bool JsonRowReader::Finish(JsonScanner& in, bool ok, std::vector<TFieldColumn>& 
 // The rows of one answer are much alike: the first tells how many fit in the rest of the
 // text and how much text each brings, so the columns grow once instead of doubling up.
 void JsonRowReader::ReserveLike(
-    const JsonScanner& in, qsizetype firstRowStart, qsizetype documentSize, std::vector<TFieldColumn>& columns)
+    const core::json::Scanner& in, qsizetype firstRowStart, qsizetype documentSize, std::vector<TFieldColumn>& columns)
 {
-    const qsizetype rowBytes = std::max<qsizetype>(in.Offset() - firstRowStart, 1);
-    const qsizetype moreRows = (documentSize - in.Offset()) / rowBytes + 1;
+    const qsizetype rowBytes = std::max<qsizetype>(in.offset() - firstRowStart, 1);
+    const qsizetype moreRows = (documentSize - in.offset()) / rowBytes + 1;
     for (TFieldColumn& column : columns)
         column.Reserve(1 + moreRows, column.TextBytes() * moreRows);
 }
 
-bool JsonRowReader::ReadRow(JsonScanner& in, std::vector<TFieldColumn>& columns, qsizetype row)
+bool JsonRowReader::ReadRow(core::json::Scanner& in, std::vector<TFieldColumn>& columns, qsizetype row)
 {
-    in.Take('{');
-    if (!in.Take('}')) {
+    in.take('{');
+    if (!in.take('}')) {
         int position = 0;
         do {
             int field = -1;
             const auto at = static_cast<size_t>(position);
-            if (at < m_guess.size() && !m_guess[at].raw.isEmpty() && in.TakeRaw(m_guess[at].raw)) {
+            if (at < m_guess.size() && !m_guess[at].raw.isEmpty() && in.takeRaw(m_guess[at].raw)) {
                 field = m_guess[at].field;
             } else {
                 QByteArrayView name;
-                if (!in.ReadString(name, m_keyScratch) || !in.Expect(':', "':'"))
+                if (!in.readString(name, m_keyScratch) || !in.expect(':', "':'"))
                     return false;
                 field = Lookup(position, name);
             }
             ++position;
             if (field < 0 || m_fields[static_cast<size_t>(field)].Calculated()) {
-                if (!in.SkipValue())
+                if (!in.skipValue())
                     return false;
                 continue;
             }
@@ -203,8 +203,8 @@ bool JsonRowReader::ReadRow(JsonScanner& in, std::vector<TFieldColumn>& columns,
             if (!ReadCell(in, column, field, row))
                 return false;
             m_filledInRow[static_cast<size_t>(field)] = row;
-        } while (in.Take(','));
-        if (!in.Expect('}', "',' or '}'"))
+        } while (in.take(','));
+        if (!in.expect('}', "',' or '}'"))
             return false;
     }
     for (size_t f = 0; f < columns.size(); ++f)
@@ -247,12 +247,12 @@ int JsonRowReader::FieldOf(QByteArrayView name) const
     return found;
 }
 
-bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, qsizetype row)
+bool JsonRowReader::ReadCell(core::json::Scanner& in, TFieldColumn& column, int field, qsizetype row)
 {
     const TFieldDef& def = m_fields[static_cast<size_t>(field)];
-    const char next = in.Peek();
+    const char next = in.peek();
     if (next == 'n') {
-        if (!in.ReadLiteral("null"))
+        if (!in.readLiteral("null"))
             return false;
         column.AppendNull();
         return true;
@@ -263,8 +263,8 @@ bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, q
     case TFieldType::SmallInt: {
         if (next != '-' && (next < '0' || next > '9'))
             return Mismatch(in, field, row);
-        JsonNumberText number;
-        if (!in.ReadNumber(number))
+        core::json::NumberText number;
+        if (!in.readNumber(number))
             return false;
         const std::optional<std::int64_t> value = IntegerOf(number);
         if (!value) {
@@ -281,8 +281,8 @@ bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, q
     case TFieldType::Float: {
         if (next != '-' && (next < '0' || next > '9'))
             return Mismatch(in, field, row);
-        JsonNumberText number;
-        if (!in.ReadNumber(number))
+        core::json::NumberText number;
+        if (!in.readNumber(number))
             return false;
         const std::optional<double> value = DoubleOf(number.text);
         if (!value)
@@ -294,8 +294,8 @@ bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, q
     case TFieldType::Quantity: {
         if (next != '-' && (next < '0' || next > '9'))
             return Mismatch(in, field, row);
-        JsonNumberText number;
-        if (!in.ReadNumber(number))
+        core::json::NumberText number;
+        if (!in.readNumber(number))
             return false;
         const std::optional<ScaledDecimal> units = ParseScaledDecimal(number.text, 4);
         if (!units)
@@ -305,15 +305,15 @@ bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, q
     }
     case TFieldType::Boolean: {
         if (next == 't' || next == 'f') {
-            if (!in.ReadLiteral(next == 't' ? "true" : "false"))
+            if (!in.readLiteral(next == 't' ? "true" : "false"))
                 return false;
             column.AppendWord(next == 't' ? 1 : 0);
             return true;
         }
         if (next != '0' && next != '1')
             return Mismatch(in, field, row);
-        JsonNumberText number;
-        if (!in.ReadNumber(number))
+        core::json::NumberText number;
+        if (!in.readNumber(number))
             return false;
         if (number.text != "0" && number.text != "1")
             return WrongType(field, row, Tr("the number %1").arg(QString::fromLatin1(number.text)));
@@ -329,7 +329,7 @@ bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, q
     if (next != '"')
         return Mismatch(in, field, row);
     QByteArrayView text;
-    if (!in.ReadString(text, m_valueScratch))
+    if (!in.readString(text, m_valueScratch))
         return false;
     switch (def.Type()) {
     case TFieldType::String:
@@ -372,18 +372,18 @@ bool JsonRowReader::ReadCell(JsonScanner& in, TFieldColumn& column, int field, q
     }
 }
 
-bool JsonRowReader::Mismatch(JsonScanner& in, int field, qsizetype row)
+bool JsonRowReader::Mismatch(core::json::Scanner& in, int field, qsizetype row)
 {
     const QString found = Found(in);
     // What is no JSON at all is reported as such, not as a value of the wrong kind.
-    if (!in.SkipValue())
+    if (!in.skipValue())
         return false;
     return WrongType(field, row, found);
 }
 
-QString JsonRowReader::Found(JsonScanner& in)
+QString JsonRowReader::Found(core::json::Scanner& in)
 {
-    switch (in.Peek()) {
+    switch (in.peek()) {
     case '"':
         return Tr("a text");
     case '{':

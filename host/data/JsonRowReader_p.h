@@ -14,9 +14,11 @@
 #include <deque>
 #include <vector>
 
-namespace lirk {
+namespace core::json {
+class Scanner;
+}
 
-class JsonScanner;
+namespace lirk {
 
 class JsonRowReader {
 public:
@@ -39,17 +41,17 @@ public:
         QList<JsonMember>& members, QString& error);
 
 private:
-    bool ReadRows(JsonScanner& in, qsizetype documentSize, std::vector<TFieldColumn>& columns);
-    bool Finish(JsonScanner& in, bool ok, std::vector<TFieldColumn>& columns, QString& error);
-    bool ReadRow(JsonScanner& in, std::vector<TFieldColumn>& columns, qsizetype row);
-    static void ReserveLike(
-        const JsonScanner& in, qsizetype firstRowStart, qsizetype documentSize, std::vector<TFieldColumn>& columns);
-    bool ReadCell(JsonScanner& in, TFieldColumn& column, int field, qsizetype row);
+    bool ReadRows(core::json::Scanner& in, qsizetype documentSize, std::vector<TFieldColumn>& columns);
+    bool Finish(core::json::Scanner& in, bool ok, std::vector<TFieldColumn>& columns, QString& error);
+    bool ReadRow(core::json::Scanner& in, std::vector<TFieldColumn>& columns, qsizetype row);
+    static void ReserveLike(const core::json::Scanner& in, qsizetype firstRowStart, qsizetype documentSize,
+        std::vector<TFieldColumn>& columns);
+    bool ReadCell(core::json::Scanner& in, TFieldColumn& column, int field, qsizetype row);
     int Lookup(int position, QByteArrayView name);
     int FieldOf(QByteArrayView name) const;
-    bool Mismatch(JsonScanner& in, int field, qsizetype row);
+    bool Mismatch(core::json::Scanner& in, int field, qsizetype row);
     bool WrongType(int field, qsizetype row, const QString& problem);
-    QString Found(JsonScanner& in);
+    QString Found(core::json::Scanner& in);
 
     const std::deque<TFieldDef>& m_fields;
     std::vector<QByteArray> m_names;

@@ -1,6 +1,6 @@
 #include "host/data/JsonSpans.h"
 
-#include "host/data/JsonScanner_p.h"
+#include "core/JsonScanner.h"
 
 #include <QCoreApplication>
 
@@ -9,40 +9,40 @@ namespace lirk {
 bool SplitJsonObject(QByteArrayView doc, QList<JsonMember>& out, QString* error)
 {
     out.clear();
-    JsonScanner in(doc);
+    core::json::Scanner in(doc);
     std::string scratch;
     bool ok = true;
-    if (in.Peek() != '{') {
-        ok = in.Fail(QCoreApplication::translate("lirk", "a JSON object expected"));
+    if (in.peek() != '{') {
+        ok = in.fail(QCoreApplication::translate("lirk", "a JSON object expected"));
     } else {
-        in.Take('{');
-        if (!in.Take('}')) {
+        in.take('{');
+        if (!in.take('}')) {
             do {
                 QByteArrayView name;
-                if (!in.ReadString(name, scratch) || !in.Expect(':', "':'")) {
+                if (!in.readString(name, scratch) || !in.expect(':', "':'")) {
                     ok = false;
                     break;
                 }
                 JsonMember member;
                 member.name = name.toByteArray();
-                in.SkipBlanks();
-                const char* start = in.Position();
-                if (!in.SkipValue()) {
+                in.skipBlanks();
+                const char* start = in.position();
+                if (!in.skipValue()) {
                     ok = false;
                     break;
                 }
-                member.value = QByteArrayView(start, in.Position() - start);
+                member.value = QByteArrayView(start, in.position() - start);
                 out.append(std::move(member));
-            } while (in.Take(','));
-            ok = ok && in.Expect('}', "',' or '}'");
+            } while (in.take(','));
+            ok = ok && in.expect('}', "',' or '}'");
         }
-        if (ok && !in.AtEnd())
-            ok = in.Fail(QCoreApplication::translate("lirk", "unexpected text after the end of the object"));
+        if (ok && !in.atEnd())
+            ok = in.fail(QCoreApplication::translate("lirk", "unexpected text after the end of the object"));
     }
     if (!ok) {
         out.clear();
         if (error)
-            *error = in.Error();
+            *error = in.error();
         return false;
     }
     return true;

@@ -1,10 +1,11 @@
 #include "host/report/JsonDataSource.h"
 
+#include "core/JsonParse.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <cmath>
@@ -54,11 +55,6 @@ QVariant cellValue(const QJsonValue& value)
     }
 }
 
-int lineOf(const QByteArray& text, int offset)
-{
-    return 1 + int(text.left(offset).count('\n'));
-}
-
 } // namespace
 
 JsonDataSource::JsonDataSource()
@@ -78,20 +74,22 @@ std::unique_ptr<JsonDataSource> JsonDataSource::fromJson(
             *error = what;
         return nullptr;
     };
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
+    core::json::Failure failure;
+    const std::optional<QJsonValue> document = core::json::parse(json, &failure);
+    if (!document) {
         if (errorLine)
-            *errorLine = lineOf(json, parseError.offset);
-        return fail(QStringLiteral("not JSON: %1").arg(parseError.errorString()));
+            *errorLine = failure.line;
+        return fail(QStringLiteral("not JSON: column %1: %2").arg(failure.column).arg(failure.reason));
     }
     QJsonValue rows;
-    if (document.isArray()) {
+    if (document->isArray()) {
         if (!member.isEmpty())
             return fail(QStringLiteral("the file holds an array, not an object with \"%1\"").arg(member));
-        rows = document.array();
+        rows = *document;
+    } else if (!document->isObject()) {
+        return fail(QStringLiteral("the file holds neither an object nor an array"));
     } else {
-        const QJsonObject root = document.object();
+        const QJsonObject root = document->toObject();
         if (!member.isEmpty()) {
             if (!root.contains(member))
                 return fail(QStringLiteral("the object has no member \"%1\"").arg(member));

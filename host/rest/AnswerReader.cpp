@@ -1,9 +1,9 @@
 #include "host/rest/AnswerReader.h"
 
+#include "core/JsonParse.h"
 #include "host/data/JsonSpans.h"
 #include "host/data/TRecordSet.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
 #include <limits>
@@ -70,13 +70,12 @@ std::optional<TListAnswer> listOf(const QList<JsonMember>& members, QString& err
 
 std::optional<TPagingInfo> ReadPaging(QByteArrayView json, QString& error)
 {
-    QJsonParseError parse;
-    const QJsonDocument doc = QJsonDocument::fromJson(json.toByteArray(), &parse);
-    if (!doc.isObject()) {
+    const std::optional<QJsonValue> doc = core::json::parse(json);
+    if (!doc || !doc->isObject()) {
         error = QStringLiteral("the paging is not an object");
         return std::nullopt;
     }
-    const QJsonObject object = doc.object();
+    const QJsonObject object = doc->toObject();
     TPagingInfo paging;
     const std::optional<int> page = countOf(object, "page", error);
     const std::optional<int> rows = page ? countOf(object, "page_rows", error) : std::nullopt;

@@ -1,5 +1,6 @@
 #include "host/rest/Datautilsu.h"
 
+#include "core/JsonParse.h"
 #include "host/data/TRecordSet.h"
 #include "host/rest/AnswerReader.h"
 #include "host/rest/TRestCall.h"
@@ -160,14 +161,15 @@ bool RestPatch(const QString& path, const QString& jsonText, std::unique_ptr<THt
     TRestErrorSink* errorHandler, TCompleteProc onComplete, TErrorProc onError, bool showBusy, bool reportErrors)
 {
     const QByteArray body = jsonText.toUtf8();
-    QJsonParseError parse;
-    QJsonDocument::fromJson(body, &parse);
-    if (parse.error != QJsonParseError::NoError) {
+    core::json::Failure parse;
+    if (!core::json::parse(body, &parse)) {
         TRestCall call("PATCH", errorHandler, std::move(onError), showBusy, reportErrors);
         return call.FailInvalid(path,
-            QStringLiteral("The data to send is not well-formed (%1). "
+            QStringLiteral("The data to send is not well-formed (line %1, column %2: %3). "
                            "Nothing was sent to the server.")
-                .arg(parse.errorString()));
+                .arg(parse.line)
+                .arg(parse.column)
+                .arg(parse.reason));
     }
     return sendWrite(
         "PATCH", path, body, params.get(), errorHandler, onComplete, std::move(onError), showBusy, reportErrors);

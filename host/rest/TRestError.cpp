@@ -1,5 +1,6 @@
 #include "host/rest/TRestError.h"
 
+#include "core/JsonParse.h"
 #include "host/data/JsonSpans.h"
 
 #include <QJsonArray>
@@ -26,12 +27,6 @@ QString valueText(const QJsonValue& value)
     return value.toVariant().toString();
 }
 
-QJsonValue parseValue(QByteArrayView raw)
-{
-    const QByteArray wrapped = "[" + raw.toByteArray() + "]";
-    return QJsonDocument::fromJson(wrapped).array().at(0);
-}
-
 // QJsonObject sorts its keys; the spans keep the members in the order the backend wrote them.
 void readFields(const QByteArray& body, QList<QPair<QString, QString>>& out)
 {
@@ -45,7 +40,8 @@ void readFields(const QByteArray& body, QList<QPair<QString, QString>>& out)
     if (!fields || !SplitJsonObject(*fields, members))
         return;
     for (const JsonMember& member : members)
-        out.append({ QString::fromUtf8(member.name), valueText(parseValue(member.value)) });
+        out.append(
+            { QString::fromUtf8(member.name), valueText(core::json::parse(member.value).value_or(QJsonValue())) });
 }
 
 } // namespace
@@ -115,7 +111,8 @@ TRestError TRestError::BadBody(const TRestRequest& request, int status, const QS
 
 void TRestError::ReadBackendError(const QByteArray& body)
 {
-    const QJsonObject error = QJsonDocument::fromJson(body).object().value(QLatin1String("error")).toObject();
+    const QJsonObject error
+        = core::json::parse(body).value_or(QJsonValue()).toObject().value(QLatin1String("error")).toObject();
     if (error.isEmpty())
         return;
     m_backendError = error;

@@ -1,5 +1,10 @@
 #include "host/rest/TRestResponse.h"
 
+#include "core/JsonParse.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
 namespace lirk {
 
 TRestResponse::TRestResponse(int statusCode, QByteArray reasonPhrase, TRawHeaders headers, QByteArray body)
@@ -27,7 +32,12 @@ QString TRestResponse::HeaderValue(QByteArrayView name) const
 
 QJsonDocument TRestResponse::ToJson() const
 {
-    return QJsonDocument::fromJson(m_body);
+    const std::optional<QJsonValue> value = core::json::parse(m_body);
+    if (value && value->isObject())
+        return QJsonDocument(value->toObject());
+    if (value && value->isArray())
+        return QJsonDocument(value->toArray());
+    return {};
 }
 
 QJsonObject TRestResponse::ToJsonObject() const

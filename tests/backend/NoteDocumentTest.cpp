@@ -196,8 +196,11 @@ TEST_P(NoteBodyTest, RefusedCreatesChangeNothing)
             << bad.name;
         if (*bad.field)
             EXPECT_TRUE(response.errorFields().contains(QLatin1String(bad.field))) << bad.name << ": " << response.body;
-        else
-            EXPECT_EQ(response.errorCode(), QStringLiteral("invalid_json")) << bad.name;
+        else // JSON of another shape is the caller's mistake, not broken text
+            EXPECT_EQ(response.errorCode(),
+                bad.name == std::string("not_an_object") ? QStringLiteral("bad_request")
+                                                         : QStringLiteral("invalid_json"))
+                << bad.name;
     }
     EXPECT_EQ(openNotes(), before);
 }

@@ -1,6 +1,7 @@
 // Rows from the record-set JSON the REST answers carry.
 #include "host/report/JsonDataSource.h"
 
+#include "tests/support/JsonGrammarCases.h"
 #include "tests/support/PrintTo.h"
 
 #include <QDate>
@@ -81,3 +82,24 @@ TEST(JsonDataSource, RefusesWhatIsNotRows)
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << c.json << ": " << error.toStdString();
     }
 }
+
+class JsonDataSourceGrammar : public ::testing::TestWithParam<jsoncases::Case> { };
+
+// The data sets a template author hands the command are held to the same grammar as the
+// answers they were taken from.
+TEST_P(JsonDataSourceGrammar, TakesExactlyWhatTheRfcCallsJson)
+{
+    const jsoncases::Case& c = GetParam();
+    QString error;
+    const auto source = JsonDataSource::fromJson(jsoncases::document(c), QString(), &error);
+    if (c.verdict == jsoncases::Verdict::Valid) {
+        ASSERT_TRUE(source) << error.toStdString();
+        EXPECT_EQ(source->rowCount(), 1);
+        return;
+    }
+    EXPECT_FALSE(source);
+    EXPECT_TRUE(error.startsWith(QLatin1String("not JSON"))) << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rfc8259, JsonDataSourceGrammar, ::testing::ValuesIn(jsoncases::cases()),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,15 +1,18 @@
-#include "host/data/JsonScanner_p.h"
+#include "core/JsonScanner.h"
 
 #include <QCoreApplication>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-namespace lirk {
+namespace core::json {
 
 namespace {
 
-constexpr int kMaxDepth = 512;
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("core", text);
+}
 
 int HexValue(char c)
 {
@@ -72,31 +75,69 @@ int FirstSpecialByte(const char* p)
 
 } // namespace
 
-JsonScanner::JsonScanner(QByteArrayView doc)
+Scanner::Scanner(QByteArrayView doc)
     : m_begin(doc.data())
     , m_pos(doc.data())
     , m_end(doc.data() + doc.size())
 {
 }
 
-bool JsonScanner::Fail(const QString& what)
+QString Failure::message() const
 {
-    if (m_error.isEmpty())
-        m_error = QCoreApplication::translate("lirk", "Malformed JSON at byte %1: %2.").arg(Offset()).arg(what);
+    return tr("Malformed JSON at line %1, column %2: %3.").arg(line).arg(column).arg(reason);
+}
+
+bool Scanner::fail(const QString& what)
+{
+    return failAt(offset(), what);
+}
+
+bool Scanner::failAt(qsizetype at, const QString& what)
+{
+    if (m_reason.isEmpty()) {
+        m_reason = what;
+        m_failedAt = at;
+    }
     return false;
 }
 
-bool JsonScanner::Expect(char c, const char* what)
+QString Scanner::error() const
 {
-    if (Take(c))
-        return true;
-    if (m_pos == m_end)
-        return Fail(
-            QCoreApplication::translate("lirk", "the text ends where %1 was expected").arg(QLatin1String(what)));
-    return Fail(QCoreApplication::translate("lirk", "%1 expected").arg(QLatin1String(what)));
+    return failed() ? failure().message() : QString();
 }
 
-bool JsonScanner::CheckUtf8(const char*& p)
+Failure Scanner::failure() const
+{
+    Failure out { m_reason, m_failedAt, 1, 1 };
+    // Counted only when something failed, so the happy path never walks the text twice.
+    const char* lineStart = m_begin;
+    for (const char* p = m_begin; p < m_begin + m_failedAt; ++p) {
+        if (*p == '\n') {
+            ++out.line;
+            lineStart = p + 1;
+        }
+    }
+    for (const char* p = lineStart; p < m_begin + m_failedAt; ++p)
+        if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) // continuation bytes add no character
+            ++out.column;
+    return out;
+}
+
+bool Scanner::expectEnd()
+{
+    return atEnd() || fail(tr("unexpected text after the end of the document"));
+}
+
+bool Scanner::expect(char c, const char* what)
+{
+    if (take(c))
+        return true;
+    if (m_pos == m_end)
+        return fail(tr("the text ends where %1 was expected").arg(QLatin1String(what)));
+    return fail(tr("%1 expected").arg(QLatin1String(what)));
+}
+
+bool Scanner::checkUtf8(const char*& p)
 {
     const auto byte = [&](qsizetype i) { return p + i < m_end ? static_cast<unsigned char>(p[i]) : 0u; };
     const unsigned lead = byte(0);
@@ -117,24 +158,24 @@ bool JsonScanner::CheckUtf8(const char*& p)
         else if (lead == 0xF4)
             high = 0x8F;
     } else {
-        return Fail(QCoreApplication::translate("lirk", "invalid UTF-8"));
+        return fail(tr("invalid UTF-8"));
     }
     const unsigned second = byte(1);
     if (second < low || second > high)
-        return Fail(QCoreApplication::translate("lirk", "invalid UTF-8"));
+        return fail(tr("invalid UTF-8"));
     for (int i = 2; i <= extra; ++i) {
         const unsigned next = byte(i);
         if (next < 0x80 || next > 0xBF)
-            return Fail(QCoreApplication::translate("lirk", "invalid UTF-8"));
+            return fail(tr("invalid UTF-8"));
     }
     p += extra + 1;
     return true;
 }
 
-bool JsonScanner::ReadString(QByteArrayView& out, std::string& scratch)
+bool Scanner::readString(QByteArrayView& out, std::string& scratch)
 {
-    if (Peek() != '"')
-        return Fail(QCoreApplication::translate("lirk", "a string expected"));
+    if (peek() != '"')
+        return fail(tr("a string expected"));
     const char* start = ++m_pos;
     const char* p = start;
     bool escaped = false;
@@ -154,17 +195,17 @@ bool JsonScanner::ReadString(QByteArrayView& out, std::string& scratch)
         }
         if (p == m_end) {
             m_pos = p;
-            return Fail(QCoreApplication::translate("lirk", "unterminated string"));
+            return fail(tr("unterminated string"));
         }
         const auto c = static_cast<unsigned char>(*p);
         if (c == '"')
             break;
         if (c < 0x20) {
             m_pos = p;
-            return Fail(QCoreApplication::translate("lirk", "control character in a string"));
+            return fail(tr("control character in a string"));
         }
         if (c >= 0x80) {
-            if (!CheckUtf8(p)) {
+            if (!checkUtf8(p)) {
                 m_pos = p;
                 return false;
             }
@@ -178,7 +219,7 @@ bool JsonScanner::ReadString(QByteArrayView& out, std::string& scratch)
             scratch.append(m_pos, p);
         }
         m_pos = p;
-        if (!ReadEscape(scratch))
+        if (!readEscape(scratch))
             return false;
         p = m_pos;
         continue;
@@ -195,10 +236,10 @@ bool JsonScanner::ReadString(QByteArrayView& out, std::string& scratch)
 
 // At the backslash; leaves m_pos after the escape, which is appended to scratch. The
 // caller appends what lies between escapes from m_pos on.
-bool JsonScanner::ReadEscape(std::string& scratch)
+bool Scanner::readEscape(std::string& scratch)
 {
     if (m_pos + 1 >= m_end)
-        return Fail(QCoreApplication::translate("lirk", "unterminated string"));
+        return fail(tr("unterminated string"));
     const char kind = m_pos[1];
     m_pos += 2;
     switch (kind) {
@@ -230,7 +271,7 @@ bool JsonScanner::ReadEscape(std::string& scratch)
         break;
     default:
         m_pos -= 2;
-        return Fail(QCoreApplication::translate("lirk", "unknown escape in a string"));
+        return fail(tr("unknown escape in a string"));
     }
     const auto hex4 = [&](char32_t& unit) {
         if (m_end - m_pos < 4)
@@ -247,25 +288,25 @@ bool JsonScanner::ReadEscape(std::string& scratch)
     };
     char32_t unit = 0;
     if (!hex4(unit))
-        return Fail(QCoreApplication::translate("lirk", "bad \\u escape"));
+        return fail(tr("bad \\u escape"));
     if (unit >= 0xDC00 && unit <= 0xDFFF)
-        return Fail(QCoreApplication::translate("lirk", "lone low surrogate in a \\u escape"));
+        return fail(tr("lone low surrogate in a \\u escape"));
     if (unit >= 0xD800 && unit <= 0xDBFF) {
         char32_t low = 0;
         if (m_end - m_pos < 2 || m_pos[0] != '\\' || m_pos[1] != 'u')
-            return Fail(QCoreApplication::translate("lirk", "lone high surrogate in a \\u escape"));
+            return fail(tr("lone high surrogate in a \\u escape"));
         m_pos += 2;
         if (!hex4(low) || low < 0xDC00 || low > 0xDFFF)
-            return Fail(QCoreApplication::translate("lirk", "lone high surrogate in a \\u escape"));
+            return fail(tr("lone high surrogate in a \\u escape"));
         unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
     }
     AppendUtf8(scratch, unit);
     return true;
 }
 
-bool JsonScanner::ReadNumber(JsonNumberText& out)
+bool Scanner::readNumber(NumberText& out)
 {
-    SkipBlanks();
+    skipBlanks();
     const char* start = m_pos;
     const char* p = m_pos;
     out.integral = true;
@@ -278,14 +319,16 @@ bool JsonScanner::ReadNumber(JsonNumberText& out)
             ++p;
     } else {
         m_pos = p;
-        return Fail(QCoreApplication::translate("lirk", "a value expected"));
+        if (m_pos == m_begin && QByteArrayView(m_begin, m_end - m_begin).startsWith("\xEF\xBB\xBF"))
+            return fail(tr("a byte order mark, which JSON text never starts with"));
+        return fail(tr("a value expected"));
     }
     if (p < m_end && *p == '.') {
         out.integral = false;
         ++p;
         if (p == m_end || !IsDigit(*p)) {
             m_pos = p;
-            return Fail(QCoreApplication::translate("lirk", "a digit expected after the decimal point"));
+            return fail(tr("a digit expected after the decimal point"));
         }
         while (p < m_end && IsDigit(*p))
             ++p;
@@ -297,7 +340,7 @@ bool JsonScanner::ReadNumber(JsonNumberText& out)
             ++p;
         if (p == m_end || !IsDigit(*p)) {
             m_pos = p;
-            return Fail(QCoreApplication::translate("lirk", "a digit expected in the exponent"));
+            return fail(tr("a digit expected in the exponent"));
         }
         while (p < m_end && IsDigit(*p))
             ++p;
@@ -307,61 +350,56 @@ bool JsonScanner::ReadNumber(JsonNumberText& out)
     return true;
 }
 
-bool JsonScanner::ReadLiteral(QByteArrayView word)
+bool Scanner::readLiteral(QByteArrayView word)
 {
-    SkipBlanks();
+    skipBlanks();
     if (m_end - m_pos < word.size() || QByteArrayView(m_pos, word.size()) != word)
-        return Fail(QCoreApplication::translate("lirk", "a value expected"));
+        return fail(tr("a value expected"));
     m_pos += word.size();
     return true;
 }
 
-bool JsonScanner::SkipValue()
-{
-    return SkipValue(0);
-}
-
-bool JsonScanner::SkipValue(int depth)
+bool Scanner::skipValue(int depth)
 {
     if (depth > kMaxDepth)
-        return Fail(QCoreApplication::translate("lirk", "nested too deeply"));
+        return fail(tr("nested too deeply"));
     std::string scratch;
     QByteArrayView text;
-    JsonNumberText number;
-    switch (Peek()) {
+    NumberText number;
+    switch (peek()) {
     case '"':
-        return ReadString(text, scratch);
+        return readString(text, scratch);
     case 't':
-        return ReadLiteral("true");
+        return readLiteral("true");
     case 'f':
-        return ReadLiteral("false");
+        return readLiteral("false");
     case 'n':
-        return ReadLiteral("null");
+        return readLiteral("null");
     case '[':
         ++m_pos;
-        if (Take(']'))
+        if (take(']'))
             return true;
         do {
-            if (!SkipValue(depth + 1))
+            if (!skipValue(depth + 1))
                 return false;
-        } while (Take(','));
-        return Expect(']', "',' or ']'");
+        } while (take(','));
+        return expect(']', "',' or ']'");
     case '{':
         ++m_pos;
-        if (Take('}'))
+        if (take('}'))
             return true;
         do {
-            if (!ReadString(text, scratch) || !Expect(':', "':'") || !SkipValue(depth + 1))
+            if (!readString(text, scratch) || !expect(':', "':'") || !skipValue(depth + 1))
                 return false;
-        } while (Take(','));
-        return Expect('}', "',' or '}'");
+        } while (take(','));
+        return expect('}', "',' or '}'");
     case '\0':
         if (m_pos == m_end)
-            return Fail(QCoreApplication::translate("lirk", "the text ends where a value was expected"));
-        return Fail(QCoreApplication::translate("lirk", "a value expected"));
+            return fail(tr("the text ends where a value was expected"));
+        return fail(tr("a value expected"));
     default:
-        return ReadNumber(number);
+        return readNumber(number);
     }
 }
 
-} // namespace lirk
+} // namespace core::json
