@@ -168,6 +168,7 @@ void TGoodsRecNotesFrm::tabDetailShow()
 void TGoodsRecNotesFrm::actCancelExecute()
 {
     FCreateKey.clear();
+    FEditKey.clear();
     tblData->Cancel();
     BrowseMode();
 }

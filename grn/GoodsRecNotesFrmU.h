@@ -24,6 +24,7 @@ class QDateTimeEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
@@ -132,6 +133,8 @@ public:
     void edtEndDate2PropertiesEditValueChanged();
     void edtSearch2KeyPress(int key);
     void edtSearch2PropertiesButtonClick(int buttonIndex);
+    /// The note list filtered to the row's order number, all statuses.
+    void tvPrStatusCellDblClick(const QModelIndex& index);
 
     // --- quantities and totals ---------------------------------------------------------------
     void tblDetCalcFields(lirk::TRecordSet& DataSet);
@@ -488,6 +491,8 @@ private:
     bool OrderChangeable() const;
     /// The note as it entered the edit view (empty for a new note).
     QByteArray FEditedNote;
+    /// The Idempotency-Key of the edit being made: sent with every Save of it.
+    QString FEditKey;
 
     /// The Idempotency-Key of the note being added: made once in AddMode, sent with every
     /// Save of that note, so a Save repeated after a lost answer cannot create it twice.

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QUuid>
 #include <utility>
 
 using namespace lirk;
@@ -116,6 +117,7 @@ QByteArray TGoodsRecNotesFrm::NoteSnapshot() const
 void TGoodsRecNotesFrm::RememberEditedNote()
 {
     FEditedNote = NoteSnapshot();
+    FEditKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 bool TGoodsRecNotesFrm::SettleEditsBeforeStep()
