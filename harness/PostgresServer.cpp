@@ -191,6 +191,23 @@ bool PostgresServer::restart(QString* error)
         error);
 }
 
+bool PostgresServer::halt(QString* error)
+{
+    return runTool(m_binaries + QStringLiteral("/pg_ctl"),
+        { QStringLiteral("-D"), m_folder->filePath(QStringLiteral("data")), QStringLiteral("-m"),
+            QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop") },
+        error);
+}
+
+bool PostgresServer::resume(QString* error)
+{
+    return runTool(m_binaries + QStringLiteral("/pg_ctl"),
+        { QStringLiteral("-D"), m_folder->filePath(QStringLiteral("data")), QStringLiteral("-o"), m_settings,
+            QStringLiteral("-l"), m_folder->filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
+            QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("start") },
+        error);
+}
+
 PostgresServer::~PostgresServer()
 {
     // The run's server lives on; what this program made on it goes (when Qt still can).

@@ -47,6 +47,9 @@ public:
     QString createDatabase(const QString& prefix, QString* error);
     /// Stops the server (ending every connection to it) and starts it again.
     bool restart(QString* error);
+    /// Stops the server for an outage; resume() starts it again on the same data.
+    bool halt(QString* error);
+    bool resume(QString* error);
 
 private:
     PostgresServer() = default;

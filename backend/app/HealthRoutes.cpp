@@ -40,7 +40,7 @@ Reply ready(const ApiRequest&)
 
 void HealthRoutes::install(HttpServer& server)
 {
-    server.getOpen("/health", health);
+    server.getOpenInline("/health", health);
     server.getOpen("/ready", ready);
 }
 

@@ -1,6 +1,5 @@
 #include "backend/auth/SessionStore.h"
 
-#include "backend/base/Logging.h"
 #include "backend/db/Database.h"
 #include "backend/db/DatabaseError.h"
 
@@ -57,22 +56,15 @@ std::optional<Session> SessionStore::lookUp(const QString& digest)
 std::optional<Session> SessionStore::find(const QString& token) const
 {
     const QString key = digest(token);
-    // The front may ask from any of its threads, outside any handler: nothing is raised.
     // A connection found lost (the database restarted since) is opened afresh once, so a
-    // restart of the database does not end anybody's session.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            return lookUp(key);
-        } catch (const DatabaseError& error) {
-            qCWarning(lcAuth).noquote() << "a session could not be looked up:" << error.message();
-            if (error.kind() != DatabaseError::Kind::Unavailable)
-                break;
-        } catch (const std::exception&) {
-            qCWarning(lcAuth) << "a session could not be looked up";
-            break;
-        }
+    // restart of the database costs no request; an outage is the caller's to answer.
+    try {
+        return lookUp(key);
+    } catch (const DatabaseError& error) {
+        if (error.kind() != DatabaseError::Kind::Unavailable)
+            throw;
     }
-    return std::nullopt;
+    return lookUp(key);
 }
 
 void SessionStore::close(const QString& token)

@@ -21,8 +21,9 @@ public:
     /// A new token for `session`; its expiry is set here. Raises DatabaseError when the
     /// database fails, so a login is never answered with a token nobody can use.
     QString open(Session session);
-    /// The live session of `token`, with the user's current name and rights; empty for an
-    /// unknown, expired or ended token, and when the database cannot tell (which is logged).
+    /// The live session of `token`, with the user's current name and rights; empty only
+    /// for a token the database does not hold (unknown, expired, ended). Raises
+    /// DatabaseError when the database cannot tell, so an outage ends nobody's session.
     std::optional<Session> find(const QString& token) const;
     void close(const QString& token);
 

@@ -58,6 +58,19 @@ bool hasBody(const http::request_parser<http::string_body>& parser)
     return parser.chunked() || (parser.content_length() && *parser.content_length() > 0);
 }
 
+// The answer to a failure raised outside our own refusals: in the terms of the layer
+// below (the database's), else 500.
+Reply failureReply(const std::exception& error, const HttpServer::Settings& settings)
+{
+    if (settings.answerFailure) {
+        if (const auto answer = settings.answerFailure(error))
+            return Reply::error(*answer);
+    }
+    qCCritical(lcHttp).noquote() << "handler failed:" << logSafe(std::string_view(error.what()));
+    return Reply::error(ApiError(
+        500, QStringLiteral("internal_error"), QStringLiteral("The server failed to answer; nothing was changed.")));
+}
+
 // Runs a handler on a worker and turns whatever it raises into the error JSON.
 Reply runHandler(const Router::Route& route, const RawRequest& raw, const std::optional<Session>& session,
     const HttpServer::Settings& settings)
@@ -68,11 +81,7 @@ Reply runHandler(const Router::Route& route, const RawRequest& raw, const std::o
     } catch (const ApiError& error) {
         return Reply::error(error);
     } catch (const std::exception& error) {
-        if (settings.answerFailure) {
-            if (const auto answer = settings.answerFailure(error))
-                return Reply::error(*answer);
-        }
-        qCCritical(lcHttp).noquote() << "handler failed:" << logSafe(std::string_view(error.what()));
+        return failureReply(error, settings);
     } catch (...) {
         qCCritical(lcHttp) << "handler failed";
     }
@@ -185,21 +194,64 @@ void HttpConnection::onHeader(const error_code& error)
     m_path = std::string(target.substr(0, target.find('?')));
     if (!m_front.router().isOpen(m_path)) {
         const QString token = bearerToken(header);
-        if (!token.isEmpty())
-            m_session = m_front.authenticate(token);
-        if (!m_session) {
-            Reply reply = Reply::error(ApiError::unauthorized(token.isEmpty()
-                    ? QStringLiteral("Please log in first.")
-                    : QStringLiteral("Your session has ended; please log in again.")));
-            reply.headers.emplace_back("WWW-Authenticate", "Bearer");
-            return answer(std::move(reply), true);
-        }
+        if (token.isEmpty())
+            return refuseUnauthenticated(QStringLiteral("Please log in first."));
+        return lookUpSession(token);
     }
+    routeRequest();
+}
+
+void HttpConnection::lookUpSession(const QString& token)
+{
+    m_state = State::LookingUpSession;
+    disarm();
+    // The lookup is a database read: on workers of its own, so a slow database holds no
+    // I/O thread, and fair between client addresses as the handlers' queue is.
+    const bool queued = m_front.sessionPool().trySubmit("address:" + m_peerAddress, [self = shared_from_this(), token] {
+        const HttpServer::Settings& settings = self->m_front.settings();
+        std::optional<Session> session;
+        std::optional<Reply> failure;
+        try {
+            if (settings.beforeEachRequest)
+                settings.beforeEachRequest();
+            session = self->m_front.authenticate(token);
+        } catch (const std::exception& error) {
+            failure = failureReply(error, settings);
+        }
+        net::post(self->m_socket.get_executor(),
+            [self, session = std::move(session), failure = std::move(failure)] { self->onSession(session, failure); });
+    });
+    if (!queued)
+        answerError(503, true);
+}
+
+void HttpConnection::onSession(std::optional<Session> session, std::optional<Reply> failure)
+{
+    if (m_state == State::Closing)
+        return;
+    if (failure)
+        return answer(std::move(*failure), true);
+    if (!session)
+        return refuseUnauthenticated(QStringLiteral("Your session has ended; please log in again."));
+    m_session = std::move(session);
+    routeRequest();
+}
+
+void HttpConnection::refuseUnauthenticated(const QString& message)
+{
+    Reply reply = Reply::error(ApiError::unauthorized(message));
+    reply.headers.emplace_back("WWW-Authenticate", "Bearer");
+    answer(std::move(reply), true);
+}
+
+void HttpConnection::routeRequest()
+{
     m_route = m_front.router().find(m_method, m_path);
     if (!m_route)
         return answerError(404, hasBody(*m_parser));
     if (!hasBody(*m_parser))
         return dispatch();
+    const auto& header = m_parser->get();
     const auto expect = header.find(http::field::expect);
     if (expect != header.end() && boost::beast::iequals(expect->value(), "100-continue"))
         return sendContinue();
@@ -263,6 +315,8 @@ void HttpConnection::dispatch()
     raw->headers = std::move(static_cast<boost::beast::http::fields&>(message.base()));
 
     const Router::Route& route = *m_route->route;
+    if (route.lane == Lane::Network)
+        return answer(runHandler(route, *raw, m_session, m_front.settings()), false);
     // Fair shares go to callers: a user once logged in, an address before.
     const std::string flow = m_session ? "user:" + std::to_string(m_session->userId) : "address:" + m_peerAddress;
     const bool queued

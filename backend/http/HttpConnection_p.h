@@ -1,7 +1,7 @@
 #pragma once
 // One client connection, from accept to close, on its own strand. It waits for a request
-// (idle deadline), reads its header (header deadline, size limit), checks the route and
-// the token, reads the body (a deadline per read, the limit on the decoded size), hands
+// (idle deadline), reads its header (header deadline, size limit), has a worker look the
+// token up, checks the route, reads the body (a deadline per read, the limit on the decoded size), hands
 // the complete request to a worker and writes the answer. Nothing of a worker is held
 // while it waits on the network. Private to the HTTP room.
 
@@ -37,11 +37,17 @@ public:
     void closeIfIdle();
 
 private:
-    enum class State { Waiting, ReadingHeader, ReadingBody, Working, Writing, Closing };
+    enum class State { Waiting, ReadingHeader, LookingUpSession, ReadingBody, Working, Writing, Closing };
 
     void awaitRequest();
     void readHeader();
     void onHeader(const boost::system::error_code& error);
+    void lookUpSession(const QString& token);
+    /// The lookup's outcome: a session, none (401), or the answer to its failure.
+    void onSession(std::optional<Session> session, std::optional<Reply> failure);
+    void refuseUnauthenticated(const QString& message);
+    /// Finds the route and reads the body, if any, once the caller is known.
+    void routeRequest();
     void sendContinue();
     void readBody();
     void onBodyPart(const boost::system::error_code& error);

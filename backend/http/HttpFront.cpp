@@ -20,6 +20,7 @@ HttpFront::HttpFront(HttpServer::Authenticator authenticator, HttpServer::Settin
     , m_acceptPause(m_io)
     , m_databasePool("grn-db", settings.threads, settings.queueLimit)
     , m_loginPool("grn-login", settings.loginThreads, settings.loginQueueLimit)
+    , m_sessionPool("grn-session", settings.sessionThreads, settings.sessionQueueLimit)
 {
 }
 
@@ -27,6 +28,7 @@ HttpFront::~HttpFront()
 {
     m_databasePool.shutDown();
     m_loginPool.shutDown();
+    m_sessionPool.shutDown();
 }
 
 int HttpFront::bind(const std::string& host, int port)

@@ -1,7 +1,8 @@
 #pragma once
 // What every connection of the server shares: the I/O context and listener, the settings,
-// the routes, the token check, the worker pools and the count of open connections (in all
-// and per address). Private to the HTTP room.
+// the routes, the token check, the worker pools (the handlers', the login's, the token
+// lookups') and the count of open connections (in all and per address). Private to the
+// HTTP room.
 
 #include "backend/http/HttpServer.h"
 #include "backend/http/WorkerPool.h"
@@ -32,6 +33,7 @@ public:
     const Router& router() const { return m_router; }
     std::optional<Session> authenticate(const QString& token) const { return m_authenticator(token); }
     WorkerPool& pool(Lane lane) { return lane == Lane::Login ? m_loginPool : m_databasePool; }
+    WorkerPool& sessionPool() { return m_sessionPool; }
     bool stopping() const { return m_stopping; }
 
     /// Called by a connection as it goes.
@@ -62,6 +64,7 @@ private:
     // Declared last, so they finish (posting their answers) while the context still exists.
     WorkerPool m_databasePool;
     WorkerPool m_loginPool;
+    WorkerPool m_sessionPool;
 };
 
 } // namespace backend

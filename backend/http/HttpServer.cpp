@@ -41,6 +41,11 @@ void HttpServer::getOpen(const std::string& path, Handler handler)
     m_router.add("GET", path, std::move(handler), true, Lane::Database);
 }
 
+void HttpServer::getOpenInline(const std::string& path, Handler handler)
+{
+    m_router.add("GET", path, std::move(handler), true, Lane::Network);
+}
+
 int HttpServer::bind(const QString& host, int port)
 {
     return m_front->bind(host.toStdString(), port);

@@ -6,8 +6,9 @@
 // size (431), decoded body size whatever the framing (413), deadlines for the header, for
 // each read of a body and for an idle kept-alive connection, and limits on connections in
 // all and per client address. The bearer token is checked before every route but the
-// open ones; every failure, whoever raised it, answers the error JSON; one log line per
-// request (method, path, status, time, user), never a token, password or body.
+// open ones, on workers of its own (a slow database holds no I/O thread); every failure,
+// whoever raised it, answers the error JSON; one log line per request (method, path,
+// status, time, user), never a token, password or body.
 
 #include "backend/base/Session.h"
 #include "backend/http/ApiError.h"
@@ -30,6 +31,8 @@ class HttpFront;
 class HttpServer {
 public:
     using Handler = Router::Handler;
+    /// The session of a bearer token, empty when there is none; what it raises is answered
+    /// as a handler's failure (answerFailure), never as a refused token.
     using Authenticator = std::function<std::optional<Session>(const QString& bearerToken)>;
 
     struct Settings {
@@ -40,6 +43,9 @@ public:
         /// Workers of the login, and the logins that may wait for them.
         int loginThreads = 2;
         int loginQueueLimit = 64;
+        /// Workers that look the bearer tokens up, and the lookups that may wait for them.
+        int sessionThreads = 2;
+        int sessionQueueLimit = 512;
         /// Threads that read and write the connections.
         int ioThreads = 2;
         std::size_t maxBodyBytes = 1024 * 1024;
@@ -70,8 +76,12 @@ public:
     void remove(const std::string& pattern, Handler handler);
     /// A path answered without a token (the login), on the login's own workers.
     void postOpen(const std::string& path, Handler handler);
-    /// A path read without a token (the balancer's health checks).
+    /// A path read without a token (the balancer's readiness check).
     void getOpen(const std::string& path, Handler handler);
+    /// A path read without a token and answered on the network thread itself (the
+    /// balancer's liveness check), however busy the workers are; its handler must not
+    /// touch the database.
+    void getOpenInline(const std::string& path, Handler handler);
 
     /// Binds the address; port 0 picks a free one. Returns the bound port, or -1.
     int bind(const QString& host, int port);

@@ -105,6 +105,10 @@ Member<QString> JsonReader::text(const QString& name, int maxLength, Need need)
     if (member.value && maxLength > 0 && member.value->size() > maxLength) {
         m_errors.add(path(name), QStringLiteral("must not be longer than %1 characters").arg(maxLength));
         member.value.reset();
+    } else if (member.value && member.value->contains(QChar(u'\0'))) {
+        // Neither database stores a NUL in a text: it must not get that far.
+        m_errors.add(path(name), QStringLiteral("must not hold a NUL character"));
+        member.value.reset();
     }
     return member;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Strict reading of one JSON object of a request body. Every accessor checks the member's
-// JSON type (a whole number for ids, a string of at most N characters for texts,
-// "YYYY-MM-DD" for dates, ...) and records a readable message under the member's path
+// JSON type (a whole number for ids, a string of at most N characters and without a NUL
+// for texts, "YYYY-MM-DD" for dates, ...) and records a readable message under the member's path
 // ("details[2].qty_received") when it does not fit. Members not asked for are ignored.
 
 #include "backend/http/FieldErrors.h"

@@ -83,6 +83,11 @@ QString QueryParams::text(const char* name, int maxLength, FieldErrors& errors) 
         errors.add(QString::fromLatin1(name), QStringLiteral("must not be longer than %1 characters").arg(maxLength));
         return {};
     }
+    // Neither database stores a NUL in a text: it must not get that far.
+    if (text.contains(QChar(u'\0'))) {
+        errors.add(QString::fromLatin1(name), QStringLiteral("must not hold a NUL character"));
+        return {};
+    }
     return text;
 }
 

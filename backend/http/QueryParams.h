@@ -25,7 +25,8 @@ public:
     static QueryParams fromTarget(std::string_view target);
 
     bool has(const char* name) const;
-    /// The text as sent (empty when absent); too long a text is recorded as an error.
+    /// The text as sent (empty when absent); too long a text, or one holding a NUL, is
+    /// recorded as an error.
     QString text(const char* name, int maxLength, FieldErrors& errors) const;
     std::optional<qint64> integer(const char* name, qint64 min, qint64 max, FieldErrors& errors) const;
     /// "0" or "1".

@@ -14,9 +14,10 @@
 
 namespace backend {
 
-/// Which workers run a route: the database pool, or the small pool of the login, whose
-/// password hashing must never keep the other requests waiting.
-enum class Lane { Database, Login };
+/// Which workers run a route: the database pool, the small pool of the login, whose
+/// password hashing must never keep the other requests waiting, or none (the network
+/// thread answers at once).
+enum class Lane { Database, Login, Network };
 
 class Router {
 public:

@@ -8,6 +8,7 @@
 #include "host/report/RecordSetDataSource.h"
 #include "host/report/ReportFonts.h"
 #include "host/report/SheetSink.h"
+#include "host/report/SheetWriterKinds.h"
 #include "host/report/TemplateLoader.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <benchmark/benchmark.h>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <malloc.h>
@@ -172,6 +174,30 @@ void BM_LayoutOnly(benchmark::State& state)
     }
 }
 
+// The spreadsheet and CSV exports of the same list, through the table of output kinds: each
+// kind by its name, so a form added to the table is measured by naming it here.
+void BM_ReportExport(benchmark::State& state, const char* kindName)
+{
+    const int n = int(state.range(0));
+    DataSets data;
+    data.add("fdsDet", std::make_shared<RecordSetDataSource>(RowsOf(n)));
+    const SheetWriterKind* kind = nullptr;
+    for (const SheetWriterKind& k : SheetWriterKinds())
+        if (k.name == QLatin1String(kindName))
+            kind = &k;
+    if (!kind) {
+        state.SkipWithError("no such output kind");
+        return;
+    }
+    for (auto _ : state) {
+        BandEngine engine(Template(), data, Options());
+        const auto sink = kind->create(QDir::temp().filePath(QStringLiteral("report_bench") + kind->suffix), {});
+        QString error;
+        if (!WriteReport(engine, *sink, &error))
+            state.SkipWithError(qPrintable(error));
+    }
+}
+
 // The floor: the same ten framed cells a row, texts made from the same record set, drawn
 // straight onto QPdfWriter; a new page every 36 rows. No measuring, no wrapping.
 void BM_PlainPainterPdf(benchmark::State& state)
@@ -224,6 +250,13 @@ BENCHMARK(BM_ReportToPdf)->Arg(10000)->Iterations(2)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_ReportToPdf)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutOnly)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutOnly)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReportExport, xlsx, "xlsx")->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReportExport, xlsx_data, "xlsx-data")->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReportExport, csv, "csv")->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReportExport, csv_printed, "csv-printed")
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPainterPdf)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPainterPdf)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -236,7 +269,12 @@ public:
         for (const Run& run : runs) {
             const double ms = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000.0;
             const std::string name = run.benchmark_name();
-            const auto slash = name.find('/');
+            // "BM_X/1000/iterations:10" or, for a captured case, "BM_X/name/1000/..."
+            auto slash = name.find('/');
+            while (slash != std::string::npos && !std::isdigit(static_cast<unsigned char>(name[slash + 1])))
+                slash = name.find('/', slash + 1);
+            if (slash == std::string::npos)
+                continue;
             const double rows = std::stod(name.substr(slash + 1, name.find('/', slash + 1) - slash - 1));
             msPerRow[name.substr(0, name.find('/', slash + 1))] = ms / rows;
         }
@@ -315,6 +353,10 @@ int main(int argc, char** argv)
             plain1k / pdf1k);
     std::printf("layout alone per row (us): 1k %.1f, 100k %.1f\n", r["BM_LayoutOnly/1000"] * 1000,
         r["BM_LayoutOnly/100000"] * 1000);
+    std::printf(
+        "export per row at 100k (us): xlsx as printed %.1f, xlsx data %.1f, csv (data) %.1f, csv as printed %.1f\n",
+        r["BM_ReportExport/xlsx/100000"] * 1000, r["BM_ReportExport/xlsx_data/100000"] * 1000,
+        r["BM_ReportExport/csv/100000"] * 1000, r["BM_ReportExport/csv_printed/100000"] * 1000);
     MeasureHeldBytes(100000);
     benchmark::Shutdown();
     return 0;

@@ -67,11 +67,14 @@ void TReportPreview::SaveAs(const report::SheetWriterKind& offered)
     for (const report::SheetWriterKind& other : kinds)
         if (other.filter == chosenFilter)
             kind = &other;
-    // A typed suffix of another kind wins over the filter left as it was.
-    if (const report::SheetWriterKind* typed = report::SheetWriterKindOf(fileName))
-        kind = typed;
-    else
-        fileName += kind->suffix;
+    // A typed suffix of another kind wins over the filter left as it was; a suffix that the
+    // chosen kind shares (an .xlsx as printed or as data) keeps the chosen form.
+    if (!fileName.endsWith(kind->suffix, Qt::CaseInsensitive)) {
+        if (const report::SheetWriterKind* typed = report::SheetWriterKindOf(fileName))
+            kind = typed;
+        else
+            fileName += kind->suffix;
+    }
     ExportTo(*kind, fileName);
 }
 

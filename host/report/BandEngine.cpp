@@ -15,6 +15,16 @@ namespace lirk::report {
 namespace {
 
 constexpr double kEpsilon = 1e-6;
+
+// "Project / CC : [cc] - [name]": the literal just before a field names its column, unless
+// it holds no word.
+QString GroupFieldLabel(QString literal, const QString& field)
+{
+    while (!literal.isEmpty() && (literal.back().isSpace() || literal.back() == u':' || literal.back() == u'-'))
+        literal.chop(1);
+    literal = literal.trimmed();
+    return std::any_of(literal.begin(), literal.end(), [](QChar c) { return c.isLetterOrNumber(); }) ? literal : field;
+}
 constexpr qint64 kProgressEvery = 64;
 
 // The printing order as a tree: the root runs once; a data node runs once per row of its
@@ -380,16 +390,24 @@ struct BandEngine::Private {
             }
         }
         const bool single = item.text.parts.size() == 1;
+        QString literal; // the literal part just before
         for (const ExpressionPart& part : item.text.parts) {
             switch (part.kind) {
             case ExpressionPart::Kind::Literal:
                 out.text += part.text;
+                literal = part.text;
                 break;
             case ExpressionPart::Kind::Field: {
                 const QVariant v = value(fields.value(&part));
+                const qsizetype before = out.text.size();
                 out.text += FormatCellValue(v, item.format, numberFormat, options.locale);
                 if (single && IsNumber(v))
                     out.number = v.toDouble();
+                else if (single)
+                    keepDate(v, item.format, out);
+                if (print.band->kind == BandKind::GroupHeader)
+                    out.groupFields.push_back(
+                        { GroupFieldLabel(literal, part.field), out.text.mid(before), v, item.format });
                 break;
             }
             case ExpressionPart::Kind::Sum: {
@@ -415,11 +433,23 @@ struct BandEngine::Private {
                 out.text += options.variables.value(part.text);
                 break;
             }
+            if (part.kind != ExpressionPart::Kind::Literal)
+                literal.clear();
         }
         if (out.number) {
             out.decimals = numberFormat.decimals;
             out.grouped = numberFormat.grouped;
         }
+    }
+
+    static void keepDate(const QVariant& v, const QString& format, DisplayItem& out)
+    {
+        const bool isDate = v.typeId() == QMetaType::QDate;
+        if (!isDate && v.typeId() != QMetaType::QDateTime)
+            return;
+        out.date = isDate ? v.toDate().startOfDay() : v.toDateTime();
+        out.dateHasTime = !isDate;
+        out.datePattern = DatePattern(v, format);
     }
 
     QImage picture(const TemplateItem& item)

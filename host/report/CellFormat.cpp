@@ -47,6 +47,13 @@ QString FormatNumberValue(double value, const NumberFormat& number, const QLocal
     return shown.toString(value, 'f', number.decimals);
 }
 
+QString DatePattern(const QVariant& value, const QString& format)
+{
+    if (!format.isEmpty() && !format.startsWith(u'%'))
+        return format;
+    return value.typeId() == QMetaType::QDateTime ? QStringLiteral("dd/MM/yyyy HH:mm") : QStringLiteral("dd/MM/yyyy");
+}
+
 QString FormatCellValue(const QVariant& value, const QString& format, const NumberFormat& number, const QLocale& locale)
 {
     if (value.isNull() || !value.isValid())
@@ -56,12 +63,11 @@ QString FormatCellValue(const QVariant& value, const QString& format, const Numb
             return QString::number(value.toLongLong());
         return FormatNumberValue(value.toDouble(), number, locale);
     }
-    const bool datePattern = !format.isEmpty() && !format.startsWith(u'%');
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return locale.toString(value.toDate(), datePattern ? format : QStringLiteral("dd/MM/yyyy"));
+        return locale.toString(value.toDate(), DatePattern(value, format));
     case QMetaType::QDateTime:
-        return locale.toString(value.toDateTime(), datePattern ? format : QStringLiteral("dd/MM/yyyy HH:mm"));
+        return locale.toString(value.toDateTime(), DatePattern(value, format));
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
     default:

@@ -17,6 +17,8 @@ NumberFormat ParseNumberFormat(const QString& format);
 bool IsNumber(const QVariant& value);
 QString FormatCellValue(
     const QVariant& value, const QString& format, const NumberFormat& number, const QLocale& locale);
+/// The QDate pattern a date or date-time value prints with under format.
+QString DatePattern(const QVariant& value, const QString& format);
 QString FormatNumberValue(double value, const NumberFormat& number, const QLocale& locale);
 
 } // namespace lirk::report

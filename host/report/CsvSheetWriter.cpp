@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <algorithm>
 
 namespace lirk::report {
 
@@ -16,14 +17,15 @@ bool looksLikeNumber(const QString& text)
     return ok;
 }
 
-QString csvField(const RowCell* cell)
+QString csvField(const RowCell& cell)
 {
-    if (!cell)
-        return {};
-    if (cell->number)
-        return cell->decimals >= 0 ? QString::number(*cell->number, 'f', cell->decimals)
-                                   : QString::number(*cell->number, 'g', 15);
-    QString text = cell->text;
+    if (cell.date.isValid())
+        return cell.date.toString(
+            cell.dateHasTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
+    if (cell.number)
+        return cell.decimals >= 0 ? QString::number(*cell.number, 'f', cell.decimals)
+                                  : QString::number(*cell.number, 'g', 15);
+    QString text = cell.text;
     // A text a spreadsheet would run as a formula is kept as text.
     const QChar first = text.isEmpty() ? QChar() : text.front();
     if (first == u'=' || first == u'+' || first == u'@' || first == u'\t' || first == u'\r'
@@ -40,36 +42,65 @@ QString csvField(const RowCell* cell)
 
 struct CsvSheetWriter::Private {
     QString path;
+    SheetForm form = SheetForm::Data;
     QFile file;
-    ColumnMap columns;
-    std::optional<BandRow> heading;
+    DataTable table;
+    PrintedCells printed;
     bool failed = false;
 
-    void writeLine(const BandRow& row)
+    void writeLine(const std::vector<const RowCell*>& line)
     {
-        std::vector<const RowCell*> line(size_t(std::max(columns.columnCount(), 1)), nullptr);
-        const std::vector<int> places = columns.place(row);
-        for (size_t i = 0; i < row.cells.size(); ++i) {
-            const size_t column = size_t(places[i]);
-            if (column >= line.size())
-                line.resize(column + 1, nullptr);
-            line[column] = &row.cells[i];
-        }
         QString text;
         for (size_t i = 0; i < line.size(); ++i) {
             if (i > 0)
                 text += u',';
-            text += csvField(line[i]);
+            if (line[i])
+                text += csvField(*line[i]);
         }
         text += u"\r\n"_qs;
         failed = failed || file.write(text.toUtf8()) < 0;
     }
+
+    void writeLines(const std::vector<DataTable::Line>& lines)
+    {
+        std::vector<const RowCell*> fields;
+        for (const DataTable::Line& line : lines) {
+            fields.assign(std::max<size_t>(line.size(), 1), nullptr);
+            for (size_t i = 0; i < line.size(); ++i)
+                fields[i] = &line[i];
+            writeLine(fields);
+        }
+    }
+
+    void writePrinted()
+    {
+        const SheetGridLayout grid = printed.layout();
+        const std::vector<RowCell> all = printed.take(grid);
+        std::vector<size_t> order;
+        order.reserve(all.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            if (grid.cells[i].joinedTo < 0 && !all[i].isEmpty())
+                order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            const GridCell &x = grid.cells[a], &y = grid.cells[b];
+            return x.row != y.row ? x.row < y.row : x.column < y.column;
+        });
+        std::vector<const RowCell*> line(size_t(std::max(grid.columnCount(), 1)), nullptr);
+        for (size_t i = 0; i < order.size();) {
+            const int row = grid.cells[order[i]].row;
+            std::fill(line.begin(), line.end(), nullptr);
+            for (; i < order.size() && grid.cells[order[i]].row == row; ++i)
+                line[size_t(grid.cells[order[i]].column)] = &all[order[i]];
+            writeLine(line);
+        }
+    }
 };
 
-CsvSheetWriter::CsvSheetWriter(QString path)
+CsvSheetWriter::CsvSheetWriter(QString path, SheetForm form)
     : d(std::make_unique<Private>())
 {
     d->path = std::move(path);
+    d->form = form;
 }
 
 CsvSheetWriter::~CsvSheetWriter() = default;
@@ -89,21 +120,10 @@ bool CsvSheetWriter::addSheet(const Sheet& sheet, QString* error)
 {
     if (!d->file.isOpen() && !begin({}, error))
         return false;
-    for (const BandRow& row : BandRowsOf(sheet)) {
-        if (row.band == BandKind::ColumnHeader || row.band == BandKind::PageHeader) {
-            if (!d->columns.known())
-                d->heading = row;
-            continue;
-        }
-        if (!row.isData())
-            continue;
-        if (!d->columns.known()) {
-            d->columns.setColumns(row);
-            if (d->heading)
-                d->writeLine(*d->heading);
-        }
-        d->writeLine(row);
-    }
+    if (d->form == SheetForm::AsPrinted)
+        d->printed.addSheet(sheet);
+    else
+        d->writeLines(d->table.addSheet(sheet));
     if (d->failed) {
         if (error)
             *error = QStringLiteral("%1: writing failed: %2").arg(d->path, d->file.errorString());
@@ -116,10 +136,10 @@ bool CsvSheetWriter::finish(QString* error)
 {
     if (!d->file.isOpen() && !begin({}, error))
         return false;
-    if (!d->columns.known() && d->heading) {
-        d->columns.setColumns(*d->heading);
-        d->writeLine(*d->heading);
-    }
+    if (d->form == SheetForm::AsPrinted)
+        d->writePrinted();
+    else
+        d->writeLines(d->table.finish());
     if (!d->file.flush() || d->failed) {
         if (error)
             *error = QStringLiteral("%1: writing failed: %2").arg(d->path, d->file.errorString());

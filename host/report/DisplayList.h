@@ -6,14 +6,25 @@
 #include "host/LirkExport.h"
 #include "host/report/ReportVocabulary.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
 namespace lirk::report {
+
+/// A field a group header prints, with its value: a data export repeats it on every row of
+/// the group, so the rows can be filtered by it.
+struct LIRK_EXPORT GroupField {
+    QString label; // the words before it in the header ("Project / CC"), else the field's name
+    QString text; // as printed
+    QVariant value;
+    QString format; // the cell's display format
+};
 
 struct LIRK_EXPORT DisplayItem {
     ItemKind kind = ItemKind::Text;
@@ -35,6 +46,11 @@ struct LIRK_EXPORT DisplayItem {
     std::optional<double> number;
     int decimals = -1; // of number as printed; -1 when printed as it is
     bool grouped = false; // number printed with thousands separators
+    /// The cell's value when it is a single date or date-time field, so an export keeps a date.
+    QDateTime date;
+    bool dateHasTime = false;
+    QString datePattern; // as printed, a QDate pattern ("dd/MM/yyyy")
+    std::vector<GroupField> groupFields; // of a group header's texts
     // Text, Frame and Picture
     FrameSides frame = FrameNone;
     double lineWidthMm = 0.2;

@@ -11,6 +11,11 @@ namespace lirk::report {
 
 class BandEngine;
 
+/// The two shapes a spreadsheet or CSV export takes: the report as printed, its cells on the
+/// grid of their printed edges; or its data, one flat table (a heading, one line per data
+/// row, the group's fields repeated on each, no titles or totals).
+enum class SheetForm : unsigned char { AsPrinted, Data };
+
 class LIRK_EXPORT SheetSink {
 public:
     virtual ~SheetSink() = default;

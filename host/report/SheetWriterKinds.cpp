@@ -15,16 +15,30 @@ const QList<SheetWriterKind>& SheetWriterKinds()
             [](const QString& path, const SheetWriterOptions& options) -> std::unique_ptr<SheetSink> {
                 return std::make_unique<PdfSheetWriter>(path, options.title);
             } },
-        { QStringLiteral("xlsx"), QStringLiteral(".xlsx"), QStringLiteral("Spreadsheet (*.xlsx)"),
-            QStringLiteral("actExportXlsx"), QStringLiteral("Export Spreadsheet..."), false,
+        { QStringLiteral("xlsx"), QStringLiteral(".xlsx"), QStringLiteral("Spreadsheet as printed (*.xlsx)"),
+            QStringLiteral("actExportXlsx"), QStringLiteral("Export Spreadsheet (as printed)..."), false,
             [](const QString& path, const SheetWriterOptions&) -> std::unique_ptr<SheetSink> {
-                return std::make_unique<XlsxSheetWriter>(path);
-            } },
-        { QStringLiteral("csv"), QStringLiteral(".csv"), QStringLiteral("CSV, UTF-8 (*.csv)"),
-            QStringLiteral("actExportCsv"), QStringLiteral("Export CSV..."), false,
+                return std::make_unique<XlsxSheetWriter>(path, SheetForm::AsPrinted);
+            },
+            SheetForm::AsPrinted },
+        { QStringLiteral("xlsx-data"), QStringLiteral(".xlsx"), QStringLiteral("Spreadsheet, data table (*.xlsx)"),
+            QStringLiteral("actExportXlsxData"), QStringLiteral("Export Spreadsheet (data)..."), false,
             [](const QString& path, const SheetWriterOptions&) -> std::unique_ptr<SheetSink> {
-                return std::make_unique<CsvSheetWriter>(path);
-            } },
+                return std::make_unique<XlsxSheetWriter>(path, SheetForm::Data);
+            },
+            SheetForm::Data },
+        { QStringLiteral("csv"), QStringLiteral(".csv"), QStringLiteral("CSV data table, UTF-8 (*.csv)"),
+            QStringLiteral("actExportCsv"), QStringLiteral("Export CSV (data)..."), false,
+            [](const QString& path, const SheetWriterOptions&) -> std::unique_ptr<SheetSink> {
+                return std::make_unique<CsvSheetWriter>(path, SheetForm::Data);
+            },
+            SheetForm::Data },
+        { QStringLiteral("csv-printed"), QStringLiteral(".csv"), QStringLiteral("CSV as printed, UTF-8 (*.csv)"),
+            QStringLiteral("actExportCsvPrinted"), QStringLiteral("Export CSV (as printed)..."), false,
+            [](const QString& path, const SheetWriterOptions&) -> std::unique_ptr<SheetSink> {
+                return std::make_unique<CsvSheetWriter>(path, SheetForm::AsPrinted);
+            },
+            SheetForm::AsPrinted },
         { QStringLiteral("png"), QStringLiteral(".png"), QStringLiteral("PNG pictures (*.png)"),
             QStringLiteral("actSavePng"), QStringLiteral("Save as PNG..."), true,
             [](const QString& path, const SheetWriterOptions& options) -> std::unique_ptr<SheetSink> {
@@ -34,10 +48,10 @@ const QList<SheetWriterKind>& SheetWriterKinds()
     return kinds;
 }
 
-const SheetWriterKind* SheetWriterKindOf(QStringView path)
+const SheetWriterKind* SheetWriterKindOf(QStringView path, std::optional<SheetForm> form)
 {
     for (const SheetWriterKind& kind : SheetWriterKinds())
-        if (path.endsWith(kind.suffix, Qt::CaseInsensitive))
+        if (path.endsWith(kind.suffix, Qt::CaseInsensitive) && (!form || kind.form == *form))
             return &kind;
     return nullptr;
 }

@@ -1,15 +1,18 @@
 #pragma once
 // The kinds of file a report is written to, in one table: the preview offers them in its
 // order (the first is what Save As starts with), the report shell writes them, and
-// lirk-report picks one by the output's suffix. A new kind of output is one entry in
-// SheetWriterKinds.cpp.
+// lirk-report picks one by the output's suffix (and --flat or --as-printed). A spreadsheet and a
+// CSV come in both forms (SheetForm): the spreadsheet as printed by default, the CSV as data. A new kind of output is
+// one entry in SheetWriterKinds.cpp.
 
 #include "host/LirkExport.h"
+#include "host/report/SheetSink.h"
 
 #include <QList>
 #include <QString>
 #include <QStringView>
 #include <memory>
+#include <optional>
 
 namespace lirk::report {
 
@@ -31,11 +34,14 @@ struct LIRK_EXPORT SheetWriterKind {
     /// one's files are not taken back.
     bool filePerSheet = false;
     std::unique_ptr<SheetSink> (*create)(const QString& path, const SheetWriterOptions& options) = nullptr;
+    /// As printed or the data alone; a suffix's first kind is what a file of it gets by default.
+    SheetForm form = SheetForm::AsPrinted;
 };
 
 /// Every kind, in the order the preview offers them.
 LIRK_EXPORT const QList<SheetWriterKind>& SheetWriterKinds();
-/// The kind whose suffix the path ends in (in any case); nullptr when none.
-LIRK_EXPORT const SheetWriterKind* SheetWriterKindOf(QStringView path);
+/// The kind whose suffix the path ends in (in any case), of form when given (else the
+/// suffix's first); nullptr when none.
+LIRK_EXPORT const SheetWriterKind* SheetWriterKindOf(QStringView path, std::optional<SheetForm> form = std::nullopt);
 
 } // namespace lirk::report

@@ -1,27 +1,37 @@
 #include "host/report/XlsxSheetWriter.h"
 
 #include "host/report/BandRows_p.h"
+#include "host/report/XlsxCells_p.h"
 
 #include <QFile>
-#include <QHash>
-#include <QSet>
-#include <xlsxwriter.h>
+#include <algorithm>
+#include <numeric>
+#include <optional>
 
 namespace lirk::report {
 
 namespace {
 constexpr lxw_row_t kMaxRows = 1048576;
-}
+constexpr double kMmPerCharacter = 1.9; // a column's width unit: one digit of the default font
+constexpr double kPointsPerMm = 72.0 / 25.4;
+
+struct Merge {
+    lxw_row_t firstRow, lastRow;
+    lxw_col_t firstColumn, lastColumn;
+    size_t cell;
+};
+} // namespace
 
 struct XlsxSheetWriter::Private {
     QString path;
+    SheetForm form = SheetForm::AsPrinted;
     lxw_workbook* workbook = nullptr;
     lxw_worksheet* worksheet = nullptr;
-    ColumnMap columns;
-    std::vector<BandRow> waiting; // rows before the first detail row fixes the columns
-    QSet<QString> headersWritten;
-    QHash<int, lxw_format*> formats;
+    std::optional<XlsxCells> cells;
+    PrintedCells printed;
+    DataTable table;
     lxw_row_t nextRow = 0;
+    int columns = 0;
     QString error;
 
     ~Private()
@@ -30,71 +40,129 @@ struct XlsxSheetWriter::Private {
             workbook_close(workbook);
     }
 
-    lxw_format* formatOf(const RowCell& cell)
+    bool fail(const QString& why)
     {
-        const int key
-            = (cell.bold ? 1 : 0) | (cell.number ? 2 : 0) | (cell.grouped ? 4 : 0) | ((cell.decimals + 1) << 3);
-        if (auto it = formats.constFind(key); it != formats.constEnd())
-            return *it;
-        lxw_format* format = workbook_add_format(workbook);
-        if (cell.bold)
-            format_set_bold(format);
-        if (cell.number && cell.decimals >= 0) {
-            QString pattern = cell.grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
-            if (cell.decimals > 0)
-                pattern += u'.' + QString(cell.decimals, u'0');
-            format_set_num_format(format, pattern.toUtf8().constData());
-        }
-        formats.insert(key, format);
-        return format;
+        error = QStringLiteral("%1: %2").arg(path, why);
+        return false;
     }
 
-    bool write(const BandRow& row)
+    bool tooManyRows(size_t rows)
     {
-        if (nextRow >= kMaxRows) {
-            error
-                = QStringLiteral("%1: the report has more rows than a spreadsheet holds (%2)").arg(path).arg(kMaxRows);
+        if (rows <= kMaxRows)
             return false;
-        }
-        const std::vector<int> places = columns.place(row);
-        for (size_t i = 0; i < row.cells.size(); ++i) {
-            const RowCell& cell = row.cells[i];
-            const lxw_col_t column = lxw_col_t(places[i]);
-            lxw_error status = cell.number
-                ? worksheet_write_number(worksheet, nextRow, column, *cell.number, formatOf(cell))
-                : worksheet_write_string(worksheet, nextRow, column, cell.text.toUtf8().constData(), formatOf(cell));
-            if (status != LXW_NO_ERROR) {
-                error = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(status)));
-                return false;
-            }
-        }
-        ++nextRow;
+        fail(QStringLiteral("the report has more rows than a spreadsheet holds (%1)").arg(kMaxRows));
         return true;
     }
 
-    bool fixColumns(const BandRow& row)
+    bool writeLines(const std::vector<DataTable::Line>& lines)
     {
-        columns.setColumns(row);
-        for (int c = 0; c < columns.columnCount(); ++c)
-            worksheet_set_column(
-                worksheet, lxw_col_t(c), lxw_col_t(c), std::max(4.0, columns.widthMm(c) / 2.0), nullptr);
-        for (const BandRow& early : std::exchange(waiting, {})) {
-            if (!write(early))
+        for (const DataTable::Line& line : lines) {
+            if (tooManyRows(size_t(nextRow) + 1))
                 return false;
+            if (nextRow == 0) {
+                columns = table.columnCount();
+                for (int c = 0; c < columns; ++c)
+                    worksheet_set_column(worksheet, lxw_col_t(c), lxw_col_t(c),
+                        std::max(6.0, table.widthMm(c) / kMmPerCharacter), nullptr);
+            }
+            const auto look = nextRow == 0 ? XlsxCells::Look::Heading : XlsxCells::Look::Plain;
+            for (size_t c = 0; c < line.size(); ++c) {
+                QString why;
+                if (!cells->write(worksheet, nextRow, lxw_col_t(c), line[c], look, &why))
+                    return fail(why);
+            }
+            ++nextRow;
         }
+        return true;
+    }
+
+    bool finishData()
+    {
+        if (!writeLines(table.finish()))
+            return false;
+        if (nextRow > 0 && columns > 0) {
+            worksheet_freeze_panes(worksheet, 1, 0);
+            worksheet_autofilter(worksheet, 0, 0, nextRow - 1, lxw_col_t(columns - 1));
+        }
+        return true;
+    }
+
+    bool finishPrinted()
+    {
+        const SheetGridLayout grid = printed.layout();
+        std::vector<RowCell> all = printed.take(grid);
+        if (tooManyRows(size_t(grid.rowCount())))
+            return false;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            worksheet_set_column(
+                worksheet, lxw_col_t(c), lxw_col_t(c), grid.columnWidthMm(c) / kMmPerCharacter, nullptr);
+        std::vector<size_t> order(all.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            const GridCell &x = grid.cells[a], &y = grid.cells[b];
+            return x.row != y.row ? x.row < y.row : x.column < y.column;
+        });
+        // Rows go out in order (constant memory): a merge over several rows is declared once
+        // its rows are written, the cells under it written blank in its look for its borders.
+        std::vector<Merge> tall;
+        size_t next = 0;
+        QString why;
+        for (int r = 0; r < grid.rowCount(); ++r) {
+            const lxw_row_t row = lxw_row_t(r);
+            for (auto it = tall.begin(); it != tall.end();) {
+                if (it->lastRow < row) {
+                    worksheet_merge_range(worksheet, it->firstRow, it->firstColumn, it->lastRow, it->lastColumn, "",
+                        cells->formatOf(all[it->cell], XlsxCells::Look::Printed));
+                    it = tall.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            worksheet_set_row(worksheet, row, grid.rowHeightMm(r) * kPointsPerMm, nullptr);
+            for (; next < order.size() && grid.cells[order[next]].row == r; ++next) {
+                const size_t index = order[next];
+                const GridCell& place = grid.cells[index];
+                if (place.joinedTo >= 0)
+                    continue;
+                const RowCell& cell = all[index];
+                const lxw_col_t column = lxw_col_t(place.column);
+                const lxw_col_t lastColumn = lxw_col_t(place.column + place.columnSpan - 1);
+                lxw_format* format = cells->formatOf(cell, XlsxCells::Look::Printed);
+                if (place.rowSpan > 1) {
+                    tall.push_back({ row, lxw_row_t(r + place.rowSpan - 1), column, lastColumn, index });
+                    for (lxw_col_t c = column + 1; c <= lastColumn; ++c)
+                        worksheet_write_blank(worksheet, row, c, format);
+                } else if (place.columnSpan > 1) {
+                    worksheet_merge_range(worksheet, row, column, row, lastColumn, "", format);
+                }
+                if (!cells->write(worksheet, row, column, cell, XlsxCells::Look::Printed, &why))
+                    return fail(why);
+            }
+            for (const Merge& merge : tall) {
+                if (merge.firstRow < row) {
+                    lxw_format* format = cells->formatOf(all[merge.cell], XlsxCells::Look::Printed);
+                    for (lxw_col_t c = merge.firstColumn; c <= merge.lastColumn; ++c)
+                        worksheet_write_blank(worksheet, row, c, format);
+                }
+            }
+        }
+        for (const Merge& merge : tall)
+            worksheet_merge_range(worksheet, merge.firstRow, merge.firstColumn, merge.lastRow, merge.lastColumn, "",
+                cells->formatOf(all[merge.cell], XlsxCells::Look::Printed));
         return true;
     }
 };
 
-XlsxSheetWriter::XlsxSheetWriter(QString path)
+XlsxSheetWriter::XlsxSheetWriter(QString path, SheetForm form)
     : d(std::make_unique<Private>())
 {
     d->path = std::move(path);
+    d->form = form;
 }
 
 XlsxSheetWriter::~XlsxSheetWriter() = default;
 
-bool XlsxSheetWriter::begin(const PageSetup&, QString* error)
+bool XlsxSheetWriter::begin(const PageSetup& page, QString* error)
 {
     QFile probe(d->path);
     if (!probe.open(QIODevice::WriteOnly)) {
@@ -112,6 +180,12 @@ bool XlsxSheetWriter::begin(const PageSetup&, QString* error)
             *error = QStringLiteral("%1: cannot start the spreadsheet").arg(d->path);
         return false;
     }
+    d->cells.emplace(d->workbook);
+    // printed from the spreadsheet, it comes out on the report's paper, as wide as a sheet
+    if (page.landscape)
+        worksheet_set_landscape(d->worksheet);
+    if (d->form == SheetForm::AsPrinted)
+        worksheet_fit_to_pages(d->worksheet, 1, 0);
     return true;
 }
 
@@ -119,26 +193,14 @@ bool XlsxSheetWriter::addSheet(const Sheet& sheet, QString* error)
 {
     if (!d->workbook && !begin({}, error))
         return false;
-    for (BandRow& row : BandRowsOf(sheet)) {
-        if (row.band == BandKind::PageFooter)
-            continue;
-        if (row.band == BandKind::PageHeader || row.band == BandKind::ColumnHeader) {
-            if (d->headersWritten.contains(row.key()))
-                continue;
-            d->headersWritten.insert(row.key());
-        }
-        bool ok = true;
-        if (d->columns.known())
-            ok = d->write(row);
-        else if (row.isData())
-            ok = d->fixColumns(row) && d->write(row);
-        else
-            d->waiting.push_back(std::move(row));
-        if (!ok) {
-            if (error)
-                *error = d->error;
-            return false;
-        }
+    if (d->form == SheetForm::AsPrinted) {
+        d->printed.addSheet(sheet);
+        return true;
+    }
+    if (!d->writeLines(d->table.addSheet(sheet))) {
+        if (error)
+            *error = d->error;
+        return false;
     }
     return true;
 }
@@ -147,13 +209,11 @@ bool XlsxSheetWriter::finish(QString* error)
 {
     if (!d->workbook && !begin({}, error))
         return false;
-    if (!d->columns.known() && !d->waiting.empty()) {
-        const BandRow first = d->waiting.front();
-        if (!d->fixColumns(first)) {
-            if (error)
-                *error = d->error;
-            return false;
-        }
+    const bool ok = d->form == SheetForm::AsPrinted ? d->finishPrinted() : d->finishData();
+    if (!ok) {
+        if (error)
+            *error = d->error;
+        return false;
     }
     const lxw_error status = workbook_close(std::exchange(d->workbook, nullptr));
     if (status != LXW_NO_ERROR) {

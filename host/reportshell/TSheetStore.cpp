@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kUnpackedKept = 6;
 
 // A new member of the display item must be packed here too, or the preview loses it.
-static_assert(sizeof(void*) != 8 || sizeof(report::DisplayItem) == 248,
+static_assert(sizeof(void*) != 8 || sizeof(report::DisplayItem) == 320,
     "report::DisplayItem changed: pack its new members in TSheetStore");
 
 void Write(QDataStream& out, const report::DisplayItem& item)
@@ -19,8 +19,11 @@ void Write(QDataStream& out, const report::DisplayItem& item)
         << qint32(item.dataRow) << item.rectMm << item.name << item.text << item.font.family << item.font.pointSize
         << item.font.bold << item.font.italic << item.font.underline << qint32(item.alignment) << item.wordWrap
         << item.paddingMm.left() << item.paddingMm.top() << item.paddingMm.right() << item.paddingMm.bottom()
-        << item.number.has_value() << item.number.value_or(0.0) << qint32(item.decimals) << item.grouped
-        << quint8(item.frame) << item.lineWidthMm << !item.picture.isNull();
+        << item.number.has_value() << item.number.value_or(0.0) << qint32(item.decimals) << item.grouped << item.date
+        << item.dateHasTime << item.datePattern << quint32(item.groupFields.size());
+    for (const report::GroupField& field : item.groupFields)
+        out << field.label << field.text << field.value << field.format;
+    out << quint8(item.frame) << item.lineWidthMm << !item.picture.isNull();
     if (!item.picture.isNull())
         out << item.picture;
     out << item.keepAspect;
@@ -34,8 +37,14 @@ void Read(QDataStream& in, report::DisplayItem& item)
     bool hasNumber = false, hasPicture = false;
     in >> kind >> sheet >> band >> bandPrint >> dataRow >> item.rectMm >> item.name >> item.text >> item.font.family
         >> item.font.pointSize >> item.font.bold >> item.font.italic >> item.font.underline >> alignment
-        >> item.wordWrap >> left >> top >> right >> bottom >> hasNumber >> number >> decimals >> item.grouped >> frame
-        >> item.lineWidthMm >> hasPicture;
+        >> item.wordWrap >> left >> top >> right >> bottom >> hasNumber >> number >> decimals >> item.grouped
+        >> item.date >> item.dateHasTime >> item.datePattern;
+    quint32 groupFields = 0;
+    in >> groupFields;
+    item.groupFields.resize(groupFields);
+    for (report::GroupField& field : item.groupFields)
+        in >> field.label >> field.text >> field.value >> field.format;
+    in >> frame >> item.lineWidthMm >> hasPicture;
     if (hasPicture)
         in >> item.picture;
     in >> item.keepAspect;

@@ -1,7 +1,7 @@
 // The database's own failures as the front answers them once app/ has joined the two:
 // over real HTTP on 127.0.0.1, each kind with its status, code, message and Retry-After
 // (503 says when to try again, 500 does not), and any other failure still 500
-// internal_error.
+// internal_error. A token lookup the database fails is answered the same way, never 401.
 #include "backend/app/DatabaseAnswers.h"
 
 #include "backend/db/DatabaseError.h"
@@ -78,5 +78,29 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DatabaseAnswers,
         FailureCase { "SchemaTooNew", DatabaseError::Kind::SchemaTooNew, 500, "schema_too_new", "" },
         FailureCase { "NotTheDatabase", std::nullopt, 500, "internal_error", "" }),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(DatabaseAnswersOfTheTokenLookup, AnUnreachableDatabaseIsTryAgainNotLoggedOut)
+{
+    HttpServer::Settings settings;
+    settings.threads = 1;
+    attachDatabase(settings);
+    HttpServer server(
+        [](const QString&) -> std::optional<Session> {
+            throw DatabaseError(DatabaseError::Kind::Unavailable, QStringLiteral("The database cannot be reached."));
+        },
+        settings);
+    server.get("/list", [](const ApiRequest&) { return Reply::json({}); });
+    const int port = server.bind(QStringLiteral("127.0.0.1"), 0);
+    ASSERT_GT(port, 0);
+    std::thread serving([&server] { server.run(); });
+    RawConnection connection(port);
+    ASSERT_TRUE(connection.write("GET /list HTTP/1.1\r\nHost: test\r\nAuthorization: Bearer any\r\n\r\n"));
+    const RawConnection::Answer answer = connection.read();
+    EXPECT_EQ(answer.status, 503) << answer.body;
+    EXPECT_EQ(answer.header("Retry-After"), "1");
+    EXPECT_NE(answer.body.find("database_unavailable"), std::string::npos) << answer.body;
+    server.stop();
+    serving.join();
+}
 
 } // namespace

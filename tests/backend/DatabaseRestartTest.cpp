@@ -1,6 +1,8 @@
 // PostgreSQL restarted under a running backend: the request that finds its connection
 // gone answers 503 (try again) or, when its session lookup already connected afresh, is
-// served; never 500. The next requests, the login's included, are served.
+// served; never 500. The next requests, the login's included, are served. While it is
+// down, a valid token is told to try again (503), never that its session ended, and the
+// liveness check still answers.
 #include "harness/PostgresServer.h"
 #include "tests/backend/OwnBackend.h"
 #include "tests/support/PrintTo.h"
@@ -35,5 +37,31 @@ TEST(DatabaseRestart, ALostConnectionAnswers503AndTheNextRequestIsServed)
         EXPECT_EQ(next.status, 200) << "request " << i << " after the restart: " << next.body;
     }
     EXPECT_FALSE(backend.token(QStringLiteral("reviewer")).isEmpty()) << "the login's worker reconnected too";
+    EXPECT_EQ(backend.stop(), 0);
+}
+
+TEST(DatabaseRestart, AnOutageEndsNoSession)
+{
+    QString error;
+    const std::unique_ptr<PostgresServer> server = PostgresServer::startOwn(&error);
+    ASSERT_NE(server, nullptr) << error.toStdString();
+    OwnBackend backend;
+    ASSERT_TRUE(backend.start(DbKind::Postgres, {}, &error, server.get())) << error.toStdString();
+    const QString clerk = backend.token(QStringLiteral("clerk"));
+    ASSERT_FALSE(clerk.isEmpty());
+
+    ASSERT_TRUE(server->halt(&error)) << error.toStdString();
+    for (const char* path : { "/vek/v1/trans/grn", "/lirk/v1/lookup/data-status?key=grn_status" }) {
+        const ApiResponse during = backend.api().get(path, clerk);
+        EXPECT_EQ(during.status, 503) << path << ": " << during.body;
+        EXPECT_EQ(during.errorCode(), QStringLiteral("database_unavailable")) << path;
+        EXPECT_FALSE(during.header("Retry-After").empty()) << path;
+    }
+    EXPECT_EQ(backend.api().get("/health", QString()).status, 200);
+    EXPECT_EQ(backend.api().get("/ready", QString()).status, 503);
+
+    ASSERT_TRUE(server->resume(&error)) << error.toStdString();
+    EXPECT_EQ(backend.api().get("/vek/v1/trans/grn", clerk).status, 200) << "the same token after the outage";
+    EXPECT_EQ(backend.api().get("/vek/v1/trans/grn", QStringLiteral("not-a-token")).status, 401);
     EXPECT_EQ(backend.stop(), 0);
 }

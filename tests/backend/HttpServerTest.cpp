@@ -1,6 +1,7 @@
 // The HTTP front in-process, with routes of the test's own, over real HTTP on 127.0.0.1:
 // every limit answers its status at once and closes, deadlines close slow and idle
-// connections, a full queue answers 503, the login's workers are apart from the others,
+// connections, a full queue answers 503, the login's workers are apart from the others, a
+// slow token lookup holds no network thread,
 // connections are limited per address, and a stop lets running requests finish.
 #include "backend/http/HttpServer.h"
 
@@ -60,12 +61,16 @@ protected:
         settings.idleTimeout = 1000ms;
         settings.maxConnectionsPerAddress = 20;
         m_server = std::make_unique<HttpServer>(
-            [](const QString& token) {
-                return token == QLatin1String("good") ? std::optional<Session>(Session { 1, "tester", {}, false, {} })
-                                                      : std::nullopt;
+            [this](const QString& token) {
+                if (token == QLatin1String("slow"))
+                    m_gate.pass();
+                return token == QLatin1String("good") || token == QLatin1String("slow")
+                    ? std::optional<Session>(Session { 1, "tester", {}, false, {} })
+                    : std::nullopt;
             },
             settings);
         m_server->get("/fast", [](const ApiRequest&) { return Reply::json({ { "ok", true } }); });
+        m_server->getOpenInline("/live", [](const ApiRequest&) { return Reply::json({ { "up", true } }); });
         m_server->get("/hold", [this](const ApiRequest&) {
             m_gate.pass();
             return Reply::json({ { "held", true } });
@@ -275,6 +280,24 @@ TEST_F(HttpServerTest, TheLoginsWorkersNeverHoldUpTheOthers)
     EXPECT_EQ(other.read().status, 200) << "a request waited for the login's worker";
     openGate();
     EXPECT_EQ(login.read().status, 200);
+}
+
+TEST_F(HttpServerTest, SlowTokenLookupsHoldNoNetworkThread)
+{
+    // As many stuck lookups as there are I/O threads (and lookup workers).
+    RawConnection first(m_port);
+    RawConnection second(m_port);
+    ASSERT_TRUE(first.write(get("/fast", "Authorization: Bearer slow\r\n")));
+    ASSERT_TRUE(second.write(get("/fast", "Authorization: Bearer slow\r\n")));
+    ASSERT_TRUE(gateReached(2));
+    RawConnection live(m_port);
+    ASSERT_TRUE(live.write(get("/live", "")));
+    EXPECT_EQ(live.read().status, 200) << "the liveness check waited for the database";
+    openGate();
+    // Both go on to the one worker, whose queue holds one: the later may find it full.
+    const int firstStatus = first.read().status;
+    const int secondStatus = second.read().status;
+    EXPECT_TRUE(firstStatus == 200 || secondStatus == 200) << firstStatus << " " << secondStatus;
 }
 
 TEST_F(HttpServerTest, ConnectionsFromOneAddressAreLimited)

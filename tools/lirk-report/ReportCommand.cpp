@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <memory>
+#include <optional>
 
 namespace lirk::tools {
 
@@ -17,9 +18,14 @@ QString Usage()
 {
     QStringList names;
     for (const report::SheetWriterKind& kind : report::SheetWriterKinds())
-        names << kind.name;
-    return QStringLiteral("usage: lirk-report TEMPLATE --data NAME=FILE.json[#member] ... [--var NAME=TEXT ...]\n"
-                          "                   [--cell NAME=TEXT ...] [--locale NAME] [--dpi N] --out FILE.(%1)\n")
+        if (!names.contains(kind.suffix.mid(1)))
+            names << kind.suffix.mid(1);
+    return QStringLiteral(
+        "usage: lirk-report TEMPLATE --data NAME=FILE.json[#member] ... [--var NAME=TEXT ...]\n"
+        "                   [--cell NAME=TEXT ...] [--locale NAME] [--dpi N] [--flat | --as-printed]\n"
+        "                   --out FILE.(%1)\n"
+        "  --flat: a .xlsx or .csv as one data table (the default for .csv);\n"
+        "  --as-printed: as the sheets print (the default for .xlsx)\n")
         .arg(names.join(u'|'));
 }
 
@@ -28,7 +34,8 @@ QString SuffixList()
 {
     QStringList suffixes;
     for (const report::SheetWriterKind& kind : report::SheetWriterKinds())
-        suffixes << kind.suffix;
+        if (!suffixes.contains(kind.suffix))
+            suffixes << kind.suffix;
     const QString last = suffixes.takeLast();
     return suffixes.isEmpty() ? last : suffixes.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
@@ -60,6 +67,7 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
 
     QString templatePath, outPath;
     int dpi = 150;
+    std::optional<report::SheetForm> form;
     report::DataSets data;
     report::ReportOptions options;
     QList<std::pair<QString, QString>> dataFiles;
@@ -92,6 +100,11 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
             bool ok = false;
             if (!next(value) || (dpi = value.toInt(&ok), !ok) || dpi < 30 || dpi > 1200)
                 return usage(QStringLiteral("--dpi takes a number from 30 to 1200"));
+        } else if (argument == u"--flat" || argument == u"--as-printed") {
+            const auto asked = argument == u"--flat" ? report::SheetForm::Data : report::SheetForm::AsPrinted;
+            if (form && *form != asked)
+                return usage(QStringLiteral("--flat and --as-printed exclude each other"));
+            form = asked;
         } else if (argument == u"--help" || argument == u"-h") {
             out << Usage();
             return 0;
@@ -134,6 +147,11 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
     const report::SheetWriterKind* kind = report::SheetWriterKindOf(outPath);
     if (!kind)
         return usage(QStringLiteral("%1: the output is a %2 file").arg(outPath, SuffixList()));
+    if (form && form != kind->form) {
+        kind = report::SheetWriterKindOf(outPath, form);
+        if (!kind)
+            return usage(QStringLiteral("%1: --flat takes a .xlsx or .csv output").arg(outPath));
+    }
     const std::unique_ptr<report::SheetSink> sink = kind->create(outPath, { loaded->title, dpi });
     report::BandEngine engine(*loaded, data, options);
     QString error;

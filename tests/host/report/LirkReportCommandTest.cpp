@@ -2,6 +2,7 @@
 // naming the file and the line.
 #include "host/report/SheetWriterKinds.h"
 #include "tests/host/report/ReportFixture.h"
+#include "tests/host/report/SheetReadBack.h"
 #include "tests/support/PrintTo.h"
 
 #include <QFile>
@@ -144,6 +145,29 @@ TEST_F(LirkReportCommand, WritesEveryOutputKind)
     EXPECT_EQ(csv.readAll(), "No.,Item Name,Total\r\n1,Hex bolt M8,1000.00\r\n2,Washer,250.50\r\n");
 }
 
+// A spreadsheet is written as printed and a CSV as data unless --flat or --as-printed says
+// otherwise.
+TEST_F(LirkReportCommand, FlatAndAsPrintedPickTheForm)
+{
+    ASSERT_EQ(run(noteArguments("printed.xlsx")), 0) << m_stderr.toStdString();
+    const reporttest::XlsxSheet printed = reporttest::ReadXlsx(path("printed.xlsx"));
+    EXPECT_FALSE(printed.find("GOODS RECEIPT NOTES").isEmpty());
+    EXPECT_FALSE(printed.find("SUB-TOTAL").isEmpty());
+
+    ASSERT_EQ(run(noteArguments("flat.xlsx") << "--flat"), 0) << m_stderr.toStdString();
+    const reporttest::XlsxSheet flat = reporttest::ReadXlsx(path("flat.xlsx"));
+    EXPECT_EQ(QStringList({ flat.text("A1"), flat.text("B1"), flat.text("C1") }),
+        QStringList({ "No.", "Item Name", "Total" }));
+    EXPECT_EQ(flat.text("B3"), "Washer");
+    EXPECT_EQ(flat.rowCount, 3) << "no title, no totals";
+
+    ASSERT_EQ(run(noteArguments("printed.csv") << "--as-printed"), 0) << m_stderr.toStdString();
+    const QList<QStringList> lines = reporttest::ReadCsv(path("printed.csv"));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("SUB-TOTAL")) && lines.last().contains(QStringLiteral("1250.50")))
+        << lines.last().join(u',').toStdString();
+}
+
 TEST_F(LirkReportCommand, ErrorsNameTheFileAndLine)
 {
     const struct {
@@ -163,6 +187,8 @@ TEST_F(LirkReportCommand, ErrorsNameTheFileAndLine)
             "%1/grn.fr3:18: data set \"fdsDet\" has no field \"total\"" },
         { "unknownOutput", "", "", { "--out", "x.docx" }, 2, "the output is a .pdf, .xlsx, .csv or .png file" },
         { "unknownOption", "", "", { "--colour" }, 2, "unknown option --colour" },
+        { "flatPdf", "", "", { "--flat" }, 2, "x.pdf: --flat takes a .xlsx or .csv output" },
+        { "bothForms", "", "", { "--flat", "--as-printed" }, 2, "--flat and --as-printed exclude each other" },
     };
     for (const auto& c : cases) {
         writeFile("grn.fr3", *c.templateText ? QByteArray(c.templateText) : QByteArray(kNote));

@@ -7,6 +7,7 @@
 #include "host/report/XlsxSheetWriter.h"
 #include "host/reportshell/PrinterSheetWriter.h"
 #include "tests/host/report/ReportFixture.h"
+#include "tests/host/report/SheetReadBack.h"
 #include "tests/support/PrintTo.h"
 
 #include <QFile>
@@ -134,25 +135,24 @@ TEST_F(SheetExport, XlsxKeepsTitleRowsAndSummaryWithNumbersAsNumbers)
 {
     XlsxSheetWriter xlsx(path("long.xlsx"));
     write(xlsx, 80); // three sheets: the page header is repeated on each
-    const QString sheet = Unzip(path("long.xlsx"), "xl/worksheets/sheet1.xml");
-    ASSERT_FALSE(sheet.isEmpty());
-    const QRegularExpression rowTag(QStringLiteral("<row r=\"(\\d+)\""));
-    int rows = 0;
-    for (auto it = rowTag.globalMatch(sheet); it.hasNext(); it.next())
-        ++rows;
-    EXPECT_EQ(rows, 1 + 1 + 80 + 1) << "title, heading once, every detail row, summary";
-    // row 3 is the first detail row: its number cell holds the value, not its text
-    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C3\"[^>]*><v>1000.25</v></c>"))))
-        << sheet.left(3000).toStdString();
-    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"A3\"[^>]*><v>1</v></c>"))))
-        << "the row number is a number too";
-    EXPECT_TRUE(
-        sheet.contains(QRegularExpression(QStringLiteral("<c r=\"B3\"[^>]*t=\"inlineStr\"><is><t>Item 1</t>"))));
-    // summary in the last row: label in the first columns, total under "Total"
-    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"A83\"[^>]*><is><t>Grand Total</t>"))));
-    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C83\"[^>]*><v>3240810"))));
-    const QString styles = Unzip(path("long.xlsx"), "xl/styles.xml");
-    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"#,##0.00\""))) << "shown with the printed format";
+    const XlsxSheet sheet = ReadXlsx(path("long.xlsx"));
+    EXPECT_EQ(sheet.rowCount, 1 + 1 + 1 + 80 + 1) << "title, the gap under it, heading once, every row, summary";
+    EXPECT_EQ(sheet.text("A1"), "LIST");
+    EXPECT_EQ(QStringList({ sheet.text("A3"), sheet.text("B3"), sheet.text("C3") }),
+        QStringList({ "No.", "Item Name", "Total" }));
+    // row 4 is the first detail row: its number cells hold the values, not their texts
+    EXPECT_EQ(sheet.cells.value("C4").value, "1000.25");
+    EXPECT_TRUE(sheet.cells.value("C4").isNumber);
+    EXPECT_EQ(sheet.cells.value("C4").numberFormat, "#,##0.00") << "shown with the printed format";
+    EXPECT_TRUE(sheet.cells.value("A4").isNumber) << "the row number is a number too";
+    EXPECT_EQ(sheet.text("B4"), "Item 1");
+    EXPECT_EQ(sheet.text("B83"), "Item 80");
+    // the summary's label spans the first two columns, its total stands under "Total"
+    EXPECT_EQ(sheet.text("A84"), "Grand Total");
+    EXPECT_TRUE(sheet.merges.contains(QStringLiteral("A84:B84"))) << sheet.merges.join(u' ').toStdString();
+    EXPECT_TRUE(sheet.text("C84").startsWith(QStringLiteral("3240810")));
+    EXPECT_NEAR(sheet.rowHeights.value(3), 7 * 72 / 25.4, 0.01) << "rows as high as printed";
+    EXPECT_NEAR(sheet.rowHeights.value(4), 5 * 72 / 25.4, 0.01);
 }
 
 TEST_F(SheetExport, PngDrawsEverySheetToItsOwnFile)
@@ -216,10 +216,16 @@ TEST_F(SheetExport, EveryRegisteredKindWritesAFileOfItsKind)
             [](const QString& file) {
                 return Unzip(file, "xl/worksheets/sheet1.xml").contains(QStringLiteral("<t>Item 1</t>"));
             } },
+        { "xlsx-data", [](const QString& file) { return ReadXlsx(file).text("B2") == "Item 1"; } },
         { "csv",
             [](const QString& file) {
                 QFile csv(file);
                 return csv.open(QIODevice::ReadOnly) && csv.readAll().startsWith("No.,Item Name,Total\r\n");
+            } },
+        { "csv-printed",
+            [](const QString& file) {
+                const QList<QStringList> lines = ReadCsv(file);
+                return !lines.isEmpty() && lines.first().first() == "LIST" && lines.last().first() == "Grand Total";
             } },
         { "png", [](const QString& file) { return QImage(file).size() == QSize(1169, 827); } },
     };
@@ -228,7 +234,7 @@ TEST_F(SheetExport, EveryRegisteredKindWritesAFileOfItsKind)
             std::begin(readers), std::end(readers), [&](const auto& r) { return kind.name == QLatin1String(r.name); });
         ASSERT_NE(reader, std::end(readers)) << kind.name.toStdString() << ": no way to read it back here yet";
         const QString file = m_dir.filePath(QStringLiteral("out") + kind.suffix);
-        EXPECT_EQ(SheetWriterKindOf(file), &kind) << kind.name.toStdString();
+        EXPECT_EQ(SheetWriterKindOf(file, kind.form), &kind) << kind.name.toStdString();
         EXPECT_TRUE(kind.filter.contains(QStringLiteral("(*%1)").arg(kind.suffix))) << kind.filter.toStdString();
         std::unique_ptr<SheetSink> sink = kind.create(file, { QStringLiteral("List"), 100 });
         write(*sink, 3);

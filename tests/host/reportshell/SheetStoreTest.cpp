@@ -31,6 +31,11 @@ TEST(SheetStore, EveryMemberOfEveryItemComesBackAsLaidOut)
     text.number = 1250.5;
     text.decimals = 2;
     text.grouped = true;
+    text.date = QDateTime(QDate(2027, 3, 1), QTime(14, 30));
+    text.dateHasTime = true;
+    text.datePattern = QStringLiteral("dd MMM yyyy HH:mm");
+    text.groupFields = { { QStringLiteral("Project / CC"), QStringLiteral("PRJ-001"), QStringLiteral("PRJ-001"), {} },
+        { QStringLiteral("Total"), QStringLiteral("1,250.50"), 1250.5, QStringLiteral("%2.2n") } };
     text.frame = FrameLeft | FrameBottom;
     text.lineWidthMm = 0.35;
     DisplayItem picture;
@@ -66,6 +71,13 @@ TEST(SheetStore, EveryMemberOfEveryItemComesBackAsLaidOut)
         EXPECT_EQ(t.number, text.number);
         EXPECT_EQ(t.decimals, 2);
         EXPECT_TRUE(t.grouped);
+        EXPECT_EQ(t.date, text.date);
+        EXPECT_TRUE(t.dateHasTime);
+        EXPECT_EQ(t.datePattern, text.datePattern);
+        ASSERT_EQ(t.groupFields.size(), 2u);
+        EXPECT_EQ(t.groupFields[0].label, "Project / CC");
+        EXPECT_EQ(t.groupFields[1].value, QVariant(1250.5));
+        EXPECT_EQ(t.groupFields[1].format, "%2.2n");
         EXPECT_EQ(t.frame, text.frame);
         EXPECT_DOUBLE_EQ(t.lineWidthMm, 0.35);
         EXPECT_EQ(back.items[1].picture.size(), QSize(20, 10));

@@ -1,0 +1,35 @@
+#pragma once
+// Writing cells to a libxlsxwriter sheet with their types: numbers under the template's
+// number format, dates as date cells under its date pattern, the rest as text; a cell's
+// look (bold, alignment, frame sides as borders) where the writer keeps it. Formats are
+// made once per look.
+
+#include "host/report/BandRows_p.h"
+
+#include <QHash>
+#include <xlsxwriter.h>
+
+namespace lirk::report {
+
+/// An Excel number format for a QDate pattern ("dd/MM/yyyy HH:mm" -> "dd/mm/yyyy hh:mm").
+QString ExcelDatePattern(const QString& qtPattern);
+
+class XlsxCells {
+public:
+    enum class Look : unsigned char { Plain, Printed, Heading };
+
+    explicit XlsxCells(lxw_workbook* workbook)
+        : m_workbook(workbook)
+    {
+    }
+    lxw_format* formatOf(const RowCell& cell, Look look);
+    /// Writes cell's value (nothing for an empty one but its format); false with *error.
+    bool write(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const RowCell& cell, Look look, QString* error);
+
+private:
+    lxw_workbook* m_workbook;
+    QHash<quint64, lxw_format*> m_formats;
+    QHash<QString, int> m_patterns;
+};
+
+} // namespace lirk::report
