@@ -1,7 +1,7 @@
 #pragma once
 // The body of a note's status change (PATCH .../status), built in one place for every
 // sender. It names exactly one move: the direct change, or an approval step.
-//   direct change   {"auth_action":N,"auth_comment":""}
+//   direct change   {"auth_action":N,"auth_comment":"","from_status":N}
 //   approval step   {"approval":"approve"|"reject","auth_comment":"...","tr_code":"...","from_status":N}
 // Members in this order, compact text; tr_code and from_status only when given.
 
@@ -21,7 +21,10 @@ struct StatusChange {
     /// The status the sender saw the note in, so a step sent twice is refused.
     std::optional<int> fromStatus;
 
-    static StatusChange direct(int newStatus) { return StatusChange { newStatus, std::nullopt, {}, {}, {} }; }
+    static StatusChange direct(int newStatus, std::optional<int> fromStatus = std::nullopt)
+    {
+        return StatusChange { newStatus, std::nullopt, {}, {}, fromStatus };
+    }
 
     QByteArray toJson() const;
 };

@@ -29,6 +29,16 @@ std::unique_ptr<THttpParams> NoteIdParam(const QVariant& grnId)
     return params;
 }
 
+/// A taken save answers the stored note; an answer that cannot be read says nothing of
+/// whether the note was saved.
+bool AnswerUnreadable(const TRestResponse& response)
+{
+    if (response.ToJson().isObject())
+        return false;
+    MsgErr(Langresu::Text(Langresu::_sMsgSaveAnswerUnreadable));
+    return true;
+}
+
 } // namespace
 
 bool TGoodsRecNotesFrm::LoadDetail(qint64 AGrnId, bool AIsReadonly, const std::function<void()>& AOnLoaded)
@@ -58,22 +68,26 @@ bool TGoodsRecNotesFrm::LoadDetail(qint64 AGrnId, bool AIsReadonly, const std::f
 
 void TGoodsRecNotesFrm::ShowInspectionButtons()
 {
+    // Only the detail view offers them: in the edit view the inspection is first saved.
     const int status = tblData->AsInteger(u"data_status");
-    btnInspect->setVisible(status == core::note::Released);
-    btnComplete->setVisible(status == core::note::InInspection);
+    const bool viewing = DataMode() == dmDetail;
+    btnInspect->setVisible(viewing && status == core::note::Released);
+    btnComplete->setVisible(viewing && status == core::note::InInspection);
 }
 
 void TGoodsRecNotesFrm::actSaveExecute()
 {
-    if (!FormValidation())
-        return;
-    if (DataMode() == dmAdd)
-        InsertData();
-    else
-        UpdateData();
+    SaveNote();
 }
 
-void TGoodsRecNotesFrm::InsertData()
+bool TGoodsRecNotesFrm::SaveNote()
+{
+    if (!FormValidation())
+        return false;
+    return DataMode() == dmAdd ? InsertData() : UpdateData();
+}
+
+bool TGoodsRecNotesFrm::InsertData()
 {
     auto tables = std::make_unique<TTableList>();
     tables->AddTable(QStringLiteral("master"), tblData, ttMaster);
@@ -83,9 +97,15 @@ void TGoodsRecNotesFrm::InsertData()
     // answers the repeated Save with the note it already made.
     auto params = std::make_unique<THttpParams>();
     params->AddHeaderParam(QStringLiteral("Idempotency-Key"), FCreateKey);
-    RestPost(
+    bool readable = true;
+    const bool sent = RestPost(
         kNotesPath, std::move(tables), std::move(params), ErrorHandler(),
-        [this](const TRestResponse& response) {
+        [this, &readable](const TRestResponse& response) {
+            // The form stays as typed and the key is kept: Save again is answered with the
+            // note already made, if it was.
+            readable = !AnswerUnreadable(response);
+            if (!readable)
+                return;
             FCreateKey.clear();
             if (response.HeaderValue("Idempotent-Replayed") == QLatin1String("true"))
                 MsgInfo(Langresu::Text(Langresu::_sMsgSavedByEarlierAttempt));
@@ -94,9 +114,10 @@ void TGoodsRecNotesFrm::InsertData()
             BrowseMode();
         },
         nullptr, true, true);
+    return sent && readable;
 }
 
-void TGoodsRecNotesFrm::UpdateData()
+bool TGoodsRecNotesFrm::UpdateData()
 {
     // The authorization rows travel only with the creating request.
     auto tables = std::make_unique<TTableList>();
@@ -104,13 +125,24 @@ void TGoodsRecNotesFrm::UpdateData()
     tables->AddTable(QStringLiteral("details"), tblDet, ttDetail);
     // The header carries the date_upd it was loaded with, so the backend refuses to write
     // over a change someone else saved meanwhile (TNoteErrorHandler tells the clerk).
-    RestPatch(
-        kNotePath, std::move(tables), NoteIdParam(tblData->Value(u"grn_id")), ErrorHandler(),
-        [this](const TRestResponse&) {
+    // One key for every attempt at this edit, as for a create: a backend that keeps keys
+    // for edits answers a repeated Save with the edit already made.
+    auto params = NoteIdParam(tblData->Value(u"grn_id"));
+    if (!FEditKey.isEmpty())
+        params->AddHeaderParam(QStringLiteral("Idempotency-Key"), FEditKey);
+    bool readable = true;
+    const bool sent = RestPatch(
+        kNotePath, std::move(tables), std::move(params), ErrorHandler(),
+        [this, &readable](const TRestResponse& response) {
+            readable = !AnswerUnreadable(response);
+            if (!readable)
+                return;
+            FEditKey.clear();
             MsgInfo(miDataSaved);
             BrowseMode();
         },
         nullptr, true, true);
+    return sent && readable;
 }
 
 void TGoodsRecNotesFrm::actDeleteExecute()

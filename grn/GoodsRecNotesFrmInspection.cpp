@@ -9,6 +9,7 @@
 #include "host/lang/Langresu.h"
 #include "host/rest/Datautilsu.h"
 #include "host/ui/Messages.h"
+#include "host/ui/TButtonEdit.h"
 #include "host/ui/TErrorHandler.h"
 #include "host/ui/TLayoutGroup.h"
 #include "host/ui/TLayoutItem.h"
@@ -24,6 +25,8 @@ using namespace lirk::Langresu;
 
 void TGoodsRecNotesFrm::actInspectionExecute()
 {
+    if (!SettleEditsBeforeStep())
+        return;
     if (MsgConfirm(Text(_sMsgInspectConfirm), mbYes | mbNo) == mrNo)
         return;
     CreateInspection();
@@ -55,6 +58,10 @@ void TGoodsRecNotesFrm::CreateInspection()
                     tblDet->Edit();
                 SetHeaderCaption(QStringLiteral("/") + Text(_sLabelEdit));
                 tvDet->SetColumnEditable(tvDetqty, false);
+                // The inspected lines stay those of the note's order.
+                edtPoNo->setEnabled(false);
+                btnAddItem->hide();
+                RememberEditedNote();
             });
         },
         nullptr, true, true);

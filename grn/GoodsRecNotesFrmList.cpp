@@ -60,10 +60,22 @@ void TGoodsRecNotesFrm::LoadData()
     params->AddParam(QStringLiteral("start_date"), edtStartDateB->date(), pdtDate, ptQuery);
     params->AddParam(QStringLiteral("end_date"), edtEndDateB->date(), pdtDate, ptQuery);
     params->AddParam(QStringLiteral("status"), cboStatusB->EditValue(), pdtInteger, ptQuery);
-    // The page is sent as it stands: a change of filter does not go back to page 1.
+    // The page is sent as it stands; a change of filter goes back to page 1 first (LoadFirstPage).
     params->AddParam(QStringLiteral("page"), cboPage->currentText(), pdtString, ptQuery);
     params->AddParam(QStringLiteral("page_rows"), cboRowPerPage->currentText(), pdtString, ptQuery);
-    RestGet(kNotesPath, tblList, std::move(params), FPagination.get(), nullptr, nullptr, nullptr, true, true);
+    // The note that was current stays so while it is on the page: the next Print or Edit
+    // takes the note the clerk was on, not the first row.
+    const std::optional<qint64> current = CurrentListGrnId();
+    if (!RestGet(kNotesPath, tblList, std::move(params), FPagination.get(), nullptr, nullptr, nullptr, true, true))
+        return;
+    if (current)
+        tblList->Locate(u"grn_id", QVariant::fromValue(*current));
+}
+
+void TGoodsRecNotesFrm::LoadFirstPage()
+{
+    FPagination->SetPage(1);
+    LoadData();
 }
 
 void TGoodsRecNotesFrm::BrowseMode()
@@ -78,7 +90,7 @@ void TGoodsRecNotesFrm::ClearCCProject()
 {
     edtCCProjectB->clear();
     edtCCProjectB->SetTag(0);
-    LoadData();
+    LoadFirstPage();
 }
 
 void TGoodsRecNotesFrm::CCProjectDlg()
@@ -98,18 +110,18 @@ void TGoodsRecNotesFrm::CCProjectDlg()
     const TRecordSet& chosen = picker->GetDataset();
     edtCCProjectB->setText(chosen.AsString(u"cc_code"));
     edtCCProjectB->SetTag(chosen.AsInteger(u"cc_ref_id"));
-    LoadData();
+    LoadFirstPage();
 }
 
 void TGoodsRecNotesFrm::edtSearchBKeyPress(int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        LoadData();
+        LoadFirstPage();
 }
 
 void TGoodsRecNotesFrm::edtSearchPropertiesButtonClick(int /*buttonIndex*/)
 {
-    LoadData();
+    LoadFirstPage();
 }
 
 void TGoodsRecNotesFrm::edtCCProjectBPropertiesButtonClick(int buttonIndex)
@@ -129,7 +141,7 @@ void TGoodsRecNotesFrm::edtCCProjectBPropertiesButtonClick(int buttonIndex)
 void TGoodsRecNotesFrm::cboStatusPropertiesEditValueChanged()
 {
     if (!IsLoading && !cboStatusB->Text().isEmpty())
-        LoadData();
+        LoadFirstPage();
 }
 
 void TGoodsRecNotesFrm::chkDatePropertiesEditValueChanged()
@@ -139,17 +151,17 @@ void TGoodsRecNotesFrm::chkDatePropertiesEditValueChanged()
     const bool checked = chkDate->isChecked();
     edtStartDateB->setEnabled(checked);
     edtEndDateB->setEnabled(checked);
-    LoadData();
+    LoadFirstPage();
 }
 
 void TGoodsRecNotesFrm::edtStartDatePropertiesEditValueChanged()
 {
     if (!IsLoading && !edtStartDateB->text().isEmpty() && edtStartDateB->isEnabled())
-        LoadData();
+        LoadFirstPage();
 }
 
 void TGoodsRecNotesFrm::edtEndDatePropertiesEditValueChanged()
 {
     if (!IsLoading && !edtEndDateB->text().isEmpty() && edtEndDateB->isEnabled())
-        LoadData();
+        LoadFirstPage();
 }

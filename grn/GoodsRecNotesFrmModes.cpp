@@ -91,6 +91,8 @@ void TGoodsRecNotesFrm::AddMode()
         validation->Reset();
     // Whatever the last note left, a note without lines may choose its order.
     edtPoNo->setEnabled(true);
+    btnAddItem->show();
+    FEditedNote.clear();
     edtPoNo->setFocus();
     tvDet->SetColumnEditable(tvDetqty, true);
     InspectionRole();
@@ -108,14 +110,18 @@ void TGoodsRecNotesFrm::EditMode()
         pcForm->setCurrentWidget(tabDetail);
         lytDetItemButtons->show();
         itmReceived->setEnabled(true);
-        edtPoNo->setEnabled(true);
+        // Received quantities, the order and its lines change only while the note is open;
+        // the inspection's columns stay editable.
+        const bool open = OrderChangeable();
+        edtPoNo->setEnabled(open);
+        btnAddItem->setVisible(open);
         btnSave->setEnabled(true);
         tblData->Edit();
         SetHeaderCaption(Suffix(_sLabelEdit));
-        // Received quantities change only while the note is open; the inspection's columns stay editable.
-        tvDet->SetColumnEditable(tvDetqty, tblData->AsInteger(u"data_status") == core::note::Open);
+        tvDet->SetColumnEditable(tvDetqty, open);
         if (!tblDet->IsEmpty())
             tblDet->Edit();
+        RememberEditedNote();
     });
 }
 
@@ -162,6 +168,7 @@ void TGoodsRecNotesFrm::tabDetailShow()
 void TGoodsRecNotesFrm::actCancelExecute()
 {
     FCreateKey.clear();
+    FEditKey.clear();
     tblData->Cancel();
     BrowseMode();
 }

@@ -70,7 +70,7 @@ void TGoodsRecNotesFrm::edtPoNoKeyPress(int key)
 
 void TGoodsRecNotesFrm::PODlg()
 {
-    if (DataMode() != dmAdd && DataMode() != dmEdit)
+    if ((DataMode() != dmAdd && DataMode() != dmEdit) || !OrderChangeable())
         return;
     const QPointer<TBrowseDlg> dialog = new TBrowseDlg(bdtBrowse, kOrderBrowsePath, true, nullptr, this);
     dialog->ColumnAutoWidth = true;
@@ -108,6 +108,12 @@ void TGoodsRecNotesFrm::PODlg()
 
 void TGoodsRecNotesFrm::LoadDefAuth()
 {
+    // An order without a project has no default chain; the previous order's must not stay.
+    if (tblData->IsNull(u"cc_prj_id")) {
+        tblAuth->Close();
+        tblAuth->Open();
+        return;
+    }
     auto params = std::make_unique<THttpParams>();
     params->AddParam(QStringLiteral("tr_code"), QString::fromLatin1(core::note::kTrCode), pdtString, ptQuery);
     params->AddParam(QStringLiteral("cc_prj_id"), tblData->Value(u"cc_prj_id"), pdtInteger, ptQuery);
@@ -122,9 +128,11 @@ void TGoodsRecNotesFrm::LoadDefItem()
         tblDet->Cancel();
     tblDet->Close();
     tblDet->Open();
-    RestGet(
-        kOrderItemsPath, tblDet, OrderParam(tblData->Value(u"po_id")), nullptr, ErrorHandler(),
-        [this](const TRestResponse&) { CalculateData(); }, nullptr, true, true);
+    // Failed or not, the totals follow the lines now there, not the previous order's.
+    if (!RestGet(
+            kOrderItemsPath, tblDet, OrderParam(tblData->Value(u"po_id")), nullptr, ErrorHandler(),
+            [this](const TRestResponse&) { CalculateData(); }, nullptr, true, true))
+        CalculateData();
 }
 
 void TGoodsRecNotesFrm::actAddNewItemExecute()
@@ -206,9 +214,14 @@ bool TGoodsRecNotesFrm::AddPOLine(const TRecordSet& row)
     return false;
 }
 
+bool TGoodsRecNotesFrm::OrderChangeable() const
+{
+    return tblData->IsEmpty() || tblData->AsInteger(u"data_status") == core::note::Open;
+}
+
 void TGoodsRecNotesFrm::UpdatePoNoEnabled()
 {
-    edtPoNo->setEnabled(tblDet->IsEmpty());
+    edtPoNo->setEnabled(tblDet->IsEmpty() && OrderChangeable());
 }
 
 void TGoodsRecNotesFrm::OnAddPOItem(TRecordSet& ADataset)

@@ -276,8 +276,26 @@ void TGoodsRecNotesFrm::ConnectStatusHandlers()
     connect(edtEndDate2, &QDateEdit::dateChanged, this, &TGoodsRecNotesFrm::edtEndDate2PropertiesEditValueChanged);
     connect(edtSearch2, &TButtonEdit::keyPressed, this, &TGoodsRecNotesFrm::edtSearch2KeyPress);
     connect(edtSearch2, &TButtonEdit::buttonClicked, this, &TGoodsRecNotesFrm::edtSearch2PropertiesButtonClick);
-    // The detail view of the list's current note, as a double click on the list opens it.
-    connect(tvPrStatus, &QAbstractItemView::doubleClicked, this, &TGoodsRecNotesFrm::tvDataCellDblClick);
+    connect(tvPrStatus, &QAbstractItemView::doubleClicked, this, &TGoodsRecNotesFrm::tvPrStatusCellDblClick);
+}
+
+void TGoodsRecNotesFrm::tvPrStatusCellDblClick(const QModelIndex& index)
+{
+    if (!index.isValid() || !tblPoStatus->SetRecNo(index.row()))
+        return;
+    // The notes of that row's order, whatever their status, date or project.
+    const bool wasLoading = IsLoading;
+    IsLoading = true;
+    edtSearchB->setText(tblPoStatus->AsString(u"po_no"));
+    edtCCProjectB->clear();
+    edtCCProjectB->SetTag(0);
+    cboStatusB->SetEditValue(0);
+    chkDate->setChecked(false);
+    edtStartDateB->setEnabled(false);
+    edtEndDateB->setEnabled(false);
+    IsLoading = wasLoading;
+    FPagination->SetPage(1);
+    BrowseMode();
 }
 
 void TGoodsRecNotesFrm::tabStatusShow()
@@ -301,7 +319,7 @@ void TGoodsRecNotesFrm::tabStatusShow()
     const bool changed = cboStatus2->EditValue() != statusBefore || edtStartDate2->date() != startBefore
         || edtEndDate2->date() != endBefore;
     if (changed && !IsLoading)
-        LoadPOStatus();
+        LoadPOStatusFirstPage();
 }
 
 void TGoodsRecNotesFrm::LoadPOStatus()
@@ -319,32 +337,38 @@ void TGoodsRecNotesFrm::LoadPOStatus()
         true, true);
 }
 
+void TGoodsRecNotesFrm::LoadPOStatusFirstPage()
+{
+    FStatusPagination->SetPage(1);
+    LoadPOStatus();
+}
+
 void TGoodsRecNotesFrm::cboStatus2PropertiesEditValueChanged()
 {
     if (!IsLoading && !cboStatus2->Text().isEmpty())
-        LoadPOStatus();
+        LoadPOStatusFirstPage();
 }
 
 void TGoodsRecNotesFrm::edtStartDate2PropertiesEditValueChanged()
 {
     if (!IsLoading && !IsBlank(edtStartDate2) && edtStartDate2->isEnabled())
-        LoadPOStatus();
+        LoadPOStatusFirstPage();
 }
 
 void TGoodsRecNotesFrm::edtEndDate2PropertiesEditValueChanged()
 {
     if (!IsLoading && !IsBlank(edtEndDate2) && edtEndDate2->isEnabled())
-        LoadPOStatus();
+        LoadPOStatusFirstPage();
 }
 
 void TGoodsRecNotesFrm::edtSearch2KeyPress(int key)
 {
     if (!IsLoading && (key == Qt::Key_Return || key == Qt::Key_Enter))
-        LoadPOStatus();
+        LoadPOStatusFirstPage();
 }
 
 void TGoodsRecNotesFrm::edtSearch2PropertiesButtonClick(int /*buttonIndex*/)
 {
     if (!IsLoading)
-        LoadPOStatus();
+        LoadPOStatusFirstPage();
 }

@@ -24,6 +24,7 @@ class QDateTimeEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
@@ -89,9 +90,12 @@ public:
     /// applied; nothing of it runs when the load fails. True when the note was loaded.
     bool LoadDetail(qint64 AGrnId, bool AIsReadonly, const std::function<void()>& AOnLoaded = {});
     void actSaveExecute();
+    /// Checks and saves the note (create or update); true when it was saved.
+    bool SaveNote();
     bool FormValidation();
-    void InsertData();
-    void UpdateData();
+    /// True when the note was saved (the completion ran).
+    bool InsertData();
+    bool UpdateData();
     void actDeleteExecute();
     void DeleteData();
 
@@ -129,6 +133,8 @@ public:
     void edtEndDate2PropertiesEditValueChanged();
     void edtSearch2KeyPress(int key);
     void edtSearch2PropertiesButtonClick(int buttonIndex);
+    /// The note list filtered to the row's order number, all statuses.
+    void tvPrStatusCellDblClick(const QModelIndex& index);
 
     // --- quantities and totals ---------------------------------------------------------------
     void tblDetCalcFields(lirk::TRecordSet& DataSet);
@@ -459,6 +465,10 @@ private:
     /// The order can be changed only while the note holds no line.
     void UpdatePoNoEnabled();
 
+    /// A change of filter or search: the list from its first page.
+    void LoadFirstPage();
+    /// The same for the receipt status page.
+    void LoadPOStatusFirstPage();
     /// The list's current note, or nothing when the list has no current row.
     std::optional<qint64> CurrentListGrnId() const;
     /// The header editors follow the read-only state of tblData.
@@ -468,6 +478,21 @@ private:
     void SetHeaderCaption(const QString& suffix);
     /// Writes the open cell editor and posts the pending line; false (and told) when refused.
     bool PostPendingLine();
+
+    /// The note as typed: header and lines, stored fields only.
+    QByteArray NoteSnapshot() const;
+    /// Remembers the note as it entered the edit view, to tell unsaved edits later.
+    void RememberEditedNote();
+    /// Before a workflow step: with unsaved edits asks "Save changes first?" (Save, Discard,
+    /// Cancel). True when the step may go on: nothing was typed, the save succeeded, or the
+    /// edits were discarded.
+    bool SettleEditsBeforeStep();
+    /// Received quantities, the order and its lines are the note's own only while it is Open.
+    bool OrderChangeable() const;
+    /// The note as it entered the edit view (empty for a new note).
+    QByteArray FEditedNote;
+    /// The Idempotency-Key of the edit being made: sent with every Save of it.
+    QString FEditKey;
 
     /// The Idempotency-Key of the note being added: made once in AddMode, sent with every
     /// Save of that note, so a Save repeated after a lost answer cannot create it twice.

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QUuid>
 #include <utility>
 
 using namespace lirk;
@@ -108,23 +109,58 @@ void TGoodsRecNotesFrm::ActionRole()
         action->setEnabled(stepAllowed(status, step));
 }
 
+QByteArray TGoodsRecNotesFrm::NoteSnapshot() const
+{
+    return tblData->ToJsonObject() + '\n' + tblDet->ToJsonArray();
+}
+
+void TGoodsRecNotesFrm::RememberEditedNote()
+{
+    FEditedNote = NoteSnapshot();
+    FEditKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+bool TGoodsRecNotesFrm::SettleEditsBeforeStep()
+{
+    if (DataMode() != dmAdd && DataMode() != dmEdit)
+        return true;
+    PostPendingLine();
+    if (DataMode() == dmEdit && NoteSnapshot() == FEditedNote)
+        return true;
+    switch (MsgConfirm(Text(_sMsgSaveChangesFirst), mbYes | mbNo | mbCancel, Text(_sLabelSave), Text(_sLabelDiscard))) {
+    case mrYes: {
+        // A new note takes its steps once it is opened from the list.
+        const bool adding = DataMode() == dmAdd;
+        return SaveNote() && !adding;
+    }
+    case mrNo:
+        actCancelExecute();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TGoodsRecNotesFrm::actOpenExecute()
 {
-    UpdateDataStatus(Open);
+    if (SettleEditsBeforeStep())
+        UpdateDataStatus(Open);
 }
 
 void TGoodsRecNotesFrm::actReleaseExecute()
 {
-    UpdateDataStatus(Released);
+    if (SettleEditsBeforeStep())
+        UpdateDataStatus(Released);
 }
 
 void TGoodsRecNotesFrm::UpdateDataStatus(qint32 ADataStatus)
 {
     auto params = std::make_unique<THttpParams>();
     params->AddParam(QStringLiteral("grn_id"), tblData->Value(u"grn_id"), pdtInteger, ptPath);
+    // The status the clerk saw goes with it: a Release pressed on a view the note has left is refused.
+    const StatusChange change = StatusChange::direct(ADataStatus, tblData->AsInteger(u"data_status"));
     RestPatch(
-        kNoteStatusPath, QString::fromUtf8(StatusChange::direct(ADataStatus).toJson()), std::move(params),
-        ErrorHandler(),
+        kNoteStatusPath, QString::fromUtf8(change.toJson()), std::move(params), ErrorHandler(),
         [this, ADataStatus](const TRestResponse&) {
             if (ADataStatus == Open)
                 MsgInfo(miDataOpened);
@@ -139,22 +175,26 @@ void TGoodsRecNotesFrm::UpdateDataStatus(qint32 ADataStatus)
 
 void TGoodsRecNotesFrm::actCompleteExecute()
 {
-    HandOverApproval(true, QString(), _sMsgCompleted);
+    if (SettleEditsBeforeStep())
+        HandOverApproval(true, QString(), _sMsgCompleted);
 }
 
 void TGoodsRecNotesFrm::actReviewExecute()
 {
-    HandOverApproval(true, Text(_sLabelReview), _sMsgReviewed);
+    if (SettleEditsBeforeStep())
+        HandOverApproval(true, Text(_sLabelReview), _sMsgReviewed);
 }
 
 void TGoodsRecNotesFrm::actApproveExecute()
 {
-    HandOverApproval(true, QString(), _sMsgApproved);
+    if (SettleEditsBeforeStep())
+        HandOverApproval(true, QString(), _sMsgApproved);
 }
 
 void TGoodsRecNotesFrm::actRejectExecute()
 {
-    HandOverApproval(false, QString(), std::nullopt);
+    if (SettleEditsBeforeStep())
+        HandOverApproval(false, QString(), std::nullopt);
 }
 
 void TGoodsRecNotesFrm::HandOverApproval(bool approve, const QString& approvalName, std::optional<TTextId> doneMessage)

@@ -325,6 +325,11 @@ void seedNote(Database& db, const Ids& ids, const NotePlan& plan)
         inspection.inspectDate.value = record->inspectDate;
         inspection.inspectDate.present = true;
         inspection.hasDetails = true;
+        // The verdicts go on the note's own lines: past Open its lines are fixed.
+        auto stored = db.run(u"SELECT grn_det_id FROM grn_det WHERE grn_id = ? ORDER BY grn_det_id", { grnId });
+        for (NoteLineDraft& line : inspection.lines)
+            if (stored.next())
+                line.grnDetId = stored.integer(0);
         for (std::size_t i = 0; i < inspection.lines.size(); ++i) {
             const double rejected = std::get<2>(plan.lines[i]);
             NoteLineDraft& line = inspection.lines[i];

@@ -194,6 +194,13 @@ void NoteWorkflow::decide(
     const std::optional<core::note::Status> to = step ? core::note::stepTarget(note.status, *step) : std::nullopt;
     if (!to)
         throw refused(note, moveName(step.value_or(Step::Approve)));
+    // Inspected is final for the inspection's data: a note marked so before its inspection
+    // was saved could never get one.
+    if (*step == Step::Complete && note.inspectNotes.value_or(QString()).trimmed().isEmpty())
+        throw ApiError::conflict(QStringLiteral("inspection_incomplete"),
+            QStringLiteral("The inspection of note %1 has no inspection note (inspect_notes); save the inspection "
+                           "before marking it inspected.")
+                .arg(note.grnNo));
 
     const qint64 row = authorizationRow(m_database, actor, note, stepOf(note.status));
     m_database.run(u"UPDATE tr_auth SET auth_status = ?, auth_user = ?, auth_date = ?, auth_comment = ?"

@@ -10,6 +10,7 @@
 #include "core/NoteStatus.h"
 #include "core/NoteTotals.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace backend {
@@ -247,22 +248,35 @@ void NoteWriter::update(const Session& actor, qint32 grnId, const NoteDraft& dra
     checkReferences(check, draft);
 
     std::vector<NoteLineDraft> lines = draft.hasDetails ? draft.lines : storedLines(m_database, grnId);
-    QSet<qint64> existing;
+    QHash<qint64, qint32> existing; // grn_det_id → its order line
     {
-        auto rows = m_database.run(u"SELECT grn_det_id FROM grn_det WHERE grn_id = ?", { grnId });
+        auto rows = m_database.run(u"SELECT grn_det_id, po_det_id FROM grn_det WHERE grn_id = ?", { grnId });
         while (rows.next())
-            existing.insert(rows.integer(0));
+            existing.insert(rows.integer(0), static_cast<qint32>(rows.integer(1)));
     }
     QSet<qint64> kept;
+    bool orderLinesChanged = false;
     for (const NoteLineDraft& line : lines) {
-        if (!line.grnDetId)
+        if (!line.grnDetId) {
+            orderLinesChanged = true;
             continue;
+        }
         if (!existing.contains(*line.grnDetId))
             check.invalid.add(line.path + QStringLiteral(".grn_det_id"), QStringLiteral("is not a line of this note"));
         else if (kept.contains(*line.grnDetId))
             check.invalid.add(line.path + QStringLiteral(".grn_det_id"), QStringLiteral("appears twice"));
+        else if (existing.value(*line.grnDetId) != line.poDetId)
+            orderLinesChanged = true;
         kept.insert(*line.grnDetId);
     }
+    orderLinesChanged = orderLinesChanged || kept.size() != existing.size();
+    // Past Open the lines are being inspected; another order or other order lines would
+    // put received quantities in place of what was inspected.
+    if (record->status != core::note::Open && (poId != record->poId || orderLinesChanged))
+        throw ApiError::conflict(QStringLiteral("order_locked"),
+            QStringLiteral("The note %1 is %2; its purchase order and the order lines it receives can change only "
+                           "while it is Open.")
+                .arg(record->grnNo, record->statusName));
 
     const std::optional<double> exRate = draft.exRate.present ? draft.exRate.value : record->exRate;
     const std::optional<double> vatPerc = merged(draft.vatPerc, record->vatPerc);
@@ -298,7 +312,7 @@ void NoteWriter::update(const Session& actor, qint32 grnId, const NoteDraft& dra
                            "saved. Reload it and enter your changes again.")
                 .arg(record->grnNo));
 
-    for (const qint64 id : existing)
+    for (const qint64 id : existing.keys())
         if (!kept.contains(id))
             m_database.run(u"DELETE FROM grn_det WHERE grn_det_id = ? AND grn_id = ?", { id, grnId });
     for (const ResolvedLine& line : resolved.lines) {

@@ -95,9 +95,17 @@ constexpr std::array kTexts {
     LIRK_TEXT(_sMsgOverReceiptLine,
         "%1: ordered %2, already received %3 on other notes, %4 on this note; at most %5 can be received here.",
         "%1: dipesan %2, sudah diterima %3 pada nota lain, %4 pada nota ini; paling banyak %5 dapat diterima di sini."),
+    LIRK_TEXT(_sMsgSaveChangesFirst, "Save changes first?", "Simpan perubahan terlebih dahulu?"),
+    LIRK_TEXT(_sMsgSaveAnswerUnreadable,
+        "The server's answer could not be read, so it is not known whether the note was saved. Everything you "
+        "typed is still here: press Save again; the note is sent with the same mark, so it is saved only once.",
+        "Jawaban server tidak dapat dibaca, sehingga tidak diketahui apakah nota sudah tersimpan. Semua yang Anda "
+        "ketik masih ada di sini: tekan Simpan lagi; nota dikirim dengan tanda yang sama, sehingga hanya tersimpan "
+        "satu kali."),
     LIRK_TEXT(_sLabelDelete, "Delete", "Hapus"),
     LIRK_TEXT(_sLabelSave, "Save", "Simpan"),
     LIRK_TEXT(_sLabelCancel, "Cancel", "Batal"),
+    LIRK_TEXT(_sLabelDiscard, "Discard", "Buang"),
     LIRK_TEXT(_sLabelSearch, "Search", "Cari"),
     LIRK_TEXT(_sLabelSearchBy, "Search by %1", "Cari berdasarkan %1"),
     LIRK_TEXT(_sLabelPage, "Page", "Halaman"),

@@ -63,10 +63,13 @@ enum TTextId {
     _sMsgSavedBeforeChanges,
     _sMsgOverReceipt,
     _sMsgOverReceiptLine, // %1 item, %2 ordered, %3 on other notes, %4 on this note, %5 still allowed
+    _sMsgSaveChangesFirst,
+    _sMsgSaveAnswerUnreadable,
     // the host's own captions: CRUD actions, search, page bar, browse dialog
     _sLabelDelete,
     _sLabelSave,
     _sLabelCancel,
+    _sLabelDiscard,
     _sLabelSearch,
     _sLabelSearchBy, // "%1": the searched fields, joined by ", "
     _sLabelPage,

@@ -33,7 +33,7 @@ constexpr std::array kConfirmTexts = {
 
 int show(TMsgKind kind, const QString& title, const QString& text, TMsgButtons buttons)
 {
-    return DialogProvider().ShowMessage(TMessageBoxRequest { kind, title, text, buttons });
+    return DialogProvider().ShowMessage(TMessageBoxRequest { kind, title, text, buttons, {}, {} });
 }
 
 QString infoText(int ordinal)
@@ -97,6 +97,12 @@ int MsgConfirm(int ordinal)
 int MsgConfirm(const QString& text, TMsgButtons buttons)
 {
     return show(TMsgKind::Confirm, QStringLiteral("Confirmation"), text, buttons);
+}
+
+int MsgConfirm(const QString& text, TMsgButtons buttons, const QString& yesText, const QString& noText)
+{
+    return DialogProvider().ShowMessage(
+        TMessageBoxRequest { TMsgKind::Confirm, QStringLiteral("Confirmation"), text, buttons, yesText, noText });
 }
 
 } // namespace lirk

@@ -40,6 +40,8 @@ LIRK_EXPORT int MsgErr(const QString& text);
 LIRK_EXPORT int MsgConfirm(TMsgConfirmType type);
 LIRK_EXPORT int MsgConfirm(int ordinal);
 LIRK_EXPORT int MsgConfirm(const QString& text, TMsgButtons buttons = TMsgButtons(mbYes | mbNo));
+/// Asks with Yes and No captioned yesText and noText (Save, Discard), and the other buttons.
+LIRK_EXPORT int MsgConfirm(const QString& text, TMsgButtons buttons, const QString& yesText, const QString& noText);
 
 LIRK_EXPORT QString MsgInfoText(TMsgInfoType type);
 LIRK_EXPORT QString MsgConfirmText(TMsgConfirmType type);

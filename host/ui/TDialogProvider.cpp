@@ -3,6 +3,7 @@
 #include "host/ui/TApprovalDlg.h"
 #include "host/ui/TBrowseDlg.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -20,6 +21,10 @@ public:
         for (const auto& [ours, qt] : map)
             if (box.Buttons.testFlag(ours))
                 message.addButton(qt);
+        if (QAbstractButton* yes = message.button(QMessageBox::Yes); yes && !box.YesText.isEmpty())
+            yes->setText(box.YesText);
+        if (QAbstractButton* no = message.button(QMessageBox::No); no && !box.NoText.isEmpty())
+            no->setText(box.NoText);
         if (box.Buttons == TMsgButtons())
             message.addButton(QMessageBox::Ok);
         // Escape answers No or Cancel, never Yes.

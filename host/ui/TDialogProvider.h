@@ -28,6 +28,9 @@ struct LIRK_EXPORT TMessageBoxRequest {
     QString Title;
     QString Text;
     TMsgButtons Buttons = mbOK;
+    /// Captions of Yes and No when the answer is better named (Save, Discard); empty: Yes, No.
+    QString YesText;
+    QString NoText;
 };
 
 class LIRK_EXPORT TDialogProvider {

@@ -47,7 +47,7 @@ TScriptedDialogs& TScriptedDialogs::Answer(TMsgKind kind, int result)
 
 int TScriptedDialogs::ShowMessage(const TMessageBoxRequest& box)
 {
-    TRecordedBox recorded { box.Kind, box.Title, box.Text, box.Buttons, mrNone };
+    TRecordedBox recorded { box.Kind, box.Title, box.Text, box.Buttons, mrNone, box.YesText, box.NoText };
     const QString seen = QStringLiteral("%1 box \"%2\"").arg(QLatin1String(MsgKindName(box.Kind)), box.Text);
     const bool acknowledge = m_autoAcknowledge && (box.Kind == TMsgKind::Info || box.Kind == TMsgKind::Error);
     const bool claimed = !m_answers.isEmpty() && m_answers.constFirst().Kind == box.Kind;

@@ -26,6 +26,8 @@ public:
         QString Text;
         TMsgButtons Buttons;
         int Answer = mrNone;
+        QString YesText;
+        QString NoText;
     };
 
     /// The next box is answered with result.

@@ -236,9 +236,22 @@ ApiResponse BackendTest::decide(
 ApiResponse BackendTest::inspect(qint64 grnId, const char* user)
 {
     const QJsonObject master = note(grnId).value(QStringLiteral("master")).toObject();
-    return api().patch(notePath(grnId) + "/inspection",
+    const ApiResponse started = api().patch(notePath(grnId) + "/inspection",
         toJson(QJsonObject { { QStringLiteral("po_id"), master[QStringLiteral("po_id")] },
             { QStringLiteral("po_no"), master[QStringLiteral("po_no")] } }),
+        token(user));
+    if (started.status != 200)
+        return started;
+    return saveInspectionNote(started.json, user);
+}
+
+ApiResponse BackendTest::saveInspectionNote(const QJsonObject& document, const char* user)
+{
+    const QJsonObject master = document.value(QStringLiteral("master")).toObject();
+    return api().patch(notePath(idOf(document)),
+        toJson(QJsonObject { { QStringLiteral("master"),
+            QJsonObject { { QStringLiteral("date_upd"), master[QStringLiteral("date_upd")] },
+                { QStringLiteral("inspect_notes"), QStringLiteral("Checked on arrival.") } } } }),
         token(user));
 }
 

@@ -83,7 +83,11 @@ protected:
     /// `fromStatus`, when given, is sent as the status the step is meant for.
     ApiResponse decide(qint64 grnId, const char* verdict, const char* user, const QString& comment = {},
         std::optional<int> fromStatus = std::nullopt);
+    /// The inspection request, then (when it was taken) the inspection note saved as the
+    /// inspector's Save does; the answer of the save, or of the refused request.
     ApiResponse inspect(qint64 grnId, const char* user);
+    /// Saves an inspection note on the note of `document` (in inspection) as `user`.
+    ApiResponse saveInspectionNote(const QJsonObject& document, const char* user);
     /// Creates a note and walks it to `status` with the right people.
     QJsonObject noteInStatus(int status);
 

@@ -2,6 +2,8 @@
 #include "tests/backend/BackendFixture.h"
 #include "tests/support/PrintTo.h"
 
+#include <functional>
+
 class NoteDocumentTest : public BackendTest {
 protected:
     static QJsonObject masterOf(const QJsonObject& document) { return document[QStringLiteral("master")].toObject(); }
@@ -281,6 +283,9 @@ TEST_P(NoteDocumentTest, AnInspectionIsSavedWithItsNoteAndRejectedQuantities)
 {
     const QJsonObject inInspection = noteInStatus(3);
     QJsonObject body = updateBody(inInspection);
+    QJsonObject blank = body[QStringLiteral("master")].toObject();
+    blank[QStringLiteral("inspect_notes")] = QStringLiteral(" ");
+    body[QStringLiteral("master")] = blank;
     const ApiResponse withoutNote = api().patch(notePath(idOf(inInspection)), toJson(body), token("inspector"));
     EXPECT_EQ(withoutNote.status, 400);
     EXPECT_TRUE(withoutNote.errorFields().contains(QStringLiteral("master.inspect_notes")));
@@ -303,6 +308,64 @@ TEST_P(NoteDocumentTest, AnInspectionIsSavedWithItsNoteAndRejectedQuantities)
     EXPECT_EQ(savedLine[QStringLiteral("item_status")].toString(), QStringLiteral("Hold"));
     EXPECT_EQ(masterOf(saved.json)[QStringLiteral("inspect_notes")].toString(), QStringLiteral("One drum dented."));
     EXPECT_EQ(statusOf(saved.json), 3);
+}
+
+TEST_P(NoteDocumentTest, PastOpenTheOrderAndTheOrderLinesOfTheLinesAreFixed)
+{
+    const Order cables = order(QStringLiteral("PO-2501-001"));
+    const Order other = order(QStringLiteral("PO-2502-001"));
+    ASSERT_GE(cables.lines.size(), 2U);
+    const qint64 id = idOf(createNote(QStringLiteral("PO-2501-001"), { 1 }));
+    ASSERT_EQ(setStatus(id, 2, "clerk").status, 200);
+    ASSERT_EQ(inspect(id, "inspector").status, 200);
+    const QJsonObject inInspection = note(id);
+    const QJsonObject sentLine = linesOf(inInspection)[0].toObject();
+    const auto lineOf = [](qint32 poDetId) {
+        return QJsonObject { { QStringLiteral("po_det_id"), poDetId }, { QStringLiteral("qty_received"), 0.5 } };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(QJsonObject& master, QJsonArray& lines)> change;
+    };
+    const Case cases[] = {
+        { "another order",
+            [&](QJsonObject& master, QJsonArray& lines) {
+                master[QStringLiteral("po_id")] = other.poId;
+                lines = QJsonArray { lineOf(other.lines[0].poDetId) };
+            } },
+        { "the order's lines picked again",
+            [&](QJsonObject&, QJsonArray& lines) { lines = QJsonArray { lineOf(cables.lines[0].poDetId) }; } },
+        { "a line added", [&](QJsonObject&, QJsonArray& lines) { lines.append(lineOf(cables.lines[1].poDetId)); } },
+        { "a line re-pointed",
+            [&](QJsonObject&, QJsonArray& lines) {
+                QJsonObject line = sentLine;
+                line[QStringLiteral("po_det_id")] = cables.lines[1].poDetId;
+                lines = QJsonArray { line };
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject body = updateBody(inInspection);
+        QJsonObject master = body[QStringLiteral("master")].toObject();
+        QJsonArray lines = body[QStringLiteral("details")].toArray();
+        c.change(master, lines);
+        body[QStringLiteral("master")] = master;
+        body[QStringLiteral("details")] = lines;
+        const ApiResponse refused = api().patch(notePath(idOf(inInspection)), toJson(body), token("inspector"));
+        EXPECT_EQ(refused.status, 409) << refused.body;
+        EXPECT_EQ(refused.errorCode(), QStringLiteral("order_locked"));
+        EXPECT_EQ(note(idOf(inInspection)), inInspection) << "nothing was written";
+    }
+
+    const ApiResponse inspected
+        = api().patch(notePath(idOf(inInspection)), toJson(updateBody(inInspection)), token("inspector"));
+    EXPECT_EQ(inspected.status, 200) << "the same lines may be saved: " << inspected.body;
+
+    const QJsonObject open = createNote(QStringLiteral("PO-2501-001"), { 1 });
+    QJsonObject body = updateBody(open);
+    body[QStringLiteral("details")] = QJsonArray { lineOf(cables.lines[1].poDetId) };
+    const ApiResponse repicked = api().patch(notePath(idOf(open)), toJson(body), token("clerk"));
+    EXPECT_EQ(repicked.status, 200) << "an Open note may take other lines: " << repicked.body;
 }
 
 TEST_P(NoteDocumentTest, AnUpdateReplacesTheLinesWithThoseSent)

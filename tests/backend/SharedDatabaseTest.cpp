@@ -305,10 +305,18 @@ TEST_P(SharedDatabaseTest, OneStepTakenOnBothAtOnceIsTakenOnce)
     ASSERT_EQ(created.status, 201) << created.body;
     const std::string path = "/vek/v1/trans/grn/" + std::to_string(idOf(created.json));
     ASSERT_EQ(on(0).patch(path + "/status", R"({"auth_action":2})", clerk).status, 200);
-    ASSERT_EQ(on(1)
-                  .patch(path + "/inspection",
-                      toJson(QJsonObject { { QStringLiteral("po_id"),
-                          created.json[QStringLiteral("master")][QStringLiteral("po_id")] } }),
+    const ApiResponse inspecting = on(1).patch(path + "/inspection",
+        toJson(QJsonObject {
+            { QStringLiteral("po_id"), created.json[QStringLiteral("master")][QStringLiteral("po_id")] } }),
+        inspector);
+    ASSERT_EQ(inspecting.status, 200) << inspecting.body;
+    // Inspection Complete needs the inspection saved first.
+    ASSERT_EQ(on(0)
+                  .patch(path,
+                      toJson(QJsonObject { { QStringLiteral("master"),
+                          QJsonObject { { QStringLiteral("date_upd"),
+                                            inspecting.json[QStringLiteral("master")][QStringLiteral("date_upd")] },
+                              { QStringLiteral("inspect_notes"), QStringLiteral("Checked.") } } } }),
                       inspector)
                   .status,
         200);

@@ -212,6 +212,31 @@ TEST_P(TransitionTest, TheInspectionRequestNumbersTheInspectionOfTheNotesOwnOrde
     EXPECT_EQ(inspected[QStringLiteral("data_status_name")].toString(), QStringLiteral("In Inspection"));
 }
 
+TEST_P(TransitionTest, InspectionCompleteIsRefusedUntilTheInspectionNoteIsSaved)
+{
+    const QJsonObject released = noteInStatus(2);
+    const QJsonObject master = released[QStringLiteral("master")].toObject();
+    const ApiResponse started = api().patch(notePath(idOf(released)) + "/inspection",
+        toJson({ { QStringLiteral("po_id"), master[QStringLiteral("po_id")] } }), token("inspector"));
+    ASSERT_EQ(started.status, 200) << started.body;
+
+    for (const char* user : { "inspector", "admin" }) {
+        const ApiResponse early = decide(idOf(released), "approve", user, QString(), 3);
+        EXPECT_EQ(early.status, 409) << user << early.body;
+        EXPECT_EQ(early.errorCode(), QStringLiteral("inspection_incomplete"));
+        EXPECT_TRUE(early.json[QStringLiteral("error")][QStringLiteral("message")].toString().contains(
+            QStringLiteral("inspection note")))
+            << early.body;
+    }
+    EXPECT_EQ(note(idOf(released)), started.json) << "nothing was written";
+    EXPECT_EQ(decide(idOf(released), "reject", "inspector").status, 200) << "a rejection needs no inspection note";
+
+    const QJsonObject other = noteInStatus(3); // saved with its inspection note
+    const ApiResponse completed = decide(idOf(other), "approve", "inspector", QString(), 3);
+    ASSERT_EQ(completed.status, 200) << completed.body;
+    EXPECT_EQ(statusOf(completed.json), 4);
+}
+
 TEST_P(TransitionTest, AStatusBodyMustNameExactlyOneMove)
 {
     const QJsonObject open = noteInStatus(1);

@@ -233,6 +233,46 @@ TEST_F(GrnDocument, SaveAfterALostAnswerSendsTheSameKeyAndIsToldOfTheReplay)
     EXPECT_NE(next, key) << "a new note is a new create";
 }
 
+TEST_F(GrnDocument, AnUnreadableAnswerToASaveKeepsEverythingTypedAndSaveAgainSendsTheSameKey)
+{
+    struct Case {
+        const char* name;
+        bool adding;
+    };
+    OpenScreen();
+    for (const Case c : { Case { "create", true }, Case { "edit", false } }) {
+        SCOPED_TRACE(c.name);
+        if (c.adding) {
+            StartNewNote();
+            FillFromOrder(Header(), Lines());
+        } else {
+            EditNote();
+        }
+        QTest::keyClicks(Find<QLineEdit>("edtDelvNo"), QStringLiteral("-B"));
+        const QString typed = Find<QLineEdit>("edtDelvNo")->text();
+        const char* method = c.adding ? "POST" : "PATCH";
+        const QByteArray path = c.adding ? QByteArray(kListPath) : NotePath(11);
+        net->Expect(method, path, TScriptedAnswer::Json(c.adding ? 201 : 200, R"({"master":{"grn_id":)"));
+        Click("btnSave");
+        ASSERT_EQ(RequestCount(), 1) << "the list is not reloaded";
+        const QByteArray key = net->LastRequest().Header("Idempotency-Key");
+        EXPECT_FALSE(key.isEmpty());
+        ASSERT_EQ(ErrorBoxCount(), 1);
+        EXPECT_EQ(LastErrorBoxText(), Text(_sMsgSaveAnswerUnreadable));
+        for (const auto& box : boxes->Boxes())
+            EXPECT_NE(box.Text, MsgInfoText(miDataSaved)) << "not told it was saved";
+        EXPECT_EQ(screen->DataMode(), c.adding ? dmAdd : dmEdit);
+        EXPECT_EQ(Find<QLineEdit>("edtDelvNo")->text(), typed);
+
+        net->Expect(method, path, TScriptedAnswer::Json(c.adding ? 201 : 200, R"({"master":{"grn_id":11}})"));
+        ExpectList();
+        Click("btnSave");
+        EXPECT_EQ(net->Requests().at(1).Header("Idempotency-Key"), key) << "Save again is the same save";
+        EXPECT_EQ(screen->DataMode(), dmBrowse);
+        ForgetTraffic();
+    }
+}
+
 // The earlier attempt did create the note, and the clerk changed it before saving again:
 // the backend refuses the changed body under the old key, and the clerk learns why.
 TEST_F(GrnDocument, AKeyReusedForAChangedNoteIsExplained)

@@ -13,6 +13,9 @@
 #include <QAction>
 #include <QDateTimeEdit>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -70,7 +73,8 @@ TEST_F(GrnInspection, TheRequestCarriesTheIdInThePathAndTheNoteReopensForEditing
 
     EXPECT_EQ(screen->DataMode(), dmEdit);
     EXPECT_EQ(Find<QTabWidget>("pcForm")->currentIndex(), 1);
-    EXPECT_TRUE(Find<QToolButton>("btnAddItem")->isVisible());
+    EXPECT_FALSE(Find<QToolButton>("btnAddItem")->isVisible()) << "the inspected lines are the note's own";
+    EXPECT_FALSE(Find<QWidget>("edtPoNo")->isEnabled()) << "nor can the order be picked again";
     EXPECT_TRUE(Find<QToolButton>("btnSave")->isEnabled());
     EXPECT_FALSE(Header().ReadOnly());
     EXPECT_EQ(Header().State(), TDataSetState::Edit);
@@ -90,6 +94,128 @@ TEST_F(GrnInspection, TheRequestCarriesTheIdInThePathAndTheNoteReopensForEditing
     EXPECT_EQ(LastErrorBoxText(),
         screen->ErrorHandler()->GetErrMessage(QStringLiteral("inspect_notes"), QStringLiteral("err_empty")));
     EXPECT_EQ(pages->currentWidget(), Find<QWidget>("tabInspect"));
+}
+
+class GrnInspectionWork : public GrnInspection {
+protected:
+    /// Create Inspection answered, the note reopened for editing in status 3.
+    void StartInspection()
+    {
+        OpenReleased();
+        boxes->Answer(TMsgKind::Confirm, mrYes);
+        net->Expect("PATCH", InspectionPath(11), TScriptedAnswer::Json(200, "{}"));
+        net->Expect("GET", NotePath(11), TScriptedAnswer::Json(200, NoteDocument(3)));
+        Click("btnInspect");
+        ASSERT_EQ(screen->DataMode(), dmEdit);
+        ForgetTraffic();
+    }
+    void TypeInspection()
+    {
+        QTest::keyClicks(Find<QPlainTextEdit>("edtInspect"), QStringLiteral("One coil kinked."));
+        auto& lines = *Find<TRecordSet>("tblDet");
+        lines.Edit();
+        lines.SetValue(u"qty_rejected", 1.0);
+        lines.SetValue(u"item_status", QStringLiteral("Hold"));
+    }
+    const TScriptedDialogs::TRecordedBox* SaveFirstBox() const
+    {
+        for (const auto& box : boxes->Boxes())
+            if (box.Text == Text(_sMsgSaveChangesFirst))
+                return &box;
+        return nullptr;
+    }
+};
+
+TEST_F(GrnInspectionWork, InspectionCompleteStaysHiddenUntilTheInspectionIsSaved)
+{
+    StartInspection();
+    EXPECT_FALSE(Find<QToolButton>("btnComplete")->isVisible());
+    EXPECT_FALSE(Find<QToolButton>("btnInspect")->isVisible());
+    EXPECT_TRUE(Find<QToolButton>("btnSave")->isVisible());
+}
+
+TEST_F(GrnInspectionWork, AStepWithUnsavedEditsAsksAndCancelKeepsEverythingTyped)
+{
+    StartInspection();
+    TypeInspection();
+    boxes->Answer(TMsgKind::Confirm, mrCancel);
+    Find<QAction>("actComplete")->trigger();
+
+    const auto* box = SaveFirstBox();
+    ASSERT_NE(box, nullptr) << "asked";
+    EXPECT_EQ(box->Text, QStringLiteral("Save changes first?"));
+    EXPECT_EQ(box->Buttons, TMsgButtons(mbYes | mbNo | mbCancel));
+    EXPECT_EQ(box->YesText, QStringLiteral("Save"));
+    EXPECT_EQ(box->NoText, QStringLiteral("Discard"));
+    EXPECT_EQ(RequestCount(), 0);
+    EXPECT_EQ(boxes->ApprovalDialogsShown(), 0);
+    EXPECT_EQ(screen->DataMode(), dmEdit);
+    EXPECT_EQ(Find<QPlainTextEdit>("edtInspect")->toPlainText(), QStringLiteral("One coil kinked."));
+    EXPECT_EQ(Find<TRecordSet>("tblDet")->AsFloat(u"qty_rejected"), 1.0);
+}
+
+TEST_F(GrnInspectionWork, SaveFirstSendsTheInspectionThenTakesTheStep)
+{
+    StartInspection();
+    TypeInspection();
+    boxes->Answer(TMsgKind::Confirm, mrYes);
+    net->Expect("PATCH", NotePath(11), TScriptedAnswer::Json(200, NoteDocument(3)));
+    ExpectList();
+    lirk::test::AnswerApprovalOk(*boxes, QStringLiteral("checked"));
+    net->Expect("PATCH", NotePath(11) + "/status", TScriptedAnswer::Json(200, "{}"));
+    ExpectList();
+
+    Find<QAction>("actComplete")->trigger();
+
+    ASSERT_EQ(RequestCount(), 4);
+    const TRestRequest& save = net->Requests().at(0);
+    EXPECT_EQ(save.Path, NotePath(11));
+    const QJsonObject saved = QJsonDocument::fromJson(save.Body).object();
+    EXPECT_EQ(saved[QStringLiteral("master")][QStringLiteral("inspect_notes")].toString(),
+        QStringLiteral("One coil kinked."));
+    const QJsonObject line = saved[QStringLiteral("details")][0].toObject();
+    EXPECT_EQ(line[QStringLiteral("qty_rejected")].toDouble(), 1.0);
+    EXPECT_EQ(line[QStringLiteral("item_status")].toString(), QStringLiteral("Hold"));
+    EXPECT_EQ(net->Requests().at(2).Path, NotePath(11) + "/status") << "the step after the save";
+    EXPECT_EQ(screen->DataMode(), dmBrowse);
+}
+
+TEST_F(GrnInspectionWork, AFailedSaveTakesNoStep)
+{
+    StartInspection();
+    TypeInspection();
+    boxes->Answer(TMsgKind::Confirm, mrYes);
+    net->Expect("PATCH", NotePath(11),
+        TScriptedAnswer::Json(503, R"({"error":{"code":"database_busy","message":"try again"}})"));
+    Find<QAction>("actComplete")->trigger();
+    EXPECT_EQ(RequestCount(), 1) << "no step sent";
+    EXPECT_EQ(boxes->ApprovalDialogsShown(), 0);
+    EXPECT_EQ(screen->DataMode(), dmEdit);
+    EXPECT_EQ(Find<QPlainTextEdit>("edtInspect")->toPlainText(), QStringLiteral("One coil kinked."));
+}
+
+TEST_F(GrnInspectionWork, DiscardLeavesTheEditsAndTakesTheStepOnTheStoredNote)
+{
+    StartInspection();
+    TypeInspection();
+    boxes->Answer(TMsgKind::Confirm, mrNo);
+    ExpectList();
+    net->Expect("PATCH", NotePath(11) + "/status", TScriptedAnswer::Json(200, "{}"));
+    ExpectList();
+    Find<QAction>("actRelease")->trigger();
+    ASSERT_EQ(RequestCount(), 3);
+    EXPECT_EQ(net->Requests().at(1).Path, NotePath(11) + "/status") << "nothing saved";
+    EXPECT_EQ(screen->DataMode(), dmBrowse);
+}
+
+TEST_F(GrnInspectionWork, WithNothingTypedTheStepIsTakenWithoutAsking)
+{
+    StartInspection();
+    net->Expect("PATCH", NotePath(11) + "/status", TScriptedAnswer::Json(200, "{}"));
+    ExpectList();
+    Find<QAction>("actRelease")->trigger();
+    EXPECT_EQ(SaveFirstBox(), nullptr);
+    EXPECT_EQ(RequestCount(), 2);
 }
 
 TEST_F(GrnInspection, ARefusedRequestLeavesTheReadOnlyViewAndReloadsNothing)

@@ -125,7 +125,7 @@ TEST_F(GrnListRequest, OtherKeysInTheSearchBoxSendNothing)
     EXPECT_EQ(RequestCount(), 0);
 }
 
-TEST_F(GrnListRequest, AChangedFilterKeepsThePageShown)
+TEST_F(GrnListRequest, AChangedFilterOrSearchGoesBackToPageOne)
 {
     // Reopen on a list of five pages.
     delete screen.data();
@@ -140,11 +140,22 @@ TEST_F(GrnListRequest, AChangedFilterKeepsThePageShown)
     EXPECT_EQ(LastListValue(QStringLiteral("page")), QStringLiteral("3"));
     EXPECT_EQ(Find<QComboBox>("cboPage")->currentText(), QStringLiteral("3"));
 
-    ExpectList(ListBody("[]", 3, 20, 100, 5));
+    ExpectList(ListBody("[]", 1, 20, 100, 5));
     QTest::keyClick(Find<TLookupComboBox>("cboStatusB"), Qt::Key_Down); // "Open" -> "Released"
     ASSERT_EQ(RequestCount(), 3);
-    QList<TQueryItem> expected = With(FirstListQuery(), QStringLiteral("status"), QStringLiteral("2"));
-    EXPECT_EQ(LastListQuery(), With(expected, QStringLiteral("page"), QStringLiteral("3")));
+    EXPECT_EQ(LastListQuery(), With(FirstListQuery(), QStringLiteral("status"), QStringLiteral("2")));
+    EXPECT_EQ(Find<QComboBox>("cboPage")->currentText(), QStringLiteral("1"));
+
+    // A search from a later page too.
+    ExpectList(ListBody("[]", 2, 20, 100, 5));
+    Click(next);
+    auto* search = Find<TButtonEdit>("edtSearchB");
+    search->setText(QStringLiteral("GRN-11"));
+    ExpectList(ListBody("[]", 1, 20, 1, 1));
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_EQ(RequestCount(), 5);
+    EXPECT_EQ(LastListValue(QStringLiteral("page")), QStringLiteral("1"));
+    EXPECT_EQ(LastListValue(QStringLiteral("q")), QStringLiteral("GRN-11"));
 }
 
 TEST_F(GrnListRequest, ThePageBarSendsTheRowsPerPageTheClerkPicks)

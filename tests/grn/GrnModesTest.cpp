@@ -181,8 +181,9 @@ INSTANTIATE_TEST_SUITE_P(Statuses, GrnLoadedStatus,
         LoadedStatusCase { 3, false, WithButton(kDetailButtons, "btnComplete", 4), true },
         LoadedStatusCase { 4, false, kDetailButtons, true },
         LoadedStatusCase { 1, true, { "btnSave", "btnCancel" }, false },
-        LoadedStatusCase { 2, true, { "btnInspect", "btnSave", "btnCancel" }, false },
-        LoadedStatusCase { 3, true, { "btnComplete", "btnSave", "btnCancel" }, true }));
+        // The edit view offers no step: the edits are saved first.
+        LoadedStatusCase { 2, true, { "btnSave", "btnCancel" }, false },
+        LoadedStatusCase { 3, true, { "btnSave", "btnCancel" }, true }));
 
 TEST_F(GrnModes, EditKeepsTheSubPageWhileDetailAndAddGoBackToTheItems)
 {

@@ -292,6 +292,15 @@ TEST_F(GrnPrintLayout, QuantitiesPrintWithTheSeparatorsOfPricesAndTotals)
     }
 }
 
+TEST_F(GrnPrintLayout, TheTaxLinePrintsTheNotesOwnRate)
+{
+    QByteArray document = Document("[" + Line(1, 10, 0, 12) + "]");
+    document.replace(R"("vat_perc":11,)", R"("vat_perc":12,)");
+    PrintNote(document);
+    EXPECT_EQ(CountText(QStringLiteral("PPN (12%)")), 1);
+    EXPECT_EQ(CountText(QStringLiteral("PPN (11%)")), 0);
+}
+
 TEST_F(GrnPrintLayout, ALongNoteIsCutOntoSheetsWithItsHeadersAndNoRowSplit)
 {
     QByteArray lines;

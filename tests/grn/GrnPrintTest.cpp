@@ -153,6 +153,38 @@ TEST_F(GrnPrint, FromTheListItPrintsTheHighlightedNoteThenReloadsTheList)
     EXPECT_EQ(Find<QTabWidget>("pcForm")->currentWidget(), Find<QWidget>("tabBrowse"));
 }
 
+TEST_F(GrnPrint, TheNoteThatWasCurrentStaysCurrentAfterTheReloadWhileItIsOnThePage)
+{
+    OpenScreen();
+    const auto currentNote = [this] { return Find<TRecordSet>("tblList")->AsLargeInt(u"grn_id"); };
+    SelectListRow(1);
+    net->Expect("GET", NotePath(12), TScriptedAnswer::Json(200, NoteDocument(2, "[]", "[]", 12)));
+    ExpectList();
+    Find<QAction>("miTrans")->trigger();
+    EXPECT_EQ(currentNote(), 12) << "after Print";
+    EXPECT_EQ(Find<QAbstractItemView>("tvData")->currentIndex().row(), 1);
+
+    // The next Print prints the same note, not the first row's.
+    net->Expect("GET", NotePath(12), TScriptedAnswer::Json(200, NoteDocument(2, "[]", "[]", 12)));
+    ExpectList();
+    Find<QAction>("miTrans")->trigger();
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[1].grnId, 12);
+
+    // After a step taken from the detail view as well.
+    OpenNote(NoteDocument(2, "[]", "[]", 12), 1);
+    net->Expect("PATCH", NotePath(12) + "/status", TScriptedAnswer::Json(200, "{}"));
+    ExpectList();
+    Find<QAction>("actOpen")->trigger();
+    EXPECT_EQ(currentNote(), 12) << "after a step";
+
+    // A note no longer on the page leaves the first row current.
+    net->Expect("GET", NotePath(12), TScriptedAnswer::Json(200, NoteDocument(2, "[]", "[]", 12)));
+    ExpectList(ListBody(R"([{"grn_id":13,"grn_no":"GRN-0013"},{"grn_id":11,"grn_no":"GRN-0011"}])"));
+    Find<QAction>("miTrans")->trigger();
+    EXPECT_EQ(currentNote(), 13);
+}
+
 TEST_F(GrnPrint, FromAnEmptyListOrAFailedLoadNothingIsPrinted)
 {
     OpenScreen(ListBody("[]"));

@@ -70,9 +70,17 @@ protected:
     /// Picks order row `row` through the ellipsis; the chain and lines answer as given.
     void PickOrder(int row, const QByteArray& items, const QByteArray& chain = Chain(2))
     {
-        net->Expect("GET", kOrderBrowsePath, TScriptedAnswer::Json(200, Orders()));
-        net->Expect("GET", kChainPath, TScriptedAnswer::Json(200, chain));
-        net->Expect("GET", kOrderItemsPath, TScriptedAnswer::Json(200, ListBody(items)));
+        PickOrderAnswered(row, TScriptedAnswer::Json(200, ListBody(items)), chain);
+    }
+    /// The same with the lines answered as given; an empty chain is not asked for (an order
+    /// without a project).
+    void PickOrderAnswered(
+        int row, const TScriptedAnswer& items, const QByteArray& chain = Chain(2), const QByteArray& orders = Orders())
+    {
+        net->Expect("GET", kOrderBrowsePath, TScriptedAnswer::Json(200, orders));
+        if (!chain.isEmpty())
+            net->Expect("GET", kChainPath, TScriptedAnswer::Json(200, chain));
+        net->Expect("GET", kOrderItemsPath, items);
         boxes->AnswerBrowse([row](TBrowseDlg& dialog) { return dialog.ChooseRow(row) ? dialog.result() : 0; });
         QTest::mouseClick(PoNo()->Button(0), Qt::LeftButton);
         ASSERT_EQ(net->PendingAnswers(), 0) << "the order, its chain and its lines are fetched";
@@ -212,6 +220,70 @@ TEST_F(GrnReceiving, ASecondOrderDiscardsEveryLineAndLoadsItsOwn)
     EXPECT_EQ(Lines().State(), TDataSetState::Browse);
     EXPECT_EQ(Find<TRecordSet>("tblAuth")->RecordCount(), 1) << "the chain is replaced, not added to";
     EXPECT_DOUBLE_EQ(Header().AsFloat(u"sub_total"), 200);
+}
+
+TEST_F(GrnReceiving, AnOrderWithoutAProjectGetsAnEmptyChainAndNothingTechnical)
+{
+    OpenScreen();
+    StartNewNote();
+    PickOrder(0, "[" + Item(9001, "STL-1", 10, 15) + "]");
+    ASSERT_EQ(Find<TRecordSet>("tblAuth")->RecordCount(), 2);
+
+    const QByteArray withoutProject = ListBody(R"([
+      {"po_id":503,"po_no":"PO-503","po_date":"2025-02-04","vendor_name":"Nusa Cable","cc_prj_id":null,
+       "cc_prj_no":null,"delv_loc_id":1,"delv_date":"2025-03-06","curr_id":1,"ex_rate":1}])");
+    PickOrderAnswered(
+        0, TScriptedAnswer::Json(200, ListBody("[" + Item(9301, "CBL-1", 4, 5) + "]")), QByteArray(), withoutProject);
+
+    EXPECT_EQ(ErrorBoxCount(), 0) << LastErrorBoxText().toStdString();
+    EXPECT_EQ(Find<TRecordSet>("tblAuth")->RecordCount(), 0) << "the previous order's chain is gone";
+    EXPECT_EQ(Find<QAbstractItemView>("tvAuth")->model()->rowCount(), 0);
+    EXPECT_EQ(LineOrderIds(), (QList<qint64> { 9301 }));
+    EXPECT_TRUE(Header().IsNull(u"cc_prj_id"));
+}
+
+TEST_F(GrnReceiving, LinesThatFailToLoadLeaveTotalsOfWhatIsThere)
+{
+    OpenScreen();
+    StartNewNote();
+    PickOrder(0, "[" + Item(9001, "STL-1", 10, 15) + "]");
+    ASSERT_DOUBLE_EQ(Header().AsFloat(u"grand_total"), 166.5);
+
+    PickOrderAnswered(
+        1, TScriptedAnswer::Json(503, R"({"error":{"code":"database_busy","message":"try again"}})"), Chain(1));
+
+    EXPECT_EQ(ErrorBoxCount(), 1);
+    EXPECT_TRUE(Lines().IsEmpty());
+    for (const char16_t* total : { u"sub_total", u"vat_value", u"grand_total" })
+        EXPECT_DOUBLE_EQ(Header().AsFloat(total), 0) << QString::fromUtf16(total).toStdString();
+}
+
+TEST_F(GrnReceiving, PastOpenTheOrderAndAddItemAreOutOfReach)
+{
+    struct Case {
+        int status;
+        bool open;
+    };
+    OpenScreen();
+    for (const Case c : { Case { 1, true }, Case { 3, false } }) {
+        SCOPED_TRACE(c.status);
+        EditNote(NoteDocument(c.status));
+        EXPECT_EQ(PoNo()->isEnabled(), c.open);
+        EXPECT_EQ(Find<QToolButton>("btnAddItem")->isVisible(), c.open);
+        if (!c.open) {
+            screen->PODlg();
+            EXPECT_EQ(RequestCount(), 0) << "the picker does not open";
+            EXPECT_EQ(boxes->BrowseDialogsShown(), 0);
+            // Deleting the last line does not free the order either.
+            ASSERT_FALSE(Lines().IsEmpty());
+            boxes->Answer(TMsgKind::Confirm, mrYes);
+            screen->DeleteDetail();
+            EXPECT_FALSE(PoNo()->isEnabled());
+        }
+        ExpectList();
+        Click("btnCancel");
+        ForgetTraffic();
+    }
 }
 
 TEST_F(GrnReceiving, ChoosingNoOrderChangesNothingAndOutsideAddOrEditThePickerDoesNotOpen)

@@ -234,14 +234,37 @@ TEST_F(GrnStatusPage, ItsOwnPageBarPagesTheStatusListAndNeverTheNoteList)
         EXPECT_EQ(request.Path, QByteArray(kStatusListPath)) << "the note list is never reloaded from here";
 }
 
-TEST_F(GrnStatusPage, ADoubleClickOnAStatusRowOpensTheListsCurrentNote)
+TEST_F(GrnStatusPage, ASearchFromALaterPageAsksForPageOne)
 {
-    OpenStatusPage();
-    net->Expect("GET", NotePath(11), TScriptedAnswer::Json(200, NoteDocument()));
+    OpenStatusPage(StatusRows(1, 20, 65));
+    ExpectStatusList(StatusRows(2, 20, 65));
+    QTest::mouseClick(Find<QToolButton>("cxButton6"), Qt::LeftButton);
+    ExpectStatusList(StatusRows(3, 20, 65));
+    QTest::mouseClick(Find<QToolButton>("cxButton6"), Qt::LeftButton);
+    ASSERT_EQ(Find<QComboBox>("cboPage2")->currentText(), QStringLiteral("3"));
+
+    auto* search = Find<TButtonEdit>("edtSearch2");
+    search->setText(QStringLiteral("angle"));
+    ExpectStatusList(StatusRows(1, 20, 1));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(LastStatusRequest().Query, StatusQuery(QStringLiteral("angle")));
+    EXPECT_EQ(Find<QComboBox>("cboPage2")->currentText(), QStringLiteral("1"));
+}
+
+TEST_F(GrnStatusPage, ADoubleClickOnAStatusRowListsTheNotesOfItsOrderInEveryStatus)
+{
+    OpenStatusPage(ListBody(R"([
+      {"po_det_id":9001,"po_id":501,"po_no":"PO-501","data_status_name":"In Inspection","item_code":"STL-1"},
+      {"po_det_id":9101,"po_id":502,"po_no":"PO-502","data_status_name":"Open","item_code":"PIP-1"}])"));
+    ExpectList();
     DoubleClickRow(Find<QAbstractItemView>("tvPrStatus"), 1);
     ASSERT_EQ(net->PendingAnswers(), 0);
-    EXPECT_EQ(screen->DataMode(), dmDetail);
-    EXPECT_EQ(Find<TRecordSet>("tblData")->AsLargeInt(u"grn_id"), 11);
+    ASSERT_EQ(RequestCount(), 2) << "no note is opened";
+    QList<TQueryItem> expected = With(FirstListQuery(), QStringLiteral("q"), QStringLiteral("PO-502"));
+    EXPECT_EQ(LastListQuery(), With(expected, QStringLiteral("status"), QStringLiteral("0")));
+    EXPECT_EQ(screen->DataMode(), dmBrowse);
+    EXPECT_EQ(Find<QTabWidget>("pcForm")->currentWidget(), Find<QWidget>("tabBrowse"));
+    EXPECT_EQ(Find<TButtonEdit>("edtSearchB")->text(), QStringLiteral("PO-502"));
 }
 
 } // namespace

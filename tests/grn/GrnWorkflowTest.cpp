@@ -187,10 +187,11 @@ TEST_P(GrnDirectChange, SendsTheNewStatusWithoutAskingThenTellsItAndReturnsToThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, GrnDirectChange,
-    ::testing::Values(
-        DirectCase { "Release", 1, "actRelease", R"({"auth_action":2,"auth_comment":""})", miDataReleased },
-        DirectCase { "ReleaseAgain", 3, "actRelease", R"({"auth_action":2,"auth_comment":""})", miDataReleased },
-        DirectCase { "Open", 2, "actOpen", R"({"auth_action":1,"auth_comment":""})", miDataOpened }),
+    ::testing::Values(DirectCase { "Release", 1, "actRelease", R"({"auth_action":2,"auth_comment":"","from_status":1})",
+                          miDataReleased },
+        DirectCase {
+            "ReleaseAgain", 3, "actRelease", R"({"auth_action":2,"auth_comment":"","from_status":3})", miDataReleased },
+        DirectCase { "Open", 2, "actOpen", R"({"auth_action":1,"auth_comment":"","from_status":2})", miDataOpened }),
     [](const ::testing::TestParamInfo<DirectCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GrnWorkflow, ARefusedStatusChangeIsToldAndTheScreenStaysOnTheNote)

@@ -104,7 +104,7 @@ TEST_F(RepReportLayout, ThreeRowsPrintTheirNumbersOneToThreeAndTheGrandTotal)
     EXPECT_EQ(CellAt(rows, prints[1], left + 9), QStringLiteral("04/03/2025"));
     EXPECT_EQ(CellAt(rows, prints[1], left + 28), QStringLiteral("GRN-0002"));
     EXPECT_EQ(CellAt(rows, prints[1], left + 119), QStringLiteral("Delta Pipes"));
-    EXPECT_EQ(CellAt(rows, prints[1], left + 222), QStringLiteral("2.5"));
+    EXPECT_EQ(CellAt(rows, prints[1], left + 222), QStringLiteral("2.50"));
 
     const QList<const DisplayItem*> summary = Texts(BandKind::ReportSummary);
     ASSERT_EQ(summary.size(), 2);
@@ -115,6 +115,38 @@ TEST_F(RepReportLayout, ThreeRowsPrintTheirNumbersOneToThreeAndTheGrandTotal)
     EXPECT_TRUE(summary[1]->font.bold);
     EXPECT_NEAR(summary[1]->rectMm.left(), totalX, 0.01);
     EXPECT_TRUE(summary[1]->alignment & Qt::AlignRight);
+}
+
+TEST_F(RepReportLayout, QuantitiesPrintWithTheLocalesSeparatorsAndTwoDecimalsLikeTheTotals)
+{
+    struct Case {
+        QLocale locale;
+        const char* half;
+        const char* million;
+    };
+    const Case cases[] = {
+        { QLocale(QLocale::English, QLocale::UnitedStates), "12.50", "1,000,000.00" },
+        { QLocale(QLocale::German, QLocale::Germany), "12,50", "1.000.000,00" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        net->Clear();
+        Print(Rows(R"([
+          {"grn_date":"2025-03-03","grn_no":"GRN-0001","po_no":"PO-1","vendor_name":"Harbour Steel",
+           "item_name":"Cable","uom_name":"m","qty":12.5,"total":125},
+          {"grn_date":"2025-03-03","grn_no":"GRN-0001","po_no":"PO-1","vendor_name":"Harbour Steel",
+           "item_name":"Washer","uom_name":"pcs","qty":1000000,"total":1000000}])"));
+        const QList<const DisplayItem*> rows = Texts(BandKind::MasterData);
+        QList<int> prints;
+        for (const DisplayItem* item : rows)
+            if (!prints.contains(item->bandPrint))
+                prints << item->bandPrint;
+        ASSERT_EQ(prints.size(), 2);
+        const double qtyX = 10 + 222;
+        EXPECT_EQ(CellAt(rows, prints[0], qtyX), QLatin1String(c.half));
+        EXPECT_EQ(CellAt(rows, prints[1], qtyX), QLatin1String(c.million));
+    }
 }
 
 TEST_F(RepReportLayout, TheHeadingsLineUpWithTheirColumnsAndThePeriodIsPrintedUnderTheTitle)
@@ -190,11 +222,11 @@ TEST_F(RepReportLayout, TheSummariesPrintEachGroupWithItsSubtotalAndTheGrandTota
                "item_name":"Gasket","uom_name":"pcs","qty":10,"total":0}])"),
             {
                 "Project / CC : P-001 - Jetty    Customer : Port",
-                "1|Harbour Steel|Plate|4|pcs|1,000.00",
-                "2|Delta Pipes|Pipe|2.5|m|250.50",
+                "1|Harbour Steel|Plate|4.00|pcs|1,000.00",
+                "2|Delta Pipes|Pipe|2.50|m|250.50",
                 "Subtotal P-001|1,250.50",
                 "Project / CC : P-002 - Tank Farm    Customer : Oil Terminal",
-                "3|Delta Pipes|Gasket|10|pcs|0.00",
+                "3|Delta Pipes|Gasket|10.00|pcs|0.00",
                 "Subtotal P-002|0.00",
                 "Grand Total|1,250.50",
             } },
@@ -207,11 +239,11 @@ TEST_F(RepReportLayout, TheSummariesPrintEachGroupWithItsSubtotalAndTheGrandTota
                "item_name":"Plate","uom_name":"pcs","qty":4,"total":1000}])"),
             {
                 "Vendor : Delta Pipes",
-                "1|P-001|Jetty|Port|Pipe|2.5|m|250.50",
-                "2|P-002|Tank Farm|Oil Terminal|Gasket|10|pcs|0.00",
+                "1|P-001|Jetty|Port|Pipe|2.50|m|250.50",
+                "2|P-002|Tank Farm|Oil Terminal|Gasket|10.00|pcs|0.00",
                 "Subtotal Delta Pipes|250.50",
                 "Vendor : Harbour Steel",
-                "3|P-001|Jetty|Port|Plate|4|pcs|1,000.00",
+                "3|P-001|Jetty|Port|Plate|4.00|pcs|1,000.00",
                 "Subtotal Harbour Steel|1,000.00",
                 "Grand Total|1,250.50",
             } },
