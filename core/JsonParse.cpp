@@ -56,8 +56,9 @@ bool tooLarge(QByteArrayView text)
 
 class TreeReader {
 public:
-    explicit TreeReader(QByteArrayView text)
+    TreeReader(QByteArrayView text, RepeatedNames names)
         : m_in(text)
+        , m_names(names)
     {
     }
 
@@ -77,6 +78,7 @@ private:
     bool number(QJsonValue& out);
 
     Scanner m_in;
+    RepeatedNames m_names;
     std::string m_scratch;
 };
 
@@ -136,10 +138,14 @@ bool TreeReader::object(QJsonValue& out, int depth)
     QJsonObject members;
     if (!m_in.take('}')) {
         do {
+            m_in.skipBlanks();
+            const qsizetype nameAt = m_in.offset();
             QByteArrayView name;
             if (!m_in.readString(name, m_scratch))
                 return false;
             const QString key = QString::fromUtf8(name);
+            if (m_names == RepeatedNames::Refused && members.contains(key))
+                return m_in.failAt(nameAt, tr("the name \"%1\" appears twice in one object").arg(key));
             QJsonValue member;
             if (!m_in.expect(':', "':'") || !value(member, depth + 1))
                 return false;
@@ -186,9 +192,9 @@ bool TreeReader::number(QJsonValue& out)
 
 } // namespace
 
-std::optional<QJsonValue> parse(QByteArrayView text, Failure* failure)
+std::optional<QJsonValue> parse(QByteArrayView text, Failure* failure, RepeatedNames names)
 {
-    TreeReader reader(text);
+    TreeReader reader(text, names);
     std::optional<QJsonValue> value = reader.document();
     if (!value && failure)
         *failure = reader.failure();

@@ -13,8 +13,15 @@
 
 namespace core::json {
 
+/// What a member name given twice in one object (compared after its escapes are read) does.
+enum class RepeatedNames {
+    LastCounts, // answers from our own backend, which never repeats one
+    Refused, // request bodies: which of the two was meant would be a guess
+};
+
 /// The one value the text holds (blanks around it allowed); nothing, and *failure when given,
-/// when the text is not exactly one JSON value.
-std::optional<QJsonValue> parse(QByteArrayView text, Failure* failure = nullptr);
+/// when the text is not exactly one JSON value (or, when refused, repeats a name).
+std::optional<QJsonValue> parse(
+    QByteArrayView text, Failure* failure = nullptr, RepeatedNames names = RepeatedNames::LastCounts);
 
 } // namespace core::json

@@ -44,8 +44,8 @@ qint32 ApiRequest::pathId(int index, const QString& what) const
 QJsonObject ApiRequest::bodyObject() const
 {
     core::json::Failure failure;
-    const std::optional<QJsonValue> document
-        = core::json::parse(QByteArrayView(m_raw.body.data(), qsizetype(m_raw.body.size())), &failure);
+    const std::optional<QJsonValue> document = core::json::parse(
+        QByteArrayView(m_raw.body.data(), qsizetype(m_raw.body.size())), &failure, core::json::RepeatedNames::Refused);
     if (!document)
         throw ApiError(400, QStringLiteral("invalid_json"),
             QStringLiteral("The request body is not valid JSON: at line %1, column %2, %3. Nothing was changed.")

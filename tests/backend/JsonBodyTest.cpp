@@ -1,6 +1,7 @@
 // Request bodies against RFC 8259's grammar, over HTTP: every text the grammar refuses is
-// invalid_json naming the line and column where it broke, every JSON text gets past the
-// reader, and JSON of another shape than an object is bad_request saying what was expected.
+// invalid_json naming the line and column where it broke, as is an object naming a member
+// twice; every other JSON text gets past the reader, and JSON of another shape than an
+// object is bad_request saying what was expected.
 #include "tests/backend/OwnBackend.h"
 #include "tests/support/JsonGrammarCases.h"
 #include "tests/support/PrintTo.h"
@@ -66,6 +67,11 @@ TEST_F(JsonBodyTest, EveryCaseOfTheGrammarIsReadAsTheRfcSays)
             EXPECT_THAT(message, HasSubstr("at line 1, column 6, the number"));
             EXPECT_THAT(message, HasSubstr("beyond the range"));
             break;
+        case jsoncases::Verdict::RepeatedName:
+            EXPECT_EQ(answer.errorCode(), QStringLiteral("invalid_json")) << answer.body;
+            EXPECT_THAT(
+                message, ::testing::ContainsRegex("at line [0-9]+, column [0-9]+, the name \"a\" appears twice"));
+            break;
         }
     }
 }
@@ -82,9 +88,20 @@ TEST_F(JsonBodyTest, JsonOfAnotherShapeIsABadRequestSayingWhatWasExpected)
 
 TEST_F(JsonBodyTest, ABrokenBodyIsNamedByLineAndColumn)
 {
-    const ApiResponse answer = create("{\n  \"master\": {\n    \"po_id\": 2.,\n  }\n}");
-    EXPECT_EQ(answer.errorCode(), QStringLiteral("invalid_json"));
-    EXPECT_THAT(answer.body, HasSubstr("at line 3, column 16, a digit expected after the decimal point"));
+    const struct {
+        const char* body;
+        const char* message;
+    } cases[] = {
+        { "{\n  \"master\": {\n    \"po_id\": 2.,\n  }\n}",
+            "at line 3, column 16, a digit expected after the decimal point" },
+        // which of the two was meant is a guess, so neither is taken
+        { "{\"master\": {\"po_id\": 999,\n  \"po_id\": 1}}", "at line 2, column 3, the name \"po_id\" appears twice" },
+    };
+    for (const auto& c : cases) {
+        const ApiResponse answer = create(c.body);
+        EXPECT_EQ(answer.errorCode(), QStringLiteral("invalid_json")) << c.body;
+        EXPECT_THAT(answer.body, HasSubstr(c.message));
+    }
 }
 
 } // namespace

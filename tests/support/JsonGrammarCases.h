@@ -18,6 +18,10 @@ enum class Verdict {
     // reader that keeps the number (RFC 8259 lets a reader bound the range), never stored as
     // infinity.
     TooLarge,
+    // JSON by the grammar with the name "a" twice in one object: refused by the backend's
+    // request bodies (which member would count is a guess), read by the client's readers
+    // with the last one counting.
+    RepeatedName,
 };
 
 struct Case {
@@ -139,6 +143,12 @@ inline const std::vector<Case>& cases()
             "1]",
             V::Invalid },
         { "comment", "[1 /* one */]", V::Invalid },
+        // names are compared after their escapes are read
+        { "repeatedName", R"({"a":1,"b":2,"a":3})", V::RepeatedName },
+        { "repeatedNameInObjectInArray", R"([1,{"a":1,"b":[],"a":{}}])", V::RepeatedName },
+        { "repeatedNameEscaped", R"({"a":1,"\u0061":2})", V::RepeatedName },
+        { "sameNameInSiblingObjects", R"([{"a":1},{"a":2}])", V::Valid },
+        { "sameNameInNestedObject", R"({"a":{"a":{"a":1}}})", V::Valid },
         // JSON-text = ws value ws
         { "byteOrderMark", "\xEF\xBB\xBF{}", V::Invalid, QJsonValue::Undefined, true },
         { "empty", "", V::Invalid, QJsonValue::Undefined, true },
@@ -146,6 +156,7 @@ inline const std::vector<Case>& cases()
         { "textAfterTheDocument", R"({"v":1} x)", V::Invalid, QJsonValue::Undefined, true },
         { "twoDocuments", R"({"v":1}{"v":2})", V::Invalid, QJsonValue::Undefined, true },
         { "nulAfterTheDocument", QByteArray("{\"v\":1}\0", 8), V::Invalid, QJsonValue::Undefined, true },
+        { "repeatedNameAtTop", R"({"a":1,"a":2})", V::RepeatedName, QJsonValue::Undefined, true },
     };
     return all;
 }

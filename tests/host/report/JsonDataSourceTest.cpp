@@ -92,7 +92,8 @@ TEST_P(JsonDataSourceGrammar, TakesExactlyWhatTheRfcCallsJson)
     const jsoncases::Case& c = GetParam();
     QString error;
     const auto source = JsonDataSource::fromJson(jsoncases::document(c), QString(), &error);
-    if (c.verdict == jsoncases::Verdict::Valid) {
+    // A repeated name is read as the client reads every answer: the last one counts.
+    if (c.verdict == jsoncases::Verdict::Valid || c.verdict == jsoncases::Verdict::RepeatedName) {
         ASSERT_TRUE(source) << error.toStdString();
         EXPECT_EQ(source->rowCount(), 1);
         return;
