@@ -100,7 +100,8 @@ TEST_F(JsonBodyTest, ABrokenBodyIsNamedByLineAndColumn)
     for (const auto& c : cases) {
         const ApiResponse answer = create(c.body);
         EXPECT_EQ(answer.errorCode(), QStringLiteral("invalid_json")) << c.body;
-        EXPECT_THAT(answer.body, HasSubstr(c.message));
+        EXPECT_THAT(answer.json[QStringLiteral("error")][QStringLiteral("message")].toString().toStdString(),
+            HasSubstr(c.message));
     }
 }
 
