@@ -44,8 +44,14 @@ std::optional<FileIdentity> identityOf(const QString& path)
 /// Whether the SQLite file is still the one first opened (true before any was opened).
 bool isTheFileFirstOpened(const QString& path)
 {
-    std::lock_guard lock(g_identityMutex);
-    return !g_fileIdentity || identityOf(path) == g_fileIdentity;
+    std::optional<FileIdentity> first;
+    {
+        std::lock_guard lock(g_identityMutex);
+        first = g_fileIdentity;
+    }
+    // Every request asks this; the file system is asked outside the lock so the workers
+    // never queue behind each other's stat.
+    return !first || identityOf(path) == first;
 }
 
 constexpr int kBusyTimeoutMs = 5000;
