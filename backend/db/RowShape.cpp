@@ -45,6 +45,7 @@ QJsonObject rowObject(const SqlResult& row, std::span<const Column> columns, int
             object.insert(member, row.real(at));
             break;
         case ValueKind::Money:
+        case ValueKind::Quantity:
             object.insert(member, core::Currency::fromUnits(row.integer(at)).toDouble());
             break;
         case ValueKind::Boolean:
