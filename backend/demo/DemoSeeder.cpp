@@ -75,13 +75,18 @@ void seedMasters(Database& db, Ids& ids, const QString& password)
         { "TOL-0001", "Cordless drill 18V", "Two batteries and charger", "SET", "06141417" },
         { "PNT-0001", "Epoxy primer", "Two-component, grey", "LTR", "4012345000054" },
     };
-    for (const Item& item : items)
-        ids.item[QLatin1String(item.code)] = insert(db,
-            u"INSERT INTO items (item_code, item_name, item_spec, uom_id, barcode) VALUES (?, ?, ?, ?, ?)"
-            u" RETURNING item_id",
+    // A database brought only part of the way (an upgrade's test) has no barcodes yet.
+    const bool barcodes
+        = count(db, u"SELECT COUNT(*) FROM schema_migrations WHERE name = ?", { QStringLiteral("item barcodes") }) > 0;
+    for (const Item& item : items) {
+        const qint64 id = insert(db,
+            u"INSERT INTO items (item_code, item_name, item_spec, uom_id) VALUES (?, ?, ?, ?) RETURNING item_id",
             { QString::fromLatin1(item.code), QString::fromLatin1(item.name), QString::fromLatin1(item.itemSpec),
-                ids.uom[QLatin1String(item.uom)],
-                item.barcode ? QVariant(QString::fromLatin1(item.barcode)) : QVariant() });
+                ids.uom[QLatin1String(item.uom)] });
+        ids.item[QLatin1String(item.code)] = id;
+        if (barcodes && item.barcode)
+            db.run(u"UPDATE items SET barcode = ? WHERE item_id = ?", { QString::fromLatin1(item.barcode), id });
+    }
 
     const std::pair<const char*, const char*> locations[]
         = { { "Main Warehouse", "Central store, bays A to D" }, { "Riverside Site Store", "Container store at gate 2" },
