@@ -17,7 +17,7 @@ namespace {
 
 enum class Store { Sqlite, Postgres };
 
-constexpr int kSchemaBeforeExactQuantities = 14;
+constexpr int kSchemaBeforeExactQuantities = 15;
 
 // A line of a note as the previous backend stored it, and what the upgrade makes of it.
 struct StoredLine {
