@@ -4,12 +4,14 @@
 
 class ReportTest : public BackendTest {
 protected:
-    /// The report of the current year in `mode`, with `q` as sent.
+    /// The report of the last year's days in `mode`, with `q` as sent: the demo notes are
+    /// dated back from today, so in January most of them lie in the year before.
     ApiResponse report(int mode, const QString& q)
     {
+        const QDate today = QDate::currentDate();
         return api().get("/vek/v1/report/grn?q=" + encoded(q) + "&mode=" + std::to_string(mode)
-                + "&type_id=2&start_date=2025-01-01&end_date=2025-01-31&month=1&year_month=2025&year="
-                + std::to_string(QDate::currentDate().year()),
+                + "&type_id=0&start_date=" + today.addDays(-366).toString(Qt::ISODate).toStdString()
+                + "&end_date=" + today.toString(Qt::ISODate).toStdString(),
             token("clerk"));
     }
     static QJsonArray rows(const ApiResponse& response) { return response.json[QStringLiteral("data")].toArray(); }
