@@ -4,13 +4,13 @@
 
 class ReportTest : public BackendTest {
 protected:
-    /// The report of the last year's days in `mode`, with `q` as sent: the demo notes are
-    /// dated back from today, so in January most of them lie in the year before.
+    /// The report of the current year in `mode`, with `q` as sent.
     ApiResponse report(int mode, const QString& q)
     {
+        // The demo notes are dated days before today, which early in a year is partly last year.
         const QDate today = QDate::currentDate();
         return api().get("/vek/v1/report/grn?q=" + encoded(q) + "&mode=" + std::to_string(mode)
-                + "&type_id=0&start_date=" + today.addDays(-366).toString(Qt::ISODate).toStdString()
+                + "&type_id=0&start_date=" + today.addDays(-365).toString(Qt::ISODate).toStdString()
                 + "&end_date=" + today.toString(Qt::ISODate).toStdString(),
             token("clerk"));
     }
