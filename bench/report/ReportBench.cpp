@@ -17,10 +17,12 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <benchmark/benchmark.h>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -328,6 +330,32 @@ void MeasureHeldBytes(int n)
         n, double(peak) / n, double(peak) / 1e6, firstSheetMs, allMs, firstSheetMs / allMs);
 }
 
+// The floor of a CSV export: Python's csv module writing the same cells (read back from the
+// export first, untimed) to a file. Milliseconds, or a negative value without python3.
+double PythonCsvFloorMs(const QString& csv)
+{
+    static const char kScript[] = R"(
+import csv, sys, time
+rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))
+best = None
+for _ in range(3):
+    start = time.perf_counter()
+    with open(sys.argv[2], 'w', newline='', encoding='utf-8') as out:
+        csv.writer(out).writerows(rows)
+    took = time.perf_counter() - start
+    best = took if best is None else min(best, took)
+print(best * 1000.0)
+)";
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+        { QStringLiteral("-c"), QString::fromLatin1(kScript), csv, OutPath("report_bench_floor.csv") });
+    if (!python.waitForFinished(120000) || python.exitCode() != 0)
+        return -1.0;
+    bool ok = false;
+    const double ms = python.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? ms : -1.0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -335,6 +363,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // A run of chosen cases (--benchmark_filter) leaves out the summary's own measurements.
+    bool filtered = false;
+    for (int i = 1; i < argc; ++i)
+        filtered = filtered || std::strncmp(argv[i], "--benchmark_filter", 18) == 0;
     benchmark::Initialize(&argc, argv);
     for (int n : { 1000, 10000, 100000 })
         RowsOf(n);
@@ -357,7 +389,14 @@ int main(int argc, char** argv)
         "export per row at 100k (us): xlsx as printed %.1f, xlsx data %.1f, csv (data) %.1f, csv as printed %.1f\n",
         r["BM_ReportExport/xlsx/100000"] * 1000, r["BM_ReportExport/xlsx_data/100000"] * 1000,
         r["BM_ReportExport/csv/100000"] * 1000, r["BM_ReportExport/csv_printed/100000"] * 1000);
-    MeasureHeldBytes(100000);
+    const double csvMs = r["BM_ReportExport/csv/100000"] * 100000;
+    const double floorMs = csvMs > 0 ? PythonCsvFloorMs(QDir::temp().filePath(QStringLiteral("report_bench.csv"))) : -1;
+    if (floorMs > 0)
+        std::printf("csv (data) at 100k: %.0f ms; Python's csv module writing the same cells %.0f ms: %.2f of it "
+                    "(goal <= 1)\n",
+            csvMs, floorMs, csvMs / floorMs);
+    if (!filtered)
+        MeasureHeldBytes(100000);
     benchmark::Shutdown();
     return 0;
 }
