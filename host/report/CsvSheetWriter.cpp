@@ -43,8 +43,8 @@ QString isoField(const QDateTime& moment, bool withTime)
     int length = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year(), date.month(), date.day());
     if (withTime) {
         const QTime time = moment.time();
-        length += std::snprintf(
-            buffer + length, sizeof buffer - size_t(length), " %02d:%02d:%02d", time.hour(), time.minute(), time.second());
+        length += std::snprintf(buffer + length, sizeof buffer - size_t(length), " %02d:%02d:%02d", time.hour(),
+            time.minute(), time.second());
     }
     return QString::fromLatin1(buffer, length);
 }

@@ -374,8 +374,8 @@ JsonDataSource::JsonDataSource()
 
 JsonDataSource::~JsonDataSource() = default;
 
-std::unique_ptr<JsonDataSource> JsonDataSource::read(QByteArrayView json, const QString& member, QString* error,
-    int* errorLine, std::function<void(qsizetype)> passed)
+std::unique_ptr<JsonDataSource> JsonDataSource::read(
+    QByteArrayView json, const QString& member, QString* error, int* errorLine, std::function<void(qsizetype)> passed)
 {
     if (errorLine)
         *errorLine = 0;
@@ -424,8 +424,8 @@ std::unique_ptr<JsonDataSource> JsonDataSource::fromFile(
             released = upTo;
         }
     };
-    auto source = read(QByteArrayView(reinterpret_cast<const char*>(mapped), file.size()), member, error, errorLine,
-        passed);
+    auto source
+        = read(QByteArrayView(reinterpret_cast<const char*>(mapped), file.size()), member, error, errorLine, passed);
     file.unmap(mapped);
     return source;
 }
