@@ -342,4 +342,33 @@ QString humanReadable(const LabelElements& elements)
     return result;
 }
 
+QString elementString(QStringView humanReadable)
+{
+    QString result;
+    bool separatorOwed = false;
+    qsizetype at = 0;
+    while (at < humanReadable.size()) {
+        if (humanReadable[at] != u'(')
+            return {};
+        const qsizetype close = humanReadable.indexOf(u')', at + 1);
+        const qsizetype next = close < 0 ? -1 : humanReadable.indexOf(u'(', close + 1);
+        if (close < 0)
+            return {};
+        const QStringView ai = humanReadable.sliced(at + 1, close - at - 1);
+        const QStringView value = humanReadable.sliced(close + 1, (next < 0 ? humanReadable.size() : next) - close - 1);
+        if (ai.size() < 2 || ai.size() > 4 || !allDigits(ai) || value.isEmpty())
+            return {};
+        for (QChar c : value)
+            if (!isCset82(c))
+                return {};
+        if (separatorOwed)
+            result += QChar(kGroupSeparator);
+        result += ai;
+        result += value;
+        separatorOwed = !predefinedLength(ai);
+        at = next < 0 ? humanReadable.size() : next;
+    }
+    return result;
+}
+
 } // namespace core::gs1

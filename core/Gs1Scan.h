@@ -78,4 +78,10 @@ struct LabelElements {
 /// encodes (fixed-length elements first, so only the lot needs a separator).
 QString humanReadable(const LabelElements& elements);
 
+/// What a GS1-128 symbol carries for a human-readable form "(01)…(10)…": identifiers and
+/// values run together, a GS after every value whose length its identifier does not fix,
+/// unless it is the last. Empty when `humanReadable` is not a row of "(digits)value"
+/// elements of two to four digits and GS1 characters.
+QString elementString(QStringView humanReadable);
+
 } // namespace core::gs1

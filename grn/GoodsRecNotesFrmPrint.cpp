@@ -1,8 +1,10 @@
 // Printing a note: the report component repData with its data sets, the signature set
-// tblSign, the print menu popPrint on btnPrint, and the two print actions, which hand the
+// tblSign, the print menu popPrint on btnPrint, and the print actions, which hand the
 // note to the host's report shell and afterwards return to the view they were started from.
+// The labels' own report and rows are in GoodsRecNotesFrmLabels.cpp.
 #include "grn/GoodsRecNotesFrmU.h"
 #include "host/data/TRecordSet.h"
+#include "host/lang/Langresu.h"
 #include "host/reportshell/TLirkDm.h"
 #include "host/reportshell/TOrvanReport.h"
 #include "host/reportshell/TReportComponent.h"
@@ -53,6 +55,23 @@ void TGoodsRecNotesFrm::BuildPrinting()
     connect(actTrans, &QAction::triggered, this, &TGoodsRecNotesFrm::actTransExecute);
     connect(actMaterial, &QAction::triggered, this, &TGoodsRecNotesFrm::actMaterialExecute);
     connect(actPrint, &QAction::triggered, this, &TGoodsRecNotesFrm::actPrintExecute);
+
+    popLabels = popPrint->addMenu(Langresu::Text(Langresu::_sLabelLabels));
+    popLabels->setObjectName(QStringLiteral("popLabels"));
+    miLabelsPerLine = popLabels->addAction(Langresu::Text(Langresu::_sLabelLabelPerLine));
+    miLabelsPerLine->setObjectName(QStringLiteral("miLabelsPerLine"));
+    connect(miLabelsPerLine, &QAction::triggered, this, [this] { actLabelsExecute(false); });
+    miLabelsPerUnit = popLabels->addAction(Langresu::Text(Langresu::_sLabelLabelPerUnit));
+    miLabelsPerUnit->setObjectName(QStringLiteral("miLabelsPerUnit"));
+    connect(miLabelsPerUnit, &QAction::triggered, this, [this] { actLabelsExecute(true); });
+    BuildLabels();
+}
+
+void TGoodsRecNotesFrm::TranslatePrinting()
+{
+    popLabels->setTitle(Langresu::Text(Langresu::_sLabelLabels));
+    miLabelsPerLine->setText(Langresu::Text(Langresu::_sLabelLabelPerLine));
+    miLabelsPerUnit->setText(Langresu::Text(Langresu::_sLabelLabelPerUnit));
 }
 
 void TGoodsRecNotesFrm::actTransExecute()
@@ -69,7 +88,8 @@ void TGoodsRecNotesFrm::actPrintExecute()
 {
 }
 
-void TGoodsRecNotesFrm::PrintNote(const QString& templateName)
+void TGoodsRecNotesFrm::PrintNote(
+    const QString& templateName, TReportComponent* report, const std::function<bool()>& prepare)
 {
     const bool fromList = pcForm->currentIndex() == 0;
     if (fromList) {
@@ -78,7 +98,10 @@ void TGoodsRecNotesFrm::PrintNote(const QString& templateName)
         if (!grnId || !LoadDetail(*grnId, true))
             return;
     }
-    OrvanReport.ShowReport(repData, templateName, tblAuth, tblSign);
+    if (report && (!prepare || prepare()))
+        OrvanReport.ShowReport(report, templateName);
+    else if (!report)
+        OrvanReport.ShowReport(repData, templateName, tblAuth, tblSign);
     if (fromList)
         BrowseMode();
     else

@@ -18,6 +18,7 @@ using namespace lirk::Langresu;
 void TGoodsRecNotesFrm::TranslationChanged()
 {
     TBaseChildFrm::TranslationChanged();
+    TranslatePrinting();
     lblHeader->setText(Text(_sHeaderGRN));
     TTranslation::TranslateSearch(itmSearch, edtSearchB, { Text(_sLabelPONo) });
     TTranslation::TranslateCrudActions(actAdd, actEdit, actDelete, actSave, actCancel);

@@ -150,6 +150,8 @@ public:
     void actMaterialExecute();
     /// The print button's own action does nothing; its menu prints.
     void actPrintExecute();
+    /// Print → Labels: one label per note line, or one per received unit.
+    void actLabelsExecute(bool perUnit);
     // --- the road of a note: workflow actions and inspection --------------------------------
     /// Enables the seven workflow actions by the note's status (none without a note).
     void ActionRole();
@@ -396,6 +398,9 @@ private:
     // --- printing: the items of popPrint, the report component and its data sets ------------
     QAction* miTrans = nullptr;
     QAction* miMaterial = nullptr;
+    QMenu* popLabels = nullptr;
+    QAction* miLabelsPerLine = nullptr;
+    QAction* miLabelsPerUnit = nullptr;
     lirk::TReportComponent* repData = nullptr;
     lirk::TReportDataSet* fdsData = nullptr;
     lirk::TReportDataSet* fdsDet = nullptr;
@@ -404,6 +409,9 @@ private:
     lirk::TReportDataSet* fdsSign = nullptr;
     /// The signature slots the report shell fills from tblAuth; open with no rows.
     lirk::TRecordSet* tblSign = nullptr;
+    /// Labels print from a report of their own: one row a label (grn_labels.fr3).
+    lirk::TReportComponent* repLabels = nullptr;
+    lirk::TRecordSet* tblLabels = nullptr;
 
     /// The list's page navigator; created in FormCreate. A child of the screen so it is
     /// found by name, yet owned here so it goes first on destruction, before the widgets
@@ -436,9 +444,15 @@ private:
     void BuildDocumentRecordSets();
     void BuildActions();
     void BuildPrinting();
+    void BuildLabels();
     /// Prints the note on screen (from the list: the list's current note, loaded first)
     /// with templateName, then returns to the view it was printed from.
-    void PrintNote(const QString& templateName);
+    /// With `prepare`, the note's sets are ready first and `prepare` says whether to print.
+    void PrintNote(const QString& templateName, lirk::TReportComponent* report = nullptr,
+        const std::function<bool()>& prepare = {});
+    /// The label rows of the note on screen into tblLabels; false (and said) when there are none.
+    bool FillLabels(bool perUnit);
+    void TranslatePrinting();
     void BindToolbar();
     void ConnectListHandlers();
     void ConnectDetailHandlers();

@@ -102,6 +102,13 @@ constexpr std::array kTexts {
         "Jawaban server tidak dapat dibaca, sehingga tidak diketahui apakah nota sudah tersimpan. Semua yang Anda "
         "ketik masih ada di sini: tekan Simpan lagi; nota dikirim dengan tanda yang sama, sehingga hanya tersimpan "
         "satu kali."),
+    LIRK_TEXT(_sLabelLabels, "Labels", "Label"),
+    LIRK_TEXT(_sLabelLabelPerLine, "One per Line", "Satu per Baris"),
+    LIRK_TEXT(_sLabelLabelPerUnit, "One per Unit", "Satu per Unit"),
+    LIRK_TEXT(_sMsgNoLabels, "No line of this note has a received quantity to label.",
+        "Tidak ada baris nota ini dengan jumlah diterima untuk diberi label."),
+    LIRK_TEXT(_sMsgTooManyLabels, "That makes %1 labels, more than one print takes (%2). Print one label per line.",
+        "Itu menjadi %1 label, lebih dari satu kali cetak (%2). Cetak satu label per baris."),
     LIRK_TEXT(_sLabelDelete, "Delete", "Hapus"),
     LIRK_TEXT(_sLabelSave, "Save", "Simpan"),
     LIRK_TEXT(_sLabelCancel, "Cancel", "Batal"),

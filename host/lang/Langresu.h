@@ -65,6 +65,12 @@ enum TTextId {
     _sMsgOverReceiptLine, // %1 item, %2 ordered, %3 on other notes, %4 on this note, %5 still allowed
     _sMsgSaveChangesFirst,
     _sMsgSaveAnswerUnreadable,
+    // labels for received goods
+    _sLabelLabels,
+    _sLabelLabelPerLine,
+    _sLabelLabelPerUnit,
+    _sMsgNoLabels,
+    _sMsgTooManyLabels, // %1 labels asked for, %2 the most one print takes
     // the host's own captions: CRUD actions, search, page bar, browse dialog
     _sLabelDelete,
     _sLabelSave,

@@ -1,5 +1,6 @@
 #include "host/report/BandEngine.h"
 
+#include "host/report/BarcodeSymbol.h"
 #include "host/report/CellFormat_p.h"
 #include "host/report/TextMeasure_p.h"
 
@@ -29,6 +30,26 @@ QString GroupFieldLabel(QString literal, const QString& field)
 constexpr qint64 kProgressEvery = 64;
 // Band prints per chunk of the flow: a writer gets its rows in runs about as long as a sheet's.
 constexpr int kFlowChunk = 256;
+
+// A wider module scans no better and only spreads a short symbol over the label.
+constexpr double kMaxModuleMm = 1.0;
+
+// Scales the bars of the item's data into its box: as wide as the box allows with the quiet
+// zones, centred, the human-readable line under them in the item's font.
+void LayOutBarcode(const TemplateItem& item, DisplayItem& shown)
+{
+    const BarcodeSymbol symbol = EncodeBarcode(item.symbology, shown.text);
+    if (!symbol.ok())
+        return;
+    const QSizeF box = item.rectMm.size();
+    const double moduleMm = std::min(kMaxModuleMm, box.width() / (symbol.modules + 2 * kBarcodeQuietModules));
+    const double left = (box.width() - symbol.modules * moduleMm) / 2;
+    const double textMm = item.font.pointSize * 25.4 / 72.0 * 1.25;
+    const double barsMm = std::max(0.0, box.height() - textMm);
+    shown.barsMm.reserve(symbol.bars.size());
+    for (const BarcodeSymbol::Bar& bar : symbol.bars)
+        shown.barsMm.emplace_back(left + bar.start * moduleMm, 0.0, bar.width * moduleMm, barsMm);
+}
 
 // The printing order as a tree: the root runs once; a data node runs once per row of its
 // data set, and its children (detail bands) inside every row.
@@ -508,6 +529,15 @@ struct BandEngine::Private {
             } else if (item.kind == ItemKind::Picture) {
                 shown.picture = picture(item);
                 shown.keepAspect = item.keepAspect;
+            } else if (item.kind == ItemKind::Barcode) {
+                fillText(item, print, shown);
+                shown.number.reset(); // a code is text, though it holds only digits
+                shown.date = {};
+                shown.font = item.font;
+                shown.alignment = Qt::AlignHCenter | Qt::AlignBottom;
+                shown.wordWrap = false;
+                if (mode == LayoutMode::Sheets)
+                    LayOutBarcode(item, shown);
             }
             out.items.push_back(std::move(shown));
         }

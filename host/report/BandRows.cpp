@@ -56,7 +56,7 @@ std::vector<BandRow> BandRowsOf(const Sheet& sheet)
     std::vector<BandRow> rows;
     int current = -1;
     for (const DisplayItem& item : sheet.items) {
-        if (item.kind != ItemKind::Text)
+        if (item.kind != ItemKind::Text && item.kind != ItemKind::Barcode)
             continue;
         if (item.bandPrint != current || rows.empty()) {
             rows.push_back({ item.band, {}, {} });

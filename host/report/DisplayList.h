@@ -1,6 +1,6 @@
 #pragma once
 // What the band engine produces and every output draws: the sheets of a report, each with
-// its drawn items (texts, frames, lines, pictures) at their places in millimetres on the
+// its drawn items (texts, frames, lines, pictures, barcodes) at their places in millimetres on the
 // sheet, margins included. Tests read it; renderers and exporters consume it.
 
 #include "host/LirkExport.h"
@@ -57,6 +57,10 @@ struct LIRK_EXPORT DisplayItem {
     // Picture
     QImage picture;
     bool keepAspect = true;
+    // Barcode: `text` is its human-readable line, printed under the bars; the bars are
+    // filled rectangles in millimetres from rectMm's top-left (none when the data could not
+    // be encoded: the text alone then says what it held)
+    std::vector<QRectF> barsMm;
 };
 
 struct LIRK_EXPORT Sheet {

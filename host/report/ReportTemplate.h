@@ -37,6 +37,8 @@ struct LIRK_EXPORT TemplateItem {
     QString pictureDataSet;
     QString pictureField;
     bool keepAspect = true;
+    // Barcode: its data is `text`, printed under the bars as their human-readable line
+    Symbology symbology = Symbology::Code128;
 };
 
 struct LIRK_EXPORT Band {

@@ -49,7 +49,11 @@ struct LIRK_EXPORT PageSetup {
     }
 };
 
-enum class ItemKind : unsigned char { Text, Frame, Line, Picture };
+enum class ItemKind : unsigned char { Text, Frame, Line, Picture, Barcode };
+
+/// What a barcode item encodes its data as: Code 128, or GS1-128 (Code 128 led by FNC1,
+/// its data the human-readable form "(01)…(10)…").
+enum class Symbology : unsigned char { Code128, Gs1_128 };
 
 /// What a kind prints is in kBandKinds; the order here is the order of that table.
 enum class BandKind : unsigned char {

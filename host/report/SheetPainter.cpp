@@ -195,6 +195,24 @@ void paintOne(QPainter& painter, const DisplayItem& item, double dotsPerMm, QPoi
         setPenWidth(painter, item.lineWidthMm, dotsPerMm);
         painter.drawLine(r.topLeft(), r.bottomRight());
         break;
+    case ItemKind::Barcode: {
+        if (!item.barsMm.empty()) {
+            painter.save();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+            for (const QRectF& bar : item.barsMm)
+                painter.drawRect(QRectF(r.left() + bar.left() * dotsPerMm, r.top() + bar.top() * dotsPerMm,
+                    bar.width() * dotsPerMm, bar.height() * dotsPerMm));
+            painter.restore();
+        }
+        DisplayItem line = item;
+        line.kind = ItemKind::Text;
+        line.barsMm.clear();
+        if (!item.barsMm.empty())
+            line.rectMm.setTop(item.rectMm.top() + item.barsMm.front().bottom());
+        paintOne(painter, line, dotsPerMm, origin, measure, shaper);
+        break;
+    }
     case ItemKind::Picture: {
         if (!item.picture.isNull()) {
             QRectF target = r;

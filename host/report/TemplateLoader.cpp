@@ -209,6 +209,8 @@ private:
                 ok = readFrame(item);
             else if (m_xml.name() == u"line")
                 ok = readLine(item);
+            else if (m_xml.name() == u"barcode")
+                ok = readBarcode(item);
             else
                 return fail(QStringLiteral("unknown element <%1> in <band>").arg(m_xml.name()));
             if (!ok || !checkPlace(band, item))
@@ -317,6 +319,36 @@ private:
             return false;
         item.name = attrs.value("name").toString();
         m_xml.skipCurrentElement();
+        return true;
+    }
+
+    bool readBarcode(TemplateItem& item)
+    {
+        item.kind = ItemKind::Barcode;
+        if (!allowOnly({ "x", "y", "width", "height", "name", "symbology", "font", "font-size", "bold" }))
+            return false;
+        const auto attrs = m_xml.attributes();
+        if (!readRect(attrs, item) || !readFont(attrs, item.font))
+            return false;
+        item.name = attrs.value("name").toString();
+        const QStringView symbology = attrs.value("symbology");
+        if (symbology.isEmpty() || symbology == u"code128")
+            item.symbology = Symbology::Code128;
+        else if (symbology == u"gs1-128")
+            item.symbology = Symbology::Gs1_128;
+        else
+            return fail(QStringLiteral("symbology \"%1\" is not code128 or gs1-128").arg(symbology));
+        const int textLine = line();
+        const QString text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (m_xml.hasError())
+            return fail(QStringLiteral("<barcode> holds text only: %1").arg(m_xml.errorString()));
+        QString why;
+        auto expression = TextExpression::parse(text, &why);
+        if (!expression)
+            return fail(why, textLine);
+        item.text = std::move(*expression);
+        item.grows = false;
+        item.paddingMm = {};
         return true;
     }
 

@@ -107,7 +107,7 @@ QList<TPreviewText> TReportRun::Texts(int sheet) const
     if (sheet < 0 || sheet >= SheetCount())
         return texts;
     for (const report::DisplayItem& item : m_sheets.At(sheet).items)
-        if (item.kind == report::ItemKind::Text && !item.text.isEmpty())
+        if ((item.kind == report::ItemKind::Text || item.kind == report::ItemKind::Barcode) && !item.text.isEmpty())
             texts.append({ item.rectMm, item.text });
     return texts;
 }

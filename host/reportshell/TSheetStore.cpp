@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kUnpackedKept = 6;
 
 // A new member of the display item must be packed here too, or the preview loses it.
-static_assert(sizeof(void*) != 8 || sizeof(report::DisplayItem) == 320,
+static_assert(sizeof(void*) != 8 || sizeof(report::DisplayItem) == 344,
     "report::DisplayItem changed: pack its new members in TSheetStore");
 
 void Write(QDataStream& out, const report::DisplayItem& item)
@@ -26,7 +26,9 @@ void Write(QDataStream& out, const report::DisplayItem& item)
     out << quint8(item.frame) << item.lineWidthMm << !item.picture.isNull();
     if (!item.picture.isNull())
         out << item.picture;
-    out << item.keepAspect;
+    out << item.keepAspect << quint32(item.barsMm.size());
+    for (const QRectF& bar : item.barsMm)
+        out << bar;
 }
 
 void Read(QDataStream& in, report::DisplayItem& item)
@@ -47,7 +49,11 @@ void Read(QDataStream& in, report::DisplayItem& item)
     in >> frame >> item.lineWidthMm >> hasPicture;
     if (hasPicture)
         in >> item.picture;
-    in >> item.keepAspect;
+    quint32 bars = 0;
+    in >> item.keepAspect >> bars;
+    item.barsMm.resize(bars);
+    for (QRectF& bar : item.barsMm)
+        in >> bar;
     item.kind = report::ItemKind(kind);
     item.sheet = sheet;
     item.band = report::BandKind(band);

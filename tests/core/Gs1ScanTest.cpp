@@ -134,4 +134,27 @@ TEST(Gs1Label, HumanReadableReadsBackAsTheSameElements)
         << "an item without a GTIN";
 }
 
+TEST(Gs1Label, ElementStringSeparatesOnlyAfterVariableValues)
+{
+    const QString gs { QChar(kGroupSeparator) };
+    const struct {
+        const char16_t* humanReadable;
+        QString expected;
+    } cases[] = {
+        { u"(01)04012345000030(17)270331(10)L-0425(37)12",
+            QStringLiteral("01040123450000301727033110L-0425") + gs + QStringLiteral("3712") },
+        { u"(10)LOT", QStringLiteral("10LOT") }, // the last value ends the symbol
+        { u"(10)A(21)B", QStringLiteral("10A") + gs + QStringLiteral("21B") },
+        { u"(37)5(01)04012345000030", QStringLiteral("375") + gs + QStringLiteral("0104012345000030") },
+        { u"", QString() },
+        { u"01)04012345000030", QString() }, // no parenthesis before the first identifier
+        { u"(1)X", QString() }, // an identifier of one digit
+        { u"(10)", QString() }, // no value
+        { u"(10)A B", QString() }, // a space is no GS1 character
+        { u"(1A)X", QString() },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(elementString(c.humanReadable), c.expected) << QString::fromUtf16(c.humanReadable).toStdString();
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // Printing a note from the detail view and from the list: which note goes to the report
 // shell with which template and signatures, and where the screen is afterwards.
 #include "host/data/TRecordSet.h"
+#include "host/lang/Langresu.h"
 #include "host/reportshell/TOrvanReport.h"
 #include "host/reportshell/TReportComponent.h"
 #include "host/reportshell/TReportDataSet.h"
@@ -33,6 +34,18 @@ protected:
     {
         GrnScreenFixture::SetUp();
         OrvanReport.SetPreviewHook([this](TReportComponent& report) {
+            if (const TReportDataSet* labelSet = report.FindDataSet(u"fdsLabels")) {
+                const TRecordSet& rows = *labelSet->DataSet();
+                labels.clear();
+                for (int row = 0; row < rows.RecordCount(); ++row) {
+                    QStringList fields;
+                    for (const char* name : { "item_code", "prod_no", "expiry_date", "qty", "gs1" })
+                        fields << rows.ValueAt(row, rows.FieldIndex(QString::fromLatin1(name))).toString();
+                    labels << fields.join(QLatin1Char('|'));
+                }
+                printed.push_back({ QFileInfo(report.FileName()).fileName(), 0, {}, {}, {}, {}, screen->DataMode() });
+                return;
+            }
             const TRecordSet* sign = report.FindDataSet(u"fdsSign")->DataSet();
             printed.push_back({ QFileInfo(report.FileName()).fileName(),
                 report.FindDataSet(u"fdsData")->DataSet()->AsLargeInt(u"grn_id"), sign->AsString(u"auth_type_name1"),
@@ -55,13 +68,14 @@ protected:
     }
 
     std::vector<Printed> printed;
+    QStringList labels; // item_code|prod_no|expiry_date|qty|gs1 of each label printed
 };
 
 TEST_F(GrnPrint, ThePrintMenuOffersTransactionAndMaterialInspection)
 {
     OpenScreen();
     auto* menu = Find<QMenu>("popPrint");
-    ASSERT_EQ(menu->actions().size(), 2);
+    ASSERT_EQ(menu->actions().size(), 3);
     struct Item {
         const char* name;
         int tag;
@@ -79,6 +93,12 @@ TEST_F(GrnPrint, ThePrintMenuOffersTransactionAndMaterialInspection)
         EXPECT_EQ(Find<QAction>(items[i].action)->text(), QLatin1String(items[i].actionCaption));
     }
     EXPECT_EQ(Find<QToolButton>("btnPrint")->defaultAction(), Find<QAction>("actPrint"));
+    auto* labelsMenu = Find<QMenu>("popLabels");
+    EXPECT_EQ(menu->actions()[2], labelsMenu->menuAction());
+    EXPECT_EQ(labelsMenu->title(), "Labels");
+    EXPECT_EQ(labelsMenu->actions(),
+        (QList<QAction*> { Find<QAction>("miLabelsPerLine"), Find<QAction>("miLabelsPerUnit") }));
+    EXPECT_EQ(Find<QAction>("miLabelsPerUnit")->text(), "One per Unit");
 
     // The button's own action prints nothing and asks nothing.
     Find<QAction>("actPrint")->trigger();
@@ -201,6 +221,75 @@ TEST_F(GrnPrint, FromAnEmptyListOrAFailedLoadNothingIsPrinted)
     EXPECT_TRUE(printed.empty()) << "a note that did not load is not printed";
     EXPECT_EQ(ErrorBoxCount(), 1);
     EXPECT_EQ(screen->DataMode(), dmBrowse);
+}
+
+// Two lines: 10 pieces of an item with a GTIN, 2.5 kg of one without; the order's lines give the GTIN.
+class GrnLabels : public GrnPrint {
+protected:
+    void OpenTwoLines()
+    {
+        OpenScreen();
+        OpenNote(TwoLines());
+    }
+    void ExpectOrderLines()
+    {
+        net->Expect("GET", kOrderItemsPath, TScriptedAnswer::Json(200, ListBody(R"([
+            {"po_det_id":9001,"item_code":"SP-10","barcode":"4012345000030"},
+            {"po_det_id":9002,"item_code":"WF-1","barcode":null}])")));
+        net->Expect("GET", NotePath(11), TScriptedAnswer::Json(200, TwoLines()));
+    }
+    static QByteArray TwoLines()
+    {
+        return NoteDocument(1, "[" + SteelLine() + R"(,{"grn_det_id":102,"grn_id":11,"po_det_id":9002,"item_id":56,
+            "item_name":"Welding flux","uom_id":3,"unit_price":4,"total":10,"qty_received":2.5,"qty_rejected":0,
+            "qty_accepted":2.5,"prod_no":"F 12","expiry_date":"2027-03-31","item_status":null,
+            "item_code":"WF-1","uom_name":"kg"},{"grn_det_id":103,"grn_id":11,"po_det_id":9003,"item_id":57,
+            "item_name":"Nothing came","uom_id":2,"unit_price":1,"total":0,"qty_received":0,"qty_rejected":0,
+            "qty_accepted":0,"item_code":"NC-1","uom_name":"pcs"}])");
+    }
+    static constexpr const char* kOrderItemsPath = "/vek/v1/trans/grn/po/items";
+};
+
+TEST_F(GrnLabels, OnePerLineOrOnePerUnitWithTheElementStringOfEach)
+{
+    OpenTwoLines();
+    ForgetTraffic();
+    ExpectOrderLines();
+    Find<QAction>("miLabelsPerLine")->trigger();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].templateName, "grn_labels.fr3");
+    EXPECT_EQ(printed[0].mode, dmDetail);
+    EXPECT_EQ(Paths(), (QStringList { QString("GET ") + kOrderItemsPath, "GET /vek/v1/trans/grn/11" }))
+        << "the order's lines for their GTINs, then the note reloaded as after every print";
+    // Kilograms are no count; a lot with a space stays off the code; nothing received, no label.
+    EXPECT_EQ(labels,
+        (QStringList { "SP-10|HT-77||10|(01)04012345000030(10)HT-77(37)10", "WF-1|F 12|2027-03-31|2.5|(17)270331" }));
+
+    ExpectOrderLines();
+    Find<QAction>("miLabelsPerUnit")->trigger();
+    ASSERT_EQ(printed.size(), 2u);
+    ASSERT_EQ(labels.size(), 11) << "ten pieces one by one, the kilograms on one label";
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(labels[i], "SP-10|HT-77||1|(01)04012345000030(10)HT-77(37)1") << i;
+    EXPECT_EQ(labels[10], "WF-1|F 12|2027-03-31|2.5|(17)270331");
+}
+
+TEST_F(GrnLabels, AFailedOrderRequestOrNothingReceivedPrintsNothing)
+{
+    OpenTwoLines();
+    net->Expect("GET", kOrderItemsPath,
+        TScriptedAnswer::Json(500, R"({"error":{"code":"database_error","message":"The database failed"}})"));
+    net->Expect("GET", NotePath(11), TScriptedAnswer::Json(200, NoteDocument(1, "[]")));
+    Find<QAction>("miLabelsPerLine")->trigger();
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(screen->DataMode(), dmDetail);
+
+    net->Expect("GET", kOrderItemsPath, TScriptedAnswer::Json(200, ListBody("[]")));
+    net->Expect("GET", NotePath(11), TScriptedAnswer::Json(200, NoteDocument(1, "[]")));
+    Find<QAction>("miLabelsPerUnit")->trigger();
+    EXPECT_TRUE(printed.empty());
+    ASSERT_FALSE(boxes->Boxes().isEmpty());
+    EXPECT_EQ(boxes->Boxes().constLast().Text, lirk::Langresu::Text(lirk::Langresu::_sMsgNoLabels));
 }
 
 } // namespace

@@ -204,6 +204,10 @@ TEST(TemplateLoader, NamesFileLineAndWhatIsWrong)
         { "headerAndFooterFillTheSheet",
             "  <band kind=\"page-header\" height=\"100\"/>\n  <band kind=\"page-footer\" height=\"100\"/>\n</report>\n",
             4, "the page headers and footers take 200 mm; a sheet holds 190 mm" },
+        { "unknownSymbology",
+            "  <band kind=\"title\" height=\"5\">\n    <barcode x=\"0\" y=\"0\" width=\"50\" height=\"5\" "
+            "symbology=\"ean13\">1</barcode>\n  </band>\n</report>\n",
+            5, "symbology \"ean13\" is not code128 or gs1-128" },
         { "secondPage", "  <page paper=\"A4\"/>\n</report>\n", 4, "a second <page>" },
     };
     for (const ErrorCase& c : cases) {

@@ -44,7 +44,11 @@ TEST(SheetStore, EveryMemberOfEveryItemComesBackAsLaidOut)
     picture.picture = QImage(20, 10, QImage::Format_ARGB32);
     picture.picture.fill(Qt::darkBlue);
     picture.keepAspect = false;
-    sheet.items = { text, picture, DisplayItem {} };
+    DisplayItem barcode;
+    barcode.kind = ItemKind::Barcode;
+    barcode.text = QStringLiteral("(10)L1");
+    barcode.barsMm = { QRectF(2, 0, 0.66, 20), QRectF(3.32, 0, 0.33, 20) };
+    sheet.items = { text, picture, DisplayItem {}, barcode };
 
     TSheetStore store;
     for (int i = 0; i < 10; ++i) // more than are kept unpacked
@@ -54,7 +58,7 @@ TEST(SheetStore, EveryMemberOfEveryItemComesBackAsLaidOut)
         const Sheet& back = store.At(index);
         EXPECT_EQ(back.number, 3);
         EXPECT_EQ(back.paperMm, sheet.paperMm);
-        ASSERT_EQ(back.items.size(), 3u);
+        ASSERT_EQ(back.items.size(), 4u);
         const DisplayItem& t = back.items[0];
         EXPECT_EQ(t.kind, ItemKind::Text);
         EXPECT_EQ(t.sheet, 3);
@@ -85,8 +89,10 @@ TEST(SheetStore, EveryMemberOfEveryItemComesBackAsLaidOut)
         EXPECT_FALSE(back.items[1].keepAspect);
         EXPECT_FALSE(back.items[2].number.has_value());
         EXPECT_TRUE(back.items[2].picture.isNull());
+        EXPECT_EQ(back.items[3].kind, ItemKind::Barcode);
+        EXPECT_EQ(back.items[3].barsMm, barcode.barsMm);
     }
-    EXPECT_LT(store.BytesHeld(), 10 * qint64(sizeof(DisplayItem)) * 3) << "packed smaller than laid out";
+    EXPECT_LT(store.BytesHeld(), 10 * qint64(sizeof(DisplayItem)) * 4) << "packed smaller than laid out";
 }
 
 } // namespace
