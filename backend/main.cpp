@@ -121,8 +121,9 @@ int main(int argc, char** argv)
     if (!options->command.isEmpty() && !isAdminCommand(options->command.first()))
         return fail(QStringLiteral("unexpected argument %1").arg(options->command.first()));
     // A mistyped path must not start an empty site.
+    const bool restoring = options->command.value(0) == u"restore";
     if (url->kind == DatabaseUrl::Kind::Sqlite && !QFileInfo::exists(url->path) && !options->createDatabase
-        && !options->seedDemo) {
+        && !options->seedDemo && !restoring) {
         qCCritical(lcBackend).noquote() << "the database file" << logSafe(url->path)
                                         << "does not exist; start with --create-database to create it";
         return 1;

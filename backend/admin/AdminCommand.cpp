@@ -1,6 +1,8 @@
 #include "backend/admin/AdminCommand.h"
 
 #include "backend/admin/CommandLine.h"
+#include "backend/admin/CompanyCommand.h"
+#include "backend/admin/MaintenanceCommands.h"
 #include "backend/admin/MasterDataCommands.h"
 #include "backend/admin/UserCommands.h"
 #include "backend/db/Database.h"
@@ -21,6 +23,11 @@ const std::map<QString, Command>& commands()
         { QStringLiteral("import"), [](const QStringList& a, const AdminContext&) { return admin::importCommand(a); } },
         { QStringLiteral("export"), [](const QStringList& a, const AdminContext&) { return admin::exportCommand(a); } },
         { QStringLiteral("user"), [](const QStringList& a, const AdminContext&) { return admin::userCommand(a); } },
+        { QStringLiteral("company"),
+            [](const QStringList& a, const AdminContext&) { return admin::companyCommand(a); } },
+        { QStringLiteral("backup"), [](const QStringList& a, const AdminContext&) { return admin::backupCommand(a); } },
+        { QStringLiteral("restore"), admin::restoreCommand },
+        { QStringLiteral("migrate"), admin::migrateCommand },
     };
     return all;
 }
