@@ -4,6 +4,7 @@
 #include "backend/admin/Csv.h"
 #include "backend/admin/MasterKind.h"
 #include "backend/db/Database.h"
+#include "core/Gs1Scan.h"
 
 #include <QHash>
 
@@ -24,7 +25,7 @@ struct Field {
     const char* column;
     const char* sql;
     bool required = false;
-    enum class Kind { Text, Flag, Ref } kind = Kind::Text;
+    enum class Kind { Text, Flag, Ref, Gtin } kind = Kind::Text;
     Reference reference {};
     bool flagDefault = true;
 };
@@ -51,7 +52,8 @@ const std::vector<Spec>& specs()
             { { "name", "partner_name", true }, { "address", "address" }, { "contact", "contact_name" },
                 { "email", "contact_email" }, { "phone", "contact_phone" } } },
         { "items", "items", "item_id", "item_code", "code",
-            { { "name", "item_name", true }, { "spec", "item_spec" }, { "unit", "uom_id", true, K::Ref, kUnit } } },
+            { { "name", "item_name", true }, { "spec", "item_spec" }, { "unit", "uom_id", true, K::Ref, kUnit },
+                { "barcode", "barcode", false, K::Gtin } } },
         { "projects", "projects", "cc_prj_id", "cc_prj_no", "code",
             { { "name", "prj_name", true }, { "customer", "cust_name" } } },
         { "locations", "locations", "loc_id", "loc_name", "name", { { "description", "loc_desc" } } },
@@ -73,6 +75,7 @@ bool same(const Field& field, const QVariant& stored, const QVariant& value)
     case Field::Kind::Ref:
         return stored.toLongLong() == value.toLongLong();
     case Field::Kind::Text:
+    case Field::Kind::Gtin:
         break;
     }
     return stored.toString() == value.toString();
@@ -157,6 +160,12 @@ ImportCounts SimpleMaster::import(
             }
             const QString text = field.required ? file.required(field.column) : file.text(field.column);
             switch (field.kind) {
+            case Field::Kind::Gtin:
+                if (!text.isEmpty() && !core::gs1::isValidGtin(text))
+                    file.problem(field.column,
+                        QStringLiteral("\"%1\" is not a GTIN (8, 12, 13 or 14 digits, the last their check digit)")
+                            .arg(text));
+                [[fallthrough]];
             case Field::Kind::Text:
                 row.values.append(text.isEmpty() ? QVariant() : QVariant(text));
                 break;

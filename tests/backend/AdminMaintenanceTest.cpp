@@ -176,9 +176,10 @@ TEST_P(AdminBackupTest, ABackupTakenDuringCreatesHoldsEveryCreateAnsweredBeforeI
 
     // Never into a database holding data, nor over an existing file.
     EXPECT_EQ(AdminRun::run(*elsewhere, { QStringLiteral("restore"), QStringLiteral("--from"), target }).exitCode, 1);
-    if (GetParam() == DbKind::Sqlite)
+    if (GetParam() == DbKind::Sqlite) {
         EXPECT_EQ(
             AdminRun::run(databaseUrl(), { QStringLiteral("backup"), QStringLiteral("--to"), target }).exitCode, 1);
+    }
 }
 
 TEST_P(AdminBackupTest, ABackupOfANewerSchemaIsNotRestored)
@@ -199,19 +200,34 @@ TEST_P(AdminBackupTest, ABackupOfANewerSchemaIsNotRestored)
     const AdminRun refused = AdminRun::run(*elsewhere, { QStringLiteral("restore"), QStringLiteral("--from"), target });
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("schema version 999"))) << refused.err.toStdString();
-    if (GetParam() == DbKind::Sqlite)
+    if (GetParam() == DbKind::Sqlite) {
         EXPECT_FALSE(QFileInfo::exists(elsewhere->mid(7)));
-    else
+    } else {
         EXPECT_EQ(ScratchDatabase::firstRow(*elsewhere,
                       QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'public'"))
                       .value(0)
                       .toInt(),
             0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, AdminBackupTest, ::testing::Values(DbKind::Sqlite, DbKind::Postgres), dbKindName);
 
 class AdminMigrateTest : public ::testing::TestWithParam<DbKind> { };
+
+/// Takes back what the newest schema step made (its record is the caller's to delete).
+void undoNewestStep(const QString& url, DbKind kind)
+{
+    const bool postgres = kind == DbKind::Postgres;
+    ScratchDatabase::firstRow(url,
+        postgres ? QStringLiteral("DROP TRIGGER po_details_line_no ON po_details")
+                 : QStringLiteral("DROP TRIGGER po_details_line_no"));
+    if (postgres)
+        ScratchDatabase::firstRow(url, QStringLiteral("DROP FUNCTION po_details_line_no()"));
+    for (const char* undo : { "DROP INDEX po_details_line", "ALTER TABLE po_details DROP COLUMN line_no",
+             "ALTER TABLE users DROP COLUMN last_login" })
+        ScratchDatabase::firstRow(url, QLatin1String(undo));
+}
 
 TEST_P(AdminMigrateTest, ADryRunListsTheStepsAndChangesNothingAndAnUpgradeKeepsACopyOfTheFile)
 {
@@ -224,14 +240,7 @@ TEST_P(AdminMigrateTest, ADryRunListsTheStepsAndChangesNothingAndAnUpgradeKeepsA
                            .value(0)
                            .toInt();
     // As the backend before the newest step left it.
-    for (const char* undo : { "DROP INDEX po_details_line", "ALTER TABLE po_details DROP COLUMN line_no",
-             "ALTER TABLE users DROP COLUMN last_login" })
-        ScratchDatabase::firstRow(*url, QLatin1String(undo));
-    ScratchDatabase::firstRow(*url,
-        GetParam() == DbKind::Postgres ? QStringLiteral("DROP TRIGGER po_details_line_no ON po_details")
-                                       : QStringLiteral("DROP TRIGGER po_details_line_no"));
-    if (GetParam() == DbKind::Postgres)
-        ScratchDatabase::firstRow(*url, QStringLiteral("DROP FUNCTION po_details_line_no()"));
+    undoNewestStep(*url, GetParam());
     ScratchDatabase::firstRow(*url, QStringLiteral("DELETE FROM schema_migrations WHERE version = ?"), { newest });
 
     const AdminRun dry = AdminRun::run(*url, { QStringLiteral("migrate"), QStringLiteral("--dry-run") });
@@ -273,9 +282,7 @@ TEST(AdminMigrate, NoUpgradeBackupKeepsNoCopy)
     const int newest = ScratchDatabase::firstRow(*url, QStringLiteral("SELECT MAX(version) FROM schema_migrations"))
                            .value(0)
                            .toInt();
-    for (const char* undo : { "DROP INDEX po_details_line", "ALTER TABLE po_details DROP COLUMN line_no",
-             "ALTER TABLE users DROP COLUMN last_login", "DROP TRIGGER po_details_line_no" })
-        ScratchDatabase::firstRow(*url, QLatin1String(undo));
+    undoNewestStep(*url, DbKind::Sqlite);
     ScratchDatabase::firstRow(*url, QStringLiteral("DELETE FROM schema_migrations WHERE version = ?"), { newest });
     QProcess backend;
     backend.start(BackendProcess::executable(),

@@ -59,13 +59,14 @@ TEST_P(SchemaStartTest, BackendsStartedTogetherOnAnOldDatabaseBringItUpToDateOnc
     ASSERT_EQ(group.stop(0), 0);
     const int newest = appliedSteps(group);
     // As an earlier release left it: without the shared sessions and the steps after them
-    // (the order lines' search indexes; order line numbers, chains by employee, last logins).
+    // (the order lines' search indexes, the items' barcodes; order line numbers, chains
+    // by employee, last logins).
     const int sessionsStep = group
                                  .firstRow(QStringLiteral("SELECT version FROM schema_migrations WHERE name = ?"),
                                      { QStringLiteral("sessions") })
                                  .value(0)
                                  .toInt();
-    ASSERT_EQ(sessionsStep + 2, newest) << "undo the steps after the sessions here as well";
+    ASSERT_EQ(sessionsStep + 3, newest) << "undo the steps after the sessions here as well";
     group.firstRow(QStringLiteral("DROP INDEX po_details_line"));
     group.firstRow(QStringLiteral("DROP TRIGGER po_details_line_no")
         + (GetParam() == DbKind::Postgres ? QStringLiteral(" ON po_details") : QString()));
@@ -73,6 +74,8 @@ TEST_P(SchemaStartTest, BackendsStartedTogetherOnAnOldDatabaseBringItUpToDateOnc
         group.firstRow(QStringLiteral("DROP FUNCTION po_details_line_no()"));
     group.firstRow(QStringLiteral("ALTER TABLE po_details DROP COLUMN line_no"));
     group.firstRow(QStringLiteral("ALTER TABLE users DROP COLUMN last_login"));
+    group.firstRow(QStringLiteral("DROP INDEX items_barcode"));
+    group.firstRow(QStringLiteral("ALTER TABLE items DROP COLUMN barcode"));
     group.firstRow(QStringLiteral("DROP INDEX po_details_item"));
     group.firstRow(QStringLiteral("DROP INDEX purchase_orders_project"));
     group.firstRow(QStringLiteral("DROP TABLE sessions"));
