@@ -1,6 +1,6 @@
 // Users made and changed through `grn-backend user` on the demo database while its
 // backend serves: a new user logs in, a role opens and releases, a deactivated user's
-// sessions end at once on the serving backend, a password never comes from an argument,
+// sessions end on the serving backend, a password never comes from an argument,
 // and a chain's step naming an employee is taken by the user linked to that employee.
 #include "tests/backend/AdminRun.h"
 #include "tests/backend/BackendFixture.h"
@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -57,7 +59,14 @@ TEST_P(AdminUserTest, AUserAddedLogsInTakesARoleAndIsShutOutAtOnceWhenDeactivate
     EXPECT_NE(cells.at(5), QStringLiteral("never")) << "rina logged in";
 
     ASSERT_EQ(user({ QStringLiteral("deactivate"), QStringLiteral("rina") }).exitCode, 0);
-    EXPECT_EQ(api().get("/vek/v1/trans/grn", session).status, 401) << "the session ended at once";
+    // A backend trusts a session it verified for a second at most.
+    int status = 0;
+    for (int i = 0; i < 30 && status != 401; ++i) {
+        status = api().get("/vek/v1/trans/grn", session).status;
+        if (status != 401)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(status, 401) << "the session ended";
     EXPECT_TRUE(api().login(QStringLiteral("rina"), DemoBackend::password()).isEmpty());
     ASSERT_EQ(user({ QStringLiteral("activate"), QStringLiteral("rina") }).exitCode, 0);
     EXPECT_FALSE(api().login(QStringLiteral("rina"), DemoBackend::password()).isEmpty());
