@@ -2,6 +2,8 @@
 
 #include "core/WireFormat.h"
 
+#include <algorithm>
+
 namespace backend {
 
 std::optional<core::Currency> parseDecimal(QStringView text)
@@ -72,6 +74,9 @@ bool ImportFile::readHeader()
             good = false;
         } else {
             m_index.insert(name, i);
+            for (const ImportColumn& column : m_columns)
+                if (name == QLatin1String(column.name) && column.maxLength > 0)
+                    m_limited.emplace_back(i, &column);
         }
     }
     for (const ImportColumn& column : m_columns)
@@ -96,6 +101,12 @@ bool ImportFile::next()
             QStringLiteral("%1 fields where the header has %2").arg(m_record.fields.size()).arg(m_width));
         while (m_record.fields.size() < m_width)
             m_record.fields.append(QString());
+    }
+    for (const auto& [index, column] : m_limited) {
+        const qsizetype length = m_record.fields[index].trimmed().size();
+        if (length > column->maxLength)
+            m_problems.add(m_record.line, QLatin1String(column->name),
+                QStringLiteral("%1 characters, at most %2 are kept").arg(length).arg(column->maxLength));
     }
     return true;
 }

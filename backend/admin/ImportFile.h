@@ -19,6 +19,8 @@ namespace backend {
 struct ImportColumn {
     const char* name;
     bool required;
+    /// The most characters the column's value may have (0: no limit).
+    int maxLength = 0;
 };
 
 class ImportFile {
@@ -52,6 +54,7 @@ private:
     std::vector<ImportColumn> m_columns;
     ImportProblems& m_problems;
     QHash<QString, qsizetype> m_index;
+    std::vector<std::pair<qsizetype, const ImportColumn*>> m_limited;
     qsizetype m_width = 0;
     csv::Record m_record;
 };

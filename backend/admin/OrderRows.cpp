@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <map>
+#include <string_view>
 
 namespace backend {
 
@@ -92,14 +93,23 @@ class OrderKind final : public MasterKind {
 public:
     std::vector<ImportColumn> columns() const override
     {
-        std::vector<ImportColumn> all { { "order", true } };
+        // As the columns are declared.
+        const std::map<std::string_view, int> lengths { { "order", 30 }, { "currency", 10 }, { "type", 20 },
+            { "quote", 30 }, { "remarks", 100 }, { "line_remarks", 100 } };
+        const auto limit = [&lengths](const char* column) {
+            const auto found = lengths.find(column);
+            return found == lengths.end() ? 0 : found->second;
+        };
+        std::vector<ImportColumn> all { { "order", true, limit("order") } };
         for (const char* column : kHeadColumns)
             all.push_back({ column,
-                column == kHeadColumns[Date] || column == kHeadColumns[Vendor] || column == kHeadColumns[Status] });
+                column == kHeadColumns[Date] || column == kHeadColumns[Vendor] || column == kHeadColumns[Status],
+                limit(column) });
         all.push_back({ "line", true });
         for (const char* column : kBodyColumns)
-            all.push_back({ column,
-                column == kBodyColumns[Item] || column == kBodyColumns[Qty] || column == kBodyColumns[Price] });
+            all.push_back(
+                { column, column == kBodyColumns[Item] || column == kBodyColumns[Qty] || column == kBodyColumns[Price],
+                    limit(column) });
         return all;
     }
 

@@ -27,6 +27,8 @@ struct Field {
     bool required = false;
     enum class Kind { Text, Flag, Ref, Gtin } kind = Kind::Text;
     Reference reference {};
+    /// As the column is declared (a reference: the name it refers by).
+    int maxLength = 0;
     bool flagDefault = true;
 };
 
@@ -36,6 +38,7 @@ struct Spec {
     const char* id;
     const char* key;
     const char* keyColumn;
+    int keyLength;
     std::vector<Field> fields;
 };
 
@@ -47,19 +50,23 @@ const std::vector<Spec>& specs()
 {
     using K = Field::Kind;
     static const std::vector<Spec> all {
-        { "units", "uoms", "uom_id", "uom_name", "code", {} },
-        { "vendors", "vendors", "vendor_id", "partner_code", "code",
-            { { "name", "partner_name", true }, { "address", "address" }, { "contact", "contact_name" },
-                { "email", "contact_email" }, { "phone", "contact_phone" } } },
-        { "items", "items", "item_id", "item_code", "code",
-            { { "name", "item_name", true }, { "spec", "item_spec" }, { "unit", "uom_id", true, K::Ref, kUnit },
-                { "barcode", "barcode", false, K::Gtin } } },
-        { "projects", "projects", "cc_prj_id", "cc_prj_no", "code",
-            { { "name", "prj_name", true }, { "customer", "cust_name" } } },
-        { "locations", "locations", "loc_id", "loc_name", "name", { { "description", "loc_desc" } } },
-        { "employees", "employees", "emp_id", "emp_no", "code",
-            { { "name", "emp_name", true }, { "position", "job_pos_id", false, K::Ref, kPosition },
-                { "org_unit", "org_id", false, K::Ref, kOrgUnit }, { "active", "is_active", false, K::Flag } } },
+        { "units", "uoms", "uom_id", "uom_name", "code", 50, {} },
+        { "vendors", "vendors", "vendor_id", "partner_code", "code", 50,
+            { { "name", "partner_name", true, K::Text, {}, 150 }, { "address", "address" },
+                { "contact", "contact_name", false, K::Text, {}, 150 },
+                { "email", "contact_email", false, K::Text, {}, 150 },
+                { "phone", "contact_phone", false, K::Text, {}, 50 } } },
+        { "items", "items", "item_id", "item_code", "code", 30,
+            { { "name", "item_name", true, K::Text, {}, 255 }, { "spec", "item_spec" },
+                { "unit", "uom_id", true, K::Ref, kUnit }, { "barcode", "barcode", false, K::Gtin } } },
+        { "projects", "projects", "cc_prj_id", "cc_prj_no", "code", 30,
+            { { "name", "prj_name", true }, { "customer", "cust_name", false, K::Text, {}, 100 } } },
+        { "locations", "locations", "loc_id", "loc_name", "name", 255,
+            { { "description", "loc_desc", false, K::Text, {}, 255 } } },
+        { "employees", "employees", "emp_id", "emp_no", "code", 30,
+            { { "name", "emp_name", true, K::Text, {}, 150 },
+                { "position", "job_pos_id", false, K::Ref, kPosition, 150 },
+                { "org_unit", "org_id", false, K::Ref, kOrgUnit, 150 }, { "active", "is_active", false, K::Flag } } },
     };
     return all;
 }
@@ -90,9 +97,9 @@ public:
 
     std::vector<ImportColumn> columns() const override
     {
-        std::vector<ImportColumn> all { { m_spec.keyColumn, true } };
+        std::vector<ImportColumn> all { { m_spec.keyColumn, true, m_spec.keyLength } };
         for (const Field& field : m_spec.fields)
-            all.push_back({ field.column, field.required });
+            all.push_back({ field.column, field.required, field.maxLength });
         return all;
     }
 

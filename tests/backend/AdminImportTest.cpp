@@ -164,6 +164,11 @@ const BadFile kBadFiles[] = {
     { "bad_barcode", "items", "code,name,unit,barcode\nX-1,One,PCS,4006381333932\nX-2,Two,PCS,12345\n",
         { ":2: barcode: \"4006381333932\" is not a GTIN (8, 12, 13 or 14 digits, the last their check digit)",
             ":3: barcode: \"12345\" is not a GTIN (8, 12, 13 or 14 digits, the last their check digit)" } },
+    { "too_long", "vendors",
+        "code,name\nV-9,Nine\nV-10,Ten "
+        "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+        "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n",
+        { ":3: name: 151 characters, at most 150 are kept" } },
     { "missing_required_column", "items", "code,unit\nX-1,PCS\n", { ":1: name: required column missing" } },
     { "empty_required_value", "vendors", "code,name\nV-9,\n", { ":2: name: required, but empty" } },
     { "unknown_column", "units", "code,colour\nBAG,red\n", { ":1: colour: not a column of this kind (it has code)" } },
