@@ -6,6 +6,7 @@
 #include "backend/admin/Csv.h"
 #include "backend/admin/MasterKind.h"
 #include "backend/db/Database.h"
+#include "backend/db/SqlValues.h"
 #include "core/NoteStatus.h"
 #include "core/Quantity.h"
 #include "core/WireFormat.h"
@@ -38,13 +39,19 @@ QString statusName(int status)
     return QString::number(status);
 }
 
-// Quantities and rates are kept as the database's numbers; the file's decimals are exact.
-QString decimalText(const QVariant& stored)
+// A rate is kept as the database's number; the file's decimals are exact.
+QString rateText(const QVariant& stored)
 {
     if (stored.isNull())
         return {};
-    const auto value = core::Quantity::fromNumber(stored.toDouble());
+    const auto value = core::Currency::fromNumber(stored.toDouble());
     return value ? value->toString() : QString();
+}
+
+// A quantity is kept, as money is, as a count of ten-thousandths.
+QString quantityText(const QVariant& stored)
+{
+    return stored.isNull() ? QString() : core::Quantity::fromUnits(stored.toLongLong()).toString();
 }
 
 QVariant orNull(const QString& text)
@@ -57,9 +64,14 @@ QVariant idOrNull(const QString& text)
     return text.isEmpty() ? QVariant() : QVariant(text.toLongLong());
 }
 
-QVariant numberOrNull(const QString& text)
+QVariant rateOrNull(const QString& text)
 {
     return text.isEmpty() ? QVariant() : QVariant(parseDecimal(text)->toDouble());
+}
+
+QVariant quantityOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : sql::quantity(*parseDecimal(text));
 }
 
 struct StoredLine {
@@ -290,7 +302,7 @@ ImportCounts OrderKind::import(
             order.poId = rows.integer(1);
             order.head = QStringList(HeadCount);
             for (int i = 0; i < HeadCount; ++i)
-                order.head[i] = i == Rate ? decimalText(rows.value(2 + i)) : rows.text(2 + i);
+                order.head[i] = i == Rate ? rateText(rows.value(2 + i)) : rows.text(2 + i);
             stored.insert(rows.text(0), order);
         }
     }
@@ -308,7 +320,7 @@ ImportCounts OrderKind::import(
             line.poDetId = rows.integer(2);
             line.body = QStringList(BodyCount);
             for (int i = 0; i < BodyCount; ++i)
-                line.body[i] = i == Qty ? decimalText(rows.value(3 + i)) : rows.text(3 + i);
+                line.body[i] = i == Qty ? quantityText(rows.value(3 + i)) : rows.text(3 + i);
             order->lines.emplace(static_cast<int>(rows.integer(1)), line);
         }
     }
@@ -316,11 +328,11 @@ ImportCounts OrderKind::import(
     // is kept as well, since those notes still show it.
     QHash<qint64, core::Quantity> received;
     {
-        auto rows = database.run(u"SELECT gd.po_det_id, SUM(CASE WHEN g.is_del = FALSE AND g.data_status <> 7"
-                                 u" THEN gd.qty_received ELSE 0 END) FROM grn_det gd"
+        auto rows = database.run(u"SELECT gd.po_det_id, CAST(SUM(CASE WHEN g.is_del = FALSE AND g.data_status <> 7"
+                                 u" THEN gd.qty_received ELSE 0 END) AS BIGINT) FROM grn_det gd"
                                  u" JOIN grn g ON g.grn_id = gd.grn_id GROUP BY gd.po_det_id");
         while (rows.next())
-            received.insert(rows.integer(0), core::Quantity::fromNumber(rows.real(1)).value_or(core::Quantity()));
+            received.insert(rows.integer(0), core::Quantity::fromUnits(rows.integer(1)));
     }
     for (qsizetype o = 0; o < orderNumbers.size(); ++o) {
         const auto found = stored.constFind(orderNumbers[o]);
@@ -369,11 +381,11 @@ ImportCounts OrderKind::import(
     const auto headValues = [&](const QStringList& head) {
         return QVariantList { head[Date], head[Type].isEmpty() ? QVariant() : QVariant(head[Type]),
             idOrNull(head[Vendor]), idOrNull(head[Project]), idOrNull(head[Location]), orNull(head[DelvDate]),
-            currencyId(head[Currency]), head[Rate].isEmpty() ? QVariant(1.0) : numberOrNull(head[Rate]),
+            currencyId(head[Currency]), head[Rate].isEmpty() ? QVariant(1.0) : rateOrNull(head[Rate]),
             orNull(head[Quote]), head[Status].toInt(), orNull(head[Remarks]) };
     };
     const auto bodyValues = [](const QStringList& body) {
-        return QVariantList { idOrNull(body[Item]), orNull(body[Spec]), idOrNull(body[Unit]), numberOrNull(body[Qty]),
+        return QVariantList { idOrNull(body[Item]), orNull(body[Spec]), idOrNull(body[Unit]), quantityOrNull(body[Qty]),
             body[Price].toLongLong(), orNull(body[LineDate]), orNull(body[LineRemarks]) };
     };
 
@@ -496,8 +508,10 @@ void OrderKind::exportTo(Database& database, QIODevice& out)
     while (rows.next()) {
         QStringList fields;
         for (int i = 0; i < 20; ++i) {
-            if (i == 7 || i == 16)
-                fields.append(decimalText(rows.value(i)));
+            if (i == 7)
+                fields.append(rateText(rows.value(i)));
+            else if (i == 16)
+                fields.append(quantityText(rows.value(i)));
             else if (i == 9)
                 fields.append(statusName(static_cast<int>(rows.integer(i))));
             else if (i == 17)

@@ -111,7 +111,8 @@ double baseline(const QString& path, int lines)
             const int number = i % kLinesPerOrder + 1;
             line.addBindValue(poId);
             line.addBindValue(number);
-            line.addBindValue(static_cast<double>(number * 10));
+            // Quantities are stored as ten-thousandths.
+            line.addBindValue(static_cast<qlonglong>(number) * 10 * 10000);
             line.addBindValue(QLatin1String(kItems[number % 4]));
             if (!line.exec())
                 return -1;

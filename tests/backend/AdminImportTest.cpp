@@ -3,6 +3,7 @@
 // change nothing when imported again; a file with anything wrong changes nothing and
 // names every problem by line and column; an order line received against keeps what
 // its notes received.
+#include "core/Quantity.h"
 #include "tests/backend/AdminRun.h"
 #include "tests/backend/BackendFixture.h"
 #include "tests/support/PrintTo.h"
@@ -129,7 +130,7 @@ TEST_P(FreshDatabase, AChangedRowIsUpdatedInPlaceAndAColumnLeftOutKeepsItsValue)
             "SELECT COUNT(*), SUM(d.qty), MAX(d.line_no), MAX(po.data_status), MAX(po.ex_rate)"
             " FROM po_details d JOIN purchase_orders po ON po.po_id = d.po_id WHERE po.po_no = 'PO-101-001'"));
     EXPECT_EQ(lines.value(0).toInt(), 2);
-    EXPECT_DOUBLE_EQ(lines.value(1).toDouble(), 460);
+    EXPECT_EQ(lines.value(1).toLongLong(), 460 * core::Quantity::kScale);
     EXPECT_EQ(lines.value(2).toInt(), 3);
     EXPECT_EQ(lines.value(3).toInt(), 2) << "Released";
     EXPECT_DOUBLE_EQ(lines.value(4).toDouble(), 1.08) << "a column the file leaves out keeps its value";
@@ -254,8 +255,9 @@ TEST_P(ReceivedOrderTest, ALineReceivedAgainstIsNeitherRemovedNorLoweredBelowWha
         " WHERE po.po_no = 'PO-2501-001' AND g.is_del = FALSE AND g.data_status <> 7 AND d.line_no = 1"
         " GROUP BY d.line_no"));
     ASSERT_FALSE(received.isEmpty());
-    const QString got = QString::number(received.value(1).toDouble());
-    const QString ordered = QString::number(received.value(2).toDouble());
+    // Quantities are stored as ten-thousandths.
+    const QString got = core::Quantity::fromUnits(received.value(1).toLongLong()).toString();
+    const QString ordered = core::Quantity::fromUnits(received.value(2).toLongLong()).toString();
 
     QTemporaryDir folder;
     const auto write = [&folder](const QStringList& records) {

@@ -134,7 +134,7 @@ TEST_P(AdminUpgradeTest, OrderLinesAreNumberedInOrderAndChainsNeedNoUser)
     auto lines = db().run(QStringLiteral("SELECT line_no, qty FROM po_details ORDER BY po_det_id"));
     std::vector<std::pair<int, int>> numbered;
     while (lines.next())
-        numbered.emplace_back(static_cast<int>(lines.integer(0)), static_cast<int>(lines.real(1)));
+        numbered.emplace_back(static_cast<int>(lines.integer(0)), static_cast<int>(lines.integer(1) / 10000));
     EXPECT_EQ(numbered, (std::vector<std::pair<int, int>> { { 1, 30 }, { 2, 10 }, { 3, 20 } }));
 
     const qint64 order = id(QStringLiteral("SELECT po_id FROM purchase_orders"));
