@@ -48,6 +48,11 @@ enum TTextId {
     _sLabelUoM,
     _sLabelVendorCode,
     _sLabelVendorName,
+    _sLabelAll,
+    _sLabelNotReceived,
+    _sLabelPartlyReceived,
+    _sLabelFullyReceived,
+    _sLabelWaitingForMe,
     // messages
     _sErrEmpty,
     _sMsgApproved,

@@ -69,7 +69,7 @@ TEST_F(GrnScreenLife, CreationSendsNothingAndTheFirstShowLoadsLookupsThenTheList
     EXPECT_EQ(sent[3].Query, FirstListQuery());
 
     EXPECT_EQ(GrnIds(*Find<TRecordSet>("tblList")), (QList<qint64> { 11, 12 }));
-    EXPECT_EQ(Find<TRecordSet>("tblStatus")->RecordCount(), 4);
+    EXPECT_EQ(Find<TRecordSet>("tblStatus")->RecordCount(), 5) << "\"All\" in front of the four";
     EXPECT_EQ(Find<TRecordSet>("tblLoc")->RecordCount(), 1);
     EXPECT_GE(Find<TRecordSet>("tblTransB")->RecordCount(), 1);
     EXPECT_EQ(Find<TLookupComboBox>("cboStatusB")->Text(), QStringLiteral("Open"));
