@@ -119,15 +119,17 @@ TEST_F(GrnScreenLife, AFailedListRequestKeepsTheRowsShowsOneErrorAndTheScreenGoe
     EXPECT_EQ(ErrorBoxes(*boxes), 1) << "no further error";
 }
 
-TEST_F(GrnScreenLife, AnUnreachableServerAtShowingGivesErrorsButTheScreenOpens)
+TEST_F(GrnScreenLife, AnUnreachableServerAtShowingGivesOneErrorAndTheScreenOpensWithoutMadeUpCounts)
 {
     CreateScreen();
     for (const char* path : { kLocationsPath, kTrCodesLookupPath, kDataStatusLookupPath, kListPath })
         net->Expect("GET", path, TScriptedAnswer::Failure(TTransportFailure::ConnectionRefused));
     screen->show();
     EXPECT_EQ(RequestCount(), 4) << "every request of the showing is still made";
-    EXPECT_EQ(ErrorBoxes(*boxes), 4) << "each routine tells its own failure";
+    EXPECT_EQ(ErrorBoxes(*boxes), 1) << "one failure, one box";
     EXPECT_TRUE(Find<TRecordSet>("tblList")->IsEmpty());
+    for (const char* label : { "lblPageCount", "lblRecordCount", "cxLabel2", "cxLabel4" })
+        EXPECT_EQ(Find<QLabel>(label)->text(), QString()) << label << ": no design placeholder";
     EXPECT_EQ(Find<QTabWidget>("pcForm")->currentWidget(), Find<QWidget>("tabBrowse"));
 
     ForgetTraffic();
