@@ -41,6 +41,7 @@ constexpr Column kItem[] = {
     { "item_spec", K::Text, "COALESCE(r.item_spec, i.item_spec)" },
     { "item_code", K::Text, "i.item_code" },
     { "item_name", K::Text, "i.item_name" },
+    { "barcode", K::Text, "i.barcode" },
     { "uom_name", K::Text, "u.uom_name" },
     { "qty", K::Real, "r.qty_left" },
     { "qty_ordered", K::Real, "r.qty" },
@@ -73,7 +74,7 @@ Reply browse(const ApiRequest& request)
         select.values = { pattern, pattern, pattern };
     }
     select.orderBy = QStringLiteral("po.po_date DESC, po.po_id DESC");
-    return Reply::json(select.run(Database::current(), page));
+    return Reply::jsonText(select.run(Database::current(), page));
 }
 
 Reply items(const ApiRequest& request)
@@ -110,7 +111,7 @@ Reply items(const ApiRequest& request)
         select.values << containsPattern(search) << containsPattern(search);
     }
     select.orderBy = QStringLiteral("r.po_det_id");
-    return Reply::json(select.run(database, page));
+    return Reply::jsonText(select.run(database, page));
 }
 
 } // namespace

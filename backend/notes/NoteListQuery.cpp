@@ -9,7 +9,6 @@
 #include "backend/notes/NoteSearchPlan.h"
 #include "core/NoteStatus.h"
 
-#include <QJsonArray>
 #include <algorithm>
 
 namespace backend {
@@ -179,7 +178,7 @@ PageKeys listed(Database& database, const NoteListFilter& filter, const NoteSear
 
 } // namespace
 
-QJsonObject NoteListQuery::run(Database& database, const NoteListFilter& asked)
+QByteArray NoteListQuery::run(Database& database, const NoteListFilter& asked)
 {
     const NoteSearchPlan search = NoteSearchPlan::of(asked.search);
     NoteListFilter filter = asked;
@@ -192,8 +191,14 @@ QJsonObject NoteListQuery::run(Database& database, const NoteListFilter& asked)
             filter.status = 0;
     }
     const PageKeys page = search.findsFew() ? fewFound(database, filter, search) : listed(database, filter, search);
-    QJsonArray rows;
-    if (!page.ids.isEmpty()) {
+    QByteArray text;
+    core::json::Writer out(text);
+    out.beginObject();
+    out.name("data");
+    if (page.ids.isEmpty()) {
+        out.beginArray();
+        out.endArray();
+    } else {
         // Only the page's notes are joined, in a statement that is the same for every page
         // and search, so PostgreSQL plans it once per connection rather than per request.
         const Dialect& dialect = database.dialect();
@@ -201,11 +206,12 @@ QJsonObject NoteListQuery::run(Database& database, const NoteListFilter& asked)
                 + QLatin1String(kJoins) + QStringLiteral(" WHERE ") + dialect.keyInList("g.grn_id")
                 + QLatin1String(kNewestFirst),
             { dialect.keyList(page.ids) });
-        while (result.next())
-            rows.append(rowObject(result, kRow));
+        writeRows(out, result, kRow);
     }
-    return QJsonObject { { QStringLiteral("data"), rows },
-        { QStringLiteral("paging"), filter.page.block(page.total) } };
+    out.name("paging");
+    out.object(filter.page.block(page.total));
+    out.endObject();
+    return text;
 }
 
 } // namespace backend
