@@ -189,6 +189,7 @@ void TGoodsRecNotesFrm::BuildItemDetailPage()
         button->setMinimumWidth(90);
         lytDetItemButtons->AddItem(button);
     }
+    BuildDockTools();
     lytDetItemButtons->AddStretch();
 
     BuildLineGrid();
@@ -259,6 +260,7 @@ void TGoodsRecNotesFrm::BuildLineGrid()
         *d.column = column;
     }
     tvDet->SetRecordSet(tblDet);
+    BuildOrderLineColumns();
     tvDet->AddFooterSummary(tvDettotal);
     dsDet = tvDet->Model();
     if (dsDet)

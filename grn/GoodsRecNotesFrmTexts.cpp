@@ -32,5 +32,6 @@ void TGoodsRecNotesFrm::TranslationChanged()
     itmCCProjectNo->SetCaption(Text(_sLabelCCProjectNo));
     pcDetail->setTabText(pcDetail->indexOf(tabItemDetail), Text(_sLabelItemDetails));
     pcDetail->setTabText(pcDetail->indexOf(tabAuthorization), Text(_sLabelAuthorization));
+    TranslateDockTools();
     // The header's GRN-number item keeps "GR. No": the PO label belongs to the PO number.
 }

@@ -8,9 +8,11 @@
 //
 // Every component is a QObject named as in the code (findChild finds "edtSearchB").
 
+#include "core/Currency.h"
 #include "host/lang/Langresu.h"
 #include "host/ui/TBaseChildFrm.h"
 
+#include <QHash>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -145,6 +147,13 @@ public:
     /// Shows the Inspect page and the inspection columns from data status 3 on.
     void InspectionRole();
 
+    // --- receiving at the dock: scanning, split lines, the order line beside each line ------
+    /// Takes what edtScan holds into the note's lines and clears it; tells the outcome in
+    /// lblScanResult and the status bar, a refusal with a short sound.
+    void edtScanReturnPressed();
+    /// A further line for the current line's order line, for a lot of its own.
+    void actSplitLineExecute();
+
     // --- printing ------------------------------------------------------------------------------
     void actTransExecute();
     void actMaterialExecute();
@@ -258,6 +267,16 @@ private:
     lirk::TGridColumn* tvDetinspect_remarks = nullptr;
     lirk::TLayoutItem* itmNoted = nullptr;
     QPlainTextEdit* edtNoted = nullptr;
+    // Receiving at the dock, on the item buttons' row and in the line grid.
+    QToolButton* btnSplitLine = nullptr;
+    lirk::TLayoutItem* itmScan = nullptr;
+    QLineEdit* edtScan = nullptr;
+    QLabel* lblScanResult = nullptr;
+    lirk::TGridColumn* tvDetqty_ordered = nullptr;
+    lirk::TGridColumn* tvDetqty_before = nullptr;
+    lirk::TGridColumn* tvDetqty_remaining = nullptr;
+    /// The order's lines a scan finds an item in when the note does not hold it yet.
+    lirk::TRecordSet* tblPoLines = nullptr;
 
     // Inspect.
     lirk::TLayoutItem* itmInpectNo = nullptr;
@@ -392,6 +411,7 @@ private:
     QAction* actPrint = nullptr;
     QAction* actTrans = nullptr;
     QAction* actMaterial = nullptr;
+    QAction* actSplitLine = nullptr;
 
     // --- printing: the items of popPrint, the report component and its data sets ------------
     QAction* miTrans = nullptr;
@@ -464,6 +484,27 @@ private:
     bool AddPOLine(const lirk::TRecordSet& row);
     /// The order can be changed only while the note holds no line.
     void UpdatePoNoEnabled();
+
+    // Receiving at the dock (GoodsRecNotesFrmScan.cpp).
+    /// Split Line and the scan field on the item buttons' row.
+    void BuildDockTools();
+    /// The order line's columns of the line grid, read-only.
+    void BuildOrderLineColumns();
+    void TranslateDockTools();
+    /// Scan field and Split Line are there in add and edit while the note is Open; the
+    /// order's lines read for scans are read again for the next note.
+    void UpdateDockTools();
+    /// tblPoLines for the note's order, read when a scan first needs it; null when it
+    /// cannot be had (told by the error handler).
+    lirk::TRecordSet* OrderLinesForScan();
+    /// Inside OnCalcFields: what remains of the row's order line after every line of the note.
+    void CalcOrderLineRemaining(lirk::TRecordSet& DataSet);
+    /// What the note's lines receive of each order line, as the grid's rows hold it now.
+    void RefreshOrderLineSums();
+    /// po_id and grn_id tblPoLines was read for.
+    std::pair<qint64, qint64> FPoLinesFor { 0, 0 };
+    QHash<qint64, core::Currency> FReceivedOnNote;
+    bool FReceivedOnNoteStale = true;
 
     /// A change of filter or search: the list from its first page.
     void LoadFirstPage();

@@ -6,6 +6,7 @@
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
 #include "backend/http/PageParams.h"
+#include "backend/masters/ReceiptAllowance.h"
 #include "core/NoteStatus.h"
 
 namespace backend {
@@ -45,6 +46,9 @@ constexpr Column kItem[] = {
     { "uom_name", K::Text, "u.uom_name" },
     { "qty", K::Real, "r.qty_left" },
     { "qty_ordered", K::Real, "r.qty" },
+    // What other live notes received, and the most all of them together may receive.
+    { "qty_before", K::Real, "r.qty - r.qty_left" },
+    { "qty_allowed", K::Real, "r.qty * ?" },
     // A default line receives what is left, all of it accepted until inspected.
     { "qty_received", K::Real, "r.qty_left" },
     { "qty_rejected", K::Real, "0" },
@@ -83,6 +87,8 @@ Reply items(const ApiRequest& request)
     const auto poId = request.query().integer("po_id", 1, std::numeric_limits<qint32>::max(), errors);
     if (!poId && !request.query().has("po_id"))
         errors.add(QStringLiteral("po_id"), QStringLiteral("is required"));
+    // The note being edited: what it holds itself is not taken as received before.
+    const auto grnId = request.query().integer("grn_id", 1, std::numeric_limits<qint32>::max(), errors);
     const QString search = request.query().text("q", 200, errors).trimmed();
     const PageRequest page = readPageRequest(request.query(), errors, 0);
     errors.throwIfAny();
@@ -102,8 +108,8 @@ Reply items(const ApiRequest& request)
     select.from = QStringLiteral(" FROM (SELECT d.*, d.qty - %1 AS qty_left FROM po_details d WHERE d.po_id = ?) r"
                                  " JOIN items i ON i.item_id = r.item_id"
                                  " JOIN uoms u ON u.uom_id = r.uom_id")
-                      .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()));
-    select.values = { *poId };
+                      .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression(true)));
+    select.values = { ReceiptAllowance::factor(), grnId.value_or(0), *poId };
     select.where = QStringLiteral(" WHERE r.qty_left > %1").arg(QLatin1String(kLeftOver));
     if (!search.isEmpty()) {
         select.where += QStringLiteral(" AND (lower(i.item_code) LIKE ? ESCAPE '\\' OR lower(i.item_name) LIKE ? ESCAPE"
@@ -116,8 +122,11 @@ Reply items(const ApiRequest& request)
 
 } // namespace
 
-const char* PurchaseOrderRoutes::receivedExpression()
+const char* PurchaseOrderRoutes::receivedExpression(bool exceptNote)
 {
+    if (exceptNote)
+        return "COALESCE((SELECT SUM(gd.qty_received) FROM grn_det gd JOIN grn g ON g.grn_id = gd.grn_id"
+               " WHERE gd.po_det_id = d.po_det_id AND g.is_del = FALSE AND g.data_status <> 7 AND g.grn_id <> ?), 0)";
     return "COALESCE((SELECT SUM(gd.qty_received) FROM grn_det gd JOIN grn g ON g.grn_id = gd.grn_id"
            " WHERE gd.po_det_id = d.po_det_id AND g.is_del = FALSE AND g.data_status <> 7), 0)";
 }

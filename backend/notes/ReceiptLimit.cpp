@@ -3,6 +3,7 @@
 #include "backend/db/Database.h"
 #include "backend/http/ApiError.h"
 #include "backend/http/FieldErrors.h"
+#include "backend/masters/ReceiptAllowance.h"
 #include "backend/notes/NoteDraft.h"
 #include "backend/notes/OrderFacts.h"
 #include "core/NoteStatus.h"
@@ -16,8 +17,6 @@
 namespace backend {
 
 namespace {
-
-std::atomic<double> g_allowancePercent { 0 };
 
 // Quantities are kept to four decimals; less than half of the last one is no excess.
 constexpr double kTolerance = 0.00005;
@@ -37,12 +36,12 @@ QString quantity(double value)
 
 void ReceiptLimit::setAllowancePercent(double percent)
 {
-    g_allowancePercent = percent;
+    ReceiptAllowance::setPercent(percent);
 }
 
 double ReceiptLimit::allowancePercent()
 {
-    return g_allowancePercent;
+    return ReceiptAllowance::percent();
 }
 
 void ReceiptLimit::check(Database& database, const OrderFacts& order, const std::vector<NoteLineDraft>& lines,
