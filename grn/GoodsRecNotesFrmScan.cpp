@@ -112,6 +112,8 @@ void TGoodsRecNotesFrm::BuildOrderLineColumns()
 void TGoodsRecNotesFrm::TranslateDockTools()
 {
     actSplitLine->setText(Text(_sLabelSplitLine));
+    if (actCopyToNew)
+        actCopyToNew->setText(Text(_sLabelCopyToNew));
     itmScan->SetCaption(Text(_sLabelScan));
     if (tvDetqty_ordered) {
         tvDetqty_ordered->SetCaption(Text(_sLabelQtyOrdered));

@@ -34,6 +34,7 @@ TGoodsRecNotesFrm::TGoodsRecNotesFrm(QWidget* parent)
     ConnectDetailHandlers();
     ConnectModeHandlers();
     BuildActionMenu();
+    BuildCopyToNewNote();
     ConnectWorkflowHandlers();
     ConnectReceivingHandlers();
     ConnectStatusHandlers();

@@ -153,6 +153,9 @@ public:
     void edtScanReturnPressed();
     /// A further line for the current line's order line, for a lot of its own.
     void actSplitLineExecute();
+    /// On a rejected note in the detail view: a new Open note on the same order with its
+    /// lines, each cut to what the order still allows (told when any was cut).
+    void actCopyToNewExecute();
 
     // --- printing ------------------------------------------------------------------------------
     void actTransExecute();
@@ -412,6 +415,7 @@ private:
     QAction* actTrans = nullptr;
     QAction* actMaterial = nullptr;
     QAction* actSplitLine = nullptr;
+    QAction* actCopyToNew = nullptr;
 
     // --- printing: the items of popPrint, the report component and its data sets ------------
     QAction* miTrans = nullptr;
@@ -491,6 +495,8 @@ private:
     /// The order line's columns of the line grid, read-only.
     void BuildOrderLineColumns();
     void TranslateDockTools();
+    /// Copy to New Note at the end of popAction (GoodsRecNotesFrmCopy.cpp).
+    void BuildCopyToNewNote();
     /// Scan field and Split Line are there in add and edit while the note is Open; the
     /// order's lines read for scans are read again for the next note.
     void UpdateDockTools();

@@ -104,6 +104,8 @@ enum TTextId {
     _sMsgScanPastOrder, // %1 item, %2 asked, %3 still allowed
     _sMsgScanNoOrder,
     _sMsgScanRefused, // %1 why
+    _sLabelCopyToNew,
+    _sMsgCopyCut,
 
     TextIdCount // not a text: the number of identifiers
 };
