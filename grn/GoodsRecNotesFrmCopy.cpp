@@ -11,6 +11,7 @@
 #include "host/rest/Datautilsu.h"
 #include "host/ui/Messages.h"
 #include "host/ui/TErrorHandler.h"
+#include "host/ui/TImageList.h"
 
 #include <QAction>
 #include <QMenu>
@@ -26,6 +27,8 @@ namespace {
 constexpr const char16_t* kHeaderCopied[] = { u"po_id", u"po_no", u"vendor_name", u"cc_prj_id", u"cc_prj_no",
     u"delv_loc_id", u"curr_id", u"ex_rate", u"vat_perc", u"received_by", u"receive_name", u"delv_note_no" };
 
+constexpr int kCopyToNewImage = 30;
+
 struct CopiedLine {
     qint64 poDetId;
     Currency quantity;
@@ -39,6 +42,7 @@ void TGoodsRecNotesFrm::BuildCopyToNewNote()
 {
     actCopyToNew = Named(new QAction(QStringLiteral("Copy to New Note"), aclMain), "actCopyToNew");
     actCopyToNew->setEnabled(false);
+    SetImageIndex(actCopyToNew, kCopyToNewImage);
     connect(actCopyToNew, &QAction::triggered, this, &TGoodsRecNotesFrm::actCopyToNewExecute);
     popAction->addSeparator();
     popAction->addAction(actCopyToNew);

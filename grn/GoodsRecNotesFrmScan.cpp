@@ -15,6 +15,7 @@
 #include "host/ui/Messages.h"
 #include "host/ui/TClock.h"
 #include "host/ui/TErrorHandler.h"
+#include "host/ui/TImageList.h"
 #include "host/ui/TLayoutGroup.h"
 #include "host/ui/TLayoutItem.h"
 
@@ -31,6 +32,7 @@ using grn::design::Named;
 namespace {
 
 constexpr int kScanWidth = 260;
+constexpr int kSplitLineImage = 29;
 
 TRecordSet* NewOrderLines(QObject* owner)
 {
@@ -62,6 +64,7 @@ TRecordSet* NewOrderLines(QObject* owner)
 void TGoodsRecNotesFrm::BuildDockTools()
 {
     actSplitLine = Named(new QAction(QStringLiteral("Split Line"), aclMain), "actSplitLine");
+    SetImageIndex(actSplitLine, kSplitLineImage);
     connect(actSplitLine, &QAction::triggered, this, &TGoodsRecNotesFrm::actSplitLineExecute);
     btnSplitLine = Named(new QToolButton, "btnSplitLine");
     btnSplitLine->setDefaultAction(actSplitLine);
