@@ -349,6 +349,14 @@ const std::vector<Migration>& schemaMigrations()
                 "ALTER TABLE items ADD COLUMN barcode VARCHAR(14)",
                 "CREATE INDEX items_barcode ON items (barcode)",
             } },
+        { 16, "note attachments",
+            {
+                // A note's pictures and PDFs, the bytes with them; the type as the bytes told it.
+                "CREATE TABLE grn_attachments (attachment_id @pk, grn_id @ref NOT NULL REFERENCES grn (grn_id),"
+                " file_name VARCHAR(255) NOT NULL, content_type VARCHAR(50) NOT NULL, size_bytes INTEGER NOT NULL,"
+                " content @blob NOT NULL, user_ins @ref REFERENCES users (user_id), date_ins @ts NOT NULL)",
+                "CREATE INDEX grn_attachments_note ON grn_attachments (grn_id, attachment_id)",
+            } },
     };
     return steps;
 }
