@@ -64,9 +64,9 @@ constexpr Column kLine[] = {
     { "uom_id", K::Integer, "d.uom_id" },
     { "unit_price", K::Money, "d.unit_price" },
     { "total", K::Money, "d.total" },
-    { "qty_received", K::Real, "d.qty_received" },
-    { "qty_rejected", K::Real, "d.qty_rejected" },
-    { "qty_accepted", K::Real, "d.qty_accepted" },
+    { "qty_received", K::Quantity, "d.qty_received" },
+    { "qty_rejected", K::Quantity, "d.qty_rejected" },
+    { "qty_accepted", K::Quantity, "d.qty_accepted" },
     { "prod_no", K::Text, "d.prod_no" },
     { "expiry_date", K::Date, "d.expiry_date" },
     { "item_status", K::Text, "d.item_status" },
@@ -75,12 +75,12 @@ constexpr Column kLine[] = {
     { "uom_name", K::Text, "u.uom_name" },
     // The order line beside it: ordered, received on other live notes, the most all of
     // them may receive (the allowance bound to the one placeholder), the item's GTIN.
-    { "qty_ordered", K::Real, "pd.qty" },
-    { "qty_before", K::Real,
-        "COALESCE((SELECT SUM(gd.qty_received) FROM grn_det gd JOIN grn g2 ON g2.grn_id = gd.grn_id"
+    { "qty_ordered", K::Quantity, "pd.qty" },
+    { "qty_before", K::Quantity,
+        "COALESCE(CAST((SELECT SUM(gd.qty_received) FROM grn_det gd JOIN grn g2 ON g2.grn_id = gd.grn_id"
         " WHERE gd.po_det_id = d.po_det_id AND gd.grn_id <> d.grn_id AND g2.is_del = FALSE"
-        " AND g2.data_status <> 7), 0)" },
-    { "qty_allowed", K::Real, "pd.qty * ?" },
+        " AND g2.data_status <> 7) AS BIGINT), 0)" },
+    { "qty_allowed", K::Quantity, "CAST(round(pd.qty * ?) AS BIGINT)" },
     { "barcode", K::Text, "i.barcode" },
 };
 
