@@ -45,7 +45,7 @@ constexpr Column kItem[] = {
     { "qty_ordered", K::Quantity, "r.qty" },
     // What other live notes received, and the most all of them together may receive.
     { "qty_before", K::Quantity, "r.qty - r.qty_left" },
-    { "qty_allowed", K::Quantity, "CAST(round(r.qty * ?) AS BIGINT)" },
+    { "qty_allowed", K::Quantity, "r.qty_allowed" },
     // A default line receives what is left, all of it accepted until inspected.
     { "qty_received", K::Quantity, "r.qty_left" },
     { "qty_rejected", K::Quantity, "0" },
@@ -102,11 +102,13 @@ Reply items(const ApiRequest& request)
     }
     PagedSelect select;
     select.columns = kItem;
-    select.from = QStringLiteral(" FROM (SELECT d.*, d.qty - %1 AS qty_left FROM po_details d WHERE d.po_id = ?) r"
+    select.from = QStringLiteral(" FROM (SELECT d.*, d.qty - %1 AS qty_left, CAST(round(d.qty * ?) AS BIGINT)"
+                                 " AS qty_allowed FROM po_details d WHERE d.po_id = ?) r"
                                  " JOIN items i ON i.item_id = r.item_id"
                                  " JOIN uoms u ON u.uom_id = r.uom_id")
                       .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression(true)));
-    select.values = { ReceiptAllowance::factor(), grnId.value_or(0), *poId };
+    // The count of a page past the end repeats the FROM, so every value is bound there.
+    select.values = { grnId.value_or(0), ReceiptAllowance::factor(), *poId };
     select.where = QStringLiteral(" WHERE r.qty_left > 0");
     if (!search.isEmpty()) {
         select.where += QStringLiteral(" AND (lower(i.item_code) LIKE ? ESCAPE '\\' OR lower(i.item_name) LIKE ? ESCAPE"
