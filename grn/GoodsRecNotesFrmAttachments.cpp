@@ -176,8 +176,8 @@ void TGoodsRecNotesFrm::UpdateAttachmentActions()
     actRemoveFile->setEnabled(editable && lstAttachments->currentRow() >= 0);
     actOpenFile->setEnabled(lstAttachments->currentRow() >= 0);
     lblAttachHint->setText(tblData->IsNull(u"grn_id") ? Text(_sMsgAttachSaveFirst)
-            : editable                                 ? Text(_sMsgAttachHint)
-                                                       : QString());
+            : editable                                ? Text(_sMsgAttachHint)
+                                                      : QString());
 }
 
 void TGoodsRecNotesFrm::LoadAttachments(bool again)
@@ -189,7 +189,8 @@ void TGoodsRecNotesFrm::LoadAttachments(bool again)
     lstAttachments->clear();
     tblAttach->Close();
     tblAttach->Open();
-    if (grnId != 0 && RestGet(FilesPath(grnId), tblAttach, nullptr, nullptr, ErrorHandler(), nullptr, nullptr, true, true)) {
+    if (grnId != 0
+        && RestGet(FilesPath(grnId), tblAttach, nullptr, nullptr, ErrorHandler(), nullptr, nullptr, true, true)) {
         const QIcon document = style()->standardIcon(QStyle::SP_FileIcon);
         for (int row = 0; row < tblAttach->RecordCount(); ++row) {
             tblAttach->SetRecNo(row);
@@ -217,7 +218,7 @@ std::optional<QByteArray> TGoodsRecNotesFrm::AttachmentBytes(qint64 attachmentId
         = call.Send(FilesPath(tblData->AsLargeInt(u"grn_id")) + QStringLiteral("/%1").arg(attachmentId), {}, nullptr);
     if (!answer)
         return std::nullopt;
-    return answer->Body();
+    return answer->ContentRawBytes();
 }
 
 void TGoodsRecNotesFrm::actAddFileExecute()

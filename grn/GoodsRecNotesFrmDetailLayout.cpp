@@ -170,6 +170,7 @@ void TGoodsRecNotesFrm::BuildDetailPages()
     BuildItemDetailPage();
     BuildInspectPage();
     BuildAuthorizationPage();
+    BuildAttachmentsPage();
     pcDetail->setCurrentWidget(tabInspect);
 }
 

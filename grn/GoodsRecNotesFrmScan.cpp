@@ -22,7 +22,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QStatusTipEvent>
+#include <QTabWidget>
 #include <QToolButton>
 
 using namespace lirk;
@@ -117,6 +119,8 @@ void TGoodsRecNotesFrm::TranslateDockTools()
     actSplitLine->setText(Text(_sLabelSplitLine));
     if (actCopyToNew)
         actCopyToNew->setText(Text(_sLabelCopyToNew));
+    if (actAddFile)
+        TranslateAttachments();
     itmScan->SetCaption(Text(_sLabelScan));
     if (tvDetqty_ordered) {
         tvDetqty_ordered->SetCaption(Text(_sLabelQtyOrdered));
@@ -137,6 +141,13 @@ void TGoodsRecNotesFrm::UpdateDockTools()
     FPoLinesFor = { 0, 0 };
     tblPoLines->Close();
     tblPoLines->Open();
+    // The Attachments page reads the note's files again when it next shows (now, if it does).
+    FAttachmentsFor = -1;
+    lstAttachments->clear();
+    if (pcDetail->currentWidget() == tabAttachments)
+        LoadAttachments(true);
+    else
+        UpdateAttachmentActions();
 }
 
 TRecordSet* TGoodsRecNotesFrm::OrderLinesForScan()

@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace lirk;

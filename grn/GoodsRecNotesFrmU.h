@@ -26,6 +26,9 @@ class QDateTimeEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QTemporaryDir;
 class QModelIndex;
 class QMenu;
 class QPlainTextEdit;
@@ -153,6 +156,14 @@ public:
     void edtScanReturnPressed();
     /// A further line for the current line's order line, for a lot of its own.
     void actSplitLineExecute();
+    /// Files to add to the note (the file dialog's choice, or what was dropped on the
+    /// Attachments page); each uploads with its progress shown, then the list is read again.
+    void AddAttachmentFiles(const QStringList& files);
+    /// Added and removed only while the saved note is Open or In Inspection.
+    bool AttachmentsEditable() const;
+    void actAddFileExecute();
+    void actOpenFileExecute();
+    void actRemoveFileExecute();
     /// On a rejected note in the detail view: a new Open note on the same order with its
     /// lines, each cut to what the order still allows (told when any was cut).
     void actCopyToNewExecute();
@@ -280,6 +291,16 @@ private:
     lirk::TGridColumn* tvDetqty_remaining = nullptr;
     /// The order's lines a scan finds an item in when the note does not hold it yet.
     lirk::TRecordSet* tblPoLines = nullptr;
+
+    // Attachments.
+    QWidget* tabAttachments = nullptr;
+    QListWidget* lstAttachments = nullptr;
+    QProgressBar* prgUpload = nullptr;
+    QLabel* lblAttachHint = nullptr;
+    QAction* actAddFile = nullptr;
+    QAction* actOpenFile = nullptr;
+    QAction* actRemoveFile = nullptr;
+    lirk::TRecordSet* tblAttach = nullptr;
 
     // Inspect.
     lirk::TLayoutItem* itmInpectNo = nullptr;
@@ -497,6 +518,18 @@ private:
     void TranslateDockTools();
     /// Copy to New Note at the end of popAction (GoodsRecNotesFrmCopy.cpp).
     void BuildCopyToNewNote();
+    // The Attachments page (GoodsRecNotesFrmAttachments.cpp).
+    void BuildAttachmentsPage();
+    void TranslateAttachments();
+    void UpdateAttachmentActions();
+    /// The note's files and their thumbnails; read only when the note differs, unless `again`.
+    void LoadAttachments(bool again);
+    /// One file's bytes; empty when the request failed (told).
+    std::optional<QByteArray> AttachmentBytes(qint64 attachmentId);
+    /// The note the Attachments page shows (-1: none read yet).
+    qint64 FAttachmentsFor = -1;
+    /// Where opened files are written for the desktop's viewer; removed with the screen.
+    std::unique_ptr<QTemporaryDir> FAttachmentFolder;
     /// Scan field and Split Line are there in add and edit while the note is Open; the
     /// order's lines read for scans are read again for the next note.
     void UpdateDockTools();

@@ -160,6 +160,16 @@ constexpr std::array kTexts {
         "were left out.",
         "Beberapa jumlah diturunkan sesuai sisa yang diizinkan pesanan, dan baris yang sudah diterima penuh "
         "tidak disalin."),
+    LIRK_TEXT(_sLabelAttachments, "Attachments", "Lampiran"),
+    LIRK_TEXT(_sLabelAddFile, "Add File", "Tambah Berkas"),
+    LIRK_TEXT(_sLabelOpenFile, "Open", "Buka"),
+    LIRK_TEXT(_sLabelRemoveFile, "Remove", "Hapus"),
+    LIRK_TEXT(
+        _sMsgAttachSaveFirst, "Save the note before adding files to it.", "Simpan nota sebelum menambahkan berkas."),
+    LIRK_TEXT(_sMsgAttachHint, "Add pictures (PNG, JPEG) or PDFs of up to 10 MB, or drop them here.",
+        "Tambahkan gambar (PNG, JPEG) atau PDF hingga 10 MB, atau letakkan di sini."),
+    LIRK_TEXT(_sMsgAttachTooLarge, "\"%1\" is larger than 10 MB and was not added.",
+        "\"%1\" lebih besar dari 10 MB dan tidak ditambahkan."),
 };
 
 #undef LIRK_TEXT

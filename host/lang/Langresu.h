@@ -106,6 +106,13 @@ enum TTextId {
     _sMsgScanRefused, // %1 why
     _sLabelCopyToNew,
     _sMsgCopyCut,
+    _sLabelAttachments,
+    _sLabelAddFile,
+    _sLabelOpenFile,
+    _sLabelRemoveFile,
+    _sMsgAttachSaveFirst,
+    _sMsgAttachHint,
+    _sMsgAttachTooLarge, // %1 the file's name
 
     TextIdCount // not a text: the number of identifiers
 };
