@@ -211,6 +211,17 @@ void TGoodsRecNotesFrm::LoadAttachments(bool again)
     UpdateAttachmentActions();
 }
 
+void TGoodsRecNotesFrm::LoadAttachmentsForPrint()
+{
+    // The page reads them again (with thumbnails) when it next shows.
+    FAttachmentsFor = -1;
+    tblAttach->Close();
+    tblAttach->Open();
+    if (!tblData->IsNull(u"grn_id"))
+        RestGet(FilesPath(tblData->AsLargeInt(u"grn_id")), tblAttach, nullptr, nullptr, ErrorHandler(), nullptr,
+            nullptr, true, true);
+}
+
 std::optional<QByteArray> TGoodsRecNotesFrm::AttachmentBytes(qint64 attachmentId)
 {
     TRestCall call("GET", ErrorHandler(), nullptr, true, true);

@@ -447,6 +447,8 @@ private:
     /// The company header of the host's data module (not owned).
     lirk::TReportDataSet* fdsHeader = nullptr;
     lirk::TReportDataSet* fdsSign = nullptr;
+    /// The note's files (tblAttach), listed by the inspection sheet.
+    lirk::TReportDataSet* fdsAttach = nullptr;
     /// The signature slots the report shell fills from tblAuth; open with no rows.
     lirk::TRecordSet* tblSign = nullptr;
 
@@ -482,8 +484,9 @@ private:
     void BuildActions();
     void BuildPrinting();
     /// Prints the note on screen (from the list: the list's current note, loaded first)
-    /// with templateName, then returns to the view it was printed from.
-    void PrintNote(const QString& templateName);
+    /// with templateName, then returns to the view it was printed from. beforePrint runs
+    /// once the note is there (it reads what else the template prints).
+    void PrintNote(const QString& templateName, const std::function<void()>& beforePrint = {});
     void BindToolbar();
     void ConnectListHandlers();
     void ConnectDetailHandlers();
@@ -524,6 +527,9 @@ private:
     void UpdateAttachmentActions();
     /// The note's files and their thumbnails; read only when the note differs, unless `again`.
     void LoadAttachments(bool again);
+    /// The note's files for the inspection sheet; a failed read is told and the sheet
+    /// printed without them.
+    void LoadAttachmentsForPrint();
     /// One file's bytes; empty when the request failed (told).
     std::optional<QByteArray> AttachmentBytes(qint64 attachmentId);
     /// The note the Attachments page shows (-1: none read yet).
