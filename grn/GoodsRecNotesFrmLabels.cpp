@@ -62,7 +62,8 @@ void TGoodsRecNotesFrm::BuildLabels()
 
 void TGoodsRecNotesFrm::actLabelsExecute(bool perUnit)
 {
-    PrintNote(QStringLiteral("grn_labels.fr3"), repLabels, [this, perUnit] { return FillLabels(perUnit); });
+    PrintNote(
+        QStringLiteral("grn_labels.fr3"), [this, perUnit] { return FillLabels(perUnit); }, repLabels);
 }
 
 bool TGoodsRecNotesFrm::FillLabels(bool perUnit)

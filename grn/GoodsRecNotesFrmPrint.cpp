@@ -31,7 +31,9 @@ void TGoodsRecNotesFrm::BuildPrinting()
     fdsDet = new TReportDataSet(QStringLiteral("fdsDet"), tblDet, repData);
     fdsSign = new TReportDataSet(QStringLiteral("fdsSign"), tblSign, repData);
     fdsHeader = LirkDm().fdsHeader;
-    for (TReportDataSet* dataSet : { fdsData, fdsDet, fdsHeader, fdsSign })
+    // The note's files, which the inspection sheet lists.
+    fdsAttach = new TReportDataSet(QStringLiteral("fdsAttach"), tblAttach, repData);
+    for (TReportDataSet* dataSet : { fdsData, fdsDet, fdsHeader, fdsSign, fdsAttach })
         repData->AddDataSet(dataSet);
 
     struct ItemDesign {
@@ -81,7 +83,10 @@ void TGoodsRecNotesFrm::actTransExecute()
 
 void TGoodsRecNotesFrm::actMaterialExecute()
 {
-    PrintNote(QStringLiteral("grn_inspect.fr3"));
+    PrintNote(QStringLiteral("grn_inspect.fr3"), [this] {
+        LoadAttachmentsForPrint();
+        return true;
+    });
 }
 
 void TGoodsRecNotesFrm::actPrintExecute()
@@ -89,7 +94,7 @@ void TGoodsRecNotesFrm::actPrintExecute()
 }
 
 void TGoodsRecNotesFrm::PrintNote(
-    const QString& templateName, TReportComponent* report, const std::function<bool()>& prepare)
+    const QString& templateName, const std::function<bool()>& prepare, TReportComponent* report)
 {
     const bool fromList = pcForm->currentIndex() == 0;
     if (fromList) {
@@ -98,10 +103,12 @@ void TGoodsRecNotesFrm::PrintNote(
         if (!grnId || !LoadDetail(*grnId, true))
             return;
     }
-    if (report && (!prepare || prepare()))
-        OrvanReport.ShowReport(report, templateName);
-    else if (!report)
-        OrvanReport.ShowReport(repData, templateName, tblAuth, tblSign);
+    if (!prepare || prepare()) {
+        if (report)
+            OrvanReport.ShowReport(report, templateName);
+        else
+            OrvanReport.ShowReport(repData, templateName, tblAuth, tblSign);
+    }
     if (fromList)
         BrowseMode();
     else
