@@ -157,11 +157,15 @@ void TGoodsRecNotesFrm::actDeleteExecute()
 void TGoodsRecNotesFrm::DeleteData()
 {
     // The note's own id: the order's id would name another note, or every note of the order.
+    auto params = NoteIdParam(tblData->Value(u"grn_id"));
+    params->AddHeaderParam(
+        QStringLiteral("Idempotency-Key"), FStepKey.For("DELETE " + tblData->AsString(u"grn_id").toUtf8()));
     RestDelete(
-        kNotePath, NoteIdParam(tblData->Value(u"grn_id")), ErrorHandler(),
+        kNotePath, std::move(params), ErrorHandler(),
         [this](const TRestResponse&) {
+            FStepKey.Settle(nullptr);
             MsgInfo(miDataDeleted);
             BrowseMode();
         },
-        nullptr, true, true);
+        [this](const TRestError& error) { FStepKey.Settle(&error); }, true, true);
 }

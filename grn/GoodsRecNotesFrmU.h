@@ -9,6 +9,7 @@
 // Every component is a QObject named as in the code (findChild finds "edtSearchB").
 
 #include "host/lang/Langresu.h"
+#include "host/rest/TRetryKey.h"
 #include "host/ui/TBaseChildFrm.h"
 
 #include <QtGlobal>
@@ -497,6 +498,9 @@ private:
     /// The Idempotency-Key of the note being added: made once in AddMode, sent with every
     /// Save of that note, so a Save repeated after a lost answer cannot create it twice.
     QString FCreateKey;
+    /// The Idempotency-Key of the last workflow step or delete, kept while it got no answer:
+    /// the same step pressed again is answered with what the first did, not taken twice.
+    lirk::TRetryKey FStepKey;
 
     TEditValidation* FPoNoValidation = nullptr;
     TEditValidation* FLocValidation = nullptr;

@@ -159,9 +159,13 @@ void TGoodsRecNotesFrm::UpdateDataStatus(qint32 ADataStatus)
     params->AddParam(QStringLiteral("grn_id"), tblData->Value(u"grn_id"), pdtInteger, ptPath);
     // The status the clerk saw goes with it: a Release pressed on a view the note has left is refused.
     const StatusChange change = StatusChange::direct(ADataStatus, tblData->AsInteger(u"data_status"));
+    const QByteArray body = change.toJson();
+    params->AddHeaderParam(QStringLiteral("Idempotency-Key"),
+        FStepKey.For("PATCH status " + tblData->AsString(u"grn_id").toUtf8() + '\n' + body));
     RestPatch(
-        kNoteStatusPath, QString::fromUtf8(change.toJson()), std::move(params), ErrorHandler(),
+        kNoteStatusPath, QString::fromUtf8(body), std::move(params), ErrorHandler(),
         [this, ADataStatus](const TRestResponse&) {
+            FStepKey.Settle(nullptr);
             if (ADataStatus == Open)
                 MsgInfo(miDataOpened);
             else if (ADataStatus == Released)
@@ -170,7 +174,7 @@ void TGoodsRecNotesFrm::UpdateDataStatus(qint32 ADataStatus)
                 MsgInfo(Text(_sMsgCompleted));
             BrowseMode();
         },
-        nullptr, true, true);
+        [this](const TRestError& error) { FStepKey.Settle(&error); }, true, true);
 }
 
 void TGoodsRecNotesFrm::actCompleteExecute()
@@ -211,6 +215,7 @@ void TGoodsRecNotesFrm::HandOverApproval(bool approve, const QString& approvalNa
         approval->ApprovalName = approvalName;
     approval->TrNo = tblData->AsString(u"grn_no");
     approval->FromStatus = tblData->AsInteger(u"data_status");
+    approval->RetryKey = &FStepKey;
     const bool done = approve ? approval->Approve() : approval->Reject();
     approval.reset();
     if (!done)

@@ -1,7 +1,6 @@
 #include "backend/notes/NoteRoutes.h"
 
 #include "backend/db/Database.h"
-#include "backend/db/WriteTransaction.h"
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
 #include "backend/notes/IdempotencyStore.h"
@@ -46,50 +45,32 @@ Reply located(Reply reply, qint64 grnId)
 Reply create(const ApiRequest& request)
 {
     const NoteDraft draft = NoteDraft::read(request.bodyObject(), NoteDraft::Purpose::Create);
-    const QString key = request.header("Idempotency-Key");
-    if (!key.isEmpty() && !IdempotencyStore::isValidKey(key))
-        throw ApiError::badRequest(QStringLiteral("The Idempotency-Key must be 1 to 200 printable characters."));
-    const Session& actor = request.session();
-
-    Database& database = Database::current();
-    WriteTransaction transaction(database);
-    IdempotencyStore keys(database);
-    if (!key.isEmpty()) {
-        if (auto replay = keys.claim(
-                actor.userId, key, request.method().toUtf8() + ' ' + request.path().toUtf8() + '\n' + request.body())) {
-            // Only a stored create is replayed, so its body is the note it made.
-            const QJsonObject first = QJsonDocument::fromJson(replay->body).object();
-            return located(*replay, first[QStringLiteral("master")][QStringLiteral("grn_id")].toInteger());
-        }
-    }
-    const qint32 grnId = NoteWriter(database).create(actor, draft);
-    Reply reply = located(documentReply(database, grnId, 201), grnId);
-    if (!key.isEmpty())
-        keys.complete(actor.userId, key, reply);
-    transaction.commit();
-    return reply;
+    Reply reply = IdempotencyStore::runOnce(request, [&](Database& database) {
+        const qint32 grnId = NoteWriter(database).create(request.session(), draft);
+        return documentReply(database, grnId, 201);
+    });
+    // Only a stored create is replayed, so its body is the note it made.
+    const QJsonObject made = QJsonDocument::fromJson(reply.body).object();
+    return located(std::move(reply), made[QStringLiteral("master")][QStringLiteral("grn_id")].toInteger());
 }
 
 Reply update(const ApiRequest& request)
 {
     const qint32 grnId = request.pathId(1, QStringLiteral("note"));
     const NoteDraft draft = NoteDraft::read(request.bodyObject(), NoteDraft::Purpose::Update);
-    Database& database = Database::current();
-    WriteTransaction transaction(database);
-    NoteWriter(database).update(request.session(), grnId, draft);
-    Reply reply = documentReply(database, grnId);
-    transaction.commit();
-    return reply;
+    return IdempotencyStore::runOnce(request, [&](Database& database) {
+        NoteWriter(database).update(request.session(), grnId, draft);
+        return documentReply(database, grnId);
+    });
 }
 
 Reply remove(const ApiRequest& request)
 {
     const qint32 grnId = request.pathId(1, QStringLiteral("note"));
-    Database& database = Database::current();
-    WriteTransaction transaction(database);
-    NoteWriter(database).remove(request.session(), grnId);
-    transaction.commit();
-    return Reply::json(QJsonObject { { QStringLiteral("grn_id"), grnId }, { QStringLiteral("is_del"), true } });
+    return IdempotencyStore::runOnce(request, [&](Database& database) {
+        NoteWriter(database).remove(request.session(), grnId);
+        return Reply::json(QJsonObject { { QStringLiteral("grn_id"), grnId }, { QStringLiteral("is_del"), true } });
+    });
 }
 
 Reply changeStatus(const ApiRequest& request)
@@ -115,18 +96,16 @@ Reply changeStatus(const ApiRequest& request)
         errors.add(QStringLiteral("tr_code"), QStringLiteral("must be GRN"));
     errors.throwIfAny();
 
-    Database& database = Database::current();
-    WriteTransaction transaction(database);
-    NoteWorkflow workflow(database);
-    if (action.value)
-        workflow.setStatus(request.session(), grnId, *action.value, fromStatus.value);
-    else
-        workflow.decide(request.session(), grnId,
-            *approval.value == u"approve" ? NoteWorkflow::Verdict::Approve : NoteWorkflow::Verdict::Reject,
-            comment.value.value_or(QString()), fromStatus.value);
-    Reply reply = documentReply(database, grnId);
-    transaction.commit();
-    return reply;
+    return IdempotencyStore::runOnce(request, [&](Database& database) {
+        NoteWorkflow workflow(database);
+        if (action.value)
+            workflow.setStatus(request.session(), grnId, *action.value, fromStatus.value);
+        else
+            workflow.decide(request.session(), grnId,
+                *approval.value == u"approve" ? NoteWorkflow::Verdict::Approve : NoteWorkflow::Verdict::Reject,
+                comment.value.value_or(QString()), fromStatus.value);
+        return documentReply(database, grnId);
+    });
 }
 
 Reply inspect(const ApiRequest& request)
@@ -138,12 +117,10 @@ Reply inspect(const ApiRequest& request)
     const auto poNo = body.text(QStringLiteral("po_no"), 30);
     errors.throwIfAny();
 
-    Database& database = Database::current();
-    WriteTransaction transaction(database);
-    NoteWorkflow(database).startInspection(request.session(), grnId, *poId.value, poNo.value.value_or(QString()));
-    Reply reply = documentReply(database, grnId);
-    transaction.commit();
-    return reply;
+    return IdempotencyStore::runOnce(request, [&](Database& database) {
+        NoteWorkflow(database).startInspection(request.session(), grnId, *poId.value, poNo.value.value_or(QString()));
+        return documentReply(database, grnId);
+    });
 }
 
 } // namespace

@@ -277,5 +277,49 @@ TEST_F(GrnWorkflow, ACancelledOrRefusedStepLeavesTheScreenOnTheNote)
     EXPECT_EQ(screen->DataMode(), dmDetail);
 }
 
+// A step or delete whose answer was lost may have been taken: pressed again it goes under
+// the same Idempotency-Key, so the backend answers with what the first did; once an answer
+// came, the next press is a new request with a key of its own.
+struct RetryCase {
+    const char* name;
+    int status;
+    const char* action;
+    const char* method;
+    QByteArray path;
+};
+
+class GrnStepRetry : public GrnWorkflow, public ::testing::WithParamInterface<RetryCase> { };
+
+TEST_P(GrnStepRetry, AStepWhoseAnswerWasLostIsSentAgainUnderItsKeyUntilAnAnswerComes)
+{
+    const RetryCase& c = GetParam();
+    OpenInStatus(c.status);
+    const auto press = [&](TScriptedAnswer answer) {
+        if (c.status == 4)
+            AnswerApprovalOk(*boxes, QStringLiteral("checked"));
+        if (QByteArray(c.method) == "DELETE")
+            boxes->Answer(TMsgKind::Confirm, mrYes);
+        net->Expect(c.method, c.path, std::move(answer));
+        Find<QAction>(c.action)->trigger();
+        return net->LastRequest().Header("Idempotency-Key");
+    };
+    const QByteArray key = press(TScriptedAnswer::Failure(TTransportFailure::Timeout));
+    EXPECT_GE(key.size(), 32);
+    EXPECT_EQ(press(TScriptedAnswer::Json(502, "")), key) << "a gateway's 502 is no answer of the backend";
+    EXPECT_EQ(press(TScriptedAnswer::Json(409, R"({"error":{"code":"illegal_transition","message":"moved"}})")), key)
+        << "the same step again";
+    const QByteArray next = press(TScriptedAnswer::Failure(TTransportFailure::Timeout));
+    EXPECT_FALSE(next.isEmpty());
+    EXPECT_NE(next, key) << "after an answer, a press is a new request";
+    EXPECT_EQ(RequestCount(), 4);
+    EXPECT_EQ(screen->DataMode(), dmDetail);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, GrnStepRetry,
+    ::testing::Values(RetryCase { "Release", 1, "actRelease", "PATCH", StatusPath(11) },
+        RetryCase { "Review", 4, "actReview", "PATCH", StatusPath(11) },
+        RetryCase { "Delete", 1, "actDelete", "DELETE", NotePath(11) }),
+    [](const ::testing::TestParamInfo<RetryCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace grn::test
