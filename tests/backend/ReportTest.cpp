@@ -4,12 +4,13 @@
 
 class ReportTest : public BackendTest {
 protected:
-    /// The report of the current year in `mode`, with `q` as sent.
+    /// The report of the demo notes' year in `mode`, with `q` as sent. The demo dates its
+    /// notes 3 to 40 days back, so early in January most of them are last year's.
     ApiResponse report(int mode, const QString& q)
     {
         return api().get("/vek/v1/report/grn?q=" + encoded(q) + "&mode=" + std::to_string(mode)
                 + "&type_id=2&start_date=2025-01-01&end_date=2025-01-31&month=1&year_month=2025&year="
-                + std::to_string(QDate::currentDate().year()),
+                + std::to_string(QDate::currentDate().addDays(-20).year()),
             token("clerk"));
     }
     static QJsonArray rows(const ApiResponse& response) { return response.json[QStringLiteral("data")].toArray(); }
