@@ -13,6 +13,7 @@
 #include "backend/demo/DemoSeeder.h"
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
+#include "backend/notes/NoteRights.h"
 #include "backend/notes/ReceiptLimit.h"
 
 #include <QCoreApplication>
@@ -114,6 +115,7 @@ int main(int argc, char** argv)
         return fail(error);
     Database::configure(*url);
     ReceiptLimit::setAllowancePercent(options->overReceiptPercent);
+    NoteRights::setSelfApprovalAllowed(options->allowSelfApproval);
     // A mistyped path must not start an empty site.
     if (url->kind == DatabaseUrl::Kind::Sqlite && !QFileInfo::exists(url->path) && !options->createDatabase
         && !options->seedDemo) {

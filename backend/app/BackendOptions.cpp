@@ -90,7 +90,10 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     const QCommandLineOption overReceipt(QStringLiteral("over-receipt-percent"),
         QStringLiteral("How far past the ordered quantity an order line may be received, in percent (default 0)."),
         QStringLiteral("percent"));
-    parser.addOptions({ listen, db, seed, create, demoPassword, setPassword, passwordFile, admin, role, overReceipt });
+    const QCommandLineOption selfApproval(QStringLiteral("allow-self-approval"),
+        QStringLiteral("Let a note's creator take its approval steps too (default: never)."));
+    parser.addOptions(
+        { listen, db, seed, create, demoPassword, setPassword, passwordFile, admin, role, overReceipt, selfApproval });
     for (const Number& number : numbers)
         parser.addOption(number.option);
     if (!parser.parse(arguments)) {
@@ -133,6 +136,7 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     options.setPasswordUser = parser.value(setPassword);
     options.passwordFile = parser.value(passwordFile);
     options.makeAdmin = parser.isSet(admin);
+    options.allowSelfApproval = parser.isSet(selfApproval);
     options.userRole = parser.value(role);
     if (!options.userRole.isEmpty() && options.userRole != QLatin1String("clerk")) {
         *error = QStringLiteral("--role takes clerk");

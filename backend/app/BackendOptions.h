@@ -31,6 +31,8 @@ struct BackendOptions {
     QString userRole;
     /// How far past the ordered quantity an order line may be received, in percent.
     double overReceiptPercent = 0;
+    /// A note's creator may take its approval steps too.
+    bool allowSelfApproval = false;
 
     /// Empty with `error` set when the command line is wrong; exits for --help/--version.
     static std::optional<BackendOptions> parse(const QStringList& arguments, QString* error);

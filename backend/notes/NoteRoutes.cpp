@@ -6,6 +6,7 @@
 #include "backend/notes/IdempotencyStore.h"
 #include "backend/notes/NoteListQuery.h"
 #include "backend/notes/NoteReader.h"
+#include "backend/notes/NoteRights.h"
 #include "backend/notes/NoteWorkflow.h"
 #include "backend/notes/NoteWriter.h"
 #include "core/NoteStatus.h"
@@ -16,11 +17,13 @@ namespace backend {
 
 namespace {
 
-Reply documentReply(Database& database, qint32 grnId, int status = 200)
+/// The note as the caller may act on it: the document and the steps open to him now.
+Reply documentReply(Database& database, const Session& caller, qint32 grnId, int status = 200)
 {
-    const auto document = NoteReader::document(database, grnId);
+    auto document = NoteReader::document(database, grnId);
     if (!document)
         throw ApiError::notFound(QStringLiteral("There is no note %1.").arg(grnId));
+    document->insert(QStringLiteral("allowed_steps"), NoteRights(database, caller, grnId).allowedSteps());
     return Reply::json(*document, status);
 }
 
@@ -32,7 +35,7 @@ Reply list(const ApiRequest& request)
 
 Reply show(const ApiRequest& request)
 {
-    return documentReply(Database::current(), request.pathId(1, QStringLiteral("note")));
+    return documentReply(Database::current(), request.session(), request.pathId(1, QStringLiteral("note")));
 }
 
 /// The answer of a create names where the new note lives.
@@ -47,7 +50,7 @@ Reply create(const ApiRequest& request)
     const NoteDraft draft = NoteDraft::read(request.bodyObject(), NoteDraft::Purpose::Create);
     Reply reply = IdempotencyStore::runOnce(request, [&](Database& database) {
         const qint32 grnId = NoteWriter(database).create(request.session(), draft);
-        return documentReply(database, grnId, 201);
+        return documentReply(database, request.session(), grnId, 201);
     });
     // Only a stored create is replayed, so its body is the note it made.
     const QJsonObject made = QJsonDocument::fromJson(reply.body).object();
@@ -60,7 +63,7 @@ Reply update(const ApiRequest& request)
     const NoteDraft draft = NoteDraft::read(request.bodyObject(), NoteDraft::Purpose::Update);
     return IdempotencyStore::runOnce(request, [&](Database& database) {
         NoteWriter(database).update(request.session(), grnId, draft);
-        return documentReply(database, grnId);
+        return documentReply(database, request.session(), grnId);
     });
 }
 
@@ -104,7 +107,7 @@ Reply changeStatus(const ApiRequest& request)
             workflow.decide(request.session(), grnId,
                 *approval.value == u"approve" ? NoteWorkflow::Verdict::Approve : NoteWorkflow::Verdict::Reject,
                 comment.value.value_or(QString()), fromStatus.value);
-        return documentReply(database, grnId);
+        return documentReply(database, request.session(), grnId);
     });
 }
 
@@ -119,7 +122,7 @@ Reply inspect(const ApiRequest& request)
 
     return IdempotencyStore::runOnce(request, [&](Database& database) {
         NoteWorkflow(database).startInspection(request.session(), grnId, *poId.value, poNo.value.value_or(QString()));
-        return documentReply(database, grnId);
+        return documentReply(database, request.session(), grnId);
     });
 }
 

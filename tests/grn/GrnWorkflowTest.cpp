@@ -10,6 +10,8 @@
 #include "tests/grn/GrnScreenFixture.h"
 
 #include <QAction>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QToolButton>
 
@@ -275,6 +277,63 @@ TEST_F(GrnWorkflow, ACancelledOrRefusedStepLeavesTheScreenOnTheNote)
     EXPECT_TRUE(LastErrorBoxText().startsWith(Text(_sMsgStepNotYours)));
     EXPECT_TRUE(InfoBoxes().isEmpty());
     EXPECT_EQ(screen->DataMode(), dmDetail);
+}
+
+/// The document with the backend's word on what the user may do now.
+QByteArray WithAllowedSteps(const QByteArray& document, const QStringList& steps)
+{
+    QJsonObject object = QJsonDocument::fromJson(document).object();
+    object.insert(QStringLiteral("allowed_steps"), QJsonArray::fromStringList(steps));
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// Of the steps the status offers (review and reject in 4) only those the backend allows are
+// enabled; a step offered but not allowed names in its tooltip who may take it: the chain's
+// people of that step and an administrator.
+TEST_F(GrnWorkflow, OnlyTheStepsTheBackendAllowsAreEnabledAndADisabledOneNamesItsTakers)
+{
+    OpenScreen();
+    OpenNote(WithAllowedSteps(NoteDocument(4), { QStringLiteral("reject") }));
+    EXPECT_EQ(EnabledWorkflowActions(), QStringList { QStringLiteral("actReject") });
+    EXPECT_EQ(Find<QAction>("actReview")->toolTip(),
+        Text(_sHintStepTakers).arg(QStringLiteral("Dewi") + Text(_sHintOr) + Text(_sHintAdministrator)));
+    EXPECT_FALSE(Find<QAction>("actReject")->toolTip().contains(QStringLiteral("Dewi")));
+    EXPECT_FALSE(Find<QAction>("actRelease")->toolTip().contains(Text(_sHintAdministrator)))
+        << "a step the status does not offer keeps its own tooltip";
+
+    SetLanguage(QStringLiteral("id"));
+    emit Find<QMenu>("popAction")->aboutToShow();
+    EXPECT_EQ(Find<QAction>("actReview")->toolTip(),
+        TextIn(_sHintStepTakers, QStringLiteral("id"))
+            .arg(QStringLiteral("Dewi") + TextIn(_sHintOr, QStringLiteral("id"))
+                + TextIn(_sHintAdministrator, QStringLiteral("id"))));
+    SetLanguage(QStringLiteral("en"));
+}
+
+TEST_F(GrnWorkflow, EditAndDeleteShowOnlyWhereTheBackendWouldAllowThem)
+{
+    struct Case {
+        QStringList allowed;
+        bool edit;
+        bool remove;
+    };
+    const Case cases[] = {
+        { { QStringLiteral("release") }, false, false },
+        { { QStringLiteral("edit"), QStringLiteral("delete"), QStringLiteral("release") }, true, true },
+        { { QStringLiteral("edit") }, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.allowed.join(u' ').toStdString());
+        OpenScreen();
+        OpenNote(WithAllowedSteps(NoteDocument(1), c.allowed));
+        EXPECT_EQ(!Find<QToolButton>("btnEdit")->isHidden(), c.edit);
+        EXPECT_EQ(!Find<QToolButton>("btnDelete")->isHidden(), c.remove);
+        EXPECT_EQ(Find<QAction>("actRelease")->isEnabled(), c.allowed.contains(QStringLiteral("release")));
+        delete screen.data();
+    }
+    OpenScreen();
+    OpenNote(NoteDocument(1));
+    EXPECT_FALSE(Find<QToolButton>("btnEdit")->isHidden()) << "a backend that does not say leaves them to the status";
 }
 
 // A step or delete whose answer was lost may have been taken: pressed again it goes under
