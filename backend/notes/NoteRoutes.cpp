@@ -23,14 +23,19 @@ Reply documentReply(Database& database, const Session& caller, qint32 grnId, int
     auto document = NoteReader::document(database, grnId);
     if (!document)
         throw ApiError::notFound(QStringLiteral("There is no note %1.").arg(grnId));
-    document->insert(QStringLiteral("allowed_steps"), NoteRights(database, caller, grnId).allowedSteps());
-    return Reply::json(*document, status);
+    // The written document is one object whose members go by name: the caller's steps
+    // come first.
+    QByteArray text = std::move(*document);
+    text.insert(1,
+        "\"allowed_steps\":"
+            + QJsonDocument(NoteRights(database, caller, grnId).allowedSteps()).toJson(QJsonDocument::Compact) + ',');
+    return Reply::jsonText(std::move(text), status);
 }
 
 Reply list(const ApiRequest& request)
 {
     const NoteListFilter filter = NoteListFilter::read(request.query());
-    return Reply::json(NoteListQuery::run(Database::current(), filter));
+    return Reply::jsonText(NoteListQuery::run(Database::current(), filter));
 }
 
 Reply show(const ApiRequest& request)
