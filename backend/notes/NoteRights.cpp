@@ -27,7 +27,7 @@ bool NoteRights::selfApprovalAllowed()
     return s_selfApproval;
 }
 
-NoteRights::NoteRights(Database& database, const Session& actor, qint32 grnId)
+NoteRights::NoteRights(Database& database, const Session& actor, qint32 grnId, std::optional<int> asReadInStatus)
     : m_database(database)
     , m_actor(actor)
     , m_grnId(grnId)
@@ -40,6 +40,8 @@ NoteRights::NoteRights(Database& database, const Session& actor, qint32 grnId)
             m_creatorId = note.isNull(2) ? 0 : note.integer(2);
         }
     }
+    if (asReadInStatus)
+        m_status = *asReadInStatus;
     {
         auto user = database.run(u"SELECT user_role FROM users WHERE user_id = ?", { actor.userId });
         m_clerk = user.next() && user.text(0) == u"clerk";

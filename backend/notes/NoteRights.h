@@ -31,8 +31,10 @@ public:
     static bool selfApprovalAllowed();
 
     /// Reads what the rule needs of the note (which must exist): its status, creator and
-    /// chain, and the caller's role.
-    NoteRights(Database& database, const Session& actor, qint32 grnId);
+    /// chain, and the caller's role. `asReadInStatus`: the status a write read the note in,
+    /// so its step is judged as the write saw the note, and one taken meanwhile by someone
+    /// else ends in the write's own 409 (the status moved on), not in a 403.
+    NoteRights(Database& database, const Session& actor, qint32 grnId, std::optional<int> asReadInStatus = {});
 
     /// Whether the note's status leaves the act open to anybody.
     bool openInStatus(Act act) const;

@@ -149,7 +149,7 @@ void NoteWorkflow::setStatus(const Session& actor, qint32 grnId, int newStatus, 
     const std::optional<core::note::Status> to = core::note::stepTarget(note.status, step);
     if (!to)
         throw refused(note, moveName(step));
-    NoteRights(m_database, actor, grnId)
+    NoteRights(m_database, actor, grnId, note.status)
         .require(step == Step::Release ? NoteRights::Act::Release : NoteRights::Act::Open);
     moveStatus(m_database, actor, note, *to, moveName(step));
 }
@@ -172,7 +172,7 @@ void NoteWorkflow::decide(
                            "before marking it inspected.")
                 .arg(note.grnNo));
 
-    NoteRights(m_database, actor, grnId)
+    NoteRights(m_database, actor, grnId, note.status)
         .require(verdict == Verdict::Approve ? NoteRights::Act::Approve : NoteRights::Act::Reject);
     const qint64 row = authorizationRow(m_database, actor, note, stepOf(note.status));
     m_database.run(u"UPDATE tr_auth SET auth_status = ?, auth_user = ?, auth_date = ?, auth_comment = ?"
@@ -197,7 +197,7 @@ void NoteWorkflow::startInspection(const Session& actor, qint32 grnId, qint32 po
             errors.add(QStringLiteral("po_no"), QStringLiteral("is not the purchase order of note %1").arg(note.grnNo));
     }
     errors.throwIfAny();
-    NoteRights(m_database, actor, grnId).require(NoteRights::Act::Inspection);
+    NoteRights(m_database, actor, grnId, note.status).require(NoteRights::Act::Inspection);
     const QDateTime now = sql::now();
     const QString inspectNo = DocumentNumbers::next(m_database, QStringLiteral("INS"), now.date().year());
     moveStatus(m_database, actor, note, *to, moveName(Step::Inspection),
