@@ -46,16 +46,18 @@ NoteRights::NoteRights(Database& database, const Session& actor, qint32 grnId, s
         auto user = database.run(u"SELECT user_role FROM users WHERE user_id = ?", { actor.userId });
         m_clerk = user.next() && user.text(0) == u"clerk";
     }
-    auto rows = database.run(u"SELECT a.auth_type_id, a.user_id, COALESCE(e.emp_name, u.full_name, '')"
+    // A row names its user, or the employee whose linked user takes it.
+    auto rows = database.run(u"SELECT a.auth_type_id, CASE WHEN a.user_id = ? OR (a.emp_id IS NOT NULL AND a.emp_id ="
+                             u" (SELECT me.emp_id FROM users me WHERE me.user_id = ?)) THEN 1 ELSE 0 END,"
+                             u" COALESCE(e.emp_name, u.full_name, '')"
                              u" FROM tr_auth a"
                              u" LEFT JOIN employees e ON e.emp_id = a.emp_id"
                              u" LEFT JOIN users u ON u.user_id = a.user_id"
                              u" WHERE a.tr_code = 'GRN' AND a.tr_ref_id = ? AND a.is_active = TRUE"
                              u" ORDER BY a.seq_no, a.tr_auth_id",
-        { grnId });
+        { actor.userId, actor.userId, grnId });
     while (rows.next())
-        m_chain.push_back(
-            ChainRow { static_cast<int>(rows.integer(0)), rows.isNull(1) ? 0 : rows.integer(1), rows.text(2) });
+        m_chain.push_back(ChainRow { static_cast<int>(rows.integer(0)), rows.integer(1) == 1, rows.text(2) });
 }
 
 bool NoteRights::openInStatus(Act act) const
@@ -81,8 +83,8 @@ bool NoteRights::openInStatus(Act act) const
 
 bool NoteRights::chainNames(int authType) const
 {
-    return std::any_of(m_chain.begin(), m_chain.end(),
-        [&](const ChainRow& row) { return row.authType == authType && row.userId == m_actor.userId; });
+    return std::any_of(
+        m_chain.begin(), m_chain.end(), [&](const ChainRow& row) { return row.authType == authType && row.mine; });
 }
 
 QString NoteRights::chainPeople(int authType) const

@@ -51,7 +51,8 @@ public:
 private:
     struct ChainRow {
         int authType = 0;
-        qint64 userId = 0;
+        /// The row names the caller, or the employee the caller is linked to.
+        bool mine = false;
         QString name;
     };
 
