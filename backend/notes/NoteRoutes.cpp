@@ -34,7 +34,7 @@ Reply documentReply(Database& database, const Session& caller, qint32 grnId, int
 
 Reply list(const ApiRequest& request)
 {
-    const NoteListFilter filter = NoteListFilter::read(request.query());
+    const NoteListFilter filter = NoteListFilter::read(request.query(), request.session().userId);
     return Reply::jsonText(NoteListQuery::run(Database::current(), filter));
 }
 
