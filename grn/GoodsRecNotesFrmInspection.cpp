@@ -65,6 +65,7 @@ void TGoodsRecNotesFrm::CreateInspection()
                 edtPoNo->setEnabled(false);
                 btnAddItem->hide();
                 RememberEditedNote();
+                UpdateDockTools();
             });
         },
         [this](const TRestError& error) { FStepKey.Settle(&error); }, true, true);

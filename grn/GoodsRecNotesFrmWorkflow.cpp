@@ -146,6 +146,7 @@ void TGoodsRecNotesFrm::ActionRole()
         action->setToolTip(offered && !permitted ? Text(_sHintStepTakers).arg(StepTakers(step))
                                                  : action->property("plainToolTip").toString());
     }
+    actCopyToNew->setEnabled(status == core::note::Rejected);
 }
 
 QByteArray TGoodsRecNotesFrm::NoteSnapshot() const
