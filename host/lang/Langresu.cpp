@@ -116,6 +116,12 @@ constexpr std::array kTexts {
         "Jawaban server tidak dapat dibaca, sehingga tidak diketahui apakah nota sudah tersimpan. Semua yang Anda "
         "ketik masih ada di sini: tekan Simpan lagi; nota dikirim dengan tanda yang sama, sehingga hanya tersimpan "
         "satu kali."),
+    LIRK_TEXT(
+        _sHintStepTakers, "Only %1 may take this step now.", "Hanya %1 yang dapat mengambil langkah ini sekarang."),
+    LIRK_TEXT(
+        _sHintClerkOrAdministrator, "a receiving clerk or an administrator", "petugas penerimaan atau administrator"),
+    LIRK_TEXT(_sHintAdministrator, "an administrator", "administrator"),
+    LIRK_TEXT(_sHintOr, " or ", " atau "),
     LIRK_TEXT(_sLabelLabels, "Labels", "Label"),
     LIRK_TEXT(_sLabelLabelPerLine, "One per Line", "Satu per Baris"),
     LIRK_TEXT(_sLabelLabelPerUnit, "One per Unit", "Satu per Unit"),
@@ -175,6 +181,8 @@ constexpr std::array kTexts {
     LIRK_TEXT(
         _sMsgScanNoOrder, "Choose the purchase order before scanning.", "Pilih pesanan pembelian sebelum memindai."),
     LIRK_TEXT(_sMsgScanRefused, "The scan was not taken: %1", "Hasil pindai tidak diambil: %1"),
+    LIRK_TEXT(_sMsgScanOrderUnread, "The order's lines could not be read, so the scan was not taken; scan again.",
+        "Baris pesanan tidak dapat dibaca, sehingga hasil pindai tidak diambil; pindai ulang."),
     LIRK_TEXT(_sLabelCopyToNew, "Copy to New Note", "Salin ke Nota Baru"),
     LIRK_TEXT(_sMsgCopyCut,
         "Some quantities were lowered to what the order still allows, and lines the order has received in full "

@@ -76,6 +76,11 @@ enum TTextId {
     _sMsgOverReceiptLine, // %1 item, %2 ordered, %3 on other notes, %4 on this note, %5 still allowed
     _sMsgSaveChangesFirst,
     _sMsgSaveAnswerUnreadable,
+    // who may take a workflow step the user may not
+    _sHintStepTakers, // "%1": who may, joined by _sHintOr
+    _sHintClerkOrAdministrator,
+    _sHintAdministrator,
+    _sHintOr,
     // labels for received goods
     _sLabelLabels,
     _sLabelLabelPerLine,
@@ -121,6 +126,7 @@ enum TTextId {
     _sMsgScanPastOrder, // %1 item, %2 asked, %3 still allowed
     _sMsgScanNoOrder,
     _sMsgScanRefused, // %1 why
+    _sMsgScanOrderUnread,
     _sLabelCopyToNew,
     _sMsgCopyCut,
     _sLabelAttachments,
