@@ -101,6 +101,12 @@ void TGoodsRecNotesFrm::BuildHeaderBar()
 
     lblHeader = BoldLabel(QStringLiteral("Goods Receipt Notes"), 12, cxGroupBox1, "lblHeader");
     bar->addWidget(lblHeader);
+    bar->addSpacing(12);
+    // The two inspection steps come and go with the note's status: they stand at the left
+    // end of the buttons, so the others keep their places at the right whatever shows.
+    auto* stepButtons = new QHBoxLayout;
+    stepButtons->setSpacing(2);
+    bar->addLayout(stepButtons);
     bar->addStretch(1);
 
     popAction = Named(new QMenu(this), "popAction");
@@ -111,14 +117,15 @@ void TGoodsRecNotesFrm::BuildHeaderBar()
         const char* name;
         int width;
         QMenu* dropDown;
+        bool stepButton = false;
     };
     const ButtonDesign design[] = {
         { &btnBack, "btnBack", 76, nullptr },
         { &btnAdd, "btnAdd", 76, nullptr },
         { &btnEdit, "btnEdit", 76, nullptr },
         { &btnDelete, "btnDelete", 76, nullptr },
-        { &btnInspect, "btnInspect", 125, nullptr },
-        { &btnComplete, "btnComplete", 135, nullptr },
+        { &btnInspect, "btnInspect", 125, nullptr, true },
+        { &btnComplete, "btnComplete", 135, nullptr, true },
         { &btnAction, "btnAction", 79, popAction },
         { &btnSave, "btnSave", 76, nullptr },
         { &btnCancel, "btnCancel", 76, nullptr },
@@ -135,7 +142,7 @@ void TGoodsRecNotesFrm::BuildHeaderBar()
             button->setMenu(d.dropDown);
             button->setPopupMode(QToolButton::InstantPopup);
         }
-        bar->addWidget(button);
+        (d.stepButton ? stepButtons : bar)->addWidget(button);
         *d.button = button;
     }
 }

@@ -65,10 +65,6 @@ void TGoodsRecNotesFrm::actMaterialExecute()
     PrintNote(QStringLiteral("grn_inspect.fr3"));
 }
 
-void TGoodsRecNotesFrm::actPrintExecute()
-{
-}
-
 void TGoodsRecNotesFrm::PrintNote(const QString& templateName)
 {
     const bool fromList = pcForm->currentIndex() == 0;

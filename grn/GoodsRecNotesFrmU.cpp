@@ -37,6 +37,7 @@ TGoodsRecNotesFrm::TGoodsRecNotesFrm(QWidget* parent)
     ConnectWorkflowHandlers();
     ConnectReceivingHandlers();
     ConnectStatusHandlers();
+    ConnectKeyboardHandlers();
     FormCreate();
 }
 
