@@ -3,6 +3,7 @@
 #include "host/lang/Langresu.h"
 #include "host/lang/TLanguageNotifier.h"
 #include "host/registry/TClassRegistry.h"
+#include "host/rest/RestSettings.h"
 #include "host/ui/Messages.h"
 #include "host/ui/TBaseChildFrm.h"
 
@@ -10,6 +11,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -20,7 +22,8 @@ TMainWindow::TMainWindow(QList<TMenuRecord> records, QWidget* parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(tr("Lirk"));
-    resize(1100, 680);
+    // The first size, or the display's room where that is smaller (a 1024 × 600 netbook).
+    resize(QSize(1100, 680).boundedTo(screen()->availableGeometry().size()));
     m_tabs->setObjectName(QStringLiteral("tabsScreens"));
     m_tabs->setTabsClosable(true);
     m_tabs->setDocumentMode(true);
@@ -34,12 +37,13 @@ TMainWindow::TMainWindow(QList<TMenuRecord> records, QWidget* parent)
     BuildLanguageMenu();
     connect(
         lirk::Langresu::Notifier(), &lirk::TLanguageNotifier::languageChanged, this, &TMainWindow::RetranslateScreens);
-    statusBar()->showMessage(tr("Ready"));
+    TranslateOwnTexts();
 }
 
 void TMainWindow::BuildMenus()
 {
-    QMenu* screens = menuBar()->addMenu(tr("&Inventory"));
+    QMenu* screens = menuBar()->addMenu(QString());
+    m_screensMenu = screens;
     screens->setObjectName(QStringLiteral("mnuScreens"));
     for (const TMenuRecord& record : std::as_const(m_records)) {
         QAction* action = screens->addAction(record.caption);
@@ -48,13 +52,15 @@ void TMainWindow::BuildMenus()
         connect(action, &QAction::triggered, this, [this, formClass = record.FormClass] { OpenScreen(formClass); });
     }
     screens->addSeparator();
-    QAction* quit = screens->addAction(tr("E&xit"), this, &QWidget::close);
-    quit->setShortcut(QKeySequence::Quit);
+    m_quit = screens->addAction(QString(), this, &QWidget::close);
+    m_quit->setObjectName(QStringLiteral("mnuExit"));
+    m_quit->setShortcut(QKeySequence::Quit);
 }
 
 void TMainWindow::BuildLanguageMenu()
 {
-    QMenu* languages = menuBar()->addMenu(tr("&Language"));
+    QMenu* languages = menuBar()->addMenu(QString());
+    m_languageMenu = languages;
     languages->setObjectName(QStringLiteral("mnuLanguage"));
     auto* group = new QActionGroup(languages);
     for (const QString& code : lirk::Langresu::Languages()) {
@@ -67,8 +73,25 @@ void TMainWindow::BuildLanguageMenu()
     }
 }
 
+void TMainWindow::TranslateOwnTexts()
+{
+    using namespace lirk::Langresu;
+    // The backend answers names (statuses) in the language the requests ask for.
+    lirk::SetRestLanguage(Language());
+    m_screensMenu->setTitle(Text(_sMenuInventory));
+    m_languageMenu->setTitle(Text(_sMenuLanguage));
+    m_quit->setText(Text(_sMenuExit));
+    statusBar()->showMessage(Text(_sMsgReady));
+    for (const TMenuRecord& record : std::as_const(m_records))
+        if (auto* item = m_screensMenu->findChild<QAction*>(QStringLiteral("mnu") + record.FormClass))
+            item->setText(CaptionOf(record.FormClass));
+    for (int i = 0; i < m_tabs->count(); ++i)
+        m_tabs->setTabText(i, CaptionOf(m_tabs->widget(i)->property("formClass").toString()));
+}
+
 void TMainWindow::RetranslateScreens()
 {
+    TranslateOwnTexts();
     for (int i = 0; i < m_tabs->count(); ++i)
         if (auto* screen = qobject_cast<lirk::TBaseChildFrm*>(m_tabs->widget(i)))
             screen->TranslationChanged();
@@ -78,7 +101,7 @@ QString TMainWindow::CaptionOf(const QString& formClass) const
 {
     for (const TMenuRecord& record : m_records)
         if (record.FormClass == formClass)
-            return record.caption;
+            return record.captionText ? lirk::Langresu::Text(*record.captionText) : record.caption;
     return formClass;
 }
 
@@ -86,9 +109,10 @@ bool TMainWindow::OpenScreen(const QString& formClass)
 {
     QWidget* screen = lirk::TClassRegistry::Instance().Create(formClass, m_tabs);
     if (!screen) {
-        lirk::MsgErr(tr("There is no screen named %1.").arg(formClass));
+        lirk::MsgErr(lirk::Langresu::Text(lirk::Langresu::_sMsgNoSuchScreen).arg(formClass));
         return false;
     }
+    screen->setProperty("formClass", formClass);
     const int index = m_tabs->addTab(screen, CaptionOf(formClass));
     m_tabs->setCurrentIndex(index);
     screen->show();

@@ -6,6 +6,7 @@
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
 #include "backend/http/PageParams.h"
+#include "backend/masters/LocalNames.h"
 
 #include <QJsonArray>
 
@@ -57,20 +58,35 @@ Reply dataStatuses(const ApiRequest& request)
         statement += QStringLiteral(" AND lower(status_name) LIKE ? ESCAPE '\\'");
         values << containsPattern(search);
     }
-    const QJsonArray data = rows(database.run(statement + QStringLiteral(" ORDER BY status_id"), values), kStatus);
+    QJsonArray data = rows(database.run(statement + QStringLiteral(" ORDER BY status_id"), values), kStatus);
+    const QString language = RequestedLanguage(request.header("Accept-Language"));
+    for (QJsonValueRef row : data) {
+        QJsonObject status = row.toObject();
+        status[QStringLiteral("status_name")]
+            = LocalStatusName(key, status.value(QStringLiteral("status_id")).toInteger(),
+                status.value(QStringLiteral("status_name")).toString(), language);
+        row = status;
+    }
     return Reply::json(QJsonObject { { QStringLiteral("data"), data } });
 }
 
 Reply trCodes(const ApiRequest& request)
 {
     const QString code = requiredText(request, "code", 10);
-    const QJsonArray data = rows(Database::current().run(QStringLiteral("SELECT ") + selectList(kTrCode)
-                                         + QStringLiteral(" FROM tr_codes WHERE group_code = ?"
-                                                          " ORDER BY sort_no, tr_code"),
-                                     { code }),
+    QJsonArray data = rows(Database::current().run(QStringLiteral("SELECT ") + selectList(kTrCode)
+                                   + QStringLiteral(" FROM tr_codes WHERE group_code = ?"
+                                                    " ORDER BY sort_no, tr_code"),
+                               { code }),
         kTrCode);
     if (data.isEmpty())
         throw ApiError::notFound(QStringLiteral("There are no transaction codes under %1.").arg(code));
+    const QString language = RequestedLanguage(request.header("Accept-Language"));
+    for (QJsonValueRef row : data) {
+        QJsonObject type = row.toObject();
+        type[QStringLiteral("tr_name")] = LocalTrName(type.value(QStringLiteral("tr_code")).toString(),
+            type.value(QStringLiteral("tr_name")).toString(), language);
+        row = type;
+    }
     return Reply::json(QJsonObject { { QStringLiteral("data"), data } });
 }
 

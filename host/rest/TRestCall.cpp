@@ -62,6 +62,8 @@ std::optional<TRestResponse> TRestCall::Send(
     m_request.Headers = { { "Accept", "application/json" } };
     if (const QString token = RestBearerToken(); !token.isEmpty())
         m_request.Headers.append({ QByteArray("Authorization"), "Bearer " + token.toUtf8() });
+    if (const QString language = RestLanguage(); !language.isEmpty())
+        m_request.Headers.append({ QByteArray("Accept-Language"), language.toLatin1() });
     if (params && !AddHeaderParams(*params, path))
         return std::nullopt;
     if (jsonBody) {

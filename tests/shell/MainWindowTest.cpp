@@ -15,7 +15,10 @@
 #include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -67,6 +70,41 @@ TEST_F(ShellWindow, OpensAScreenByClassNameInATabCaptionedFromTheMenu)
     EXPECT_EQ(window->Tabs()->tabText(0), QStringLiteral("Counting"));
     EXPECT_NE(OpenCounting(), screen); // every opening creates a new screen
     EXPECT_EQ(window->Tabs()->count(), 2);
+}
+
+TEST_F(ShellWindow, MenusTabsAndStatusBarFollowTheLanguageAndTheRequestsAskForIt)
+{
+    window = std::make_unique<TMainWindow>(QList<TMenuRecord> {
+        { QStringLiteral("Counting"), QStringLiteral("TCountingScreen"), lirk::Langresu::_sHeaderGRN } });
+    OpenCounting();
+    const auto texts = [this] {
+        QStringList shown { window->findChild<QMenu*>(QStringLiteral("mnuScreens"))->title(),
+            window->findChild<QMenu*>(QStringLiteral("mnuLanguage"))->title(),
+            window->findChild<QAction*>(QStringLiteral("mnuTCountingScreen"))->text(),
+            window->findChild<QAction*>(QStringLiteral("mnuExit"))->text(), window->statusBar()->currentMessage(),
+            window->Tabs()->tabText(0) };
+        return shown;
+    };
+    const QStringList english = texts();
+    EXPECT_EQ(english,
+        (QStringList { "&Inventory", "&Language", "Goods Receipt Notes", "E&xit", "Ready", "Goods Receipt Notes" }));
+    EXPECT_EQ(lirk::RestLanguage(), QStringLiteral("en"));
+
+    ASSERT_TRUE(lirk::Langresu::SetLanguage(QStringLiteral("id")));
+    const QStringList indonesian = texts();
+    for (qsizetype i = 0; i < english.size(); ++i)
+        EXPECT_NE(indonesian[i], english[i]) << english[i].toStdString() << " is left in English";
+    EXPECT_EQ(lirk::RestLanguage(), QStringLiteral("id")) << "the backend is asked for names in Indonesian";
+}
+
+TEST_F(ShellWindow, TheWindowFitsASmallDisplay)
+{
+    const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
+    EXPECT_LE(minimum.width(), 1024);
+    EXPECT_LE(minimum.height(), 600);
+    const QSize available = window->screen()->availableGeometry().size();
+    EXPECT_LE(window->width(), available.width()) << "the first size is never larger than the display";
+    EXPECT_LE(window->height(), available.height());
 }
 
 TEST_F(ShellWindow, AClosedScreenIsFreedAndItsTabGoes)

@@ -101,7 +101,7 @@ inline TTextMap VisibleTexts(const QWidget* root)
                 if (bar->isTabVisible(i))
                     Put(texts, key + QStringLiteral(":tab%1").arg(i), bar->tabText(i));
         const auto* combo = qobject_cast<const QComboBox*>(w);
-        if (combo && !qobject_cast<const TLookupComboBox*>(w) && !combo->isEditable())
+        if (combo && !qobject_cast<const TLookupComboBox*>(w))
             for (int i = 0; i < combo->count(); ++i)
                 Put(texts, key + QStringLiteral(":item%1").arg(i), combo->itemText(i));
         if (const auto* table = qobject_cast<const QTableView*>(w); table && table->model()) {
@@ -119,24 +119,26 @@ inline TTextMap VisibleTexts(const QWidget* root)
     return texts;
 }
 
-/// Words written alike in English and Indonesian, which a translated screen still shows.
+/// Words written alike in English and Indonesian, which a translated screen still shows
+/// (three month names among them).
 inline const QSet<QString>& WordsAlikeInBothLanguages()
 {
     static const QSet<QString> words { QStringLiteral("status"), QStringLiteral("total"), QStringLiteral("no"),
         QStringLiteral("ok"), QStringLiteral("pdf"), QStringLiteral("png"), QStringLiteral("csv"),
         QStringLiteral("xlsx"), QStringLiteral("lirk"), QStringLiteral("uom"), QStringLiteral("ppn"),
-        QStringLiteral("email"), QStringLiteral("server") };
+        QStringLiteral("april"), QStringLiteral("september"), QStringLiteral("november") };
     return words;
 }
 
 /// Whether a text may read the same in both languages: no word of it is one that needs
-/// translating (numbers, codes in capitals such as "PO", "GRN", "CC", and the words above).
+/// translating (numbers, single letters, codes in capitals such as "PO", "GRN", "CC", and
+/// the words above).
 inline bool AlikeInBothLanguages(const QString& text)
 {
     static const QRegularExpression word(QStringLiteral("\\p{L}+"));
     for (auto it = word.globalMatch(text); it.hasNext();) {
         const QString w = it.next().captured();
-        const bool code = w.size() <= 4 && w == w.toUpper();
+        const bool code = w.size() == 1 || (w.size() <= 4 && w == w.toUpper());
         if (!code && !WordsAlikeInBothLanguages().contains(w.toLower()))
             return false;
     }
