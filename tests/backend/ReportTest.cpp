@@ -7,9 +7,11 @@ protected:
     /// The report of the current year in `mode`, with `q` as sent.
     ApiResponse report(int mode, const QString& q)
     {
+        // The demo notes are dated days before today, which early in a year is partly last year.
+        const QDate today = QDate::currentDate();
         return api().get("/vek/v1/report/grn?q=" + encoded(q) + "&mode=" + std::to_string(mode)
-                + "&type_id=2&start_date=2025-01-01&end_date=2025-01-31&month=1&year_month=2025&year="
-                + std::to_string(QDate::currentDate().year()),
+                + "&type_id=0&start_date=" + today.addDays(-365).toString(Qt::ISODate).toStdString()
+                + "&end_date=" + today.toString(Qt::ISODate).toStdString(),
             token("clerk"));
     }
     static QJsonArray rows(const ApiResponse& response) { return response.json[QStringLiteral("data")].toArray(); }
