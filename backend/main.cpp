@@ -4,6 +4,7 @@
 #include "backend/app/DatabaseAnswers.h"
 #include "backend/app/StopSignal.h"
 #include "backend/app/UserPasswords.h"
+#include "backend/app/WarmUp.h"
 #include "backend/auth/SessionStore.h"
 #include "backend/base/Logging.h"
 #include "backend/db/Database.h"
@@ -17,8 +18,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <chrono>
 #include <cstdio>
 #include <sys/resource.h>
+#include <thread>
 
 using namespace backend;
 
@@ -132,6 +135,7 @@ int main(int argc, char** argv)
     const LoginThrottle throttle(options->throttle);
     HttpServer::Settings http = options->http;
     attachDatabase(http);
+    attachWarmUp(http, sessions);
     HttpServer server([&sessions](const QString& token) { return sessions.find(token); }, http);
     installBackendRoutes(server, sessions, throttle);
     const int port = server.bind(options->host, options->port);
@@ -140,6 +144,10 @@ int main(int argc, char** argv)
         return 1;
     }
     stopSignal.onStop([&server] { server.stop(); });
+    // Connections wait in the listen queue meanwhile; whoever starts the backend is told
+    // it listens once it is also ready.
+    while (!server.isWarm() && !stopSignal.requested())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::printf("listening on %s:%d\n", qPrintable(options->host), port);
     std::fflush(stdout);
     const bool served = server.run();

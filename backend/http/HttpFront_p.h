@@ -27,6 +27,7 @@ public:
 
     int bind(const std::string& host, int port);
     bool run();
+    bool isWarm() const { return m_databasePool.started() && m_loginPool.started() && m_sessionPool.started(); }
     void stop();
 
     const HttpServer::Settings& settings() const { return m_settings; }

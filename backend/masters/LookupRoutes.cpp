@@ -8,8 +8,6 @@
 #include "backend/http/PageParams.h"
 #include "backend/masters/LocalNames.h"
 
-#include <QJsonArray>
-
 namespace backend {
 
 namespace {
@@ -20,14 +18,6 @@ constexpr Column kStatus[] = { { "status_id", K::Integer, "status_id" }, { "stat
 constexpr Column kTrCode[] = { { "tr_code", K::Text, "tr_code" }, { "tr_name", K::Text, "tr_name" } };
 constexpr Column kLocation[]
     = { { "loc_id", K::Integer, "loc_id" }, { "loc_name", K::Text, "loc_name" }, { "loc_desc", K::Text, "loc_desc" } };
-
-QJsonArray rows(SqlResult result, std::span<const Column> columns)
-{
-    QJsonArray array;
-    while (result.next())
-        array.append(rowObject(result, columns));
-    return array;
-}
 
 QString requiredText(const ApiRequest& request, const char* name, int maxLength)
 {
@@ -58,36 +48,44 @@ Reply dataStatuses(const ApiRequest& request)
         statement += QStringLiteral(" AND lower(status_name) LIKE ? ESCAPE '\\'");
         values << containsPattern(search);
     }
-    QJsonArray data = rows(database.run(statement + QStringLiteral(" ORDER BY status_id"), values), kStatus);
+    auto result = database.run(statement + QStringLiteral(" ORDER BY status_id"), values);
+    // The stored (English) name gives way to the one of the language asked for.
     const QString language = RequestedLanguage(request.header("Accept-Language"));
-    for (QJsonValueRef row : data) {
-        QJsonObject status = row.toObject();
-        status[QStringLiteral("status_name")]
-            = LocalStatusName(key, status.value(QStringLiteral("status_id")).toInteger(),
-                status.value(QStringLiteral("status_name")).toString(), language);
-        row = status;
-    }
-    return Reply::json(QJsonObject { { QStringLiteral("data"), data } });
+    QByteArray text;
+    core::json::Writer out(text);
+    out.beginObject();
+    out.name("data");
+    out.beginArray();
+    while (result.next())
+        writeRow(out, result, kStatus, 0,
+            QJsonObject {
+                { QStringLiteral("status_name"), LocalStatusName(key, result.integer(0), result.text(1), language) } });
+    out.endArray();
+    out.endObject();
+    return Reply::jsonText(std::move(text));
 }
 
 Reply trCodes(const ApiRequest& request)
 {
     const QString code = requiredText(request, "code", 10);
-    QJsonArray data = rows(Database::current().run(QStringLiteral("SELECT ") + selectList(kTrCode)
-                                   + QStringLiteral(" FROM tr_codes WHERE group_code = ?"
-                                                    " ORDER BY sort_no, tr_code"),
-                               { code }),
-        kTrCode);
-    if (data.isEmpty())
-        throw ApiError::notFound(QStringLiteral("There are no transaction codes under %1.").arg(code));
+    auto result = Database::current().run(QStringLiteral("SELECT ") + selectList(kTrCode)
+            + QStringLiteral(" FROM tr_codes WHERE group_code = ? ORDER BY sort_no, tr_code"),
+        { code });
     const QString language = RequestedLanguage(request.header("Accept-Language"));
-    for (QJsonValueRef row : data) {
-        QJsonObject type = row.toObject();
-        type[QStringLiteral("tr_name")] = LocalTrName(type.value(QStringLiteral("tr_code")).toString(),
-            type.value(QStringLiteral("tr_name")).toString(), language);
-        row = type;
-    }
-    return Reply::json(QJsonObject { { QStringLiteral("data"), data } });
+    QByteArray text;
+    core::json::Writer out(text);
+    out.beginObject();
+    out.name("data");
+    out.beginArray();
+    qsizetype count = 0;
+    for (; result.next(); ++count)
+        writeRow(out, result, kTrCode, 0,
+            QJsonObject { { QStringLiteral("tr_name"), LocalTrName(result.text(0), result.text(1), language) } });
+    if (count == 0)
+        throw ApiError::notFound(QStringLiteral("There are no transaction codes under %1.").arg(code));
+    out.endArray();
+    out.endObject();
+    return Reply::jsonText(std::move(text));
 }
 
 Reply locations(const ApiRequest& request)
@@ -99,10 +97,9 @@ Reply locations(const ApiRequest& request)
     errors.throwIfAny();
     Database& database = Database::current();
     if (mode == u"lookup") {
-        const QJsonArray data = rows(database.run(QStringLiteral("SELECT ") + selectList(kLocation)
-                                         + QStringLiteral(" FROM locations ORDER BY loc_name")),
-            kLocation);
-        return Reply::json(QJsonObject { { QStringLiteral("data"), data } });
+        auto result = database.run(
+            QStringLiteral("SELECT ") + selectList(kLocation) + QStringLiteral(" FROM locations ORDER BY loc_name"));
+        return Reply::jsonText(dataAnswer(result, kLocation));
     }
     PagedSelect select;
     select.columns = kLocation;
@@ -113,7 +110,7 @@ Reply locations(const ApiRequest& request)
         select.values = { containsPattern(search), containsPattern(search) };
     }
     select.orderBy = QStringLiteral("loc_name, loc_id");
-    return Reply::json(select.run(database, page));
+    return Reply::jsonText(select.run(database, page));
 }
 
 } // namespace
