@@ -147,6 +147,11 @@ void TGoodsRecNotesRepFrm::BuildLayout()
     right->addWidget(Item("itmVendorName", QStringLiteral("Vendor:"), edtVendorName, captionWidth));
     right->addStretch(1);
 
+    // One period group shows at a time (FormShow starts on the dates): the screen never asks
+    // its window for the room of all three side by side.
+    lgMonth->hide();
+    lgYear->hide();
+
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(12, 12, 12, 12);
     root->setSpacing(24);

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -113,9 +114,17 @@ bool TMainWindow::OpenScreen(const QString& formClass)
         return false;
     }
     screen->setProperty("formClass", formClass);
+    const QSize before = size();
     const int index = m_tabs->addTab(screen, CaptionOf(formClass));
     m_tabs->setCurrentIndex(index);
     screen->show();
+    // A screen is made in its design state, which may need more room than any of its views
+    // and widen the window for a moment; once it shows a view, the window goes back to the
+    // size it had wherever the screen fits in that.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QSize fits = before.expandedTo(minimumSizeHint());
+    if (size() != fits && (width() > before.width() || height() > before.height()))
+        resize(fits);
     return true;
 }
 

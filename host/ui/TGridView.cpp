@@ -102,8 +102,12 @@ int TGridView::CaptionWidth(int section) const
     const QString caption = m_model->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
     if (caption.isEmpty())
         return 0;
-    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
-    return horizontalHeader()->fontMetrics().horizontalAdvance(caption) + 4 * margin;
+    // Measured in bold, as some styles draw captions, with room for the section's margins.
+    QFont bold = horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return std::max(metrics.horizontalAdvance(caption) + 2 * metrics.averageCharWidth(),
+        horizontalHeader()->sectionSizeHint(section));
 }
 
 void TGridView::changeEvent(QEvent* event)

@@ -36,6 +36,21 @@ public:
     int translations = 0;
 };
 
+// A screen whose design state needs more room than the view it shows (as a screen of many
+// buttons does before its mode hides most of them).
+class TWideDesignScreen : public lirk::TBaseChildFrm {
+    Q_OBJECT
+public:
+    explicit TWideDesignScreen(QWidget* parent = nullptr)
+        : lirk::TBaseChildFrm(parent)
+    {
+        setMinimumSize(1500, 900);
+    }
+
+protected:
+    void FormShow() override { setMinimumSize(300, 200); }
+};
+
 class ShellWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -95,6 +110,17 @@ TEST_F(ShellWindow, MenusTabsAndStatusBarFollowTheLanguageAndTheRequestsAskForIt
     for (qsizetype i = 0; i < english.size(); ++i)
         EXPECT_NE(indonesian[i], english[i]) << english[i].toStdString() << " is left in English";
     EXPECT_EQ(lirk::RestLanguage(), QStringLiteral("id")) << "the backend is asked for names in Indonesian";
+}
+
+TEST_F(ShellWindow, AScreenWiderInItsDesignThanInItsViewLeavesTheWindowAsItWas)
+{
+    lirk::RegisterClass<TWideDesignScreen>();
+    window->resize(1000, 580);
+    window->show();
+    EXPECT_TRUE(window->OpenScreen(QStringLiteral("TWideDesignScreen")));
+    EXPECT_EQ(window->size(), QSize(1000, 580));
+    window.reset();
+    lirk::UnRegisterClass<TWideDesignScreen>();
 }
 
 TEST_F(ShellWindow, TheWindowFitsASmallDisplay)
