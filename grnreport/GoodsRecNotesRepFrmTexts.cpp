@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 
 using namespace lirk;
 using namespace lirk::Langresu;
@@ -35,6 +36,8 @@ void TGoodsRecNotesRepFrm::TranslationChanged()
     for (const TTextId text : { _sLabelSummaryByProject, _sLabelSummaryByVendor, _sLabelGRNDetails })
         if (QListWidgetItem* item = lbReport->item(row++))
             item->setText(Text(text));
+    // The list is as wide as its longest report in this language, so none is cut.
+    lbReport->setFixedWidth(std::max(167, lbReport->sizeHintForColumn(0) + 2 * lbReport->frameWidth() + 4));
     btnPrint->setText(Text(_sLabelPrint));
     SetItems(cboPeriod, { _sLabelDate, _sLabelMonthPeriod, _sLabelYearPeriod });
     SetItems(cboMonth,

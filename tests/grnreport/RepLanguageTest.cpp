@@ -6,6 +6,8 @@
 #include "tests/grnreport/RepScreenFixture.h"
 #include "tests/support/VisibleTexts.h"
 
+#include <QListWidget>
+
 using namespace lirk;
 
 namespace grnreport::test {
@@ -42,6 +44,10 @@ TEST_P(RepLanguage, SwitchedToIndonesianNoTextIsLeftInEnglish)
     for (int i = 0; i < month->count(); ++i)
         months << month->itemText(i);
     EXPECT_EQ(months.mid(0, 3), (QStringList { "Januari", "Februari", "Maret" }));
+    auto* reports = Find<QListWidget>("lbReport");
+    for (int i = 0; i < reports->count(); ++i)
+        EXPECT_LE(reports->fontMetrics().horizontalAdvance(reports->item(i)->text()), reports->viewport()->width())
+            << reports->item(i)->text().toStdString() << " is cut";
 }
 
 INSTANTIATE_TEST_SUITE_P(Periods, RepLanguage, ::testing::Values(0, 1, 2));
