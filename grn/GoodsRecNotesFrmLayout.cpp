@@ -57,6 +57,16 @@ QComboBox* FixedList(const QStringList& items, const QString& shown, int width, 
     return box;
 }
 
+/// The design width while the row has room; on a small display (1024 wide, with the longer
+/// captions of another language) the box gives up to a third of it rather than the window
+/// growing past the display.
+void ShrinkableWidth(QWidget* box, int width)
+{
+    box->setMinimumWidth(width * 2 / 3);
+    box->setMaximumWidth(width);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
 QDateEdit* DateBox(int width, QWidget* parent, const char* name)
 {
     auto* box = Named(new QDateEdit(parent), name);
@@ -183,7 +193,7 @@ void TGoodsRecNotesFrm::BuildFilterRow()
 
     edtSearchB = Named(new TButtonEdit, "edtSearchB");
     edtSearchB->AddButton(TButtonEdit::bkGlyph, QStringLiteral("Search"));
-    edtSearchB->setFixedWidth(138);
+    ShrinkableWidth(edtSearchB, 138);
     edtSearchB->setPlaceholderText(QStringLiteral("Search"));
     itmSearch = new TLayoutItem(QStringLiteral("itmSearch"), QStringLiteral("Search"), edtSearchB);
 
@@ -191,13 +201,17 @@ void TGoodsRecNotesFrm::BuildFilterRow()
     edtCCProjectB->setReadOnly(true);
     edtCCProjectB->AddButton(TButtonEdit::bkEllipsis, QStringLiteral("Choose a CC/project"), true);
     edtCCProjectB->AddButton(TButtonEdit::bkText, QStringLiteral("C"));
-    edtCCProjectB->setFixedWidth(121);
+    ShrinkableWidth(edtCCProjectB, 121);
     itmCCProjectB = new TLayoutItem(QStringLiteral("itmCCProjectB"), QStringLiteral("CC/Project no."), edtCCProjectB);
 
     cboStatusB = Named(new TLookupComboBox, "cboStatusB");
     cboStatusB->SetListSource(dsStatus, QStringLiteral("status_id"), QStringLiteral("status_name"));
     cboStatusB->setFixedWidth(92);
     itmStatusList = new TLayoutItem(QStringLiteral("itmStatusList"), QStringLiteral("Status"), cboStatusB);
+
+    // The notes whose next step is the logged-in user's own.
+    chkWaiting = Named(new QCheckBox(QStringLiteral("Waiting for me")), "chkWaiting");
+    chkWaiting->setChecked(false);
 
     chkDate = Named(new QCheckBox(QStringLiteral("From Date")), "chkDate");
     chkDate->setChecked(false);
@@ -212,6 +226,7 @@ void TGoodsRecNotesFrm::BuildFilterRow()
     lytFilterB->AddItem(itmSearch);
     lytFilterB->AddItem(itmCCProjectB);
     lytFilterB->AddItem(itmStatusList);
+    lytFilterB->AddItem(chkWaiting);
     lytFilterB->AddItem(chkDate);
     lytFilterB->AddItem(itmFromDate);
     lytFilterB->AddItem(itmToDate);

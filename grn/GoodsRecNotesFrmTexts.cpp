@@ -80,8 +80,9 @@ constexpr TNamedText kCaptions[] = {
     { "tvPrStatusitem_code", _sLabelItemCode },
     { "tvPrStatusitem_name", _sLabelItemName },
     { "tvPrStatusuom_name", _sLabelUoM },
-    { "tvPrStatusqty", _sLabelQty },
-    { "tvPrStatusqty_gr", _sLabelGRQty },
+    { "tvPrStatusqty", _sLabelOrdered },
+    { "tvPrStatusqty_gr", _sLabelReceived },
+    { "tvPrStatusqty_remaining", _sLabelRemaining },
     { "tvPrStatusdelv_date", _sLabelDeliveryDate },
     { "tvPrStatusremarks", _sLabelRemarks },
     { "actBack", _sLabelBack },
@@ -190,5 +191,7 @@ void TGoodsRecNotesFrm::TranslationChanged()
             editor->Button(tip.button)->setToolTip(Text(tip.text));
     // The drop-down button keeps its own caption when its action's changes.
     btnAction->setText(Text(_sLabelAction));
+    chkWaiting->setText(Text(_sLabelWaitingForMe));
+    FillStatusChoices();
     // The header's GRN-number item keeps "GR. No": the PO label belongs to the PO number.
 }

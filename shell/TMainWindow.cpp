@@ -3,9 +3,12 @@
 #include "host/lang/Langresu.h"
 #include "host/lang/TLanguageNotifier.h"
 #include "host/registry/TClassRegistry.h"
+#include "host/reportshell/TLirkDm.h"
 #include "host/rest/RestSettings.h"
 #include "host/ui/Messages.h"
 #include "host/ui/TBaseChildFrm.h"
+#include "host/ui/TBusyIndicator.h"
+#include "shell/TLoginDialog.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -13,6 +16,7 @@
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -21,8 +25,10 @@ TMainWindow::TMainWindow(QList<TMenuRecord> records, QWidget* parent)
     , m_records(std::move(records))
     , m_tabs(new QTabWidget(this))
 {
+    ExecLoginDialog = [](TLoginDialog& dialog) { return dialog.exec(); };
     setObjectName(QStringLiteral("MainWindow"));
-    setWindowTitle(tr("Lirk"));
+    m_server = lirk::RestServerName();
+    UpdateTitle();
     // The first size, or the display's room where that is smaller (a 1024 × 600 netbook).
     resize(QSize(1100, 680).boundedTo(screen()->availableGeometry().size()));
     m_tabs->setObjectName(QStringLiteral("tabsScreens"));
@@ -38,7 +44,52 @@ TMainWindow::TMainWindow(QList<TMenuRecord> records, QWidget* parent)
     BuildLanguageMenu();
     connect(
         lirk::Langresu::Notifier(), &lirk::TLanguageNotifier::languageChanged, this, &TMainWindow::RetranslateScreens);
+    m_busy = new lirk::TBusyIndicator(statusBar());
+    statusBar()->addPermanentWidget(m_busy);
     TranslateOwnTexts();
+}
+
+void TMainWindow::SetSession(const QString& userName, const QString& server)
+{
+    m_userName = userName;
+    m_server = server;
+    UpdateTitle();
+}
+
+void TMainWindow::UpdateTitle()
+{
+    using namespace lirk::Langresu;
+    if (m_userName.isEmpty())
+        setWindowTitle(m_server.isEmpty() ? tr("Lirk") : tr("Lirk") + QStringLiteral(" — ") + m_server);
+    else
+        setWindowTitle(Text(_sLabelWindowTitle).arg(m_userName, m_server));
+}
+
+bool TMainWindow::LogIn(const QString& userName, const QString& notice)
+{
+    TLoginDialog dialog(lirk::RestBaseUrl().toString(), userName, notice, this);
+    if (ExecLoginDialog(dialog) != QDialog::Accepted || dialog.Token().isEmpty())
+        return false;
+    lirk::SetRestBearerToken(dialog.Token());
+    QSettings().setValue(QStringLiteral("server/url"), dialog.Server().toString());
+    SetSession(dialog.Result().userName, lirk::RestServerName());
+    return true;
+}
+
+bool TMainWindow::LogInAgain()
+{
+    return LogIn(m_userName, lirk::Langresu::Text(lirk::Langresu::_sMsgSessionEnded));
+}
+
+bool TMainWindow::LogInAsAnotherUser()
+{
+    const QString before = lirk::RestBearerToken();
+    if (!LogIn(QString()))
+        return false;
+    ShellLogout(before);
+    // The header the reports print may be another company's for this user.
+    lirk::LirkDm().LoadHeader();
+    return true;
 }
 
 void TMainWindow::BuildMenus()
@@ -53,6 +104,9 @@ void TMainWindow::BuildMenus()
         connect(action, &QAction::triggered, this, [this, formClass = record.FormClass] { OpenScreen(formClass); });
     }
     screens->addSeparator();
+    m_logInAsAnother = screens->addAction(lirk::Langresu::Text(lirk::Langresu::_sLabelLogInAsAnother));
+    m_logInAsAnother->setObjectName(QStringLiteral("mnuLogInAsAnother"));
+    connect(m_logInAsAnother, &QAction::triggered, this, &TMainWindow::LogInAsAnotherUser);
     m_quit = screens->addAction(QString(), this, &QWidget::close);
     m_quit->setObjectName(QStringLiteral("mnuExit"));
     m_quit->setShortcut(QKeySequence::Quit);
@@ -82,7 +136,10 @@ void TMainWindow::TranslateOwnTexts()
     m_screensMenu->setTitle(Text(_sMenuInventory));
     m_languageMenu->setTitle(Text(_sMenuLanguage));
     m_quit->setText(Text(_sMenuExit));
+    m_logInAsAnother->setText(Text(_sLabelLogInAsAnother));
+    UpdateTitle();
     statusBar()->showMessage(Text(_sMsgReady));
+    m_busy->TranslationChanged();
     for (const TMenuRecord& record : std::as_const(m_records))
         if (auto* item = m_screensMenu->findChild<QAction*>(QStringLiteral("mnu") + record.FormClass))
             item->setText(CaptionOf(record.FormClass));
