@@ -95,6 +95,7 @@ void TGoodsRecNotesFrm::AddMode()
     edtPoNo->setFocus();
     tvDet->SetColumnEditable(tvDetqty, true);
     InspectionRole();
+    UpdateDockTools();
     // What the new note holds before the clerk types anything, to tell unsaved edits later.
     FEditedNote = NoteSnapshot();
 }
@@ -123,6 +124,7 @@ void TGoodsRecNotesFrm::EditMode()
         if (!tblDet->IsEmpty())
             tblDet->Edit();
         RememberEditedNote();
+        UpdateDockTools();
     });
 }
 
@@ -138,6 +140,7 @@ void TGoodsRecNotesFrm::DetailMode()
         pcForm->setCurrentWidget(tabDetail);
         pcDetail->setCurrentWidget(tabItemDetail);
         SetHeaderCaption(Suffix(_sLabelDetail));
+        UpdateDockTools();
     });
 }
 

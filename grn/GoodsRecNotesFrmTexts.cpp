@@ -193,5 +193,6 @@ void TGoodsRecNotesFrm::TranslationChanged()
     btnAction->setText(Text(_sLabelAction));
     chkWaiting->setText(Text(_sLabelWaitingForMe));
     FillStatusChoices();
+    TranslateDockTools();
     // The header's GRN-number item keeps "GR. No": the PO label belongs to the PO number.
 }

@@ -71,7 +71,9 @@ protected:
         TTextMap texts;
         const int shown = pages->currentIndex();
         for (int i = 0; i < pages->count(); ++i) {
-            if (!pages->isTabVisible(i))
+            // The attachments page reads the note's files from the server as it shows; its
+            // texts are checked where that page is tested.
+            if (!pages->isTabVisible(i) || pages->widget(i)->objectName() == QLatin1String("tabAttachments"))
                 continue;
             pages->setCurrentIndex(i);
             texts.insert(VisibleTexts(screen));
