@@ -89,10 +89,6 @@ void TGoodsRecNotesFrm::actMaterialExecute()
     });
 }
 
-void TGoodsRecNotesFrm::actPrintExecute()
-{
-}
-
 void TGoodsRecNotesFrm::PrintNote(
     const QString& templateName, const std::function<bool()>& prepare, TReportComponent* report)
 {
