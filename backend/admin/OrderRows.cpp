@@ -101,6 +101,43 @@ struct FileOrder {
     QHash<int, int> lineOf;
 };
 
+/// New order lines, written many to a statement: one statement (and on PostgreSQL one
+/// run of the line counts' trigger) per line would cost a round trip each.
+class LineBatch {
+public:
+    static constexpr int kRows = 200;
+    static constexpr int kColumns = 9;
+
+    explicit LineBatch(Database& database)
+        : m_database(database)
+    {
+    }
+    void add(const QVariantList& values)
+    {
+        m_values.append(values);
+        if (++m_rows == kRows)
+            flush();
+    }
+    void flush()
+    {
+        if (m_rows == 0)
+            return;
+        const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        QStringList rows(m_rows, row);
+        m_database.run(QStringLiteral("INSERT INTO po_details (po_id, line_no, item_id, item_spec, uom_id, qty,"
+                                      " unit_price, delv_date, remarks) VALUES ")
+                + rows.join(QStringLiteral(", ")),
+            m_values);
+        m_values.clear();
+        m_rows = 0;
+    }
+
+private:
+    Database& m_database;
+    QVariantList m_values;
+    int m_rows = 0;
+};
+
 class OrderKind final : public MasterKind {
 public:
     std::vector<ImportColumn> columns() const override
@@ -389,6 +426,7 @@ ImportCounts OrderKind::import(
             body[Price].toLongLong(), orNull(body[LineDate]), orNull(body[LineRemarks]) };
     };
 
+    LineBatch newLines(database);
     std::size_t linesDone = 0;
     std::size_t linesInAll = 0;
     for (const FileOrder& order : orders)
@@ -457,9 +495,7 @@ ImportCounts OrderKind::import(
                 QVariantList values = bodyValues(line.body);
                 values.prepend(line.number);
                 values.prepend(poId);
-                database.run(u"INSERT INTO po_details (po_id, line_no, item_id, item_spec, uom_id, qty, unit_price,"
-                             u" delv_date, remarks) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    values);
+                newLines.add(values);
             } else {
                 QStringList body = storedLine->body;
                 for (int i = 0; i < BodyCount; ++i)
@@ -480,10 +516,12 @@ ImportCounts OrderKind::import(
         if (found != stored.end())
             for (const auto& [number, line] : found->lines)
                 if (!order.lineOf.contains(number)) {
+                    newLines.flush();
                     database.run(u"DELETE FROM po_details WHERE po_det_id = ?", { line.poDetId });
                     ++counts.removed;
                 }
     }
+    newLines.flush();
     return counts;
 }
 

@@ -18,7 +18,9 @@ constexpr Column kChain[] = {
     { "tr_code", K::Text, "d.tr_code" },
     { "tr_group_id", K::Text, "d.tr_group_id" },
     { "auth_type_id", K::Integer, "d.auth_type_id" },
-    { "user_id", K::Integer, "d.user_id" },
+    // A step naming only its employee is the linked user's.
+    { "user_id", K::Integer,
+        "COALESCE(d.user_id, (SELECT MIN(u.user_id) FROM users u WHERE u.emp_id = d.emp_id AND u.is_active = TRUE))" },
     { "emp_id", K::Integer, "d.emp_id" },
     { "job_pos_id", K::Integer, "d.job_pos_id" },
     { "org_id", K::Integer, "d.org_id" },

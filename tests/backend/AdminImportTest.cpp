@@ -136,6 +136,33 @@ TEST_P(FreshDatabase, AChangedRowIsUpdatedInPlaceAndAColumnLeftOutKeepsItsValue)
     EXPECT_DOUBLE_EQ(lines.value(4).toDouble(), 1.08) << "a column the file leaves out keeps its value";
 }
 
+TEST_P(FreshDatabase, ManyLinesGoInManyToAStatementAndComeOutAsTheyWentIn)
+{
+    importExamples();
+    QByteArray text = "order,date,vendor,status,line,item,qty,unit_price\n";
+    for (int order = 0; order < 3; ++order)
+        for (int line = 1; line <= 150; ++line)
+            text += QStringLiteral("PO-MANY-%1,2026-12-01,V-100,Approved,%2,%3,%4.5,1.25\n")
+                        .arg(order)
+                        .arg(line)
+                        .arg(line % 2 ? QStringLiteral("AGG-020") : QStringLiteral("REB-012"))
+                        .arg(line)
+                        .toUtf8();
+    const AdminRun done
+        = run({ QStringLiteral("import"), QStringLiteral("orders"), file(QStringLiteral("many.csv"), text) });
+    ASSERT_EQ(done.exitCode, 0) << done.err.toStdString();
+    EXPECT_TRUE(done.out.contains(QStringLiteral("3 added, 0 changed"))) << done.out.toStdString();
+    const QVariantList lines = ScratchDatabase::firstRow(m_url,
+        QStringLiteral("SELECT COUNT(*), SUM(d.qty), COUNT(DISTINCT d.line_no) FROM po_details d"
+                       " JOIN purchase_orders po ON po.po_id = d.po_id WHERE po.po_no LIKE 'PO-MANY-%'"));
+    EXPECT_EQ(lines.value(0).toInt(), 450);
+    EXPECT_EQ(lines.value(1).toLongLong(), 3 * (150 * 151 / 2 * 10000 + 150 * 5000));
+    EXPECT_EQ(lines.value(2).toInt(), 150);
+    const AdminRun again
+        = run({ QStringLiteral("import"), QStringLiteral("orders"), m_folder.filePath(QStringLiteral("many.csv")) });
+    EXPECT_TRUE(again.out.contains(QStringLiteral("0 added, 0 changed, 3 unchanged"))) << again.out.toStdString();
+}
+
 struct BadFile {
     const char* name;
     const char* kind;

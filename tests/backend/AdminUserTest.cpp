@@ -7,6 +7,7 @@
 #include "tests/support/PrintTo.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <chrono>
 #include <thread>
@@ -129,6 +130,17 @@ TEST_P(AdminUserTest, AChainStepNamingAnEmployeeIsTakenByTheUserLinkedToThatEmpl
     ASSERT_EQ(inspect(grnId, "admin").status, 200);
     EXPECT_EQ(decide(grnId, "approve", "eka", {}, 3).status, 403) << "not linked yet";
     ASSERT_EQ(user({ QStringLiteral("link-employee"), QStringLiteral("eka"), QStringLiteral("E-0005") }).exitCode, 0);
+    const qint64 eka
+        = firstRow(QStringLiteral("SELECT user_id FROM users WHERE user_name = 'eka'")).value(0).toLongLong();
+    const qint64 project
+        = firstRow(QStringLiteral("SELECT cc_prj_id FROM projects WHERE cc_prj_no = 'PRJ-2501'")).value(0).toLongLong();
+    const QJsonArray chainShown
+        = api()
+              .get("/kel/v1/master/tr-auth/default?tr_code=GRN&cc_prj_id=" + std::to_string(project), token("clerk"))
+              .json[QStringLiteral("data")]
+              .toArray();
+    ASSERT_EQ(chainShown.size(), 3);
+    EXPECT_EQ(chainShown.at(0)[QStringLiteral("user_id")].toInteger(), eka) << "the step shows the linked user";
     EXPECT_EQ(decide(grnId, "approve", "inspector", {}, 3).status, 403) << "the chain names Eka now";
     const ApiResponse taken = decide(grnId, "approve", "eka", {}, 3);
     ASSERT_EQ(taken.status, 200) << taken.body;
