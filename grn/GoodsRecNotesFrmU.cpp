@@ -96,6 +96,8 @@ void TGoodsRecNotesFrm::RegisterErrorMessages()
     const QString empty = QStringLiteral("err_empty");
     ErrorHandler()->AddErrMessage(QStringLiteral("po_no"), Text(_sLabelPONo), empty, Text(_sErrEmpty), true);
     ErrorHandler()->AddErrMessage(
+        QStringLiteral("po_no"), Text(_sLabelPONo), QStringLiteral("err_no_order"), Text(_sErrNoSuchOrder), true);
+    ErrorHandler()->AddErrMessage(
         QStringLiteral("delv_loc_id"), Text(_sLabelDeliveryLocation), empty, Text(_sErrEmpty), true);
     ErrorHandler()->AddErrMessage(
         QStringLiteral("inspect_notes"), Text(_sLabelNoteInspect), empty, Text(_sErrEmpty), true);

@@ -102,7 +102,15 @@ void TGoodsRecNotesFrm::edtPoNoPropertiesValidate(
     // A purchase order counts as chosen once one was taken (its id is the note's) and its
     // number not typed over since; a number typed by hand alone does not.
     const bool taken = !tblData->IsNull(u"po_id") && !edtPoNo->isModified();
-    CheckNotEmpty(*ErrorHandler(), taken ? edtPoNo->text() : QString(), QStringLiteral("po_no"), ErrorText, Error);
+    if (taken || edtPoNo->text().trimmed().isEmpty()) {
+        CheckNotEmpty(*ErrorHandler(), taken ? edtPoNo->text() : QString(), QStringLiteral("po_no"), ErrorText, Error);
+        return;
+    }
+    // A number typed but not taken: not empty, but no order either.
+    const QString noOrder = QStringLiteral("err_no_order");
+    Error = true;
+    ErrorText = ErrorHandler()->GetErrMessage(QStringLiteral("po_no"), noOrder);
+    ErrorHandler()->ValidationErrorsAdd(QStringLiteral("po_no"), noOrder);
 }
 
 void TGoodsRecNotesFrm::cboLocPropertiesValidate(

@@ -61,6 +61,7 @@ enum TTextId {
     _sLabelWindowTitle, // "%1": the user, "%2": the server
     // messages
     _sErrEmpty,
+    _sErrNoSuchOrder,
     _sMsgApproved,
     _sMsgCompleted,
     _sMsgInspect,

@@ -381,8 +381,12 @@ TEST_P(GrnSaveCheck, TheCheckStopsTheSaveShowsOneBoxAndFocusesTheFailingEditor)
     EXPECT_EQ(RequestCount(), 0) << "a failed check sends nothing";
     ASSERT_EQ(ErrorBoxCount(), 1);
     QStringList expected;
-    for (const QString& field : c.messages)
-        expected << EmptyMessage(field.toLatin1().constData());
+    for (const QString& field : c.messages) {
+        // "field" or "field:code", the code err_empty unless named.
+        const QStringList parts = field.split(QLatin1Char(':'));
+        expected << screen->ErrorHandler()->GetErrMessage(
+            parts[0], parts.size() > 1 ? parts[1] : QStringLiteral("err_empty"));
+    }
     EXPECT_EQ(LastErrorBoxText(), expected.join(QLatin1Char('\n')));
     EXPECT_EQ(screen->focusWidget(), Find<QWidget>(c.focus));
     EXPECT_EQ(Find<QTabWidget>("pcDetail")->currentWidget(), Find<QWidget>(c.subPage));
@@ -391,7 +395,7 @@ TEST_P(GrnSaveCheck, TheCheckStopsTheSaveShowsOneBoxAndFocusesTheFailingEditor)
 
 INSTANTIATE_TEST_SUITE_P(Cases, GrnSaveCheck,
     ::testing::Values(
-        SaveCheckCase { "OrderTypedByHand", false, false, false, { "po_no" }, "edtPoNo", "tabItemDetail" },
+        SaveCheckCase { "OrderTypedByHand", false, false, false, { "po_no:err_no_order" }, "edtPoNo", "tabItemDetail" },
         SaveCheckCase { "InspectionNoteMissing", true, true, false, { "inspect_notes" }, "edtInspect", "tabInspect" },
         // An order without a project is an order all the same.
         SaveCheckCase { "OrderWithoutProject", true, false, false, { "inspect_notes" }, "edtInspect", "tabInspect" },

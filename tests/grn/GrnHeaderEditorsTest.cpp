@@ -56,7 +56,10 @@ TEST_F(GrnHeaderEditors, LeavingAnEditorAfterAChangeRunsItsValidatorAndMarksTheE
     StartNewNote();
     auto* orderNo = Find<TButtonEdit>("edtPoNo");
     ASSERT_EQ(QApplication::focusWidget(), orderNo);
-    const QString message = screen->ErrorHandler()->GetErrMessage(QStringLiteral("po_no"), QStringLiteral("err_empty"));
+    // A number typed by hand and not taken names no order.
+    const QString message
+        = screen->ErrorHandler()->GetErrMessage(QStringLiteral("po_no"), QStringLiteral("err_no_order"));
+    EXPECT_TRUE(message.contains(QStringLiteral("names no purchase order"))) << message.toStdString();
 
     Find<QLineEdit>("edtDelvNo")->setFocus();
     QCoreApplication::processEvents();
