@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -127,6 +128,12 @@ int main(int argc, char** argv)
     if (!options->setPasswordUser.isEmpty() || stopSignal.requested())
         return 0;
 
+    const bool tls = !options->http.tlsCertificateFile.isEmpty();
+    if (!tls && !QHostAddress(options->host).isLoopback()) {
+        qCWarning(lcBackend).noquote() << "serving plain HTTP on" << logSafe(options->host)
+                                       << "(allow-plain-http): passwords and tokens cross the network in clear";
+    }
+
     raiseOpenFileLimit();
     SessionStore sessions;
     const LoginThrottle throttle(options->throttle);
@@ -140,10 +147,20 @@ int main(int argc, char** argv)
         return 1;
     }
     stopSignal.onStop([&server] { server.stop(); });
-    std::printf("listening on %s:%d\n", qPrintable(options->host), port);
+    if (tls) {
+        stopSignal.onReload([&server] {
+            QString why;
+            if (server.reloadTls(&why))
+                qCInfo(lcBackend) << "TLS certificate and key read again";
+            else
+                qCCritical(lcBackend).noquote() << logSafe(why) << "(the ones before stay in use)";
+        });
+    }
+    std::printf("listening on %s:%d%s\n", qPrintable(options->host), port, tls ? " (https)" : "");
     std::fflush(stdout);
     const bool served = server.run();
     stopSignal.onStop({});
+    stopSignal.onReload({});
     qCInfo(lcBackend) << "stopped";
     return served || stopSignal.requested() ? 0 : 1;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The command line of grn-backend (see backend/README.md).
+// The command line of grn-backend and its configuration file (see backend/README.md).
 
 #include "backend/auth/LoginThrottle.h"
 #include "backend/http/HttpServer.h"
@@ -23,7 +23,9 @@ struct BackendOptions {
     QString setPasswordUser;
     QString passwordFile;
     bool makeAdmin = false;
-    /// Workers, queues, limits and deadlines of the HTTP front.
+    /// Plain HTTP on an address other than loopback is refused unless this is set.
+    bool allowPlainHttp = false;
+    /// Workers, queues, limits, deadlines and TLS files of the HTTP front.
     HttpServer::Settings http;
     /// When logins are slowed down.
     LoginThrottle::Settings throttle;
@@ -32,8 +34,11 @@ struct BackendOptions {
     /// How far past the ordered quantity an order line may be received, in percent.
     double overReceiptPercent = 0;
 
-    /// Empty with `error` set when the command line is wrong; exits for --help/--version.
+    /// Empty with `error` set when the command line or the file named by --config is wrong
+    /// (a fault in the file as "FILE:LINE: what is wrong"); exits for --help/--version.
     static std::optional<BackendOptions> parse(const QStringList& arguments, QString* error);
+    /// The keys a configuration file may set: every option but the one-shot commands.
+    static QStringList configKeys();
 };
 
 /// The first line of a password file, without its line end; empty with `error` set when
