@@ -107,6 +107,9 @@ int main(int argc, char** argv)
     if (server.isEmpty())
         server = QString::fromLatin1(kDefaultServer);
     lirk::SetRestBaseUrl(QUrl(server));
+    lirk::SetRestCaFile(
+        options.caFile.isEmpty() ? settings.value(QStringLiteral("server/ca_file")).toString() : options.caFile);
+    lirk::SetRestAllowPlainHttp(settings.value(QStringLiteral("server/allow_plain_http"), false).toBool());
     int timeoutSeconds = options.requestTimeoutSeconds;
     if (timeoutSeconds == 0)
         timeoutSeconds

@@ -9,6 +9,8 @@ struct Settings {
     QUrl baseUrl;
     QString token;
     std::chrono::milliseconds timeout { 30000 };
+    QString caFile;
+    bool allowPlainHttp = false;
 };
 
 Settings& settings()
@@ -56,6 +58,26 @@ void SetRestUseLocalTimeStamps(bool local)
 bool RestUseLocalTimeStamps()
 {
     return LocalTimeStamps();
+}
+
+void SetRestCaFile(const QString& path)
+{
+    settings().caFile = path;
+}
+
+QString RestCaFile()
+{
+    return settings().caFile;
+}
+
+void SetRestAllowPlainHttp(bool allow)
+{
+    settings().allowPlainHttp = allow;
+}
+
+bool RestAllowPlainHttp()
+{
+    return settings().allowPlainHttp;
 }
 
 QString RestServerName()
