@@ -343,6 +343,12 @@ const std::vector<Migration>& schemaMigrations()
                 "CREATE INDEX po_details_item ON po_details (item_id)",
                 "CREATE INDEX purchase_orders_project ON purchase_orders (cc_prj_id)",
             } },
+        { 15, "item barcodes",
+            {
+                // A GTIN as scanned (8, 12, 13 or 14 digits); a scan finds the item by it.
+                "ALTER TABLE items ADD COLUMN barcode VARCHAR(14)",
+                "CREATE INDEX items_barcode ON items (barcode)",
+            } },
     };
     return steps;
 }

@@ -59,26 +59,34 @@ void seedMasters(Database& db, Ids& ids, const QString& password)
         const char* name;
         const char* itemSpec;
         const char* uom;
+        const char* barcode = nullptr; // a GTIN where the maker prints one
     };
     const Item items[] = {
         { "STL-0001", "Steel plate 10 mm", "ASTM A36, 1500 x 6000 mm", "KG" },
         { "STL-0002", "Steel angle 50x50x5", "Hot rolled, 6 m lengths", "M" },
         { "STL-0003", "Welding rods E7018 2.6 mm", "5 kg vacuum packs", "KG" },
         { "PIP-0001", "HDPE pipe 110 mm PN10", "PE100, SDR17", "M" },
-        { "PIP-0002", "Gate valve DN100", "Ductile iron, flanged PN16", "PCS" },
+        { "PIP-0002", "Gate valve DN100", "Ductile iron, flanged PN16", "PCS", "4012345000016" },
         { "ELC-0001", "Power cable 4x16 mm2", "Copper, PVC sheathed, 0.6/1 kV", "M" },
-        { "ELC-0002", "Circuit breaker 3P 63A", "MCCB, 25 kA", "PCS" },
-        { "SAF-0001", "Safety helmet", "EN 397, white", "PCS" },
-        { "SAF-0002", "Safety boots", "S3, sizes 39-45", "PCS" },
-        { "SAF-0003", "Work gloves", "Nitrile coated, box of 12 pairs", "BOX" },
-        { "TOL-0001", "Cordless drill 18V", "Two batteries and charger", "SET" },
-        { "PNT-0001", "Epoxy primer", "Two-component, grey", "LTR" },
+        { "ELC-0002", "Circuit breaker 3P 63A", "MCCB, 25 kA", "PCS", "4012345000023" },
+        { "SAF-0001", "Safety helmet", "EN 397, white", "PCS", "4012345000030" },
+        { "SAF-0002", "Safety boots", "S3, sizes 39-45", "PCS", "4012345000047" },
+        { "SAF-0003", "Work gloves", "Nitrile coated, box of 12 pairs", "BOX", "10614141000019" },
+        { "TOL-0001", "Cordless drill 18V", "Two batteries and charger", "SET", "06141417" },
+        { "PNT-0001", "Epoxy primer", "Two-component, grey", "LTR", "4012345000054" },
     };
-    for (const Item& item : items)
-        ids.item[QLatin1String(item.code)] = insert(db,
+    // A database brought only part of the way (an upgrade's test) has no barcodes yet.
+    const bool barcodes
+        = count(db, u"SELECT COUNT(*) FROM schema_migrations WHERE name = ?", { QStringLiteral("item barcodes") }) > 0;
+    for (const Item& item : items) {
+        const qint64 id = insert(db,
             u"INSERT INTO items (item_code, item_name, item_spec, uom_id) VALUES (?, ?, ?, ?) RETURNING item_id",
             { QString::fromLatin1(item.code), QString::fromLatin1(item.name), QString::fromLatin1(item.itemSpec),
                 ids.uom[QLatin1String(item.uom)] });
+        ids.item[QLatin1String(item.code)] = id;
+        if (barcodes && item.barcode)
+            db.run(u"UPDATE items SET barcode = ? WHERE item_id = ?", { QString::fromLatin1(item.barcode), id });
+    }
 
     const std::pair<const char*, const char*> locations[]
         = { { "Main Warehouse", "Central store, bays A to D" }, { "Riverside Site Store", "Container store at gate 2" },

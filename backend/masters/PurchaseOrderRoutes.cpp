@@ -41,6 +41,7 @@ constexpr Column kItem[] = {
     { "item_spec", K::Text, "COALESCE(r.item_spec, i.item_spec)" },
     { "item_code", K::Text, "i.item_code" },
     { "item_name", K::Text, "i.item_name" },
+    { "barcode", K::Text, "i.barcode" },
     { "uom_name", K::Text, "u.uom_name" },
     { "qty", K::Real, "r.qty_left" },
     { "qty_ordered", K::Real, "r.qty" },

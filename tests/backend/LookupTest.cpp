@@ -131,6 +131,18 @@ TEST_P(LookupTest, OrderItemsGiveWhatIsLeftToReceiveOnLiveNotes)
     EXPECT_EQ(fetch("/vek/v1/trans/grn/po/items").status, 400);
 }
 
+TEST_P(LookupTest, OrderItemsCarryTheItemsBarcodeOrNull)
+{
+    QHash<QString, QJsonValue> barcodes;
+    for (const char* poNo : { "PO-2501-001", "PO-2501-002" })
+        for (const QJsonValue line :
+            data("/vek/v1/trans/grn/po/items?po_id=" + std::to_string(order(QLatin1String(poNo)).poId)))
+            barcodes.insert(line[QStringLiteral("item_code")].toString(), line[QStringLiteral("barcode")]);
+    EXPECT_EQ(barcodes.value(QStringLiteral("SAF-0002")).toString(), u"4012345000047");
+    ASSERT_TRUE(barcodes.contains(QStringLiteral("STL-0001")));
+    EXPECT_TRUE(barcodes.value(QStringLiteral("STL-0001")).isNull()) << "an item without a GTIN";
+}
+
 TEST_P(LookupTest, ReceiptStatusListsOrderLinesWithOrderedAndReceivedQuantities)
 {
     const ApiResponse all = fetch("/vek/v1/trans/grn/status/list?q=&cc_prj_id=0&is_date=0&start_date=2025-01-01"

@@ -4,14 +4,14 @@
 
 class ReportTest : public BackendTest {
 protected:
-    /// The report of the last year up to today in `mode`, with `q` as sent: the demo notes
-    /// are dated days before today, so early in January most are in the year before.
+    /// The report of the current year in `mode`, with `q` as sent.
     ApiResponse report(int mode, const QString& q)
     {
+        // The demo notes are dated days before today, which early in a year is partly last year.
         const QDate today = QDate::currentDate();
         return api().get("/vek/v1/report/grn?q=" + encoded(q) + "&mode=" + std::to_string(mode)
-                + "&type_id=0&start_date=" + today.addYears(-1).toString(Qt::ISODate).toStdString()
-                + "&end_date=" + today.toString(Qt::ISODate).toStdString() + "&month=1&year_month=2025&year=2025",
+                + "&type_id=0&start_date=" + today.addDays(-365).toString(Qt::ISODate).toStdString()
+                + "&end_date=" + today.toString(Qt::ISODate).toStdString(),
             token("clerk"));
     }
     static QJsonArray rows(const ApiResponse& response) { return response.json[QStringLiteral("data")].toArray(); }

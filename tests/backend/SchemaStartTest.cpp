@@ -58,14 +58,16 @@ TEST_P(SchemaStartTest, BackendsStartedTogetherOnAnOldDatabaseBringItUpToDateOnc
     const QString clerk = group.api(0).login(QStringLiteral("clerk"), DemoBackend::password());
     ASSERT_EQ(group.stop(0), 0);
     const int newest = appliedSteps(group);
-    // As an earlier release left it: without the shared sessions and the step after them
-    // (the order lines' search indexes).
+    // As an earlier release left it: without the shared sessions and the steps after them
+    // (the order lines' search indexes, the items' barcodes).
     const int sessionsStep = group
                                  .firstRow(QStringLiteral("SELECT version FROM schema_migrations WHERE name = ?"),
                                      { QStringLiteral("sessions") })
                                  .value(0)
                                  .toInt();
-    ASSERT_EQ(sessionsStep + 1, newest) << "undo the steps after the sessions here as well";
+    ASSERT_EQ(sessionsStep + 2, newest) << "undo the steps after the sessions here as well";
+    group.firstRow(QStringLiteral("DROP INDEX items_barcode"));
+    group.firstRow(QStringLiteral("ALTER TABLE items DROP COLUMN barcode"));
     group.firstRow(QStringLiteral("DROP INDEX po_details_item"));
     group.firstRow(QStringLiteral("DROP INDEX purchase_orders_project"));
     group.firstRow(QStringLiteral("DROP TABLE sessions"));
@@ -76,7 +78,7 @@ TEST_P(SchemaStartTest, BackendsStartedTogetherOnAnOldDatabaseBringItUpToDateOnc
     ASSERT_TRUE(together.startOn(group.url(), 3, &error)) << error.toStdString();
     expectAllServe(together);
     EXPECT_EQ(appliedSteps(together), newest);
-    EXPECT_EQ(stepsRun(together), 2);
+    EXPECT_EQ(stepsRun(together), newest - sessionsStep + 1);
     EXPECT_EQ(together.api(0).get("/vek/v1/trans/grn", clerk).status, 401) << "the old sessions were in memory";
     EXPECT_TRUE(together.stopAll(&error)) << error.toStdString();
 }
