@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTextStream>
 #include <QTimer>
@@ -73,9 +74,15 @@ void SignIn(const TShellOptions& options, const QString& server, QWidget* window
         lirk::SetRestBearerToken(dialog.Token());
 }
 
+// Relative to the program, never to where it was built: installed in ../lib/lirk, in a
+// build tree in ../lib.
 QString DefaultPackage()
 {
-    return QStringLiteral(LIRK_DEFAULT_PACKAGE);
+    const QDir programs(QCoreApplication::applicationDirPath());
+    const QString installed = programs.filePath(QStringLiteral("../lib/lirk/libvek.so"));
+    if (QFileInfo::exists(installed))
+        return QDir::cleanPath(installed);
+    return QDir::cleanPath(programs.filePath(QStringLiteral("../lib/libvek.so")));
 }
 
 void SaveScreenshot(TMainWindow& window, const QString& file)

@@ -44,23 +44,50 @@ TlsClient::TlsClient(int port, const Options& options)
 
 int TlsClient::get(const std::string& target, std::string* body)
 {
-    if (!m_handshakeError.empty())
-        return 0;
-    http::request<http::string_body> request(http::verb::get, target, 11);
+    const Answer answer = send("GET", target);
+    if (body)
+        *body = answer.body;
+    return answer.status;
+}
+
+TlsClient::Answer TlsClient::send(const std::string& method, const std::string& target, const std::string& body,
+    const std::string& token, const std::map<std::string, std::string>& headers)
+{
+    if (!m_handshakeError.empty() || m_broken)
+        return {};
+    http::request<http::string_body> request(http::string_to_verb(method), target, 11);
     request.set(http::field::host, "127.0.0.1");
+    if (!token.empty())
+        request.set(http::field::authorization, "Bearer " + token);
+    for (const auto& [name, value] : headers)
+        request.set(name, value);
+    if (!body.empty()) {
+        request.set(http::field::content_type, "application/json");
+        request.body() = body;
+    }
     request.keep_alive(true);
+    request.prepare_payload();
     boost::system::error_code error;
     http::write(*m_stream, request, error);
-    if (error)
-        return 0;
+    if (error) {
+        m_broken = true;
+        return {};
+    }
     boost::beast::flat_buffer buffer;
     http::response<http::string_body> response;
     http::read(*m_stream, buffer, response, error);
-    if (error)
-        return 0;
-    if (body)
-        *body = response.body();
-    return static_cast<int>(response.result_int());
+    if (error) {
+        m_broken = true;
+        return {};
+    }
+    Answer answer;
+    answer.status = static_cast<int>(response.result_int());
+    answer.body = response.body();
+    for (const auto& field : response)
+        answer.headers[std::string(field.name_string())] = std::string(field.value());
+    if (!response.keep_alive())
+        m_broken = true;
+    return answer;
 }
 
 std::string TlsClient::peerSerial()

@@ -7,6 +7,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/ssl/stream.hpp>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -22,8 +23,18 @@ public:
 
     /// The handshake's outcome: empty when it succeeded, else the reason.
     const std::string& handshakeError() const { return m_handshakeError; }
+    struct Answer {
+        /// 0 when no answer came.
+        int status = 0;
+        std::string body;
+        std::map<std::string, std::string> headers;
+    };
+
     /// GET on this connection; 0 when no answer came (`body` set when given).
     int get(const std::string& target, std::string* body = nullptr);
+    /// Any request on this connection; `headers` besides Host (and a bearer token when given).
+    Answer send(const std::string& method, const std::string& target, const std::string& body = {},
+        const std::string& token = {}, const std::map<std::string, std::string>& headers = {});
     /// The serial number of the certificate the server showed, as hex.
     std::string peerSerial();
 
@@ -33,4 +44,6 @@ private:
     // Made once the context is set up: a stream takes the context's settings when made.
     std::optional<boost::asio::ssl::stream<boost::asio::ip::tcp::socket>> m_stream;
     std::string m_handshakeError;
+    // The connection ended (or the server closes it): no further request goes on it.
+    bool m_broken = false;
 };
