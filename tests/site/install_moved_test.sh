@@ -13,20 +13,19 @@ tree="$work/moved"
 # The build tree must not be what the moved programs use.
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cat >"$work/note.json" <<'JSON'
-{"master": {"grn_no": "GRN-2027-00001", "grn_date": "2027-01-02", "po_no": "PO-1", "vendor_name": "Northwind Steel"},
- "details": [{"item_name": "Hex bolt M8", "qty_received": 10, "qty_rejected": 0, "qty_accepted": 10, "uom_name": "pcs"}],
- "auth": []}
+cat >"$work/rows.json" <<'JSON'
+{"header": {"cust_logo": null},
+ "rows": [{"grn_date": "2027-01-02", "grn_no": "GRN-2027-00001", "po_no": "PO-1", "project_name": "Depot",
+           "vendor_name": "Northwind Steel", "item_name": "Hex bolt M8", "uom_name": "pcs", "qty": 10, "total": 1000}]}
 JSON
-"$tree/bin/lirk-report" "$tree/share/lirk/reports/grn.fr3" --data "fdsData=$work/note.json#master" \
-  --data "fdsDet=$work/note.json#details" --out "$work/note.pdf" \
-  || fail "lirk-report from the moved tree"
+"$tree/bin/lirk-report" "$tree/share/lirk/reports/grn_detail.fr3" --data "fdsHeader=$work/rows.json#header" \
+  --data "fdsDet=$work/rows.json#rows" --out "$work/note.pdf" || fail "lirk-report from the moved tree"
 [ -s "$work/note.pdf" ] || fail "lirk-report wrote no PDF"
 head -c 5 "$work/note.pdf" | grep -q '%PDF-' || fail "lirk-report's output is no PDF"
 
 screens=$("$tree/bin/lirk-shell" --list-screens) || fail "lirk-shell from the moved tree: $screens"
 [ "$screens" = "$(printf 'TGoodsRecNotesFrm\nTGoodsRecNotesRepFrm')" ] || fail "lirk-shell listed: $screens"
-ldd "$tree/bin/lirk-shell" | grep -q "$tree/lib/lirk/liblirk.so" || fail "lirk-shell does not use the moved liblirk.so"
+ldd "$tree/bin/lirk-shell" | grep -q "=> $tree/bin/../lib/lirk/liblirk.so" || fail "lirk-shell does not use the moved liblirk.so"
 
 "$tree/bin/grn-backend" --listen 127.0.0.1:0 --db "sqlite:$work/grn.sqlite" --create-database \
   >"$work/backend.out" 2>"$work/backend.log" &

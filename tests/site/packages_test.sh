@@ -38,9 +38,10 @@ grep -q '_tests\|/include/' "$work/list" && fail "lirk-desktop holds test progra
 # Dependencies come from dpkg-shlibdeps.
 dpkg-deb -f "$backend_deb" Depends | grep -q 'libqt6sql6' || fail "grn-backend's Depends: $(dpkg-deb -f "$backend_deb" Depends)"
 dpkg-deb -f "$backend_deb" Depends | grep -q 'adduser' || fail "grn-backend does not depend on adduser"
+dpkg-deb -f "$backend_deb" Depends | grep -q 'libqt6sql6-psql' || fail "grn-backend lacks the PostgreSQL driver"
 dpkg-deb -f "$desktop_deb" Depends | grep -q 'libqt6widgets6' || fail "lirk-desktop's Depends: $(dpkg-deb -f "$desktop_deb" Depends)"
 
-lintian --no-tag-display-limit "$backend_deb" "$desktop_deb" >"$work/lintian" 2>&1 || true
+lintian --tag-display-limit 0 "$backend_deb" "$desktop_deb" >"$work/lintian" 2>&1 || true
 if grep '^E:' "$work/lintian"; then
   fail "lintian reports errors"
 fi
@@ -48,7 +49,12 @@ fi
 root="$work/root"
 dpkg-deb -x "$backend_deb" "$root"
 dpkg-deb -x "$desktop_deb" "$root"
-systemd-analyze verify --root="$root" "$root/lib/systemd/system/grn-backend.service" >"$work/verify" 2>&1 \
+# The unit as shipped, but for the program's place: verify wants ExecStart to exist, and
+# the extracted tree lacks the rest of a system that --root would need.
+mkdir -p "$work/unit"
+sed "s|/usr/bin/grn-backend|$root/usr/bin/grn-backend|" "$root/lib/systemd/system/grn-backend.service" \
+  >"$work/unit/grn-backend.service"
+systemd-analyze verify "$work/unit/grn-backend.service" >"$work/verify" 2>&1 \
   || fail "systemd-analyze verify: $(cat "$work/verify")"
 grep -q . "$work/verify" && fail "systemd-analyze verify says: $(cat "$work/verify")"
 
