@@ -4,6 +4,7 @@
 #include "backend/app/DatabaseAnswers.h"
 #include "backend/app/StopSignal.h"
 #include "backend/app/UserPasswords.h"
+#include "backend/app/WarmUp.h"
 #include "backend/auth/SessionStore.h"
 #include "backend/base/Logging.h"
 #include "backend/db/Database.h"
@@ -18,8 +19,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <chrono>
 #include <cstdio>
 #include <sys/resource.h>
+#include <thread>
 
 using namespace backend;
 
@@ -139,6 +142,7 @@ int main(int argc, char** argv)
     const LoginThrottle throttle(options->throttle);
     HttpServer::Settings http = options->http;
     attachDatabase(http);
+    attachWarmUp(http, sessions);
     HttpServer server([&sessions](const QString& token) { return sessions.find(token); }, http);
     installBackendRoutes(server, sessions, throttle);
     const int port = server.bind(options->host, options->port);
@@ -156,6 +160,10 @@ int main(int argc, char** argv)
                 qCCritical(lcBackend).noquote() << logSafe(why) << "(the ones before stay in use)";
         });
     }
+    // Connections wait in the listen queue meanwhile; whoever starts the backend is told
+    // it listens once it is also ready.
+    while (!server.isWarm() && !stopSignal.requested())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::printf("listening on %s:%d%s\n", qPrintable(options->host), port, tls ? " (https)" : "");
     std::fflush(stdout);
     const bool served = server.run();

@@ -22,8 +22,10 @@ ApiError notReady()
     return ApiError(503, QStringLiteral("not_ready"), QStringLiteral("Not ready."));
 }
 
-Reply ready(const ApiRequest&)
+Reply ready(const HttpServer& server)
 {
+    if (!server.isWarm())
+        throw notReady();
     try {
         // One indexed read: it proves the connection and tells the schema at once.
         Database& database = Database::current();
@@ -48,7 +50,7 @@ Reply ready(const ApiRequest&)
 void HealthRoutes::install(HttpServer& server)
 {
     server.getOpenInline("/health", health);
-    server.getOpen("/ready", ready);
+    server.getOpen("/ready", [&server](const ApiRequest&) { return ready(server); });
 }
 
 } // namespace backend

@@ -53,23 +53,63 @@ std::optional<Session> SessionStore::lookUp(const QString& digest)
     return session;
 }
 
+namespace {
+
+/// Past it the sessions no longer trusted are dropped; a site has far fewer at once.
+constexpr std::size_t kTrustedLimit = 4096;
+
+} // namespace
+
+std::optional<Session> SessionStore::trusted(const QString& digest) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_verified.find(digest);
+    if (found == m_verified.end())
+        return std::nullopt;
+    if (std::chrono::steady_clock::now() - found->second.at >= kTrustedFor
+        || found->second.session.expiresAt <= QDateTime::currentDateTime()) {
+        m_verified.erase(found);
+        return std::nullopt;
+    }
+    return found->second.session;
+}
+
+void SessionStore::trust(const QString& digest, const Session& session) const
+{
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(m_mutex);
+    if (m_verified.size() >= kTrustedLimit)
+        std::erase_if(m_verified, [&](const auto& entry) { return now - entry.second.at >= kTrustedFor; });
+    if (m_verified.size() < kTrustedLimit)
+        m_verified.insert_or_assign(digest, Verified { session, now });
+}
+
 std::optional<Session> SessionStore::find(const QString& token) const
 {
     const QString key = digest(token);
+    if (auto session = trusted(key))
+        return session;
     // A connection found lost (the database restarted since) is opened afresh once, so a
     // restart of the database costs no request; an outage is the caller's to answer.
+    std::optional<Session> session;
     try {
-        return lookUp(key);
+        session = lookUp(key);
     } catch (const DatabaseError& error) {
         if (error.kind() != DatabaseError::Kind::Unavailable)
             throw;
+        session = lookUp(key);
     }
-    return lookUp(key);
+    if (session)
+        trust(key, *session);
+    return session;
 }
 
 void SessionStore::close(const QString& token)
 {
-    Database::current().run(u"DELETE FROM sessions WHERE token_digest = ?", { digest(token) });
+    const QString key = digest(token);
+    Database::current().run(u"DELETE FROM sessions WHERE token_digest = ?", { key });
+    std::lock_guard lock(m_mutex);
+    m_verified.erase(key);
 }
 
 } // namespace backend

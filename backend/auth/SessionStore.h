@@ -4,18 +4,26 @@
 // SHA-256 digest is stored, with the user and an expiry. A restart logs nobody out, a
 // logout on one backend ends the session on all of them, and a leaked table reveals no
 // token. Expired rows are swept at each login.
+// A session found is trusted for at most a second without asking the database again (the
+// lookup was a large share of a small request): a logout on this backend ends it here at
+// once, and a logout or a deactivated user on another backend ends it here within that
+// second.
 
 #include "backend/base/Session.h"
 
 #include <QByteArray>
 #include <QString>
 #include <chrono>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 
 namespace backend {
 
 class SessionStore {
 public:
+    static constexpr std::chrono::milliseconds kTrustedFor { 1000 };
+
     explicit SessionStore(std::chrono::seconds lifetime = std::chrono::hours(12));
 
     /// A new token for `session`; its expiry is set here. Raises DatabaseError when the
@@ -32,8 +40,18 @@ public:
 
 private:
     static std::optional<Session> lookUp(const QString& digest);
+    std::optional<Session> trusted(const QString& digest) const;
+    void trust(const QString& digest, const Session& session) const;
+
+    struct Verified {
+        Session session;
+        std::chrono::steady_clock::time_point at;
+    };
 
     std::chrono::seconds m_lifetime;
+    mutable std::mutex m_mutex;
+    /// By token digest: sessions the database confirmed within kTrustedFor.
+    mutable std::unordered_map<QString, Verified> m_verified;
 };
 
 } // namespace backend

@@ -21,6 +21,8 @@ std::atomic<int> g_connectionCount { 0 };
 // thread's connection to it is as good as lost too.
 std::atomic<unsigned> g_connectionEpoch { 0 };
 thread_local std::unique_ptr<Database> t_database;
+std::atomic<std::vector<Database::Ran>*> g_noted { nullptr };
+std::mutex g_notedMutex;
 
 // The SQLite file the first connection opened (or created): every later connection must
 // find that very file, so one deleted or replaced under a running backend is noticed and
@@ -85,6 +87,12 @@ void Database::configure(const DatabaseUrl& url)
 const DatabaseUrl& Database::configuration()
 {
     return g_url;
+}
+
+void Database::noteRunInto(std::vector<Ran>* ran)
+{
+    std::lock_guard lock(g_notedMutex);
+    g_noted = ran;
 }
 
 Database& Database::current()
@@ -200,6 +208,11 @@ bool Database::isLost(const QSqlError& error)
 
 SqlResult Database::run(QStringView statement, const QVariantList& values)
 {
+    if (g_noted.load(std::memory_order_relaxed)) {
+        std::lock_guard lock(g_notedMutex);
+        if (g_noted)
+            g_noted.load()->push_back(Ran { statement.toString(), values });
+    }
     const QString key = statement.toString();
     auto it = m_statements.find(key);
     if (it == m_statements.end() && m_statements.size() >= kStatementCacheLimit)

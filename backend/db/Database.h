@@ -15,6 +15,7 @@
 #include <QVariantList>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class QSqlError;
 
@@ -45,6 +46,15 @@ public:
     SqlResult run(const SqlFragment& statement) { return run(statement.text(), statement.values()); }
     /// Runs a statement once, unprepared (schema changes, transaction control).
     void execute(const QString& statement);
+
+    /// A statement as run, with its values.
+    struct Ran {
+        QString statement;
+        QVariantList values;
+    };
+    /// While set, the statements every thread runs are also noted here, so a benchmark can
+    /// run a request's very statements again without the request around them.
+    static void noteRunInto(std::vector<Ran>* ran);
 
 private:
     Database(const DatabaseUrl& url, QString connectionName);

@@ -6,7 +6,7 @@
 #include "backend/base/PageRequest.h"
 #include "backend/db/RowShape.h"
 
-#include <QJsonObject>
+#include <QByteArray>
 #include <QVariantList>
 
 namespace backend {
@@ -21,7 +21,8 @@ struct PagedSelect {
     QVariantList values;
     QString orderBy;
 
-    QJsonObject run(Database& database, const PageRequest& page) const;
+    /// The answer, written.
+    QByteArray run(Database& database, const PageRequest& page) const;
 };
 
 } // namespace backend

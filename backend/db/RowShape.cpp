@@ -3,8 +3,86 @@
 #include "core/Currency.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <unordered_map>
+#include <vector>
 
 namespace backend {
+
+namespace {
+
+/// The columns' indexes in the order of their members' names, worked out once per table
+/// and thread (the tables are constants, so their address names them).
+const std::vector<int>& byName(std::span<const Column> columns)
+{
+    thread_local std::unordered_map<const Column*, std::vector<int>> orders;
+    std::vector<int>& order = orders[columns.data()];
+    if (order.size() != columns.size()) {
+        order.resize(columns.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+            [&](int a, int b) { return std::strcmp(columns[a].member, columns[b].member) < 0; });
+    }
+    return order;
+}
+
+void writeValue(core::json::Writer& out, const SqlResult& row, const Column& column, int at)
+{
+    if (row.isNull(at)) {
+        out.null();
+        return;
+    }
+    switch (column.kind) {
+    case ValueKind::Integer:
+        out.integer(row.integer(at));
+        break;
+    case ValueKind::Real:
+        out.number(row.real(at));
+        break;
+    case ValueKind::Money:
+        out.number(core::Currency::fromUnits(row.integer(at)).toDouble());
+        break;
+    case ValueKind::Boolean:
+        out.boolean(row.boolean(at));
+        break;
+    case ValueKind::Text:
+    case ValueKind::Date:
+    case ValueKind::Stamp:
+        out.string(row.text(at));
+        break;
+    }
+}
+
+void writeMembers(core::json::Writer& out, const SqlResult& row, std::span<const Column> columns,
+    const std::vector<int>& order, int firstIndex, const QJsonObject& extra)
+{
+    out.beginObject();
+    auto more = extra.constBegin();
+    for (int index : order) {
+        const QLatin1StringView member(columns[index].member);
+        for (; more != extra.constEnd() && more.key().compare(member) < 0; ++more) {
+            out.name(more.key());
+            out.value(more.value());
+        }
+        if (more != extra.constEnd() && more.key() == member) {
+            out.name(more.key());
+            out.value(more.value());
+            ++more;
+            continue;
+        }
+        out.name(std::string_view(columns[index].member));
+        writeValue(out, row, columns[index], firstIndex + index);
+    }
+    for (; more != extra.constEnd(); ++more) {
+        out.name(more.key());
+        out.value(more.value());
+    }
+    out.endObject();
+}
+
+} // namespace
 
 QString selectList(std::span<const Column> columns)
 {
@@ -24,6 +102,35 @@ QString selectList(std::span<const Column> columns)
         }
     }
     return parts.join(QStringLiteral(", "));
+}
+
+void writeRow(core::json::Writer& out, const SqlResult& row, std::span<const Column> columns, int firstIndex,
+    const QJsonObject& extra)
+{
+    writeMembers(out, row, columns, byName(columns), firstIndex, extra);
+}
+
+qsizetype writeRows(core::json::Writer& out, SqlResult& result, std::span<const Column> columns)
+{
+    const std::vector<int>& order = byName(columns);
+    const QJsonObject none;
+    qsizetype rows = 0;
+    out.beginArray();
+    for (; result.next(); ++rows)
+        writeMembers(out, result, columns, order, 0, none);
+    out.endArray();
+    return rows;
+}
+
+QByteArray dataAnswer(SqlResult& result, std::span<const Column> columns)
+{
+    QByteArray text;
+    core::json::Writer out(text);
+    out.beginObject();
+    out.name("data");
+    writeRows(out, result, columns);
+    out.endObject();
+    return text;
 }
 
 QJsonObject rowObject(const SqlResult& row, std::span<const Column> columns, int firstIndex)

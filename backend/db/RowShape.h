@@ -1,9 +1,12 @@
 #pragma once
 // The columns of an answer row, each once: the JSON member, the kind of value and the
 // SQL expression that yields it. The select list and the JSON object are both made from
-// the same table, so a member can never drift from its column.
+// the same table, so a member can never drift from its column. Rows are written straight
+// from the statement's columns into the answer's text, members in the order Qt's JSON
+// objects keep them (by name), so an answer reads byte for byte as one made of a tree.
 
 #include "backend/db/SqlResult.h"
+#include "core/JsonWriter.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -30,7 +33,15 @@ struct Column {
 
 /// "expr, expr, ..." with date and time stamp columns read as wire text.
 QString selectList(std::span<const Column> columns);
-/// One JSON object from the current row, reading columns from `firstIndex` on.
+/// The current row as one JSON object, reading columns from `firstIndex` on; the members
+/// of `extra` (made in code, not read) join them, one of the same name taking its place.
+void writeRow(core::json::Writer& out, const SqlResult& row, std::span<const Column> columns, int firstIndex = 0,
+    const QJsonObject& extra = {});
+/// Every row left in `result`, as an array of such objects; how many there were.
+qsizetype writeRows(core::json::Writer& out, SqlResult& result, std::span<const Column> columns);
+/// {"data":[...]} of every row left in `result`, written.
+QByteArray dataAnswer(SqlResult& result, std::span<const Column> columns);
+/// The current row as a tree, for the few callers that change it before answering.
 QJsonObject rowObject(const SqlResult& row, std::span<const Column> columns, int firstIndex = 0);
 
 } // namespace backend

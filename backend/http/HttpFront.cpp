@@ -19,9 +19,9 @@ HttpFront::HttpFront(HttpServer::Authenticator authenticator, HttpServer::Settin
     , m_router(router)
     , m_acceptor(m_io)
     , m_acceptPause(m_io)
-    , m_databasePool("grn-db", settings.threads, settings.queueLimit)
-    , m_loginPool("grn-login", settings.loginThreads, settings.loginQueueLimit)
-    , m_sessionPool("grn-session", settings.sessionThreads, settings.sessionQueueLimit)
+    , m_databasePool("grn-db", settings.threads, settings.queueLimit, settings.warmUp)
+    , m_loginPool("grn-login", settings.loginThreads, settings.loginQueueLimit, settings.warmUp)
+    , m_sessionPool("grn-session", settings.sessionThreads, settings.sessionQueueLimit, settings.warmUp)
 {
 }
 

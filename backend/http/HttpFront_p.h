@@ -31,6 +31,7 @@ public:
     /// then on use them. False with `error` set, keeping what was there.
     bool loadTls(QString* error);
     bool run();
+    bool isWarm() const { return m_databasePool.started() && m_loginPool.started() && m_sessionPool.started(); }
     void stop();
 
     const HttpServer::Settings& settings() const { return m_settings; }

@@ -56,6 +56,11 @@ bool HttpServer::reloadTls(QString* error)
     return m_front->loadTls(error);
 }
 
+bool HttpServer::isWarm() const
+{
+    return m_front->isWarm();
+}
+
 bool HttpServer::run()
 {
     return m_front->run();

@@ -65,12 +65,18 @@ public:
         int maxConnectionsPerAddress = 256;
         /// Runs on the worker before each handler (the database drops a connection found stale).
         std::function<void()> beforeEachRequest;
+        /// Runs once on every worker (database, login, token lookups) as it starts, before
+        /// its first request; isWarm() tells when all have (the database connects and
+        /// prepares its hot statements there).
+        std::function<void()> warmUp;
         /// The answer to a failure a handler let through in the terms of a layer below it
         /// (the database's); without one, or when it gives none, 500 internal_error.
         std::function<std::optional<ApiError>(const std::exception&)> answerFailure;
     };
 
     HttpServer(Authenticator authenticator, Settings settings);
+    /// Whether every worker has run the settings' warmUp.
+    bool isWarm() const;
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

@@ -1,17 +1,22 @@
 #include "backend/http/Reply.h"
 
 #include "backend/http/ApiError.h"
+#include "core/JsonWriter.h"
 
-#include <QJsonDocument>
 #include <algorithm>
 
 namespace backend {
 
 Reply Reply::json(const QJsonObject& object, int status)
 {
+    return jsonText(core::json::compact(object), status);
+}
+
+Reply Reply::jsonText(QByteArray text, int status)
+{
     Reply reply;
     reply.status = status;
-    reply.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    reply.body = std::move(text);
     return reply;
 }
 

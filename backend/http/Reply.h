@@ -17,6 +17,8 @@ struct Reply {
     std::vector<std::pair<std::string, std::string>> headers;
 
     static Reply json(const QJsonObject& object, int status = 200);
+    /// An answer whose JSON text is already written (core::json::Writer).
+    static Reply jsonText(QByteArray text, int status = 200);
     /// The error JSON; a 429 or 503 also says when to try again (Retry-After).
     static Reply error(const ApiError& error);
 };

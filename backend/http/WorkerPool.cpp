@@ -5,16 +5,19 @@
 
 namespace backend {
 
-WorkerPool::WorkerPool(std::string name, int threads, int queueLimit)
+WorkerPool::WorkerPool(std::string name, int threads, int queueLimit, Task onStart)
     : m_name(std::move(name))
     , m_queueLimit(static_cast<std::size_t>(std::max(1, queueLimit)))
 {
     const int count = std::max(1, threads);
     m_threads.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        m_threads.emplace_back([this, i] {
+        m_threads.emplace_back([this, i, onStart] {
             const std::string label = (m_name + '-' + std::to_string(i)).substr(0, 15);
             pthread_setname_np(pthread_self(), label.c_str());
+            if (onStart)
+                onStart();
+            ++m_started;
             work();
         });
 }

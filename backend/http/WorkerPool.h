@@ -11,6 +11,7 @@
 // of a caller that waits for nothing else goes ahead at once, however many connections
 // the busy one holds.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -29,8 +30,9 @@ public:
     using Task = std::function<void()>;
 
     /// `threads` workers (at least 1), at most `queueLimit` tasks waiting (at least 1).
-    /// `name` labels the threads (as `top` and debuggers show them).
-    WorkerPool(std::string name, int threads, int queueLimit);
+    /// `name` labels the threads (as `top` and debuggers show them). Each worker runs
+    /// `onStart` (when given) before its first task.
+    WorkerPool(std::string name, int threads, int queueLimit, Task onStart = {});
     /// Runs what is queued, then joins the workers.
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
@@ -41,6 +43,8 @@ public:
     bool trySubmit(const std::string& flow, Task task);
     /// Lets the workers finish what is queued and end; joined by the destructor.
     void shutDown();
+    /// Whether every worker has run its `onStart`.
+    bool started() const { return m_started.load() == static_cast<int>(m_threads.size()); }
 
 private:
     struct Queued {
@@ -68,6 +72,7 @@ private:
     std::uint64_t m_virtualTime = 0;
     std::uint64_t m_order = 0;
     bool m_stopping = false;
+    std::atomic<int> m_started { 0 };
     std::vector<std::thread> m_threads;
 };
 

@@ -5,8 +5,6 @@
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
 
-#include <QJsonArray>
-
 namespace backend {
 
 namespace {
@@ -65,7 +63,6 @@ Reply defaultChain(const ApiRequest& request)
     if (!exists(database, u"SELECT 1 FROM projects WHERE cc_prj_id = ?", *project))
         throw ApiError::notFound(QStringLiteral("There is no project %1.").arg(*project));
 
-    QJsonArray rows;
     auto result = database.run(QStringLiteral("SELECT ") + selectList(kChain)
             + QStringLiteral(" FROM tr_auth_default d"
                              " LEFT JOIN auth_types t ON t.auth_type_id = d.auth_type_id"
@@ -74,9 +71,7 @@ Reply defaultChain(const ApiRequest& request)
                              " LEFT JOIN data_statuses s ON s.status_key = 'auth_status' AND s.status_id = 0"
                              " WHERE d.tr_code = ? AND d.cc_prj_id = ? AND d.is_active = TRUE ORDER BY d.seq_no"),
         { trCode, *project });
-    while (result.next())
-        rows.append(rowObject(result, kChain));
-    return Reply::json(QJsonObject { { QStringLiteral("data"), rows } });
+    return Reply::jsonText(dataAnswer(result, kChain));
 }
 
 } // namespace

@@ -7,8 +7,6 @@
 #include "backend/http/HttpServer.h"
 #include "backend/http/PageParams.h"
 
-#include <QJsonArray>
-
 namespace backend {
 
 namespace {
@@ -19,14 +17,6 @@ constexpr Column kStatus[] = { { "status_id", K::Integer, "status_id" }, { "stat
 constexpr Column kTrCode[] = { { "tr_code", K::Text, "tr_code" }, { "tr_name", K::Text, "tr_name" } };
 constexpr Column kLocation[]
     = { { "loc_id", K::Integer, "loc_id" }, { "loc_name", K::Text, "loc_name" }, { "loc_desc", K::Text, "loc_desc" } };
-
-QJsonArray rows(SqlResult result, std::span<const Column> columns)
-{
-    QJsonArray array;
-    while (result.next())
-        array.append(rowObject(result, columns));
-    return array;
-}
 
 QString requiredText(const ApiRequest& request, const char* name, int maxLength)
 {
@@ -57,21 +47,24 @@ Reply dataStatuses(const ApiRequest& request)
         statement += QStringLiteral(" AND lower(status_name) LIKE ? ESCAPE '\\'");
         values << containsPattern(search);
     }
-    const QJsonArray data = rows(database.run(statement + QStringLiteral(" ORDER BY status_id"), values), kStatus);
-    return Reply::json(QJsonObject { { QStringLiteral("data"), data } });
+    auto result = database.run(statement + QStringLiteral(" ORDER BY status_id"), values);
+    return Reply::jsonText(dataAnswer(result, kStatus));
 }
 
 Reply trCodes(const ApiRequest& request)
 {
     const QString code = requiredText(request, "code", 10);
-    const QJsonArray data = rows(Database::current().run(QStringLiteral("SELECT ") + selectList(kTrCode)
-                                         + QStringLiteral(" FROM tr_codes WHERE group_code = ?"
-                                                          " ORDER BY sort_no, tr_code"),
-                                     { code }),
-        kTrCode);
-    if (data.isEmpty())
+    auto result = Database::current().run(QStringLiteral("SELECT ") + selectList(kTrCode)
+            + QStringLiteral(" FROM tr_codes WHERE group_code = ? ORDER BY sort_no, tr_code"),
+        { code });
+    QByteArray text;
+    core::json::Writer out(text);
+    out.beginObject();
+    out.name("data");
+    if (writeRows(out, result, kTrCode) == 0)
         throw ApiError::notFound(QStringLiteral("There are no transaction codes under %1.").arg(code));
-    return Reply::json(QJsonObject { { QStringLiteral("data"), data } });
+    out.endObject();
+    return Reply::jsonText(std::move(text));
 }
 
 Reply locations(const ApiRequest& request)
@@ -83,10 +76,9 @@ Reply locations(const ApiRequest& request)
     errors.throwIfAny();
     Database& database = Database::current();
     if (mode == u"lookup") {
-        const QJsonArray data = rows(database.run(QStringLiteral("SELECT ") + selectList(kLocation)
-                                         + QStringLiteral(" FROM locations ORDER BY loc_name")),
-            kLocation);
-        return Reply::json(QJsonObject { { QStringLiteral("data"), data } });
+        auto result = database.run(
+            QStringLiteral("SELECT ") + selectList(kLocation) + QStringLiteral(" FROM locations ORDER BY loc_name"));
+        return Reply::jsonText(dataAnswer(result, kLocation));
     }
     PagedSelect select;
     select.columns = kLocation;
@@ -97,7 +89,7 @@ Reply locations(const ApiRequest& request)
         select.values = { containsPattern(search), containsPattern(search) };
     }
     select.orderBy = QStringLiteral("loc_name, loc_id");
-    return Reply::json(select.run(database, page));
+    return Reply::jsonText(select.run(database, page));
 }
 
 } // namespace

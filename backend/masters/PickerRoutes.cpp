@@ -55,7 +55,7 @@ Reply answer(const ApiRequest& request, const Picker& picker)
     if (!conditions.isEmpty())
         select.where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     select.orderBy = QString::fromLatin1(picker.orderBy);
-    return Reply::json(select.run(Database::current(), page));
+    return Reply::jsonText(select.run(Database::current(), page));
 }
 
 } // namespace

@@ -74,7 +74,7 @@ Reply browse(const ApiRequest& request)
         select.values = { pattern, pattern, pattern };
     }
     select.orderBy = QStringLiteral("po.po_date DESC, po.po_id DESC");
-    return Reply::json(select.run(Database::current(), page));
+    return Reply::jsonText(select.run(Database::current(), page));
 }
 
 Reply items(const ApiRequest& request)
@@ -111,7 +111,7 @@ Reply items(const ApiRequest& request)
         select.values << containsPattern(search) << containsPattern(search);
     }
     select.orderBy = QStringLiteral("r.po_det_id");
-    return Reply::json(select.run(database, page));
+    return Reply::jsonText(select.run(database, page));
 }
 
 } // namespace

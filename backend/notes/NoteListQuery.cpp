@@ -8,7 +8,6 @@
 #include "backend/notes/NoteSearch.h"
 #include "backend/notes/NoteSearchPlan.h"
 
-#include <QJsonArray>
 #include <algorithm>
 
 namespace backend {
@@ -166,12 +165,18 @@ PageKeys listed(Database& database, const NoteListFilter& filter, const NoteSear
 
 } // namespace
 
-QJsonObject NoteListQuery::run(Database& database, const NoteListFilter& filter)
+QByteArray NoteListQuery::run(Database& database, const NoteListFilter& filter)
 {
     const NoteSearchPlan search = NoteSearchPlan::of(filter.search);
     const PageKeys page = search.findsFew() ? fewFound(database, filter, search) : listed(database, filter, search);
-    QJsonArray rows;
-    if (!page.ids.isEmpty()) {
+    QByteArray text;
+    core::json::Writer out(text);
+    out.beginObject();
+    out.name("data");
+    if (page.ids.isEmpty()) {
+        out.beginArray();
+        out.endArray();
+    } else {
         // Only the page's notes are joined, in a statement that is the same for every page
         // and search, so PostgreSQL plans it once per connection rather than per request.
         const Dialect& dialect = database.dialect();
@@ -179,11 +184,12 @@ QJsonObject NoteListQuery::run(Database& database, const NoteListFilter& filter)
                 + QLatin1String(kJoins) + QStringLiteral(" WHERE ") + dialect.keyInList("g.grn_id")
                 + QLatin1String(kNewestFirst),
             { dialect.keyList(page.ids) });
-        while (result.next())
-            rows.append(rowObject(result, kRow));
+        writeRows(out, result, kRow);
     }
-    return QJsonObject { { QStringLiteral("data"), rows },
-        { QStringLiteral("paging"), filter.page.block(page.total) } };
+    out.name("paging");
+    out.object(filter.page.block(page.total));
+    out.endObject();
+    return text;
 }
 
 } // namespace backend

@@ -27,8 +27,8 @@ struct NoteListFilter {
 
 class NoteListQuery {
 public:
-    /// {"data":[...], "paging":{...}}
-    static QJsonObject run(Database& database, const NoteListFilter& filter);
+    /// {"data":[...], "paging":{...}}, written.
+    static QByteArray run(Database& database, const NoteListFilter& filter);
 };
 
 } // namespace backend

@@ -142,23 +142,35 @@ const QString& authStatement()
 
 } // namespace
 
-std::optional<QJsonObject> NoteReader::document(Database& database, qint32 grnId)
+std::optional<QByteArray> NoteReader::document(Database& database, qint32 grnId)
 {
-    QJsonObject master;
+    // The members go by name (auth, details, master), but whether the note is there
+    // decides first: the master is written aside and put in its place at the end.
+    QByteArray master;
     {
         auto row = database.run(masterStatement(), { grnId });
         if (!row.next())
             return std::nullopt;
-        master = rowObject(row, kMaster);
+        core::json::Writer out(master);
+        writeRow(out, row, kMaster);
     }
-    QJsonArray details;
+    QByteArray text;
+    core::json::Writer out(text);
+    out.beginObject();
+    out.name("auth");
+    {
+        auto rows = database.run(authStatement(), { grnId });
+        writeRows(out, rows, kAuth);
+    }
+    out.name("details");
     {
         auto rows = database.run(linesStatement(), { grnId });
-        while (rows.next())
-            details.append(rowObject(rows, kLine));
+        writeRows(out, rows, kLine);
     }
-    return QJsonObject { { QStringLiteral("master"), master }, { QStringLiteral("details"), details },
-        { QStringLiteral("auth"), authRows(database, grnId) } };
+    out.name("master");
+    out.written(master);
+    out.endObject();
+    return text;
 }
 
 QJsonArray NoteReader::authRows(Database& database, qint32 grnId)

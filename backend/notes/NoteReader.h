@@ -2,8 +2,8 @@
 // One note as the client's record sets take it: {"master":{...},"details":[...],
 // "auth":[...]}, members named as the header, line and authorization fields.
 
+#include <QByteArray>
 #include <QJsonArray>
-#include <QJsonObject>
 #include <optional>
 
 namespace backend {
@@ -12,8 +12,8 @@ class Database;
 
 class NoteReader {
 public:
-    /// Empty when there is no such note or it was deleted.
-    static std::optional<QJsonObject> document(Database& database, qint32 grnId);
+    /// The document, written; empty when there is no such note or it was deleted.
+    static std::optional<QByteArray> document(Database& database, qint32 grnId);
     static QJsonArray authRows(Database& database, qint32 grnId);
 };
 

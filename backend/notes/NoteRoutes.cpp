@@ -22,13 +22,13 @@ Reply documentReply(Database& database, qint32 grnId, int status = 200)
     const auto document = NoteReader::document(database, grnId);
     if (!document)
         throw ApiError::notFound(QStringLiteral("There is no note %1.").arg(grnId));
-    return Reply::json(*document, status);
+    return Reply::jsonText(*document, status);
 }
 
 Reply list(const ApiRequest& request)
 {
     const NoteListFilter filter = NoteListFilter::read(request.query());
-    return Reply::json(NoteListQuery::run(Database::current(), filter));
+    return Reply::jsonText(NoteListQuery::run(Database::current(), filter));
 }
 
 Reply show(const ApiRequest& request)

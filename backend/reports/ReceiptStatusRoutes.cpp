@@ -13,8 +13,6 @@
 #include "backend/notes/NoteSearchPlan.h"
 #include "core/NoteStatus.h"
 
-#include <QJsonArray>
-
 namespace backend {
 
 namespace {
@@ -107,8 +105,14 @@ Reply statusList(const ApiRequest& request)
         auto count = database.run(QStringLiteral("SELECT COUNT(*)") + lines + where, values);
         total = count.next() ? count.integer(0) : 0;
     }
-    QJsonArray rows;
-    if (page.offset() < total) {
+    QByteArray text;
+    core::json::Writer out(text);
+    out.beginObject();
+    out.name("data");
+    if (page.offset() >= total) {
+        out.beginArray();
+        out.endArray();
+    } else {
         // Only the page's lines get their received quantity summed.
         QString statement = QStringLiteral("SELECT ") + selectList(kRow)
             + QStringLiteral(" FROM (SELECT d.*, %1 AS qty_gr FROM (SELECT d.po_det_id")
@@ -135,11 +139,12 @@ Reply statusList(const ApiRequest& request)
         }
         statement += QStringLiteral(" ORDER BY po.po_no, r.po_det_id");
         auto result = database.run(statement, pageValues);
-        while (result.next())
-            rows.append(rowObject(result, kRow));
+        writeRows(out, result, kRow);
     }
-    return Reply::json(
-        QJsonObject { { QStringLiteral("data"), rows }, { QStringLiteral("paging"), page.block(total) } });
+    out.name("paging");
+    out.object(page.block(total));
+    out.endObject();
+    return Reply::jsonText(std::move(text));
 }
 
 } // namespace

@@ -8,8 +8,6 @@
 #include "backend/reports/ReportFilter.h"
 #include "backend/reports/ReportPeriod.h"
 
-#include <QJsonArray>
-
 namespace backend {
 
 namespace {
@@ -104,12 +102,9 @@ Reply report(const ApiRequest& request)
         columns = kDetail;
         tail = QStringLiteral(" ORDER BY g.grn_date, g.grn_no, gd.grn_det_id");
     }
-    QJsonArray rows;
     auto result = Database::current().run(
         QStringLiteral("SELECT ") + selectList(columns) + QLatin1String(kFrom) + where + tail, values);
-    while (result.next())
-        rows.append(rowObject(result, columns));
-    return Reply::json(QJsonObject { { QStringLiteral("data"), rows } });
+    return Reply::jsonText(dataAnswer(result, columns));
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // clients, against the same queries run in-process on 8 threads on the same database.
 // Each scenario sends a fixed count of requests; the figures are requests per second and
 // p50/p99 latency, and for HTTP the ratio of its rate to the in-process rate.
+// Then the floor: list page 1 and the report rows of 30 days over HTTP against the very
+// statements those requests run (the token's lookup included), prepared and run
+// in-process with every column read and no JSON, at 1, 8 and 64 clients.
 #include "BenchClient.h"
 #include "backend/app/BackendRoutes.h"
 #include "backend/app/DatabaseAnswers.h"
@@ -20,6 +23,7 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -36,6 +40,10 @@ namespace {
 
 constexpr int kClients = 8;
 constexpr int kRequestsPerClient = 500;
+constexpr int kFloorClients[] = { 1, 8, 64 };
+/// About as many requests at every count of clients (the report's are larger).
+constexpr int kFloorRequests = 4000;
+constexpr int kReportRequests = 400;
 constexpr int kExtraNotes = 2000;
 constexpr int kRowsPerPage = 20;
 
@@ -45,39 +53,47 @@ struct Figures {
     double p99Micros = 0;
 };
 
+/// A request's statements, noted as it ran them once, with how many columns each reads.
+struct Floor {
+    std::vector<Database::Ran> statements;
+    std::vector<int> columns;
+};
+
 struct Setup {
     int port = 0;
     std::string token;
     std::vector<qint32> noteIds;
     qint64 pages = 1;
+    std::string reportPath;
+    std::map<std::string, Floor> floors;
 };
 
 Setup g_setup;
 std::map<std::string, Figures> g_baselines;
 std::map<std::string, Figures> g_http;
 
-/// Runs `request(client, thread, index)` kClients × kRequestsPerClient times, on kClients threads.
-template <class Request> Figures measure(Request request)
+/// Runs `request(thread, index)` clients × perClient times, on `clients` threads.
+template <class Request> Figures measure(Request request, int clients = kClients, int perClient = kRequestsPerClient)
 {
-    std::vector<std::vector<double>> latencies(kClients);
+    std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
     std::vector<std::thread> threads;
     std::atomic<int> ready { 0 };
     std::atomic<bool> go { false };
     Clock::time_point started;
-    for (int t = 0; t < kClients; ++t)
+    for (int t = 0; t < clients; ++t)
         threads.emplace_back([&, t] {
             auto& mine = latencies[static_cast<std::size_t>(t)];
-            mine.reserve(kRequestsPerClient);
+            mine.reserve(static_cast<std::size_t>(perClient));
             ++ready;
             while (!go)
                 std::this_thread::yield();
-            for (int i = 0; i < kRequestsPerClient; ++i) {
+            for (int i = 0; i < perClient; ++i) {
                 const auto begin = Clock::now();
                 request(t, i);
                 mine.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
             }
         });
-    while (ready < kClients)
+    while (ready < clients)
         std::this_thread::yield();
     started = Clock::now();
     go = true;
@@ -93,9 +109,9 @@ template <class Request> Figures measure(Request request)
     return Figures { static_cast<double>(all.size()) / seconds, at(0.50), at(0.99) };
 }
 
-void report(benchmark::State& state, const Figures& figures)
+void report(benchmark::State& state, const Figures& figures, int requests = kClients * kRequestsPerClient)
 {
-    state.SetIterationTime(kClients * kRequestsPerClient / figures.requestsPerSecond);
+    state.SetIterationTime(requests / figures.requestsPerSecond);
     state.counters["req_per_s"] = figures.requestsPerSecond;
     state.counters["p50_us"] = figures.p50Micros;
     state.counters["p99_us"] = figures.p99Micros;
@@ -152,7 +168,7 @@ BenchClient& clientOf(int thread)
 {
     static std::vector<std::unique_ptr<BenchClient>> clients = [] {
         std::vector<std::unique_ptr<BenchClient>> made;
-        for (int t = 0; t < kClients; ++t)
+        for (int t = 0; t < *std::max_element(std::begin(kFloorClients), std::end(kFloorClients)); ++t)
             made.push_back(std::make_unique<BenchClient>(g_setup.port));
         return made;
     }();
@@ -181,6 +197,83 @@ void httpScenario(benchmark::State& state, const char* name)
         report(state, figures);
         if (g_baselines.count(which))
             state.counters["ratio_to_in_process"] = figures.requestsPerSecond / g_baselines[which].requestsPerSecond;
+    }
+}
+
+/// Runs the statements again as the request ran them, reading every column of every row.
+void runFloor(const Floor& floor)
+{
+    Database& database = Database::current();
+    for (std::size_t s = 0; s < floor.statements.size(); ++s) {
+        auto result = database.run(floor.statements[s].statement, floor.statements[s].values);
+        while (result.next())
+            for (int c = 0; c < floor.columns[s]; ++c)
+                benchmark::DoNotOptimize(result.value(c));
+    }
+}
+
+std::string logIn(const QString& password)
+{
+    BenchClient login(g_setup.port);
+    const BenchClient::Answer answer = login.send("POST", "/auth/v1/login", {},
+        QJsonDocument(QJsonObject { { QStringLiteral("user_name"), QStringLiteral("clerk") },
+                          { QStringLiteral("password"), password } })
+            .toJson()
+            .toStdString());
+    return QJsonDocument::fromJson(QByteArray::fromStdString(answer.body))
+        .object()
+        .value(QStringLiteral("token"))
+        .toString()
+        .toStdString();
+}
+
+/// Notes the statements the server runs for one request of `path`, on a token of its own,
+/// so that its lookup is among them.
+Floor noteFloor(const std::string& path, const QString& password)
+{
+    Floor floor;
+    const std::string token = logIn(password);
+    Database::noteRunInto(&floor.statements);
+    BenchClient client(g_setup.port);
+    if (client.send("GET", path, token).status != 200) {
+        std::fprintf(stderr, "request failed: %s\n", path.c_str());
+        std::abort();
+    }
+    Database::noteRunInto(nullptr);
+    Database& database = Database::current();
+    for (const Database::Ran& ran : floor.statements) {
+        auto result = database.run(ran.statement, ran.values);
+        floor.columns.push_back(result.query().record().count());
+    }
+    return floor;
+}
+
+int perClient(const std::string& which, int clients)
+{
+    return std::max(1, (which == "report30" ? kReportRequests : kFloorRequests) / clients);
+}
+
+void floorScenario(benchmark::State& state, const std::string& which)
+{
+    const int clients = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const Floor& floor = g_setup.floors[which];
+        const Figures figures = measure([&](int, int) { runFloor(floor); }, clients, perClient(which, clients));
+        g_baselines[which + "/" + std::to_string(clients)] = figures;
+        report(state, figures, clients * perClient(which, clients));
+    }
+}
+
+void httpFloorScenario(benchmark::State& state, const std::string& which, const std::string& path)
+{
+    const int clients = static_cast<int>(state.range(0));
+    const std::string key = which + "/" + std::to_string(clients);
+    for (auto _ : state) {
+        const Figures figures = measure([&](int t, int) { httpGet(path, t); }, clients, perClient(which, clients));
+        g_http[key] = figures;
+        report(state, figures, clients * perClient(which, clients));
+        if (g_baselines.count(key))
+            state.counters["ratio_to_floor"] = figures.requestsPerSecond / g_baselines[key].requestsPerSecond;
     }
 }
 
@@ -248,22 +341,19 @@ int main(int argc, char** argv)
     installBackendRoutes(server, sessions, throttle);
     g_setup.port = server.bind(QStringLiteral("127.0.0.1"), 0);
     std::thread serving([&server] { server.run(); });
-    {
-        BenchClient login(g_setup.port);
-        const BenchClient::Answer answer = login.send("POST", "/auth/v1/login", {},
-            QJsonDocument(QJsonObject { { QStringLiteral("user_name"), QStringLiteral("clerk") },
-                              { QStringLiteral("password"), password } })
-                .toJson()
-                .toStdString());
-        g_setup.token = QJsonDocument::fromJson(QByteArray::fromStdString(answer.body))
-                            .object()
-                            .value(QStringLiteral("token"))
-                            .toString()
-                            .toStdString();
-    }
+    g_setup.token = logIn(password);
     std::printf("%zu notes, %lld pages of %d rows, %d clients x %d requests per scenario, %s\n", g_setup.noteIds.size(),
         static_cast<long long>(g_setup.pages), kRowsPerPage, kClients, kRequestsPerClient,
         qPrintable(opened.url.redacted()));
+
+    // The floors: what the requests' statements cost without HTTP and JSON.
+    const QDate today = QDate::currentDate();
+    g_setup.reportPath
+        = "/vek/v1/report/grn?mode=3&type_id=0&start_date=" + today.addDays(-29).toString(Qt::ISODate).toStdString()
+        + "&end_date=" + today.toString(Qt::ISODate).toStdString();
+    g_setup.floors["list1"] = noteFloor(listPath(1), password);
+    g_setup.floors["report30"] = noteFloor(g_setup.reportPath, password);
+    Database::releaseCurrent();
 
     benchmark::RegisterBenchmark("InProcess/NoteListPage", inProcessList)->Iterations(1)->UseManualTime();
     benchmark::RegisterBenchmark("InProcess/NoteGet", inProcessGet)->Iterations(1)->UseManualTime();
@@ -273,9 +363,53 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Http/NoteGet", [](benchmark::State& state) { httpScenario(state, "get"); })
         ->Iterations(1)
         ->UseManualTime();
+    for (const char* which : { "list1", "report30" }) {
+        const std::string name = which;
+        const std::string path = name == "list1" ? listPath(1) : g_setup.reportPath;
+        benchmark::RegisterBenchmark(
+            ("Floor/" + name).c_str(), [name](benchmark::State& state) { floorScenario(state, name); })
+            ->ArgName("clients")
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Arg(1)
+            ->Arg(8)
+            ->Arg(64);
+        benchmark::RegisterBenchmark(
+            ("Http/" + name).c_str(), [name, path](benchmark::State& state) { httpFloorScenario(state, name, path); })
+            ->ArgName("clients")
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Arg(1)
+            ->Arg(8)
+            ->Arg(64);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    struct Goal {
+        const char* which;
+        const char* what;
+        int clients;
+        double goal;
+    };
+    for (const Goal& goal : { Goal { "list1", "list page 1", 1, 0.25 }, Goal { "list1", "list page 1", 8, 0.5 },
+             Goal { "list1", "list page 1", 64, 0.5 }, Goal { "report30", "report rows of 30 days", 1, 0.0 },
+             Goal { "report30", "report rows of 30 days", 8, 0.0 },
+             Goal { "report30", "report rows of 30 days", 64, 0.0 } }) {
+        const std::string key = std::string(goal.which) + "/" + std::to_string(goal.clients);
+        if (!g_http.count(key) || !g_baselines.count(key))
+            continue;
+        const Figures& http = g_http[key];
+        const Figures& floor = g_baselines[key];
+        const double ratio = http.requestsPerSecond / floor.requestsPerSecond;
+        std::printf(
+            "%-22s %2d clients: http %7.0f req/s (p50 %7.0f us) | floor %7.0f req/s (p50 %7.0f us) | ratio %.3f",
+            goal.what, goal.clients, http.requestsPerSecond, http.p50Micros, floor.requestsPerSecond, floor.p50Micros,
+            ratio);
+        if (goal.goal > 0)
+            std::printf(" (goal >= %.2f: %s)", goal.goal, ratio >= goal.goal ? "met" : "not met");
+        std::printf("\n");
+    }
     for (const char* which : { "list", "get" }) {
         if (!g_http.count(which) || !g_baselines.count(which))
             continue;

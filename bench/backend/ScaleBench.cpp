@@ -192,6 +192,7 @@ int main(int argc, char** argv)
     std::vector<std::string> names;
     std::map<std::string, std::vector<Figures>> results;
     std::map<int, Burst> bursts;
+    std::map<int, double> firstRequests;
     for (const int size : kSizes) {
         const auto seeding = Clock::now();
         grower.growTo(size);
@@ -216,6 +217,13 @@ int main(int argc, char** argv)
             const auto start = Clock::now();
             token = login(client, password);
             logins.push_back(microsSince(start));
+        }
+        {
+            // The first list request after the start, before anything else warmed the
+            // database worker that takes it.
+            const auto start = Clock::now();
+            client.send("GET", listTarget("&q=&cc_prj_id=0&status=1" + kNoDates), token);
+            firstRequests[size] = microsSince(start);
         }
         // One note in the middle of the bench's notes, live, and its order.
         const int middle = (size / 2) / 100 * 100 + 1;
@@ -286,6 +294,13 @@ int main(int argc, char** argv)
             std::printf(" | %6.2f %6.2f %6.2f", f.p50 / 1000, f.p99 / 1000, f.max / 1000);
         std::printf(" | x%.2f x%.2f x%.2f\n", row.back().p50 / row.front().p50, row.back().p99 / row.front().p99,
             row.back().max / row.front().max);
+    }
+    std::printf("\nfirst list request after the start against the same request warm (p50):\n");
+    const auto& warm = results["open notes, page 1 (the first request)"];
+    for (std::size_t i = 0; i < std::size(kSizes) && i < warm.size(); ++i) {
+        const double ratio = firstRequests[kSizes[i]] / warm[i].p50;
+        std::printf("%7dk notes | first %7.2f ms | warm %6.2f ms | ratio %5.2f (goal <= 2: %s)\n", kSizes[i] / 1000,
+            firstRequests[kSizes[i]] / 1000, warm[i].p50 / 1000, ratio, ratio <= 2 ? "met" : "not met");
     }
     std::printf("\nburst at %dk notes: clients connecting at once | slowest connect | slowest answer | failed\n",
         kSizes[std::size(kSizes) - 1] / 1000);

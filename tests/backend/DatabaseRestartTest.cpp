@@ -2,7 +2,7 @@
 // gone answers 503 (try again) or, when its session lookup already connected afresh, is
 // served; never 500. The next requests, the login's included, are served. While it is
 // down, a valid token is told to try again (503), never that its session ended, and the
-// liveness check still answers.
+// liveness check still answers. And every worker connects before the backend is ready.
 #include "harness/PostgresServer.h"
 #include "tests/backend/OwnBackend.h"
 #include "tests/support/PrintTo.h"
@@ -63,5 +63,24 @@ TEST(DatabaseRestart, AnOutageEndsNoSession)
     ASSERT_TRUE(server->resume(&error)) << error.toStdString();
     EXPECT_EQ(backend.api().get("/vek/v1/trans/grn", clerk).status, 200) << "the same token after the outage";
     EXPECT_EQ(backend.api().get("/vek/v1/trans/grn", QStringLiteral("not-a-token")).status, 401);
+    EXPECT_EQ(backend.stop(), 0);
+}
+
+// Every worker (database, login, token lookups) has its connection open before the backend
+// says it is ready, so no request after a start pays for connecting and preparing.
+TEST(WarmStart, EveryWorkerIsConnectedBeforeReady)
+{
+    QString error;
+    OwnBackend backend;
+    ASSERT_TRUE(backend.start(DbKind::Postgres,
+        { QStringLiteral("--threads"), QStringLiteral("3"), QStringLiteral("--login-threads"), QStringLiteral("1") },
+        &error))
+        << error.toStdString();
+    ASSERT_EQ(backend.api().get("/ready", QString()).status, 200);
+    const QVariantList connections = ScratchDatabase::firstRow(backend.url(),
+        QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()"
+                       " AND pid <> pg_backend_pid()"));
+    ASSERT_FALSE(connections.isEmpty());
+    EXPECT_EQ(connections.value(0).toInt(), 3 + 1 + 2) << "three database workers, one login worker, two lookups";
     EXPECT_EQ(backend.stop(), 0);
 }

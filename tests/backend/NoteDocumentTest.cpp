@@ -2,6 +2,7 @@
 #include "tests/backend/BackendFixture.h"
 #include "tests/support/PrintTo.h"
 
+#include <QJsonDocument>
 #include <functional>
 
 class NoteDocumentTest : public BackendTest {
@@ -41,6 +42,37 @@ TEST_P(NoteDocumentTest, ALoadedNoteHasItsHeaderLinesAndAuthorizationRows)
              "item_status", "inspect_remarks", "item_code", "uom_name" })
         EXPECT_TRUE(line.contains(QLatin1String(member))) << member;
     EXPECT_EQ(loaded.json[QStringLiteral("auth")].toArray().size(), 3);
+}
+
+// Answers are written as Qt writes the same values (members by name, its escapes and
+// number forms), so the text of every answer is what reading it and writing it again gives.
+TEST_P(NoteDocumentTest, AnswersAreTheTextQtWritesOfTheirValues)
+{
+    const Order order = this->order(QStringLiteral("PO-2501-001"));
+    QJsonObject body = noteBody(order, { 0.0001, 3 });
+    QJsonObject master = body[QStringLiteral("master")].toObject();
+    const QString notes
+        = QStringLiteral("M\u00fcller \"quoted\" back\\slash \t tab \n line \x01\x1f\x7f \u2028 \U0001F600");
+    master[QStringLiteral("notes")] = notes;
+    master[QStringLiteral("delv_note_no")] = QStringLiteral("\u0627\u0644\u0639 \u4e2d\u6587");
+    body[QStringLiteral("master")] = master;
+    const ApiResponse created = api().post("/vek/v1/trans/grn", toJson(body), token("clerk"));
+    ASSERT_EQ(created.status, 201) << created.body;
+    const qint64 grnId = idOf(created.json);
+    EXPECT_EQ(masterOf(created.json)[QStringLiteral("notes")].toString(), notes);
+
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    for (const std::string& path : { notePath(grnId),
+             "/vek/v1/trans/grn?mode=list&q=&cc_prj_id=0&is_date=0&start_date=" + today + "&end_date=" + today
+                 + "&status=0&page=1&page_rows=500",
+             "/vek/v1/report/grn?mode=3&type_id=0&start_date=2000-01-01&end_date=" + today,
+             std::string("/vek/v1/trans/grn/status/list?page=1&page_rows=50"),
+             std::string("/dru/v1/master/locations?mode=lookup") }) {
+        const ApiResponse answer = api().get(path, token("clerk"));
+        ASSERT_EQ(answer.status, 200) << path << answer.body;
+        const QByteArray text = QByteArray::fromStdString(answer.body);
+        EXPECT_EQ(text, QJsonDocument::fromJson(text).toJson(QJsonDocument::Compact)) << path;
+    }
 }
 
 TEST_P(NoteDocumentTest, CreateNumbersTheNoteAndStoresTotalsComputedWithTheCurrencyRules)

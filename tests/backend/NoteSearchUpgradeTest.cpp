@@ -11,6 +11,7 @@
 #include "tests/support/PrintTo.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -76,6 +77,11 @@ public:
 
 [[maybe_unused]] ::testing::Environment* const g_environment
     = ::testing::AddGlobalTestEnvironment(new PostgresEnvironment);
+
+QJsonObject listAnswer(const NoteListFilter& filter)
+{
+    return QJsonDocument::fromJson(NoteListQuery::run(Database::current(), filter)).object();
+}
 
 std::string storeName(const ::testing::TestParamInfo<Store>& info)
 {
@@ -170,7 +176,7 @@ protected:
         filter.ccPrjId = project;
         filter.page.page = page;
         filter.page.rows = PageRequest::kMaxRows;
-        return NoteListQuery::run(db(), filter);
+        return listAnswer(filter);
     }
 
     static std::vector<qint64> foundByList(const QString& text)
@@ -187,7 +193,7 @@ protected:
         filter.search = text;
         filter.page.rows = PageRequest::kMinRows;
         std::vector<qint64> ids;
-        for (const QJsonValue row : NoteListQuery::run(db(), filter)[QStringLiteral("data")].toArray())
+        for (const QJsonValue row : listAnswer(filter)[QStringLiteral("data")].toArray())
             ids.push_back(row[QStringLiteral("grn_id")].toInteger());
         return ids;
     }
@@ -348,13 +354,13 @@ TEST_P(NoteSearchUpgradeTest, EveryPageOfAFilterHoldsTheNotesInListOrderOnce)
         filter.status = c.status;
         filter.ccPrjId = c.project;
         filter.page.rows = PageRequest::kMaxRows;
-        const QJsonArray whole = NoteListQuery::run(db(), filter)[QStringLiteral("data")].toArray();
+        const QJsonArray whole = listAnswer(filter)[QStringLiteral("data")].toArray();
         ASSERT_LT(whole.size(), PageRequest::kMaxRows);
         // Pages of ten, walked from both ends, put together are the whole list.
         filter.page.rows = PageRequest::kMinRows;
         QJsonArray paged;
         for (filter.page.page = 1; paged.size() < whole.size(); ++filter.page.page) {
-            const QJsonObject answer = NoteListQuery::run(db(), filter);
+            const QJsonObject answer = listAnswer(filter);
             ASSERT_EQ(totalRows(answer), whole.size());
             const QJsonArray rows = answer[QStringLiteral("data")].toArray();
             ASSERT_FALSE(rows.isEmpty());
@@ -362,7 +368,7 @@ TEST_P(NoteSearchUpgradeTest, EveryPageOfAFilterHoldsTheNotesInListOrderOnce)
                 paged.append(row);
         }
         EXPECT_EQ(paged, whole);
-        EXPECT_TRUE(NoteListQuery::run(db(), filter)[QStringLiteral("data")].toArray().isEmpty());
+        EXPECT_TRUE(listAnswer(filter)[QStringLiteral("data")].toArray().isEmpty());
     }
 }
 

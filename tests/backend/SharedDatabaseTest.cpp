@@ -20,6 +20,10 @@ std::string freshKey()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
 }
 
+/// How long a backend trusts a session it verified without asking the database again; a
+/// little more, so the other backend's trust has surely run out.
+constexpr auto kPastTheTrust = std::chrono::milliseconds(1100);
+
 QString digestOf(const QString& token)
 {
     return QString::fromLatin1(QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256).toHex());
@@ -134,7 +138,7 @@ private:
     BackendGroup* m_group = nullptr;
 };
 
-TEST_P(SharedDatabaseTest, ATokenOfOneBackendIsHonouredByTheOtherUntilALogoutOnEither)
+TEST_P(SharedDatabaseTest, ATokenOfOneBackendIsHonouredByTheOtherUntilASecondAfterALogoutOnEither)
 {
     for (std::size_t loggedOutOn : { 0u, 1u }) {
         const QString token = login(0, "reviewer");
@@ -153,6 +157,9 @@ TEST_P(SharedDatabaseTest, ATokenOfOneBackendIsHonouredByTheOtherUntilALogoutOnE
             0);
 
         EXPECT_EQ(on(loggedOutOn).post("/auth/v1/logout", QByteArray(), token).status, 200);
+        EXPECT_EQ(on(loggedOutOn).get("/vek/v1/trans/grn", token).status, 401) << "logged out on " << loggedOutOn;
+        // The other backend trusted the session it verified for up to a second.
+        std::this_thread::sleep_for(kPastTheTrust);
         for (std::size_t member : { 0u, 1u })
             EXPECT_EQ(on(member).get("/vek/v1/trans/grn", token).status, 401)
                 << "logged out on " << loggedOutOn << ", asked " << member;
@@ -188,10 +195,13 @@ TEST_P(SharedDatabaseTest, ExpiredSessionsAreRefusedAndSweptAtTheNextLogin)
         0);
 }
 
-TEST_P(SharedDatabaseTest, ADeactivatedUsersTokensStopWorkingOnEveryBackend)
+TEST_P(SharedDatabaseTest, ADeactivatedUsersTokensStopWorkingOnEveryBackendWithinASecond)
 {
     const QString token = login(0, "reviewer");
+    for (std::size_t member : { 0u, 1u })
+        EXPECT_EQ(on(member).get("/vek/v1/trans/grn", token).status, 200) << member;
     group().firstRow(QStringLiteral("UPDATE users SET is_active = FALSE WHERE user_name = 'reviewer'"));
+    std::this_thread::sleep_for(kPastTheTrust);
     for (std::size_t member : { 0u, 1u })
         EXPECT_EQ(on(member).get("/vek/v1/trans/grn", token).status, 401) << member;
     group().firstRow(QStringLiteral("UPDATE users SET is_active = TRUE WHERE user_name = 'reviewer'"));
