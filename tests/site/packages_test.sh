@@ -10,6 +10,9 @@ build=$2
 work=$(mktemp -d)
 trap 'kill "${backend:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# The packages are made from the sanitizer build; its leak check at exit is the programs'
+# own tests' business (Qt's TLS plug-in leaves OpenSSL's tables behind now and then).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 "$source_dir/scripts/package" --build-tree "$build" "$work/out" >/dev/null
 backend_deb=$(ls "$work"/out/grn-backend_*.deb)
