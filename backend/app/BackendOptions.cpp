@@ -3,7 +3,6 @@
 #include "backend/app/ConfigFile.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <QHostAddress>
 #include <functional>
 #include <vector>
@@ -118,6 +117,8 @@ std::vector<Setting> settings()
         flag("allow-plain-http",
             "Serve plain HTTP on an address other than loopback (passwords and tokens cross the network in clear).",
             &BackendOptions::allowPlainHttp),
+        flag("no-upgrade-backup", "Upgrade a SQLite file without keeping a copy PATH.before-vN of it first.",
+            &BackendOptions::noUpgradeBackup),
         // One-shot commands, not settings of a running service: a configuration file
         // naming them would set a password at every start.
         text("set-password", "Set the password of USER from --password-file and exit (creates the user when missing).",
@@ -209,6 +210,12 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
                                              : QCommandLineOption(setting.key, setting.help, setting.valueName));
         parser.addOption(options.back());
     }
+    parser.addPositionalArgument(QStringLiteral("command"),
+        QStringLiteral("An administrator's command (import, export, user, company, backup, restore, migrate) and its "
+                       "arguments; without one the backend serves."),
+        QStringLiteral("[COMMAND [ARGS]]"));
+    // What follows the command is the command's own.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -217,12 +224,8 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
         parser.showHelp(0);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
-    if (!parser.positionalArguments().isEmpty()) {
-        *error = QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first());
-        return std::nullopt;
-    }
-
     BackendOptions result;
+    result.command = parser.positionalArguments();
     result.demoPasswordFile = qEnvironmentVariable(kPasswordFileVariable);
     // The file first, so that what the command line says replaces it.
     std::optional<ConfigFile> file;
@@ -272,7 +275,10 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
         *error = QStringLiteral("--tls-cert and --tls-key go together");
         return std::nullopt;
     }
-    if (result.http.tlsCertificateFile.isEmpty() && !result.allowPlainHttp && !QHostAddress(result.host).isLoopback()) {
+    // Only a backend that serves listens; a command run with the site's file does not.
+    const bool serves = result.command.isEmpty() && result.setPasswordUser.isEmpty();
+    if (serves && result.http.tlsCertificateFile.isEmpty() && !result.allowPlainHttp
+        && !QHostAddress(result.host).isLoopback()) {
         *error = QStringLiteral("listen on %1 without TLS would send passwords and tokens in clear; set tls-cert and "
                                 "tls-key, or allow-plain-http = true")
                      .arg(result.host);
@@ -285,23 +291,6 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
         return std::nullopt;
     }
     return result;
-}
-
-QString readPasswordFile(const QString& path, QString* error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read the password file %1: %2").arg(path, file.errorString());
-        return {};
-    }
-    QString password = QString::fromUtf8(file.readLine(4096));
-    while (password.endsWith(QLatin1Char('\n')) || password.endsWith(QLatin1Char('\r')))
-        password.chop(1);
-    if (password.size() < 8) {
-        *error = QStringLiteral("the password in %1 must have at least 8 characters").arg(path);
-        return {};
-    }
-    return password;
 }
 
 } // namespace backend

@@ -2,6 +2,7 @@
 // The command line of grn-backend and its configuration file (see backend/README.md).
 
 #include "backend/auth/LoginThrottle.h"
+#include "backend/auth/PasswordFile.h"
 #include "backend/http/HttpServer.h"
 
 #include <QString>
@@ -33,6 +34,10 @@ struct BackendOptions {
     QString userRole;
     /// How far past the ordered quantity an order line may be received, in percent.
     double overReceiptPercent = 0;
+    /// An administrator's command and its arguments (empty: serve).
+    QStringList command;
+    /// Upgrade a SQLite file without keeping a copy of it as it was.
+    bool noUpgradeBackup = false;
 
     /// Empty with `error` set when the command line or the file named by --config is wrong
     /// (a fault in the file as "FILE:LINE: what is wrong"); exits for --help/--version.
@@ -40,9 +45,5 @@ struct BackendOptions {
     /// The keys a configuration file may set: every option but the one-shot commands.
     static QStringList configKeys();
 };
-
-/// The first line of a password file, without its line end; empty with `error` set when
-/// the file cannot be read or the password is shorter than 8 characters.
-QString readPasswordFile(const QString& path, QString* error);
 
 } // namespace backend
