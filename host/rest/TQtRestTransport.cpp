@@ -161,6 +161,8 @@ TRestReply TQtRestTransport::Send(const TRestRequest& rest)
     QList<QSslError> certificateErrors;
     QObject::connect(reply.get(), &QNetworkReply::sslErrors, &loop,
         [&certificateErrors](const QList<QSslError>& errors) { certificateErrors = errors; });
+    if (rest.UploadProgress)
+        QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &loop, rest.UploadProgress);
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         loop.quit();

@@ -216,17 +216,16 @@ INSTANTIATE_TEST_SUITE_P(Databases, AdminBackupTest, ::testing::Values(DbKind::S
 class AdminMigrateTest : public ::testing::TestWithParam<DbKind> { };
 
 /// Takes back what the newest schema step made (its record is the caller's to delete).
-void undoNewestStep(const QString& url, DbKind kind)
+/// Undoes the newest schema step (the notes' files), whose name it gives.
+QString undoNewestStep(const QString& url)
 {
-    const bool postgres = kind == DbKind::Postgres;
-    ScratchDatabase::firstRow(url,
-        postgres ? QStringLiteral("DROP TRIGGER po_details_line_no ON po_details")
-                 : QStringLiteral("DROP TRIGGER po_details_line_no"));
-    if (postgres)
-        ScratchDatabase::firstRow(url, QStringLiteral("DROP FUNCTION po_details_line_no()"));
-    for (const char* undo : { "DROP INDEX po_details_line", "ALTER TABLE po_details DROP COLUMN line_no",
-             "ALTER TABLE users DROP COLUMN last_login" })
-        ScratchDatabase::firstRow(url, QLatin1String(undo));
+    const QString name = ScratchDatabase::firstRow(url,
+        QStringLiteral(
+            "SELECT name FROM schema_migrations WHERE version = (SELECT MAX(version) FROM schema_migrations)"))
+                             .value(0)
+                             .toString();
+    ScratchDatabase::firstRow(url, QStringLiteral("DROP TABLE grn_attachments"));
+    return name;
 }
 
 TEST_P(AdminMigrateTest, ADryRunListsTheStepsAndChangesNothingAndAnUpgradeKeepsACopyOfTheFile)
@@ -240,16 +239,16 @@ TEST_P(AdminMigrateTest, ADryRunListsTheStepsAndChangesNothingAndAnUpgradeKeepsA
                            .value(0)
                            .toInt();
     // As the backend before the newest step left it.
-    undoNewestStep(*url, GetParam());
+    const QString step = undoNewestStep(*url);
     ScratchDatabase::firstRow(*url, QStringLiteral("DELETE FROM schema_migrations WHERE version = ?"), { newest });
 
     const AdminRun dry = AdminRun::run(*url, { QStringLiteral("migrate"), QStringLiteral("--dry-run") });
     ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
     EXPECT_EQ(dry.out,
-        QStringLiteral(
-            "step %1: imported orders and chains\n1 steps would take the database from schema version %2 to %1\n")
+        QStringLiteral("step %1: %3\n1 steps would take the database from schema version %2 to %1\n")
             .arg(newest)
-            .arg(newest - 1));
+            .arg(newest - 1)
+            .arg(step));
     EXPECT_EQ(
         ScratchDatabase::firstRow(*url, QStringLiteral("SELECT MAX(version) FROM schema_migrations")).value(0).toInt(),
         newest - 1);
@@ -282,7 +281,7 @@ TEST(AdminMigrate, NoUpgradeBackupKeepsNoCopy)
     const int newest = ScratchDatabase::firstRow(*url, QStringLiteral("SELECT MAX(version) FROM schema_migrations"))
                            .value(0)
                            .toInt();
-    undoNewestStep(*url, DbKind::Sqlite);
+    undoNewestStep(*url);
     ScratchDatabase::firstRow(*url, QStringLiteral("DELETE FROM schema_migrations WHERE version = ?"), { newest });
     QProcess backend;
     backend.start(BackendProcess::executable(),
