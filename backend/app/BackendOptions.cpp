@@ -117,6 +117,8 @@ std::vector<Setting> settings()
         flag("allow-plain-http",
             "Serve plain HTTP on an address other than loopback (passwords and tokens cross the network in clear).",
             &BackendOptions::allowPlainHttp),
+        flag("allow-self-approval", "Let a note's creator take its approval steps too (default: never).",
+            &BackendOptions::allowSelfApproval),
         flag("no-upgrade-backup", "Upgrade a SQLite file without keeping a copy PATH.before-vN of it first.",
             &BackendOptions::noUpgradeBackup),
         // One-shot commands, not settings of a running service: a configuration file
