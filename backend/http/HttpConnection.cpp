@@ -135,7 +135,7 @@ void HttpConnection::arm(std::chrono::milliseconds timeout)
         // A body that stopped halfway is told why: the pending read ends, and its end answers 408.
         self->m_bodyTimedOut = true;
         error_code ignored;
-        self->m_socket.cancel(ignored);
+        self->m_socket.socket().cancel(ignored);
     });
 }
 
