@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <chrono>
 #include <cstdio>
 #include <sys/resource.h>
@@ -141,6 +142,12 @@ int main(int argc, char** argv)
     if (!options->setPasswordUser.isEmpty() || stopSignal.requested())
         return 0;
 
+    const bool tls = !options->http.tlsCertificateFile.isEmpty();
+    if (!tls && !QHostAddress(options->host).isLoopback()) {
+        qCWarning(lcBackend).noquote() << "serving plain HTTP on" << logSafe(options->host)
+                                       << "(allow-plain-http): passwords and tokens cross the network in clear";
+    }
+
     raiseOpenFileLimit();
     SessionStore sessions;
     const LoginThrottle throttle(options->throttle);
@@ -155,14 +162,24 @@ int main(int argc, char** argv)
         return 1;
     }
     stopSignal.onStop([&server] { server.stop(); });
+    if (tls) {
+        stopSignal.onReload([&server] {
+            QString why;
+            if (server.reloadTls(&why))
+                qCInfo(lcBackend) << "TLS certificate and key read again";
+            else
+                qCCritical(lcBackend).noquote() << logSafe(why) << "(the ones before stay in use)";
+        });
+    }
     // Connections wait in the listen queue meanwhile; whoever starts the backend is told
     // it listens once it is also ready.
     while (!server.isWarm() && !stopSignal.requested())
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::printf("listening on %s:%d\n", qPrintable(options->host), port);
+    std::printf("listening on %s:%d%s\n", qPrintable(options->host), port, tls ? " (https)" : "");
     std::fflush(stdout);
     const bool served = server.run();
     stopSignal.onStop({});
+    stopSignal.onReload({});
     qCInfo(lcBackend) << "stopped";
     return served || stopSignal.requested() ? 0 : 1;
 }

@@ -70,6 +70,12 @@ bool BackendProcess::awaitListening(QString* error)
     return false;
 }
 
+void BackendProcess::signal(int signal)
+{
+    if (m_process.state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(m_process.processId()), signal);
+}
+
 int BackendProcess::runToEnd(const QStringList& arguments)
 {
     prepare();

@@ -25,6 +25,8 @@ public:
     /// Sends `signal` (SIGTERM by default), then waits; the exit code, or -1 when it had to be killed.
     int stop(int signal = 15);
     QString log() const;
+    /// Sends `signal` and returns at once (SIGHUP: read the TLS files again).
+    void signal(int signal);
 
     static QString executable();
 

@@ -10,7 +10,7 @@ TShellOptions TShellOptions::Parse(const QCoreApplication& app)
     parser.setApplicationDescription(QStringLiteral("Desktop host of the goods-receipt module."));
     parser.addHelpOption();
     const QCommandLineOption server(QStringLiteral("server"),
-        QStringLiteral("Backend address, e.g. http://127.0.0.1:8080."), QStringLiteral("URL"));
+        QStringLiteral("Backend address, e.g. https://grn.example:8443."), QStringLiteral("URL"));
     const QCommandLineOption token(QStringLiteral("token"),
         QStringLiteral("Use this bearer token instead of logging in."), QStringLiteral("TOKEN"));
     const QCommandLineOption user(
@@ -34,8 +34,11 @@ TShellOptions TShellOptions::Parse(const QCoreApplication& app)
     const QCommandLineOption timeout(QStringLiteral("request-timeout"),
         QStringLiteral("Seconds a request to the backend may take before the clerk is told (1 to 600; default 30)."),
         QStringLiteral("SECONDS"));
-    parser.addOptions(
-        { server, token, user, passwordFile, language, package, open, list, screenshot, quit, reportOut, timeout });
+    const QCommandLineOption caFile(QStringLiteral("ca-file"),
+        QStringLiteral("PEM file of the site's certificate authorities, trusted for https:// besides the system's."),
+        QStringLiteral("FILE"));
+    parser.addOptions({ server, token, user, passwordFile, language, package, open, list, screenshot, quit, reportOut,
+        timeout, caFile });
     parser.process(app);
 
     TShellOptions options;
@@ -50,6 +53,7 @@ TShellOptions TShellOptions::Parse(const QCoreApplication& app)
     options.screenshotFile = parser.value(screenshot);
     options.quitAfterStart = parser.isSet(quit);
     options.reportOutDir = parser.value(reportOut);
+    options.caFile = parser.value(caFile);
     if (parser.isSet(timeout)) {
         bool ok = false;
         options.requestTimeoutSeconds = parser.value(timeout).toInt(&ok);

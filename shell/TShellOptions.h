@@ -23,6 +23,8 @@ struct TShellOptions {
     bool quitAfterStart = false;
     /// Reports are written as PDF files into this folder instead of being previewed.
     QString reportOutDir;
+    /// Empty when not given (then the setting "server/ca_file").
+    QString caFile;
     /// 0 when not given (then the setting "server/request_timeout_s", else 30 s).
     int requestTimeoutSeconds = 0;
 

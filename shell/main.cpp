@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTextStream>
 #include <QTimer>
@@ -74,9 +75,15 @@ void SignIn(const TShellOptions& options, TMainWindow& window)
         window.LogIn(options.userName);
 }
 
+// Relative to the program, never to where it was built: installed in ../lib/lirk, in a
+// build tree in ../lib.
 QString DefaultPackage()
 {
-    return QStringLiteral(LIRK_DEFAULT_PACKAGE);
+    const QDir programs(QCoreApplication::applicationDirPath());
+    const QString installed = programs.filePath(QStringLiteral("../lib/lirk/libvek.so"));
+    if (QFileInfo::exists(installed))
+        return QDir::cleanPath(installed);
+    return QDir::cleanPath(programs.filePath(QStringLiteral("../lib/libvek.so")));
 }
 
 void SaveScreenshot(TMainWindow& window, const QString& file)
@@ -108,6 +115,9 @@ int main(int argc, char** argv)
     if (server.isEmpty())
         server = QString::fromLatin1(kDefaultServer);
     lirk::SetRestBaseUrl(QUrl(server));
+    lirk::SetRestCaFile(
+        options.caFile.isEmpty() ? settings.value(QStringLiteral("server/ca_file")).toString() : options.caFile);
+    lirk::SetRestAllowPlainHttp(settings.value(QStringLiteral("server/allow_plain_http"), false).toBool());
     int timeoutSeconds = options.requestTimeoutSeconds;
     if (timeoutSeconds == 0)
         timeoutSeconds

@@ -1,5 +1,5 @@
 #pragma once
-// The command line of grn-backend (see backend/README.md).
+// The command line of grn-backend and its configuration file (see backend/README.md).
 
 #include "backend/auth/LoginThrottle.h"
 #include "backend/auth/PasswordFile.h"
@@ -24,7 +24,9 @@ struct BackendOptions {
     QString setPasswordUser;
     QString passwordFile;
     bool makeAdmin = false;
-    /// Workers, queues, limits and deadlines of the HTTP front.
+    /// Plain HTTP on an address other than loopback is refused unless this is set.
+    bool allowPlainHttp = false;
+    /// Workers, queues, limits, deadlines and TLS files of the HTTP front.
     HttpServer::Settings http;
     /// When logins are slowed down.
     LoginThrottle::Settings throttle;
@@ -39,8 +41,11 @@ struct BackendOptions {
     /// Upgrade a SQLite file without keeping a copy of it as it was.
     bool noUpgradeBackup = false;
 
-    /// Empty with `error` set when the command line is wrong; exits for --help/--version.
+    /// Empty with `error` set when the command line or the file named by --config is wrong
+    /// (a fault in the file as "FILE:LINE: what is wrong"); exits for --help/--version.
     static std::optional<BackendOptions> parse(const QStringList& arguments, QString* error);
+    /// The keys a configuration file may set: every option but the one-shot commands.
+    static QStringList configKeys();
 };
 
 } // namespace backend

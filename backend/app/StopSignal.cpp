@@ -12,6 +12,7 @@ StopSignal::StopSignal()
     sigemptyset(&m_signals);
     sigaddset(&m_signals, SIGINT);
     sigaddset(&m_signals, SIGTERM);
+    sigaddset(&m_signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &m_signals, nullptr);
     m_waiter = std::thread([this] { wait(); });
 }
@@ -31,12 +32,25 @@ void StopSignal::onStop(std::function<void()> action)
     m_action = std::move(action);
 }
 
+void StopSignal::onReload(std::function<void()> action)
+{
+    std::lock_guard lock(m_mutex);
+    m_reload = std::move(action);
+}
+
 void StopSignal::wait()
 {
     int signal = 0;
-    sigwait(&m_signals, &signal);
-    if (m_finished)
-        return;
+    for (;;) {
+        sigwait(&m_signals, &signal);
+        if (m_finished)
+            return;
+        if (signal != SIGHUP)
+            break;
+        std::lock_guard lock(m_mutex);
+        if (m_reload)
+            m_reload();
+    }
     m_requested = true;
     qCInfo(lcBackend) << "stopping on signal" << signal;
     while (!m_finished) {

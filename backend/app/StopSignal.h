@@ -1,6 +1,7 @@
 #pragma once
-// A clean stop on SIGINT and SIGTERM. The signals are blocked in every thread and taken
-// by one waiting thread, so no handler runs in the middle of a request. Once a stop was
+// A clean stop on SIGINT and SIGTERM, and a reload on SIGHUP. The signals are blocked in
+// every thread and taken by one waiting thread, so no handler runs in the middle of a
+// request. Once a stop was
 // asked for, the registered stop action runs, and again every 100 ms until the waiter is
 // finished, so a server that was not yet listening when the signal came stops too.
 
@@ -23,6 +24,8 @@ public:
 
     bool requested() const { return m_requested; }
     void onStop(std::function<void()> action);
+    /// Runs on the waiting thread at every SIGHUP (without one, SIGHUP is ignored).
+    void onReload(std::function<void()> action);
 
 private:
     void wait();
@@ -32,6 +35,7 @@ private:
     std::atomic<bool> m_finished { false };
     std::mutex m_mutex;
     std::function<void()> m_action;
+    std::function<void()> m_reload;
     std::thread m_waiter;
 };
 

@@ -4,6 +4,7 @@
 #include "backend/http/HttpFront_p.h"
 
 #include <boost/asio/post.hpp>
+#include <boost/asio/ssl/error.hpp>
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
@@ -94,8 +95,9 @@ Reply runHandler(const Router::Route& route, const RawRequest& raw, const std::o
 
 } // namespace
 
-HttpConnection::HttpConnection(net::ip::tcp::socket socket, HttpFront& front, std::string peerAddress)
-    : m_socket(std::move(socket))
+HttpConnection::HttpConnection(
+    net::ip::tcp::socket socket, std::shared_ptr<net::ssl::context> tls, HttpFront& front, std::string peerAddress)
+    : m_socket(std::move(socket), std::move(tls))
     , m_deadline(m_socket.get_executor())
     , m_front(front)
     , m_peerAddress(std::move(peerAddress))
@@ -133,7 +135,7 @@ void HttpConnection::arm(std::chrono::milliseconds timeout)
         // A body that stopped halfway is told why: the pending read ends, and its end answers 408.
         self->m_bodyTimedOut = true;
         error_code ignored;
-        self->m_socket.cancel(ignored);
+        self->m_socket.socket().cancel(ignored);
     });
 }
 
@@ -162,15 +164,34 @@ void HttpConnection::awaitRequest()
     }
     // A fresh connection is expected to speak at once; a kept-alive one may wait its turn
     // without any cost but the socket.
+    if (m_firstRequest && m_socket.isTls())
+        return handshake();
     if (m_firstRequest || m_buffer.size() > 0) {
         readHeader();
         return;
     }
     arm(m_front.settings().idleTimeout);
-    m_socket.async_wait(net::socket_base::wait_read, [self = shared_from_this()](const error_code& error) {
+    m_socket.async_wait_readable([self = shared_from_this()](const error_code& error) {
         if (error || self->m_state == State::Closing)
             return self->close();
         self->readHeader();
+    });
+}
+
+void HttpConnection::handshake()
+{
+    // A slow or silent handshake is a slow header: same deadline, no worker held.
+    m_state = State::ReadingHeader;
+    arm(m_front.settings().headerTimeout);
+    m_socket.async_handshake([self = shared_from_this()](const error_code& error) {
+        if (self->m_state == State::Closing)
+            return;
+        if (error) {
+            qCInfo(lcHttp).noquote() << "TLS handshake with" << logSafe(self->m_peerAddress)
+                                     << "failed:" << logSafe(error.message());
+            return self->close();
+        }
+        self->readHeaderInDeadline();
     });
 }
 
@@ -178,6 +199,11 @@ void HttpConnection::readHeader()
 {
     m_state = State::ReadingHeader;
     arm(m_front.settings().headerTimeout);
+    readHeaderInDeadline();
+}
+
+void HttpConnection::readHeaderInDeadline()
+{
     http::async_read_header(m_socket, m_buffer, *m_parser,
         [self = shared_from_this()](const error_code& error, std::size_t) { self->onHeader(error); });
 }
@@ -193,7 +219,8 @@ void HttpConnection::onHeader(const error_code& error)
     if (error == http::error::body_limit)
         return answerError(413, true);
     if (error == http::error::end_of_stream || error == net::error::eof || error == net::error::operation_aborted
-        || error == net::error::connection_reset || error == http::error::partial_message)
+        || error == net::error::connection_reset || error == http::error::partial_message
+        || error.category() == net::error::get_ssl_category() || error == net::ssl::error::stream_truncated)
         return close();
     if (error)
         return answerError(400, true);
@@ -308,7 +335,8 @@ void HttpConnection::onBodyPart(const error_code& error)
     if (error == http::error::body_limit)
         return answerError(413, true);
     if (error == net::error::operation_aborted || error == net::error::eof || error == net::error::connection_reset
-        || error == http::error::end_of_stream || error == http::error::partial_message)
+        || error == http::error::end_of_stream || error == http::error::partial_message
+        || error.category() == net::error::get_ssl_category() || error == net::ssl::error::stream_truncated)
         return close();
     if (error)
         return answerError(400, true);
@@ -408,29 +436,39 @@ void HttpConnection::onWritten(const error_code& error, bool keepAlive)
 void HttpConnection::lingerAndClose()
 {
     m_state = State::Closing;
-    error_code ignored;
-    m_socket.shutdown(net::ip::tcp::socket::shutdown_send, ignored);
     const unsigned generation = ++m_deadlineGeneration;
     m_deadline.expires_after(kLinger);
     m_deadline.async_wait([self = shared_from_this(), generation](const error_code& error) {
         if (!error && generation == self->m_deadlineGeneration) {
             error_code ignored;
-            self->m_socket.close(ignored);
+            self->m_socket.socket().close(ignored);
         }
     });
+    if (m_socket.isTls()) {
+        // TLS ends with an alert each way; what the client still sends ends that wait.
+        m_socket.async_tls_shutdown([self = shared_from_this()](const error_code&) {
+            self->disarm();
+            error_code ignored;
+            self->m_socket.socket().close(ignored);
+        });
+        return;
+    }
+    error_code ignored;
+    m_socket.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
     drain();
 }
 
 void HttpConnection::drain()
 {
     // Reads until the client closes its side (or the linger time is over).
-    m_socket.async_read_some(net::buffer(m_drain), [self = shared_from_this()](const error_code& error, std::size_t) {
-        if (!error)
-            return self->drain();
-        self->disarm();
-        error_code ignored;
-        self->m_socket.close(ignored);
-    });
+    m_socket.socket().async_read_some(
+        net::buffer(m_drain), [self = shared_from_this()](const error_code& error, std::size_t) {
+            if (!error)
+                return self->drain();
+            self->disarm();
+            error_code ignored;
+            self->m_socket.socket().close(ignored);
+        });
 }
 
 void HttpConnection::close()
@@ -438,8 +476,8 @@ void HttpConnection::close()
     m_state = State::Closing;
     disarm();
     error_code ignored;
-    m_socket.shutdown(net::ip::tcp::socket::shutdown_both, ignored);
-    m_socket.close(ignored);
+    m_socket.socket().shutdown(net::ip::tcp::socket::shutdown_both, ignored);
+    m_socket.socket().close(ignored);
 }
 
 void HttpConnection::logRequest(int status) const

@@ -1,10 +1,12 @@
 #pragma once
-// One client connection, from accept to close, on its own strand. It waits for a request
+// One client connection, from accept to close, on its own strand. Over TLS it first shakes
+// hands (within the header deadline). It waits for a request
 // (idle deadline), reads its header (header deadline, size limit), has a worker look the
 // token up, checks the route, reads the body (a deadline per read, the limit on the decoded size), hands
 // the complete request to a worker and writes the answer. Nothing of a worker is held
 // while it waits on the network. Private to the HTTP room.
 
+#include "backend/http/ConnectionStream_p.h"
 #include "backend/http/RawRequest.h"
 #include "backend/http/Reply.h"
 #include "backend/http/Router.h"
@@ -28,7 +30,9 @@ class HttpFront;
 
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
-    HttpConnection(boost::asio::ip::tcp::socket socket, HttpFront& front, std::string peerAddress);
+    /// With `tls`, the connection begins with a TLS handshake inside the header deadline.
+    HttpConnection(boost::asio::ip::tcp::socket socket, std::shared_ptr<boost::asio::ssl::context> tls,
+        HttpFront& front, std::string peerAddress);
     ~HttpConnection();
     HttpConnection(const HttpConnection&) = delete;
     HttpConnection& operator=(const HttpConnection&) = delete;
@@ -41,7 +45,10 @@ private:
     enum class State { Waiting, ReadingHeader, LookingUpSession, ReadingBody, Working, Writing, Closing };
 
     void awaitRequest();
+    void handshake();
     void readHeader();
+    /// Reads the header under a deadline already running (the handshake's).
+    void readHeaderInDeadline();
     void onHeader(const boost::system::error_code& error);
     void lookUpSession(const QString& token);
     /// The lookup's outcome: a session, none (401), or the answer to its failure.
@@ -68,7 +75,7 @@ private:
     void disarm();
     void logRequest(int status) const;
 
-    boost::asio::ip::tcp::socket m_socket;
+    ConnectionStream m_socket;
     boost::asio::steady_timer m_deadline;
     unsigned m_deadlineGeneration = 0;
     HttpFront& m_front;

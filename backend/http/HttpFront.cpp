@@ -1,6 +1,7 @@
 #include "backend/base/Logging.h"
 #include "backend/http/HttpConnection_p.h"
 #include "backend/http/HttpFront_p.h"
+#include "backend/http/TlsContext_p.h"
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
@@ -34,8 +35,25 @@ HttpFront::~HttpFront()
     m_sessionPool.shutDown();
 }
 
+bool HttpFront::loadTls(QString* error)
+{
+    auto context = makeServerTlsContext(m_settings.tlsCertificateFile, m_settings.tlsKeyFile, error);
+    if (!context)
+        return false;
+    std::lock_guard lock(m_mutex);
+    m_tls = std::move(context);
+    return true;
+}
+
 int HttpFront::bind(const std::string& host, int port)
 {
+    if (!m_settings.tlsCertificateFile.isEmpty()) {
+        QString why;
+        if (!loadTls(&why)) {
+            qCCritical(lcHttp).noquote() << logSafe(why);
+            return -1;
+        }
+    }
     error_code error;
     const auto address = net::ip::make_address(host, error);
     if (error)
@@ -144,7 +162,7 @@ void HttpFront::onAccepted(const error_code& error, tcp::socket socket)
             connection.reset();
         } else {
             ++fromAddress;
-            connection = std::make_shared<HttpConnection>(std::move(socket), *this, address);
+            connection = std::make_shared<HttpConnection>(std::move(socket), m_tls, *this, address);
             m_connections.emplace(connection.get(), connection);
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 // What every connection of the server shares: the I/O context and listener, the settings,
-// the routes, the token check, the worker pools (the handlers', the login's, the token
+// the routes, the TLS context, the token check, the worker pools (the handlers', the login's, the token
 // lookups') and the count of open connections (in all and per address). Private to the
 // HTTP room.
 
@@ -11,6 +11,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <map>
 #include <mutex>
@@ -26,6 +27,9 @@ public:
     ~HttpFront();
 
     int bind(const std::string& host, int port);
+    /// Reads the certificate and key named by the settings; the connections accepted from
+    /// then on use them. False with `error` set, keeping what was there.
+    bool loadTls(QString* error);
     bool run();
     bool isWarm() const { return m_databasePool.started() && m_loginPool.started() && m_sessionPool.started(); }
     void stop();
@@ -56,6 +60,8 @@ private:
     std::mutex m_mutex;
     std::unordered_map<HttpConnection*, std::weak_ptr<HttpConnection>> m_connections;
     std::map<std::string, int> m_perAddress;
+    // Null: plain HTTP. Replaced whole on a reload, so no context is changed under a handshake.
+    std::shared_ptr<boost::asio::ssl::context> m_tls;
     boost::asio::io_context m_io;
     // Keeps run() going while a request is with a worker and nothing waits on the network,
     // as when a stop closed everything else; the last connection's end stops the context.

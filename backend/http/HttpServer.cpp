@@ -51,6 +51,11 @@ int HttpServer::bind(const QString& host, int port)
     return m_front->bind(host.toStdString(), port);
 }
 
+bool HttpServer::reloadTls(QString* error)
+{
+    return m_front->loadTls(error);
+}
+
 bool HttpServer::isWarm() const
 {
     return m_front->isWarm();

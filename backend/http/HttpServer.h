@@ -8,7 +8,8 @@
 // all and per client address. The bearer token is checked before every route but the
 // open ones, on workers of its own (a slow database holds no I/O thread); every failure,
 // whoever raised it, answers the error JSON; one log line per request (method, path,
-// status, time, user), never a token, password or body.
+// status, time, user), never a token, password or body. With a certificate and key it
+// speaks HTTPS (Boost.Asio SSL over OpenSSL), the handshake inside the header deadline.
 
 #include "backend/base/Session.h"
 #include "backend/http/ApiError.h"
@@ -56,6 +57,10 @@ public:
         std::chrono::milliseconds bodyReadTimeout { 10000 };
         /// A kept-alive connection waiting for its next request.
         std::chrono::milliseconds idleTimeout { 30000 };
+        /// PEM files; with both set the server speaks HTTPS only (TLS 1.2 at least). The
+        /// certificate file may hold the chain after the server's own certificate.
+        QString tlsCertificateFile;
+        QString tlsKeyFile;
         int maxConnections = 4096;
         int maxConnectionsPerAddress = 256;
         /// Runs on the worker before each handler (the database drops a connection found stale).
@@ -90,8 +95,13 @@ public:
     /// touch the database.
     void getOpenInline(const std::string& path, Handler handler);
 
-    /// Binds the address; port 0 picks a free one. Returns the bound port, or -1.
+    /// Binds the address (after reading the TLS files, when set); port 0 picks a free one.
+    /// Returns the bound port, or -1.
     int bind(const QString& host, int port);
+    /// Reads the TLS certificate and key again, for the connections that begin from now
+    /// on; open connections keep theirs. False with `error` set (and the old ones kept)
+    /// when the files do not make a valid pair. Safe from any thread.
+    bool reloadTls(QString* error);
     /// Serves until stop(); returns false when serving failed.
     bool run();
     /// Safe from any thread, also before run(): no new connections, running requests

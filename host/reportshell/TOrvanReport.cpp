@@ -58,10 +58,13 @@ QString TOrvanReport::TemplateFolder() const
 {
     if (!m_templateFolder.isEmpty())
         return m_templateFolder;
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("reports"));
+    // Relative to the program, so that an installed tree may be moved: beside it in a
+    // build tree, in ../share/lirk/reports once installed.
+    const QDir programs(QCoreApplication::applicationDirPath());
+    const QString beside = programs.filePath(QStringLiteral("reports"));
     if (QFileInfo(beside).isDir())
         return beside;
-    return QStringLiteral(LIRK_REPORTS_DIR);
+    return QDir::cleanPath(programs.filePath(QStringLiteral("../share/lirk/reports")));
 }
 
 void TOrvanReport::SetTemplateFolder(const QString& folder)

@@ -10,6 +10,8 @@ struct Settings {
     QString token;
     QString language;
     std::chrono::milliseconds timeout { 30000 };
+    QString caFile;
+    bool allowPlainHttp = false;
 };
 
 Settings& settings()
@@ -67,6 +69,26 @@ void SetRestUseLocalTimeStamps(bool local)
 bool RestUseLocalTimeStamps()
 {
     return LocalTimeStamps();
+}
+
+void SetRestCaFile(const QString& path)
+{
+    settings().caFile = path;
+}
+
+QString RestCaFile()
+{
+    return settings().caFile;
+}
+
+void SetRestAllowPlainHttp(bool allow)
+{
+    settings().allowPlainHttp = allow;
+}
+
+bool RestAllowPlainHttp()
+{
+    return settings().allowPlainHttp;
 }
 
 QString RestServerName()

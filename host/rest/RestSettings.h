@@ -1,6 +1,7 @@
 #pragma once
 // What the host tells the REST client once: where the server is, the bearer token of the
-// logged-in user, how long a request may take, and whether date-times travel as local
+// logged-in user, how long a request may take, which certificate authorities and whether
+// plain HTTP off loopback are accepted, and whether date-times travel as local
 // time stamps. Read at the moment of each request.
 
 #include "host/LirkExport.h"
@@ -33,6 +34,16 @@ LIRK_EXPORT std::chrono::milliseconds RestTimeout();
 /// One option for the whole process, shared with the record sets' JSON fill.
 LIRK_EXPORT void SetRestUseLocalTimeStamps(bool local);
 LIRK_EXPORT bool RestUseLocalTimeStamps();
+
+/// A PEM file of the site's certificate authorities, trusted for https:// besides the
+/// system's; empty: the system's only.
+LIRK_EXPORT void SetRestCaFile(const QString& path);
+LIRK_EXPORT QString RestCaFile();
+
+/// Whether a request may go over plain http:// to a host other than loopback (its token or
+/// password would cross the network in clear); off unless set.
+LIRK_EXPORT void SetRestAllowPlainHttp(bool allow);
+LIRK_EXPORT bool RestAllowPlainHttp();
 
 /// "host:port" of the base address, for messages; empty when none is set.
 LIRK_EXPORT QString RestServerName();

@@ -78,6 +78,12 @@ TRestError TRestError::FromReply(const TRestRequest& request, const TRestReply& 
     case TTransportFailure::Network:
         kind = TRestErrorKind::Network;
         break;
+    case TTransportFailure::Certificate:
+        kind = TRestErrorKind::Certificate;
+        break;
+    case TTransportFailure::PlainHttpRefused:
+        kind = TRestErrorKind::InvalidRequest;
+        break; // the text says why and what to set
     }
     TRestError error(kind, request.Method, request.Path);
     error.m_timeoutMs = request.TimeoutMs;
@@ -142,6 +148,8 @@ const char* TRestError::KindName(TRestErrorKind kind)
         return "invalid request";
     case TRestErrorKind::Cancelled:
         return "cancelled";
+    case TRestErrorKind::Certificate:
+        return "certificate";
     }
     return "unknown";
 }
@@ -198,6 +206,8 @@ QString TRestError::Summary() const
         return m_detail;
     case TRestErrorKind::Cancelled:
         return QStringLiteral("The request was cancelled.");
+    case TRestErrorKind::Certificate:
+        return m_detail;
     }
     return QStringLiteral("The request failed.");
 }
@@ -219,6 +229,8 @@ QString TRestError::Outcome() const
     case TRestErrorKind::HostNotFound:
     case TRestErrorKind::BadBody:
         return nothingDone + QStringLiteral(" Please try again.");
+    case TRestErrorKind::Certificate:
+        return QStringLiteral("Nothing was sent to the server. Please tell your administrator.");
     case TRestErrorKind::Timeout:
     case TRestErrorKind::Network:
     case TRestErrorKind::Cancelled:

@@ -24,6 +24,7 @@ enum class TRestErrorKind {
     BadBody, // the answer is not the JSON the routine expects
     InvalidRequest, // the request could not be made; nothing was sent
     Cancelled,
+    Certificate, // the server's certificate did not verify; nothing was sent
 };
 
 class LIRK_EXPORT TRestError {

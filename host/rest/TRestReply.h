@@ -18,6 +18,8 @@ enum class TTransportFailure {
     InvalidAddress, // no usable server address is set
     Cancelled, // given up before the answer came (the application is closing)
     Network, // any other failure of the connection
+    Certificate, // the server's TLS certificate did not verify; nothing was sent
+    PlainHttpRefused, // plain http:// to a host other than loopback, not allowed; nothing was sent
 };
 
 struct LIRK_EXPORT TRestReply {
