@@ -59,13 +59,21 @@ TEST_P(SchemaStartTest, BackendsStartedTogetherOnAnOldDatabaseBringItUpToDateOnc
     ASSERT_EQ(group.stop(0), 0);
     const int newest = appliedSteps(group);
     // As an earlier release left it: without the shared sessions and the steps after them
-    // (the order lines' search indexes, the items' barcodes).
+    // (the order lines' search indexes, the items' barcodes, the live notes per vendor).
     const int sessionsStep = group
                                  .firstRow(QStringLiteral("SELECT version FROM schema_migrations WHERE name = ?"),
                                      { QStringLiteral("sessions") })
                                  .value(0)
                                  .toInt();
-    ASSERT_EQ(sessionsStep + 2, newest) << "undo the steps after the sessions here as well";
+    ASSERT_EQ(sessionsStep + 3, newest) << "undo the steps after the sessions here as well";
+    if (GetParam() == DbKind::Postgres) {
+        group.firstRow(QStringLiteral("DROP FUNCTION grn_vendor_counts_follow() CASCADE"));
+        group.firstRow(QStringLiteral("DROP FUNCTION grn_vendor_counts_order() CASCADE"));
+    } else {
+        for (const char* trigger : { "insert", "update", "delete", "order" })
+            group.firstRow(QStringLiteral("DROP TRIGGER grn_vendor_counts_%1").arg(QLatin1String(trigger)));
+    }
+    group.firstRow(QStringLiteral("DROP TABLE grn_vendor_counts"));
     group.firstRow(QStringLiteral("DROP INDEX items_barcode"));
     group.firstRow(QStringLiteral("ALTER TABLE items DROP COLUMN barcode"));
     group.firstRow(QStringLiteral("DROP INDEX po_details_item"));
