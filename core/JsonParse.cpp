@@ -56,8 +56,8 @@ bool tooLarge(QByteArrayView text)
 
 class TreeReader {
 public:
-    TreeReader(QByteArrayView text, RepeatedNames names)
-        : m_in(text)
+    TreeReader(Scanner& in, RepeatedNames names)
+        : m_in(in)
         , m_names(names)
     {
     }
@@ -69,15 +69,14 @@ public:
             return std::nullopt;
         return out;
     }
-    Failure failure() const { return m_in.failure(); }
+    bool value(QJsonValue& out, int depth);
 
 private:
-    bool value(QJsonValue& out, int depth);
     bool array(QJsonValue& out, int depth);
     bool object(QJsonValue& out, int depth);
     bool number(QJsonValue& out);
 
-    Scanner m_in;
+    Scanner& m_in;
     RepeatedNames m_names;
     std::string m_scratch;
 };
@@ -194,11 +193,17 @@ bool TreeReader::number(QJsonValue& out)
 
 std::optional<QJsonValue> parse(QByteArrayView text, Failure* failure, RepeatedNames names)
 {
-    TreeReader reader(text, names);
+    Scanner in(text);
+    TreeReader reader(in, names);
     std::optional<QJsonValue> value = reader.document();
     if (!value && failure)
-        *failure = reader.failure();
+        *failure = in.failure();
     return value;
+}
+
+bool readValue(Scanner& in, QJsonValue& out, int depth, RepeatedNames names)
+{
+    return TreeReader(in, names).value(out, depth);
 }
 
 } // namespace core::json

@@ -24,4 +24,9 @@ enum class RepeatedNames {
 std::optional<QJsonValue> parse(
     QByteArrayView text, Failure* failure = nullptr, RepeatedNames names = RepeatedNames::LastCounts);
 
+/// The one value at the scanner's place, by the rules of parse(), for a reader that walks
+/// the text itself and wants a tree of some of its values only; depth is that of the value's
+/// container. False with the failure recorded in the scanner.
+bool readValue(Scanner& in, QJsonValue& out, int depth = 0, RepeatedNames names = RepeatedNames::LastCounts);
+
 } // namespace core::json

@@ -82,6 +82,8 @@ public:
     bool expectEnd();
 
     const char* position() const { return m_pos; }
+    /// Goes back to an offset met before, to read a value a first pass went over.
+    void seek(qsizetype offset) { m_pos = m_begin + offset; }
     qsizetype offset() const { return m_pos - m_begin; }
 
     /// Records a failure at the current offset (the first one counts); always false.

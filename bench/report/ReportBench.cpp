@@ -17,10 +17,13 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <benchmark/benchmark.h>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <hpdf.h>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -245,6 +248,64 @@ void BM_PlainPainterPdf(benchmark::State& state)
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 
+// The lower bound of a PDF of the list: libharu drawing the same ten framed cells a row in
+// a base font (nothing embedded, no shaping), compressed as ours is; a new page every 36 rows.
+void BM_LibharuPdf(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const lirk::TRecordSet& rows = RowsOf(n);
+    static const double widths[] = { 9, 19, 24, 24, 43, 43, 60, 14, 17, 24 };
+    static const char* const fields[] = { nullptr, "grn_date", "grn_no", "po_no", "project_name", "vendor_name",
+        "item_name", "qty", "uom_name", "total" };
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    int fieldIndex[10];
+    for (int c = 0; c < 10; ++c)
+        fieldIndex[c] = fields[c] ? rows.FieldIndex(QString::fromLatin1(fields[c])) : -1;
+    constexpr double pt = 72.0 / 25.4;
+    for (auto _ : state) {
+        HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
+        HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
+        HPDF_Font font = HPDF_GetFont(pdf, "Helvetica", nullptr);
+        HPDF_Page page = nullptr;
+        double pageHeight = 0;
+        for (int r = 0; r < n; ++r) {
+            if (r % 36 == 0) {
+                page = HPDF_AddPage(pdf);
+                HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_A4, HPDF_PAGE_LANDSCAPE);
+                HPDF_Page_SetLineWidth(page, 0.2 * pt);
+                pageHeight = HPDF_Page_GetHeight(page);
+            }
+            const double top = (10 + (r % 36) * 5) * pt;
+            double x = 10 * pt;
+            for (int c = 0; c < 10; ++c) {
+                QString text;
+                if (c == 0) {
+                    text = QString::number(r + 1);
+                } else {
+                    const QVariant v = rows.ValueAt(r, fieldIndex[c]);
+                    text = c == 9 ? locale.toString(v.toDouble(), 'f', 2)
+                                  : (v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                                                    : v.toString());
+                }
+                const double w = widths[c] * pt;
+                HPDF_Page_Rectangle(
+                    page, HPDF_REAL(x), HPDF_REAL(pageHeight - top - 5 * pt), HPDF_REAL(w), HPDF_REAL(5 * pt));
+                HPDF_Page_Stroke(page);
+                HPDF_Page_BeginText(page);
+                HPDF_Page_SetFontAndSize(page, font, 10);
+                HPDF_Page_TextOut(
+                    page, HPDF_REAL(x + pt), HPDF_REAL(pageHeight - top - 3.8 * pt), text.toLatin1().constData());
+                HPDF_Page_EndText(page);
+                x += w;
+            }
+        }
+        HPDF_SaveToFile(pdf, OutPath("report_bench_libharu.pdf").toLocal8Bit().constData());
+        HPDF_Free(pdf);
+    }
+    state.counters["per_row_us"] = benchmark::Counter(double(n) * double(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
 BENCHMARK(BM_ReportToPdf)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportToPdf)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportToPdf)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -259,6 +320,7 @@ BENCHMARK_CAPTURE(BM_ReportExport, csv_printed, "csv-printed")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPainterPdf)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPainterPdf)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibharuPdf)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
@@ -328,6 +390,32 @@ void MeasureHeldBytes(int n)
         n, double(peak) / n, double(peak) / 1e6, firstSheetMs, allMs, firstSheetMs / allMs);
 }
 
+// The floor of a CSV export: Python's csv module writing the same cells (read back from the
+// export first, untimed) to a file. Milliseconds, or a negative value without python3.
+double PythonCsvFloorMs(const QString& csv)
+{
+    static const char kScript[] = R"(
+import csv, sys, time
+rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))
+best = None
+for _ in range(3):
+    start = time.perf_counter()
+    with open(sys.argv[2], 'w', newline='', encoding='utf-8') as out:
+        csv.writer(out).writerows(rows)
+    took = time.perf_counter() - start
+    best = took if best is None else min(best, took)
+print(best * 1000.0)
+)";
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+        { QStringLiteral("-c"), QString::fromLatin1(kScript), csv, OutPath("report_bench_floor.csv") });
+    if (!python.waitForFinished(120000) || python.exitCode() != 0)
+        return -1.0;
+    bool ok = false;
+    const double ms = python.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? ms : -1.0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -335,6 +423,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // A run of chosen cases (--benchmark_filter) leaves out the summary's own measurements.
+    bool filtered = false;
+    for (int i = 1; i < argc; ++i)
+        filtered = filtered || std::strncmp(argv[i], "--benchmark_filter", 18) == 0;
     benchmark::Initialize(&argc, argv);
     for (int n : { 1000, 10000, 100000 })
         RowsOf(n);
@@ -351,13 +443,23 @@ int main(int argc, char** argv)
     if (pdf100k > 0)
         std::printf("rate against the plain loop at 100k: %.2f (goal >= 0.33); at 1k: %.2f\n", plain100k / pdf100k,
             plain1k / pdf1k);
+    if (const double haru = r["BM_LibharuPdf/100000"]; haru > 0 && pdf100k > 0)
+        std::printf(
+            "report to PDF at 100k / libharu drawing the same framed cells: %.2f (goal <= 4)\n", pdf100k / haru);
     std::printf("layout alone per row (us): 1k %.1f, 100k %.1f\n", r["BM_LayoutOnly/1000"] * 1000,
         r["BM_LayoutOnly/100000"] * 1000);
     std::printf(
         "export per row at 100k (us): xlsx as printed %.1f, xlsx data %.1f, csv (data) %.1f, csv as printed %.1f\n",
         r["BM_ReportExport/xlsx/100000"] * 1000, r["BM_ReportExport/xlsx_data/100000"] * 1000,
         r["BM_ReportExport/csv/100000"] * 1000, r["BM_ReportExport/csv_printed/100000"] * 1000);
-    MeasureHeldBytes(100000);
+    const double csvMs = r["BM_ReportExport/csv/100000"] * 100000;
+    const double floorMs = csvMs > 0 ? PythonCsvFloorMs(QDir::temp().filePath(QStringLiteral("report_bench.csv"))) : -1;
+    if (floorMs > 0)
+        std::printf("csv (data) at 100k: %.0f ms; Python's csv module writing the same cells %.0f ms: %.2f of it "
+                    "(goal <= 1)\n",
+            csvMs, floorMs, csvMs / floorMs);
+    if (!filtered)
+        MeasureHeldBytes(100000);
     benchmark::Shutdown();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QImage>
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,8 @@ QString GroupFieldLabel(QString literal, const QString& field)
     return std::any_of(literal.begin(), literal.end(), [](QChar c) { return c.isLetterOrNumber(); }) ? literal : field;
 }
 constexpr qint64 kProgressEvery = 64;
+// Band prints per chunk of the flow: a writer gets its rows in runs about as long as a sheet's.
+constexpr int kFlowChunk = 256;
 
 // The printing order as a tree: the root runs once; a data node runs once per row of its
 // data set, and its children (detail bands) inside every row.
@@ -101,16 +104,21 @@ struct BandEngine::Private {
         : report(r)
         , data(s)
         , options(std::move(o))
+        , formatter(options.locale)
     {
     }
 
     const ReportTemplate& report;
     const DataSets& data;
     ReportOptions options;
+    CellFormatter formatter;
+    QHash<const TemplateItem*, NumberFormat> numberFormats; // parsed once, read for every row
     QString error;
     bool prepared = false;
     bool finished = false;
     bool cancelled = false;
+    LayoutMode mode = LayoutMode::Sheets;
+    bool flowStarted = false;
 
     Node root;
     std::vector<const Band*> pageHeaders;
@@ -229,6 +237,7 @@ struct BandEngine::Private {
                 groupKeyOf.insert(master, key);
             }
             for (const TemplateItem& item : band.items) {
+                numberFormats.insert(&item, ParseNumberFormat(item.format));
                 if (item.kind == ItemKind::Picture) {
                     FieldRef ref;
                     if (!resolveField(item.sourceLine, item.pictureDataSet, item.pictureField, ref))
@@ -381,7 +390,7 @@ struct BandEngine::Private {
 
     void fillText(const TemplateItem& item, const BandPrint& print, DisplayItem& out)
     {
-        const NumberFormat numberFormat = ParseNumberFormat(item.format);
+        const NumberFormat numberFormat = numberFormats.value(&item);
         if (!item.name.isEmpty()) {
             auto it = options.cellTexts.constFind(item.name);
             if (it != options.cellTexts.constEnd()) {
@@ -400,7 +409,7 @@ struct BandEngine::Private {
             case ExpressionPart::Kind::Field: {
                 const QVariant v = value(fields.value(&part));
                 const qsizetype before = out.text.size();
-                out.text += FormatCellValue(v, item.format, numberFormat, options.locale);
+                out.text += formatter.value(v, item.format, numberFormat);
                 if (single && IsNumber(v))
                     out.number = v.toDouble();
                 else if (single)
@@ -412,7 +421,7 @@ struct BandEngine::Private {
             }
             case ExpressionPart::Kind::Sum: {
                 const double total = double(sums[size_t(sumOfPart.value(&part))].total);
-                out.text += FormatCellValue(total, item.format, numberFormat, options.locale);
+                out.text += formatter.value(total, item.format, numberFormat);
                 if (single)
                     out.number = total;
                 break;
@@ -447,7 +456,9 @@ struct BandEngine::Private {
         const bool isDate = v.typeId() == QMetaType::QDate;
         if (!isDate && v.typeId() != QMetaType::QDateTime)
             return;
-        out.date = isDate ? v.toDate().startOfDay() : v.toDateTime();
+        // A date alone is kept at midnight UTC: the local zone would be asked (and /etc/localtime
+        // read) for every cell, and a zone whose day starts at 01:00 would move it.
+        out.date = isDate ? v.toDate().startOfDay(Qt::UTC) : v.toDateTime();
         out.dateHasTime = !isDate;
         out.datePattern = DatePattern(v, format);
     }
@@ -487,7 +498,7 @@ struct BandEngine::Private {
                 shown.alignment = item.alignment;
                 shown.wordWrap = item.wordWrap;
                 shown.paddingMm = item.paddingMm;
-                if (band.stretches && item.grows) {
+                if (band.stretches && item.grows && mode == LayoutMode::Sheets) {
                     const QMarginsF& pad = item.paddingMm;
                     const double inner = item.rectMm.width() - pad.left() - pad.right();
                     const double needed = item.rectMm.top() + pad.top() + pad.bottom()
@@ -590,6 +601,40 @@ struct BandEngine::Private {
         return true;
     }
 
+    // The next run of band prints of the flow: the sheet never fills, so every band is put
+    // where the last one ended.
+    bool nextFlowChunk(Sheet& out)
+    {
+        if (!flowStarted) {
+            flowStarted = true;
+            sheetNumber = 1;
+            cursorMm = 0.0;
+            bodyLimitMm = std::numeric_limits<double>::infinity();
+            pageHeaderDue = titleFirst;
+            sheet = Sheet { 1, report.page.paperMm, {} };
+            if (!pageHeaderDue)
+                placePageHeaders();
+        } else {
+            sheet = Sheet { 1, report.page.paperMm, {} };
+        }
+        for (int placed = 0; placed < kFlowChunk; ++placed) {
+            auto print = advance();
+            if (cancelled) {
+                error = QStringLiteral("%1: cancelled").arg(report.fileName);
+                return false;
+            }
+            if (!print) {
+                finished = true;
+                break;
+            }
+            PreparedBand band = prepareBand(*print);
+            placePrint(band);
+        }
+        out = std::move(sheet);
+        sheet = {};
+        return true;
+    }
+
     void closeSheet(Sheet& out)
     {
         double top = bodyLimitMm;
@@ -623,6 +668,8 @@ bool BandEngine::nextSheet(Sheet& out)
 {
     if (d->finished || d->cancelled || !prepare())
         return false;
+    if (d->mode == LayoutMode::Flow)
+        return d->nextFlowChunk(out);
     d->openSheet();
     // a band moved on from the last sheet is laid out again for this one ([Page])
     if (d->pending)
@@ -647,6 +694,17 @@ bool BandEngine::nextSheet(Sheet& out)
         }
         d->pending.reset();
     }
+}
+
+void BandEngine::setMode(LayoutMode mode)
+{
+    if (!d->flowStarted && d->sheetNumber == 0)
+        d->mode = mode;
+}
+
+LayoutMode BandEngine::mode() const
+{
+    return d->mode;
 }
 
 bool BandEngine::atEnd() const

@@ -8,6 +8,10 @@
 // footer at the bottom of every sheet; a band is never split across sheets. Sheets come out
 // as soon as they are full, so a preview can show the first sheet of a long list before the
 // last is laid out; nothing of a sheet already handed out is kept.
+//
+// An export that reads only the cells' values and their order (a data table) asks for the
+// flow instead: the same bands in the same order, at their template heights, without
+// measuring texts or cutting sheets; the page headers once at the start, no page footers.
 
 #include "host/LirkExport.h"
 #include "host/report/DataSets.h"
@@ -30,6 +34,9 @@ struct LIRK_EXPORT ReportOptions {
     std::function<bool(qint64 done, qint64 total)> progress;
 };
 
+/// How the bands are laid out: onto sheets of the paper, or as one flow of cells.
+enum class LayoutMode : unsigned char { Sheets, Flow };
+
 class LIRK_EXPORT BandEngine {
 public:
     /// The template and the data sets must outlive the engine.
@@ -41,6 +48,10 @@ public:
     /// Checks that every data set and field the template names is there. Called by the
     /// first nextSheet() when not called before. The error names the template's file and line.
     bool prepare();
+    /// Before the first nextSheet(): in the flow, each "sheet" is the next run of band
+    /// prints, all numbered 1, one below the other on a page without end.
+    void setMode(LayoutMode mode);
+    LayoutMode mode() const;
     /// Lays out the next sheet into out. False when there is none left, on error and
     /// after a cancel (errorString() tells which).
     bool nextSheet(Sheet& out);

@@ -35,7 +35,7 @@ RowCell CellOf(const GroupField& field)
         cell.grouped = format.grouped;
     } else if (field.value.typeId() == QMetaType::QDate || field.value.typeId() == QMetaType::QDateTime) {
         cell.dateHasTime = field.value.typeId() == QMetaType::QDateTime;
-        cell.date = cell.dateHasTime ? field.value.toDateTime() : field.value.toDate().startOfDay();
+        cell.date = cell.dateHasTime ? field.value.toDateTime() : field.value.toDate().startOfDay(Qt::UTC);
         cell.datePattern = DatePattern(field.value, field.format);
     }
     return cell;

@@ -35,16 +35,22 @@ bool IsNumber(const QVariant& value)
     }
 }
 
-QString FormatNumberValue(double value, const NumberFormat& number, const QLocale& locale)
+CellFormatter::CellFormatter(const QLocale& locale)
+    : m_grouped(locale)
+    , m_plain(locale)
 {
-    if (number.decimals < 0)
+    m_grouped.setNumberOptions(QLocale::DefaultNumberOptions);
+    m_plain.setNumberOptions(QLocale::OmitGroupSeparator);
+}
+
+QString CellFormatter::number(double value, const NumberFormat& format) const
+{
+    if (format.decimals < 0)
         return QString::number(value, 'g', 15);
-    QLocale shown = locale;
-    shown.setNumberOptions(number.grouped ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
     // a value that rounds to zero prints as zero, never "-0.00"
-    if (std::abs(value) < 0.5 * std::pow(10.0, -number.decimals))
+    if (std::abs(value) < 0.5 * std::pow(10.0, -format.decimals))
         value = 0.0;
-    return shown.toString(value, 'f', number.decimals);
+    return (format.grouped ? m_grouped : m_plain).toString(value, 'f', format.decimals);
 }
 
 QString DatePattern(const QVariant& value, const QString& format)
@@ -54,20 +60,20 @@ QString DatePattern(const QVariant& value, const QString& format)
     return value.typeId() == QMetaType::QDateTime ? QStringLiteral("dd/MM/yyyy HH:mm") : QStringLiteral("dd/MM/yyyy");
 }
 
-QString FormatCellValue(const QVariant& value, const QString& format, const NumberFormat& number, const QLocale& locale)
+QString CellFormatter::value(const QVariant& value, const QString& format, const NumberFormat& number) const
 {
     if (value.isNull() || !value.isValid())
         return {};
     if (IsNumber(value)) {
         if (number.decimals < 0 && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float)
             return QString::number(value.toLongLong());
-        return FormatNumberValue(value.toDouble(), number, locale);
+        return this->number(value.toDouble(), number);
     }
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return locale.toString(value.toDate(), DatePattern(value, format));
+        return m_grouped.toString(value.toDate(), DatePattern(value, format));
     case QMetaType::QDateTime:
-        return locale.toString(value.toDateTime(), DatePattern(value, format));
+        return m_grouped.toString(value.toDateTime(), DatePattern(value, format));
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
     default:

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QLocale>
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 
 namespace lirk::report {
 
@@ -17,14 +19,42 @@ bool looksLikeNumber(const QString& text)
     return ok;
 }
 
+// The shortest exact form a fixed number of decimals allows, as QString::number gives it
+// at a fraction of its cost (a long list is mostly numbers).
+QString numberField(double value, int decimals)
+{
+    char buffer[64];
+    const std::to_chars_result done = decimals >= 0
+        ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals)
+        : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    if (done.ec != std::errc())
+        return decimals >= 0 ? QString::number(value, 'f', decimals) : QString::number(value, 'g', 15);
+    return QString::fromLatin1(buffer, done.ptr - buffer);
+}
+
+// ISO 8601 as a spreadsheet reads it ("2025-03-01", "2025-03-01 08:30:00"), without the
+// pattern interpreter of QDateTime::toString.
+QString isoField(const QDateTime& moment, bool withTime)
+{
+    const QDate date = moment.date();
+    if (date.year() < 0 || date.year() > 9999)
+        return moment.toString(withTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
+    char buffer[24];
+    int length = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+    if (withTime) {
+        const QTime time = moment.time();
+        length += std::snprintf(buffer + length, sizeof buffer - size_t(length), " %02d:%02d:%02d", time.hour(),
+            time.minute(), time.second());
+    }
+    return QString::fromLatin1(buffer, length);
+}
+
 QString csvField(const RowCell& cell)
 {
     if (cell.date.isValid())
-        return cell.date.toString(
-            cell.dateHasTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
+        return isoField(cell.date, cell.dateHasTime);
     if (cell.number)
-        return cell.decimals >= 0 ? QString::number(*cell.number, 'f', cell.decimals)
-                                  : QString::number(*cell.number, 'g', 15);
+        return numberField(*cell.number, cell.decimals);
     QString text = cell.text;
     // A text a spreadsheet would run as a formula is kept as text.
     const QChar first = text.isEmpty() ? QChar() : text.front();
@@ -147,6 +177,11 @@ bool CsvSheetWriter::finish(QString* error)
     }
     d->file.close();
     return true;
+}
+
+bool CsvSheetWriter::readsCellsOnly() const
+{
+    return d->form == SheetForm::Data;
 }
 
 } // namespace lirk::report

@@ -25,6 +25,7 @@ public:
     bool begin(const PageSetup& page, QString* error) override;
     bool addSheet(const Sheet& sheet, QString* error) override;
     bool finish(QString* error) override;
+    bool readsCellsOnly() const override;
 
 private:
     struct Private;

@@ -23,6 +23,7 @@ struct PdfSheetWriter::Private {
     QString title;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
+    SheetPainter sheetPainter; // kept across sheets: a text is shaped once for the file
     int sheets = 0;
 };
 
@@ -74,7 +75,7 @@ bool PdfSheetWriter::addSheet(const Sheet& sheet, QString* error)
         d->writer->newPage();
     }
     ++d->sheets;
-    SheetPainter::paint(d->painter, sheet, d->writer->resolution() / 25.4);
+    d->sheetPainter.draw(d->painter, sheet, d->writer->resolution() / 25.4);
     return true;
 }
 

@@ -4,8 +4,12 @@
 #include "host/report/TextMeasure_p.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
+#include <vector>
 
 namespace lirk::report {
 
@@ -56,10 +60,74 @@ QFont deviceFont(const FontStyle& style, const QPainter& painter, double dotsPer
     return font;
 }
 
+// A text of one line as HarfBuzz shaped it for a font on the device: its glyph runs, drawn
+// with their baseline at y = 0, and its width.
+struct ShapedLine {
+    QList<QGlyphRun> runs;
+    double width = 0.0;
+};
+
+// The lines shaped for each font met, so that a text met again (a vendor, an item, a unit, a
+// date of a long list) is neither measured nor shaped again. Bounded: a font's table starts
+// again when it holds kMaxLines.
+class LineShaper {
+public:
+    const ShapedLine& line(const QFont& font, const QPaintDevice* device, const QString& text)
+    {
+        Table& table = tableOf(font);
+        auto it = table.lines.constFind(text);
+        if (it != table.lines.constEnd())
+            return *it;
+        if (table.lines.size() >= kMaxLines)
+            table.lines.clear();
+        QTextLayout layout(text, font, const_cast<QPaintDevice*>(device));
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine textLine = layout.createLine();
+        layout.endLayout();
+        ShapedLine shaped;
+        shaped.width = textLine.isValid() ? textLine.naturalTextWidth() : 0.0;
+        shaped.runs = layout.glyphRuns();
+        const double ascent = textLine.isValid() ? textLine.ascent() : 0.0;
+        for (QGlyphRun& run : shaped.runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& p : positions)
+                p.ry() -= ascent;
+            run.setPositions(positions);
+        }
+        return *table.lines.insert(text, std::move(shaped));
+    }
+
+private:
+    static constexpr qsizetype kMaxLines = 8192;
+    struct Table {
+        QFont font;
+        QHash<QString, ShapedLine> lines;
+    };
+
+    Table& tableOf(const QFont& font)
+    {
+        for (Table& table : m_tables) {
+            if (table.font == font)
+                return table;
+        }
+        m_tables.push_back({ font, {} });
+        return m_tables.back();
+    }
+
+    std::vector<Table> m_tables;
+};
+
+void drawLine(QPainter& painter, const ShapedLine& line, QPointF baseline)
+{
+    for (const QGlyphRun& run : line.runs)
+        painter.drawGlyphRun(baseline, run);
+}
+
 // Most cells hold one line that fits: placing it by its metrics spares the text layout
 // that drawText(rect) runs for every call, which is most of the cost of a long list.
-void drawText(
-    QPainter& painter, const QRectF& box, const DisplayItem& item, double dotsPerMm, TextMeasure& layoutMeasure)
+void drawText(QPainter& painter, const QRectF& box, const DisplayItem& item, double dotsPerMm,
+    TextMeasure& layoutMeasure, LineShaper& shaper)
 {
     const int flags = item.alignment | (item.wordWrap ? int(Qt::TextWordWrap) : 0);
     if (item.text.contains(u'\n') || (item.alignment & Qt::AlignJustify)) {
@@ -67,7 +135,8 @@ void drawText(
         return;
     }
     const QFontMetricsF metrics(painter.font(), painter.device());
-    const double width = metrics.horizontalAdvance(item.text);
+    const ShapedLine& line = shaper.line(painter.font(), painter.device(), item.text);
+    const double width = line.width;
     // A text the layout gave one line is drawn on one line, inside its box: at a coarse
     // resolution (a preview zoomed out, a PNG) glyphs come out a little wider, and wrapping
     // there would cut off a second line in a cell sized for one.
@@ -86,7 +155,7 @@ void drawText(
         painter.save();
         painter.translate(box.left(), y);
         painter.scale(box.width() / width, 1.0);
-        painter.drawText(QPointF(0, 0), item.text);
+        drawLine(painter, line, QPointF(0, 0));
         painter.restore();
         return;
     }
@@ -95,10 +164,11 @@ void drawText(
         x = box.right() - width;
     else if (item.alignment & Qt::AlignHCenter)
         x = box.left() + (box.width() - width) / 2;
-    painter.drawText(QPointF(x, y), item.text);
+    drawLine(painter, line, QPointF(x, y));
 }
 
-void paintOne(QPainter& painter, const DisplayItem& item, double dotsPerMm, QPointF origin, TextMeasure& measure)
+void paintOne(QPainter& painter, const DisplayItem& item, double dotsPerMm, QPointF origin, TextMeasure& measure,
+    LineShaper& shaper)
 {
     const QRectF r = toDevice(item.rectMm, dotsPerMm, origin);
     switch (item.kind) {
@@ -109,8 +179,11 @@ void paintOne(QPainter& painter, const DisplayItem& item, double dotsPerMm, QPoi
             const QFont font = deviceFont(item.font, painter, dotsPerMm);
             if (painter.font() != font)
                 painter.setFont(font);
-            painter.setPen(Qt::black);
-            drawText(painter, r.marginsRemoved(pad), item, dotsPerMm, measure);
+            // Glyphs take only the pen's colour: the frames' pen serves, and each change of pen
+            // is a change of state written into the PDF for every cell.
+            if (painter.pen().style() == Qt::NoPen || painter.pen().color() != Qt::black)
+                painter.setPen(Qt::black);
+            drawText(painter, r.marginsRemoved(pad), item, dotsPerMm, measure, shaper);
         }
         drawFrame(painter, r, item.frame, item.lineWidthMm, dotsPerMm);
         break;
@@ -140,18 +213,34 @@ void paintOne(QPainter& painter, const DisplayItem& item, double dotsPerMm, QPoi
 
 } // namespace
 
-void SheetPainter::paint(QPainter& painter, const Sheet& sheet, double dotsPerMm, QPointF origin)
-{
+struct SheetPainter::Private {
     // Tells each text whether the layout gave it one line, on the layout's own resolution.
     TextMeasure measure;
+    LineShaper shaper;
+};
+
+SheetPainter::SheetPainter()
+    : d(std::make_unique<Private>())
+{
+}
+
+SheetPainter::~SheetPainter() = default;
+
+void SheetPainter::draw(QPainter& painter, const Sheet& sheet, double dotsPerMm, QPointF origin)
+{
     for (const DisplayItem& item : sheet.items)
-        paintOne(painter, item, dotsPerMm, origin, measure);
+        paintOne(painter, item, dotsPerMm, origin, d->measure, d->shaper);
+}
+
+void SheetPainter::paint(QPainter& painter, const Sheet& sheet, double dotsPerMm, QPointF origin)
+{
+    SheetPainter().draw(painter, sheet, dotsPerMm, origin);
 }
 
 void SheetPainter::paintItem(QPainter& painter, const DisplayItem& item, double dotsPerMm, QPointF origin)
 {
-    TextMeasure measure;
-    paintOne(painter, item, dotsPerMm, origin, measure);
+    Private once;
+    paintOne(painter, item, dotsPerMm, origin, once.measure, once.shaper);
 }
 
 } // namespace lirk::report

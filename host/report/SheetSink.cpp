@@ -21,6 +21,8 @@ bool WriteReport(BandEngine& engine, SheetSink& sink, QString* error)
             *error = text;
         return false;
     };
+    if (sink.readsCellsOnly())
+        engine.setMode(LayoutMode::Flow);
     if (!engine.prepare())
         return fail(engine.errorString());
     QString sinkError;

@@ -22,6 +22,9 @@ public:
     virtual bool begin(const PageSetup& page, QString* error);
     virtual bool addSheet(const Sheet& sheet, QString* error) = 0;
     virtual bool finish(QString* error);
+    /// True when the sink reads only the texts' values and order, never their places on a
+    /// sheet: WriteReport then lays the bands out as one flow (LayoutMode::Flow).
+    virtual bool readsCellsOnly() const { return false; }
 };
 
 /// Lays out every sheet of engine into sink. False with *error on a layout or write

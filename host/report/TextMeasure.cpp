@@ -6,6 +6,7 @@ namespace lirk::report {
 namespace {
 constexpr double kDotsPerInch = 720.0;
 constexpr double kDotsPerMm = kDotsPerInch / 25.4;
+constexpr qsizetype kMaxAdvances = 8192; // a face's table starts again past it
 } // namespace
 
 TextMeasure::TextMeasure()
@@ -15,34 +16,51 @@ TextMeasure::TextMeasure()
     m_device.setDotsPerMeterY(int(kDotsPerInch / 0.0254 + 0.5));
 }
 
-QFontMetricsF& TextMeasure::metrics(const FontStyle& font)
+TextMeasure::Face& TextMeasure::face(const FontStyle& font)
 {
-    for (auto& [style, fm] : m_metrics) {
-        if (style == font)
-            return *fm;
+    for (Face& face : m_faces) {
+        if (face.style == font)
+            return face;
     }
-    m_metrics.emplace_back(font, std::make_unique<QFontMetricsF>(ToQFont(font), &m_device));
-    return *m_metrics.back().second;
+    m_faces.push_back({ font, std::make_unique<QFontMetricsF>(ToQFont(font), &m_device), {}, {} });
+    return m_faces.back();
+}
+
+double TextMeasure::advance(Face& face, const QString& text)
+{
+    auto it = face.advances.constFind(text);
+    if (it != face.advances.constEnd())
+        return *it;
+    if (face.advances.size() >= kMaxAdvances)
+        face.advances.clear();
+    return *face.advances.insert(text, face.metrics->horizontalAdvance(text));
 }
 
 double TextMeasure::heightMm(const FontStyle& font, const QString& text, double widthMm, bool wordWrap)
 {
-    QFontMetricsF& fm = metrics(font);
+    Face& shown = face(font);
+    QFontMetricsF& fm = *shown.metrics;
     const double widthPx = widthMm * kDotsPerMm;
     if (text.isEmpty())
         return fm.height() / kDotsPerMm;
-    if (!text.contains(u'\n') && (!wordWrap || fm.horizontalAdvance(text) <= widthPx))
+    if (!text.contains(u'\n') && (!wordWrap || advance(shown, text) <= widthPx))
         return fm.height() / kDotsPerMm;
     const int flags = wordWrap ? int(Qt::TextWordWrap) : 0;
+    std::pair<QString, double> key { text, wordWrap ? widthPx : -1.0 };
+    auto it = shown.wrapped.constFind(key);
+    if (it != shown.wrapped.constEnd())
+        return *it;
+    if (shown.wrapped.size() >= kMaxAdvances)
+        shown.wrapped.clear();
     const QRectF box = fm.boundingRect(QRectF(0, 0, widthPx, 1e7), flags, text);
-    return box.height() / kDotsPerMm;
+    return *shown.wrapped.insert(std::move(key), box.height() / kDotsPerMm);
 }
 
 bool TextMeasure::takesOneLine(const FontStyle& font, const QString& text, double widthMm, bool wordWrap)
 {
     if (text.contains(u'\n'))
         return false;
-    const double line = metrics(font).height() / kDotsPerMm;
+    const double line = face(font).metrics->height() / kDotsPerMm;
     return heightMm(font, text, widthMm, wordWrap) < line * 1.5;
 }
 

@@ -5,6 +5,7 @@
 #include "host/report/ReportVocabulary.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <memory>
@@ -22,10 +23,17 @@ public:
     bool takesOneLine(const FontStyle& font, const QString& text, double widthMm, bool wordWrap);
 
 private:
-    QFontMetricsF& metrics(const FontStyle& font);
+    struct Face {
+        FontStyle style;
+        std::unique_ptr<QFontMetricsF> metrics;
+        QHash<QString, double> advances; // of texts met, so a repeated one is shaped once
+        QHash<std::pair<QString, double>, double> wrapped; // heights of texts wrapped to a width
+    };
+    Face& face(const FontStyle& font);
+    double advance(Face& face, const QString& text);
 
     QImage m_device;
-    std::vector<std::pair<FontStyle, std::unique_ptr<QFontMetricsF>>> m_metrics;
+    std::vector<Face> m_faces;
 };
 
 } // namespace lirk::report

@@ -224,4 +224,9 @@ bool XlsxSheetWriter::finish(QString* error)
     return true;
 }
 
+bool XlsxSheetWriter::readsCellsOnly() const
+{
+    return d->form == SheetForm::Data;
+}
+
 } // namespace lirk::report

@@ -132,12 +132,9 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
             path = argument.left(hash);
             member = argument.mid(hash + 1);
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return failed(QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
         QString why;
         int line = 0;
-        auto source = report::JsonDataSource::fromJson(file.readAll(), member, &why, &line);
+        auto source = report::JsonDataSource::fromFile(path, member, &why, &line);
         if (!source)
             return failed(line > 0 ? QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(why)
                                    : QStringLiteral("%1: %2").arg(path, why));
