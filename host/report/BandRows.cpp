@@ -65,9 +65,10 @@ std::vector<BandRow> BandRowsOf(const Sheet& sheet)
         rows.back().cells.push_back(CellOf(item));
         rows.back().groupFields.insert(rows.back().groupFields.end(), item.groupFields.begin(), item.groupFields.end());
     }
+    const auto leftOf = [](const RowCell& a, const RowCell& b) { return a.rectMm.left() < b.rectMm.left(); };
     for (BandRow& row : rows) {
-        std::stable_sort(row.cells.begin(), row.cells.end(),
-            [](const RowCell& a, const RowCell& b) { return a.rectMm.left() < b.rectMm.left(); });
+        if (!std::is_sorted(row.cells.begin(), row.cells.end(), leftOf))
+            std::stable_sort(row.cells.begin(), row.cells.end(), leftOf);
     }
     return rows;
 }

@@ -77,18 +77,28 @@ struct CsvSheetWriter::Private {
     DataTable table;
     PrintedCells printed;
     bool failed = false;
+    QString line; // the line being made, its room kept from line to line
+    QByteArray pending; // lines made, written out in blocks
 
-    void writeLine(const std::vector<const RowCell*>& line)
+    void writeLine(const std::vector<const RowCell*>& cells)
     {
-        QString text;
-        for (size_t i = 0; i < line.size(); ++i) {
+        line.clear();
+        for (size_t i = 0; i < cells.size(); ++i) {
             if (i > 0)
-                text += u',';
-            if (line[i])
-                text += csvField(*line[i]);
+                line += u',';
+            if (cells[i])
+                line += csvField(*cells[i]);
         }
-        text += u"\r\n"_qs;
-        failed = failed || file.write(text.toUtf8()) < 0;
+        line += u"\r\n"_qs;
+        pending += line.toUtf8();
+        if (pending.size() >= 64 * 1024)
+            flushPending();
+    }
+
+    void flushPending()
+    {
+        failed = failed || file.write(pending) < 0;
+        pending.clear();
     }
 
     void writeLines(const std::vector<DataTable::Line>& lines)
@@ -170,6 +180,7 @@ bool CsvSheetWriter::finish(QString* error)
         d->writePrinted();
     else
         d->writeLines(d->table.finish());
+    d->flushPending();
     if (!d->file.flush() || d->failed) {
         if (error)
             *error = QStringLiteral("%1: writing failed: %2").arg(d->path, d->file.errorString());
