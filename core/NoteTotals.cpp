@@ -2,16 +2,18 @@
 
 namespace core {
 
-std::optional<NoteTotals::Line> NoteTotals::line(double received, double rejected, Currency unitPrice, double exRate)
+std::optional<NoteTotals::Line> NoteTotals::line(
+    Quantity received, Quantity rejected, Currency unitPrice, double exRate)
 {
-    const double qty = accepted(received, rejected);
-    const auto storedAccepted = Currency::fromNumber(qty);
-    // The price's count of ten-thousandths times the factors is the total already scaled.
-    const auto total = Currency::fromScaled(
-        static_cast<long double>(qty) * static_cast<long double>(unitPrice.units()) * static_cast<long double>(exRate));
-    if (!storedAccepted || !total)
+    const auto qty = accepted(received, rejected);
+    if (!qty)
         return std::nullopt;
-    return Line { storedAccepted->toDouble(), *total };
+    // The price's count of ten-thousandths times the factors is the total already scaled.
+    const auto total = Currency::fromScaled(static_cast<long double>(qty->units())
+        * static_cast<long double>(unitPrice.units()) * static_cast<long double>(exRate) / Quantity::kScale);
+    if (!total)
+        return std::nullopt;
+    return Line { *qty, *total };
 }
 
 std::optional<NoteTotals::Header> NoteTotals::header(std::span<const Currency> lineTotals, double vatPercent)

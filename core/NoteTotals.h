@@ -2,7 +2,7 @@
 // The accepted quantities and totals of a goods receipt note: the screen shows them and the
 // backend stores them, both through this one rule, so the stored totals are the ones the
 // clerk saw:
-//   accepted = received − rejected
+//   accepted = received − rejected, both exact quantities of four decimals
 //   line total = currency(accepted × currency(unit price) × exchange rate), rounded once
 //   subtotal = Σ line totals; tax = 0 when the subtotal is 0, else currency(vat % ÷ 100 × subtotal)
 //   grand total = subtotal + tax
@@ -10,6 +10,7 @@
 // wrapped, and the caller refuses the line or the note.
 
 #include "core/Currency.h"
+#include "core/Quantity.h"
 
 #include <optional>
 #include <span>
@@ -19,8 +20,7 @@ namespace core {
 class NoteTotals {
 public:
     struct Line {
-        /// Rounded to four decimals, as both sides store it.
-        double qtyAccepted = 0;
+        Quantity qtyAccepted;
         Currency total;
     };
 
@@ -30,9 +30,9 @@ public:
         Currency grandTotal;
     };
 
-    /// The accepted quantity as worked out, before it is rounded for storage.
-    static double accepted(double received, double rejected) { return received - rejected; }
-    static std::optional<Line> line(double received, double rejected, Currency unitPrice, double exRate);
+    /// Exact; empty only past the range of a quantity.
+    static std::optional<Quantity> accepted(Quantity received, Quantity rejected) { return received.minus(rejected); }
+    static std::optional<Line> line(Quantity received, Quantity rejected, Currency unitPrice, double exRate);
     static std::optional<Header> header(std::span<const Currency> lineTotals, double vatPercent);
     /// The same from a subtotal already summed (empty when that sum overflowed).
     static std::optional<Header> header(std::optional<Currency> subTotal, double vatPercent);

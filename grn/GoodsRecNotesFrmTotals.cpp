@@ -4,12 +4,14 @@
 // header's subtotal, tax and grand total after every post of a line. The subtotal is
 // summed from the lines' record set.
 #include "core/NoteTotals.h"
+#include "core/Quantity.h"
 #include "grn/GoodsRecNotesFrmU.h"
 #include "host/data/TRecordSet.h"
 
 using namespace lirk;
 using core::Currency;
 using core::NoteTotals;
+using core::Quantity;
 
 namespace {
 
@@ -22,9 +24,12 @@ std::optional<NoteTotals::Header> NoteHeaderTotals(const TRecordSet& lines, cons
 
 void TGoodsRecNotesFrm::tblDetCalcFields(TRecordSet& DataSet)
 {
-    const double received = DataSet.AsFloat(u"qty_received");
-    const double rejected = DataSet.AsFloat(u"qty_rejected");
-    DataSet.SetValue(u"qty_accepted_c", NoteTotals::accepted(received, rejected));
+    const Quantity received = DataSet.AsCurrency(u"qty_received");
+    const Quantity rejected = DataSet.AsCurrency(u"qty_rejected");
+    if (const std::optional<Quantity> accepted = NoteTotals::accepted(received, rejected))
+        DataSet.SetCurrency(u"qty_accepted_c", *accepted);
+    else
+        DataSet.SetNull(u"qty_accepted_c");
     const std::optional<NoteTotals::Line> line
         = NoteTotals::line(received, rejected, DataSet.AsCurrency(u"unit_price"), tblData->AsFloat(u"ex_rate"));
     if (line)
@@ -35,8 +40,8 @@ void TGoodsRecNotesFrm::tblDetCalcFields(TRecordSet& DataSet)
 
 void TGoodsRecNotesFrm::tblDetBeforePost(TRecordSet& DataSet)
 {
-    const std::optional<NoteTotals::Line> line = NoteTotals::line(DataSet.AsFloat(u"qty_received"),
-        DataSet.AsFloat(u"qty_rejected"), DataSet.AsCurrency(u"unit_price"), tblData->AsFloat(u"ex_rate"));
+    const std::optional<NoteTotals::Line> line = NoteTotals::line(DataSet.AsCurrency(u"qty_received"),
+        DataSet.AsCurrency(u"qty_rejected"), DataSet.AsCurrency(u"unit_price"), tblData->AsFloat(u"ex_rate"));
     if (!line) {
         // Only a line too large for money gets here; it is refused rather than sent wrong.
         DataSet.RefusePost(QStringLiteral("The line total of \"%1\" is too large to be worked out.")
@@ -50,7 +55,7 @@ void TGoodsRecNotesFrm::tblDetBeforePost(TRecordSet& DataSet)
                                .arg(DataSet.AsString(u"item_name")));
         return;
     }
-    DataSet.SetValue(u"qty_accepted", line->qtyAccepted);
+    DataSet.SetCurrency(u"qty_accepted", line->qtyAccepted);
     DataSet.SetCurrency(u"total", line->total);
 }
 

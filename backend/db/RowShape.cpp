@@ -42,6 +42,7 @@ void writeValue(core::json::Writer& out, const SqlResult& row, const Column& col
         out.number(row.real(at));
         break;
     case ValueKind::Money:
+    case ValueKind::Quantity:
         out.number(core::Currency::fromUnits(row.integer(at)).toDouble());
         break;
     case ValueKind::Boolean:
@@ -152,6 +153,7 @@ QJsonObject rowObject(const SqlResult& row, std::span<const Column> columns, int
             object.insert(member, row.real(at));
             break;
         case ValueKind::Money:
+        case ValueKind::Quantity:
             object.insert(member, core::Currency::fromUnits(row.integer(at)).toDouble());
             break;
         case ValueKind::Boolean:

@@ -19,6 +19,8 @@ enum class ValueKind {
     Real,
     /// Stored as ten-thousandths, answered as a number with up to four decimals.
     Money,
+    /// A quantity of goods, stored and answered as money is.
+    Quantity,
     Text,
     Date,
     Stamp,

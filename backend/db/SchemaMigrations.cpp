@@ -349,7 +349,46 @@ const std::vector<Migration>& schemaMigrations()
                 "ALTER TABLE items ADD COLUMN barcode VARCHAR(14)",
                 "CREATE INDEX items_barcode ON items (barcode)",
             } },
-        { 16, "live notes per vendor",
+        { 16, "exact quantities", {},
+            {
+                // Quantities become counts of ten-thousandths, as money is: summed exactly,
+                // each stored value rounded half to even to the four decimals of the wire.
+                // A column's type is changed by a new column taking the old one's place;
+                // the index over the received quantity goes with the column and comes back.
+                "DROP INDEX grn_det_received",
+                "UPDATE grn_det SET qty_received = qty_received * 10000, qty_rejected = qty_rejected * 10000",
+                "UPDATE po_details SET qty = qty * 10000",
+                "ALTER TABLE grn_det ADD COLUMN qty_received_units INTEGER NOT NULL DEFAULT 0",
+                "ALTER TABLE grn_det ADD COLUMN qty_rejected_units INTEGER NOT NULL DEFAULT 0",
+                "ALTER TABLE grn_det ADD COLUMN qty_accepted_units INTEGER NOT NULL DEFAULT 0",
+                "ALTER TABLE po_details ADD COLUMN qty_units INTEGER NOT NULL DEFAULT 0",
+                // round() takes a tie away from zero; an even one is taken back.
+                "UPDATE grn_det SET qty_received_units = CAST(round(qty_received) AS INTEGER) - (qty_received - "
+                "CAST(qty_received AS INTEGER) = 0.5 AND CAST(qty_received AS INTEGER) % 2 = 0),"
+                " qty_rejected_units = CAST(round(qty_rejected) AS INTEGER) - (qty_rejected - CAST(qty_rejected AS "
+                "INTEGER) = 0.5 AND CAST(qty_rejected AS INTEGER) % 2 = 0)",
+                "UPDATE grn_det SET qty_accepted_units = qty_received_units - qty_rejected_units",
+                "UPDATE po_details SET qty_units = CAST(round(qty) AS INTEGER) - (qty - CAST(qty AS INTEGER) = 0.5 AND "
+                "CAST(qty AS INTEGER) % 2 = 0)",
+                "ALTER TABLE grn_det DROP COLUMN qty_received",
+                "ALTER TABLE grn_det DROP COLUMN qty_rejected",
+                "ALTER TABLE grn_det DROP COLUMN qty_accepted",
+                "ALTER TABLE po_details DROP COLUMN qty",
+                "ALTER TABLE grn_det RENAME COLUMN qty_received_units TO qty_received",
+                "ALTER TABLE grn_det RENAME COLUMN qty_rejected_units TO qty_rejected",
+                "ALTER TABLE grn_det RENAME COLUMN qty_accepted_units TO qty_accepted",
+                "ALTER TABLE po_details RENAME COLUMN qty_units TO qty",
+                "CREATE INDEX grn_det_received ON grn_det (po_det_id, grn_id, qty_received)",
+            },
+            {
+                // round() of a double rounds half to even (the C library's rint).
+                "ALTER TABLE grn_det ALTER COLUMN qty_received TYPE BIGINT USING CAST(round(qty_received * 10000) AS"
+                " BIGINT), ALTER COLUMN qty_rejected TYPE BIGINT USING CAST(round(qty_rejected * 10000) AS BIGINT),"
+                " ALTER COLUMN qty_accepted TYPE BIGINT USING CAST(round(qty_received * 10000) - round(qty_rejected *"
+                " 10000) AS BIGINT)",
+                "ALTER TABLE po_details ALTER COLUMN qty TYPE BIGINT USING CAST(round(qty * 10000) AS BIGINT)",
+            } },
+        { 17, "live notes per vendor",
             {
                 // Live notes per vendor, project (0 = none) and status, kept by triggers in
                 // every write, so a search finding vendors by name counts their notes without

@@ -3,6 +3,7 @@
 // their wire text (SQLite keeps that text; PostgreSQL reads it into DATE and TIMESTAMP).
 
 #include "core/Currency.h"
+#include "core/Quantity.h"
 #include "core/WireFormat.h"
 
 #include <QDateTime>
@@ -28,6 +29,12 @@ inline QVariant stamp(const std::optional<QDateTime>& value)
 
 /// Money as stored: a count of ten-thousandths.
 inline QVariant money(core::Currency amount)
+{
+    return QVariant(static_cast<qlonglong>(amount.units()));
+}
+
+/// A quantity as stored: a count of ten-thousandths, as money.
+inline QVariant quantity(core::Quantity amount)
 {
     return QVariant(static_cast<qlonglong>(amount.units()));
 }

@@ -10,6 +10,7 @@
 #include "backend/notes/NoteWriter.h"
 #include "core/Currency.h"
 #include "core/NoteStatus.h"
+#include "core/Quantity.h"
 #include "core/WireFormat.h"
 
 #include <QFile>
@@ -40,6 +41,7 @@ QString day(int daysAgo)
     return core::wire::formatDate(QDate::currentDate().addDays(-daysAgo));
 }
 
+/// Money or a quantity, as stored.
 qint64 money(double amount)
 {
     return core::Currency::fromNumber(amount)->units();
@@ -258,7 +260,7 @@ void seedOrders(Database& db, Ids& ids)
             ids.line[QLatin1String(line.key)] = insert(db,
                 u"INSERT INTO po_details (po_id, item_id, uom_id, qty, unit_price, delv_date)"
                 u" SELECT ?, i.item_id, i.uom_id, ?, ?, ? FROM items i WHERE i.item_code = ? RETURNING po_det_id",
-                { poId, line.qty, money(line.price), day(o.daysAgo - 21), QString::fromLatin1(line.item) });
+                { poId, money(line.qty), money(line.price), day(o.daysAgo - 21), QString::fromLatin1(line.item) });
     }
 }
 
@@ -298,7 +300,7 @@ void seedNote(Database& db, const Ids& ids, const NotePlan& plan)
     for (const auto& planned : plan.lines) {
         NoteLineDraft line;
         line.poDetId = static_cast<qint32>(ids.line.value(QLatin1String(std::get<0>(planned))));
-        line.qtyReceived = std::get<1>(planned);
+        line.qtyReceived = *core::Quantity::fromNumber(std::get<1>(planned));
         line.prodNo = QStringLiteral("LOT-%1").arg(line.poDetId * 37 % 1000, 3, 10, QLatin1Char('0'));
         draft.lines.push_back(line);
     }
@@ -341,7 +343,7 @@ void seedNote(Database& db, const Ids& ids, const NotePlan& plan)
         for (std::size_t i = 0; i < inspection.lines.size(); ++i) {
             const double rejected = std::get<2>(plan.lines[i]);
             NoteLineDraft& line = inspection.lines[i];
-            line.qtyRejected = rejected;
+            line.qtyRejected = *core::Quantity::fromNumber(rejected);
             line.itemStatus = rejected > 0 ? QStringLiteral("Reject") : QStringLiteral("Acc");
             line.inspectRemarks = rejected > 0 ? QStringLiteral("Damaged in transport") : QStringLiteral("As ordered");
             line.expiryDate = QDate::currentDate().addYears(3);

@@ -95,6 +95,22 @@ Member<double> JsonReader::number(const QString& name, Need need)
     });
 }
 
+Member<core::Quantity> JsonReader::quantity(const QString& name, Need need)
+{
+    const Member<double> number = this->number(name, need);
+    Member<core::Quantity> member { number.present, std::nullopt };
+    if (!number.value)
+        return member;
+    if (*number.value < 0) {
+        m_errors.add(path(name), QStringLiteral("must not be negative"));
+        return member;
+    }
+    member.value = core::Quantity::fromNumber(*number.value);
+    if (!member.value)
+        m_errors.add(path(name), QStringLiteral("is too large for a quantity"));
+    return member;
+}
+
 Member<QString> JsonReader::text(const QString& name, int maxLength, Need need)
 {
     Member<QString> member = read<QString>(name, need, "a text", [](const QJsonValue& v) -> std::optional<QString> {

@@ -5,6 +5,7 @@
 // ("details[2].qty_received") when it does not fit. Members not asked for are ignored.
 
 #include "backend/http/FieldErrors.h"
+#include "core/Quantity.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -33,6 +34,8 @@ public:
     Member<qint32> int32(const QString& name, Need need = Need::Optional);
     Member<qint64> int64(const QString& name, Need need = Need::Optional);
     Member<double> number(const QString& name, Need need = Need::Optional);
+    /// A quantity of goods, not negative, rounded to its four decimals (half to even).
+    Member<core::Quantity> quantity(const QString& name, Need need = Need::Optional);
     Member<QString> text(const QString& name, int maxLength, Need need = Need::Optional);
     Member<QDate> date(const QString& name, Need need = Need::Optional);
     Member<QDateTime> stamp(const QString& name, Need need = Need::Optional);

@@ -14,9 +14,6 @@ namespace {
 
 using K = ValueKind;
 
-// Quantities are kept to four decimals; anything below half of the last one is nothing.
-constexpr auto kLeftOver = "0.00005";
-
 constexpr Column kOrder[] = {
     { "po_id", K::Integer, "po.po_id" },
     { "po_no", K::Text, "po.po_no" },
@@ -43,12 +40,12 @@ constexpr Column kItem[] = {
     { "item_name", K::Text, "i.item_name" },
     { "barcode", K::Text, "i.barcode" },
     { "uom_name", K::Text, "u.uom_name" },
-    { "qty", K::Real, "r.qty_left" },
-    { "qty_ordered", K::Real, "r.qty" },
+    { "qty", K::Quantity, "r.qty_left" },
+    { "qty_ordered", K::Quantity, "r.qty" },
     // A default line receives what is left, all of it accepted until inspected.
-    { "qty_received", K::Real, "r.qty_left" },
-    { "qty_rejected", K::Real, "0" },
-    { "qty_accepted", K::Real, "r.qty_left" },
+    { "qty_received", K::Quantity, "r.qty_left" },
+    { "qty_rejected", K::Quantity, "0" },
+    { "qty_accepted", K::Quantity, "r.qty_left" },
 };
 
 Reply browse(const ApiRequest& request)
@@ -64,9 +61,9 @@ Reply browse(const ApiRequest& request)
                                  " JOIN vendors v ON v.vendor_id = po.vendor_id"
                                  " LEFT JOIN projects p ON p.cc_prj_id = po.cc_prj_id");
     select.where = QStringLiteral(" WHERE po.data_status = %1 AND EXISTS (SELECT 1 FROM po_details d"
-                                  " WHERE d.po_id = po.po_id AND d.qty - %2 > %3)")
+                                  " WHERE d.po_id = po.po_id AND d.qty - %2 > 0)")
                        .arg(core::note::Approved)
-                       .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()), QLatin1String(kLeftOver));
+                       .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()));
     if (!search.isEmpty()) {
         select.where += QStringLiteral(" AND (lower(po.po_no) LIKE ? ESCAPE '\\' OR lower(v.partner_name) LIKE ? ESCAPE"
                                        " '\\' OR lower(p.cc_prj_no) LIKE ? ESCAPE '\\')");
@@ -104,7 +101,7 @@ Reply items(const ApiRequest& request)
                                  " JOIN uoms u ON u.uom_id = r.uom_id")
                       .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()));
     select.values = { *poId };
-    select.where = QStringLiteral(" WHERE r.qty_left > %1").arg(QLatin1String(kLeftOver));
+    select.where = QStringLiteral(" WHERE r.qty_left > 0");
     if (!search.isEmpty()) {
         select.where += QStringLiteral(" AND (lower(i.item_code) LIKE ? ESCAPE '\\' OR lower(i.item_name) LIKE ? ESCAPE"
                                        " '\\')");
@@ -118,8 +115,9 @@ Reply items(const ApiRequest& request)
 
 const char* PurchaseOrderRoutes::receivedExpression()
 {
-    return "COALESCE((SELECT SUM(gd.qty_received) FROM grn_det gd JOIN grn g ON g.grn_id = gd.grn_id"
-           " WHERE gd.po_det_id = d.po_det_id AND g.is_del = FALSE AND g.data_status <> 7), 0)";
+    // PostgreSQL sums BIGINT into NUMERIC; the sum is read back as the count it is.
+    return "COALESCE(CAST((SELECT SUM(gd.qty_received) FROM grn_det gd JOIN grn g ON g.grn_id = gd.grn_id"
+           " WHERE gd.po_det_id = d.po_det_id AND g.is_del = FALSE AND g.data_status <> 7) AS BIGINT), 0)";
 }
 
 void PurchaseOrderRoutes::install(HttpServer& server)

@@ -1,12 +1,17 @@
 #include "backend/notes/NoteDraft.h"
 
 #include "backend/http/ApiError.h"
+#include "core/WireFormat.h"
 
 namespace backend {
 
 namespace {
 
 using Need = JsonReader::Need;
+
+// The note dates a site can hold; each year of them starts a number series of its own.
+const QDate kFirstDate(2000, 1, 1);
+const QDate kLastDate(2099, 12, 31);
 
 NoteLineDraft readLine(const QJsonObject& object, const QString& path, FieldErrors& errors)
 {
@@ -15,15 +20,13 @@ NoteLineDraft readLine(const QJsonObject& object, const QString& path, FieldErro
     draft.path = path;
     draft.grnDetId = line.int64(QStringLiteral("grn_det_id")).value;
     draft.poDetId = line.int32(QStringLiteral("po_det_id"), Need::Required).valueOr(0);
-    const auto received = line.number(QStringLiteral("qty_received"));
-    const auto rejected = line.number(QStringLiteral("qty_rejected"));
-    draft.qtyReceived = received.valueOr(0);
-    draft.qtyRejected = rejected.valueOr(0);
-    if (received.value && draft.qtyReceived < 0)
-        errors.add(line.path(QStringLiteral("qty_received")), QStringLiteral("must not be negative"));
-    if (rejected.value && draft.qtyRejected < 0)
-        errors.add(line.path(QStringLiteral("qty_rejected")), QStringLiteral("must not be negative"));
-    else if (draft.qtyRejected > draft.qtyReceived && draft.qtyReceived >= 0)
+    // Compared as stored: both rounded to four decimals first, so what is accepted never
+    // exceeds what was received.
+    const auto received = line.quantity(QStringLiteral("qty_received"), Need::Required);
+    const auto rejected = line.quantity(QStringLiteral("qty_rejected"));
+    draft.qtyReceived = received.valueOr({});
+    draft.qtyRejected = rejected.valueOr({});
+    if (received.value && rejected.value && draft.qtyRejected > draft.qtyReceived)
         errors.add(
             line.path(QStringLiteral("qty_rejected")), QStringLiteral("must not be more than the received quantity"));
     draft.prodNo = line.text(QStringLiteral("prod_no"), 255).value;
@@ -56,6 +59,10 @@ NoteDraft NoteDraft::read(const QJsonObject& body, Purpose purpose)
         draft.poId
             = header.int32(QStringLiteral("po_id"), purpose == Purpose::Create ? Need::Required : Need::Optional);
         draft.grnDate = header.date(QStringLiteral("grn_date"));
+        if (draft.grnDate.value && (*draft.grnDate.value < kFirstDate || *draft.grnDate.value > kLastDate))
+            errors.add(header.path(QStringLiteral("grn_date")),
+                QStringLiteral("must be from %1 to %2")
+                    .arg(core::wire::formatDate(kFirstDate), core::wire::formatDate(kLastDate)));
         draft.delvLocId = header.int32(QStringLiteral("delv_loc_id"));
         draft.delvDate = header.date(QStringLiteral("delv_date"));
         draft.delvNoteNo = header.text(QStringLiteral("delv_note_no"), 30);

@@ -5,6 +5,7 @@
 // update; null clears it. A line is always taken whole.
 
 #include "backend/http/JsonReader.h"
+#include "core/Quantity.h"
 
 #include <QJsonObject>
 #include <vector>
@@ -16,8 +17,8 @@ struct NoteLineDraft {
     QString path;
     std::optional<qint64> grnDetId;
     qint32 poDetId = 0;
-    double qtyReceived = 0;
-    double qtyRejected = 0;
+    core::Quantity qtyReceived;
+    core::Quantity qtyRejected;
     std::optional<QString> prodNo;
     std::optional<QDate> expiryDate;
     std::optional<QString> itemStatus;

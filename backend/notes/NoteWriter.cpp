@@ -101,9 +101,9 @@ QVariantList lineValues(const ResolvedLine& line)
 {
     const NoteLineDraft& draft = *line.draft;
     return { line.facts.itemId, line.facts.itemName, line.facts.itemSpec, line.facts.uomId,
-        sql::money(line.facts.unitPrice), draft.qtyReceived, draft.qtyRejected, line.amounts.qtyAccepted,
-        sql::money(line.amounts.total), sql::nullable(draft.prodNo), sql::date(draft.expiryDate),
-        sql::nullable(draft.itemStatus), sql::nullable(draft.inspectRemarks) };
+        sql::money(line.facts.unitPrice), sql::quantity(draft.qtyReceived), sql::quantity(draft.qtyRejected),
+        sql::quantity(line.amounts.qtyAccepted), sql::money(line.amounts.total), sql::nullable(draft.prodNo),
+        sql::date(draft.expiryDate), sql::nullable(draft.itemStatus), sql::nullable(draft.inspectRemarks) };
 }
 
 void insertLine(Database& database, qint32 grnId, const ResolvedLine& line)
@@ -160,8 +160,8 @@ std::vector<NoteLineDraft> storedLines(Database& database, qint32 grnId)
         line.path = QStringLiteral("details[%1]").arg(lines.size());
         line.grnDetId = rows.integer(0);
         line.poDetId = static_cast<qint32>(rows.integer(1));
-        line.qtyReceived = rows.real(2);
-        line.qtyRejected = rows.real(3);
+        line.qtyReceived = core::Quantity::fromUnits(rows.integer(2));
+        line.qtyRejected = core::Quantity::fromUnits(rows.integer(3));
         if (!rows.isNull(4))
             line.prodNo = rows.text(4);
         if (!rows.isNull(5))

@@ -34,7 +34,7 @@ std::optional<OrderFacts> OrderFacts::load(Database& database, qint32 poId)
         line.uomId = lines.integer(4);
         line.unitPrice = core::Currency::fromUnits(lines.integer(5));
         line.itemCode = lines.text(6);
-        line.qtyOrdered = lines.real(7);
+        line.qtyOrdered = core::Quantity::fromUnits(lines.integer(7));
         facts.lines.insert(lines.integer(0), line);
     }
     return facts;

@@ -3,6 +3,7 @@
 // the currency and rate by default, and per order line the item, unit and price.
 
 #include "core/Currency.h"
+#include "core/Quantity.h"
 
 #include <QHash>
 #include <QString>
@@ -19,7 +20,7 @@ struct OrderLineFacts {
     QString itemSpec;
     qint64 uomId = 0;
     core::Currency unitPrice;
-    double qtyOrdered = 0;
+    core::Quantity qtyOrdered;
 };
 
 struct OrderFacts {

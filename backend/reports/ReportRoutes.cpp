@@ -24,7 +24,7 @@ constexpr Column kDetail[] = {
     { "vendor_name", K::Text, "v.partner_name" },
     { "item_name", K::Text, "gd.item_name" },
     { "uom_name", K::Text, "u.uom_name" },
-    { "qty", K::Real, "gd.qty_accepted" },
+    { "qty", K::Quantity, "gd.qty_accepted" },
     { "total", K::Money, "gd.total" },
 };
 
@@ -35,7 +35,7 @@ constexpr Column kByProject[] = {
     { "vendor_name", K::Text, "v.partner_name" },
     { "item_name", K::Text, "gd.item_name" },
     { "uom_name", K::Text, "u.uom_name" },
-    { "qty", K::Real, "SUM(gd.qty_accepted)" },
+    { "qty", K::Quantity, "CAST(SUM(gd.qty_accepted) AS BIGINT)" },
     { "total", K::Money, "CAST(SUM(gd.total) AS BIGINT)" },
 };
 
@@ -46,7 +46,7 @@ constexpr Column kByVendor[] = {
     { "cust_name", K::Text, "pr.cust_name" },
     { "item_name", K::Text, "gd.item_name" },
     { "uom_name", K::Text, "u.uom_name" },
-    { "qty", K::Real, "SUM(gd.qty_accepted)" },
+    { "qty", K::Quantity, "CAST(SUM(gd.qty_accepted) AS BIGINT)" },
     { "total", K::Money, "CAST(SUM(gd.total) AS BIGINT)" },
 };
 

@@ -19,6 +19,7 @@
 #include "backend/notes/NoteWriter.h"
 #include "bench/backend/BenchDatabase.h"
 #include "core/NoteStatus.h"
+#include "core/Quantity.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -290,10 +291,11 @@ void addNotes()
     std::vector<std::pair<qint32, qint32>> lines;
     {
         // Notes are made only on approved orders, and never past what an order line holds.
-        const QString statement = QStringLiteral("SELECT d.po_id, d.po_det_id FROM po_details d"
-                                                 " JOIN purchase_orders po ON po.po_id = d.po_id"
-                                                 " WHERE po.data_status = ? AND d.qty - %1 > 10 ORDER BY d.po_det_id")
-                                      .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()));
+        const QString statement
+            = QStringLiteral("SELECT d.po_id, d.po_det_id FROM po_details d"
+                             " JOIN purchase_orders po ON po.po_id = d.po_id"
+                             " WHERE po.data_status = ? AND d.qty - %1 > 100000 ORDER BY d.po_det_id")
+                  .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()));
         auto rows = database.run(statement, { core::note::Approved });
         while (rows.next())
             lines.emplace_back(static_cast<qint32>(rows.integer(0)), static_cast<qint32>(rows.integer(1)));
@@ -308,7 +310,7 @@ void addNotes()
         for (int l = 0; l < 3; ++l) {
             NoteLineDraft line;
             line.poDetId = poDetId;
-            line.qtyReceived = 0.001 * (1 + l);
+            line.qtyReceived = core::Quantity::fromUnits(10 * (1 + l));
             draft.lines.push_back(line);
         }
         WriteTransaction transaction(database);

@@ -95,10 +95,12 @@ void NoteGrower::growTo(int notes)
                   .arg(number("PO-S-", "i"), daysBack("i * 5 / 140 + 3"))
                   .arg(kVendors),
         { firstOrder, lastOrder, m_firstVendor, m_firstProject, m_projects });
-    database.run(QStringLiteral("INSERT INTO po_details (po_id, item_id, uom_id, qty, unit_price) SELECT po.po_id, ?,"
-                                " ?, 100, 25000 FROM purchase_orders po CROSS JOIN (SELECT 1 AS k UNION ALL SELECT 2"
-                                " UNION ALL SELECT 3) l WHERE po.po_no LIKE 'PO-S-%' AND NOT EXISTS (SELECT 1 FROM"
-                                " po_details d WHERE d.po_id = po.po_id)"),
+    // Quantities and money as stored: ten-thousandths (100 ordered at 2.5, 1 received).
+    database.run(
+        QStringLiteral("INSERT INTO po_details (po_id, item_id, uom_id, qty, unit_price) SELECT po.po_id, ?,"
+                       " ?, 1000000, 25000 FROM purchase_orders po CROSS JOIN (SELECT 1 AS k UNION ALL SELECT 2"
+                       " UNION ALL SELECT 3) l WHERE po.po_no LIKE 'PO-S-%' AND NOT EXISTS (SELECT 1 FROM"
+                       " po_details d WHERE d.po_id = po.po_id)"),
         { item, uom });
     const QString status
         = QStringLiteral("CASE WHEN i < %1 THEN 1 + i % 5 WHEN i % 10 = 0 THEN 7 ELSE 6 END").arg(kWorkingNotes);
@@ -110,10 +112,11 @@ void NoteGrower::growTo(int notes)
                              " purchase_orders po ON po.po_no = %5")
                   .arg(number("GRN-S-", "i"), noteDate, status, stamp, number("PO-S-", "i / 5")),
         { m_notes, notes, user, user });
-    database.run(QStringLiteral("INSERT INTO grn_det (grn_id, po_det_id, item_id, item_name, uom_id, unit_price,"
-                                " qty_received, qty_rejected, qty_accepted, total) SELECT g.grn_id, d.po_det_id,"
-                                " d.item_id, 'Bench item', d.uom_id, d.unit_price, 1, 0, 1, 25000 FROM grn g JOIN"
-                                " po_details d ON d.po_id = g.po_id WHERE g.grn_id > ?"),
+    database.run(
+        QStringLiteral("INSERT INTO grn_det (grn_id, po_det_id, item_id, item_name, uom_id, unit_price,"
+                       " qty_received, qty_rejected, qty_accepted, total) SELECT g.grn_id, d.po_det_id,"
+                       " d.item_id, 'Bench item', d.uom_id, d.unit_price, 10000, 0, 10000, 25000 FROM grn g JOIN"
+                       " po_details d ON d.po_id = g.po_id WHERE g.grn_id > ?"),
         { lastNote });
     database.execute(QStringLiteral("COMMIT"));
     if (pg) {

@@ -4,6 +4,8 @@
 #include "tests/backend/BackendFixture.h"
 #include "tests/support/PrintTo.h"
 
+#include <QRegularExpression>
+#include <cmath>
 #include <signal.h>
 #include <thread>
 
@@ -154,6 +156,30 @@ TEST_P(ReceivingTest, BadAmountsAreRefusedNamingEveryMember)
             { "details[0].qty_rejected" } },
         { "more rejected than received", [](QJsonObject b) { return withLine(b, "qty_rejected", 2); },
             { "details[0].qty_rejected" } },
+        // Compared as stored: 0.00004 received is 0, 0.00006 rejected is 0.0001.
+        { "more rejected once rounded",
+            [](QJsonObject b) { return withLine(withLine(b, "qty_received", 0.00004), "qty_rejected", 0.00006); },
+            { "details[0].qty_rejected" } },
+        { "null received", [](QJsonObject b) { return withLine(b, "qty_received", QJsonValue::Null); },
+            { "details[0].qty_received" } },
+        { "no received",
+            [](QJsonObject b) {
+                QJsonArray details = b[QStringLiteral("details")].toArray();
+                QJsonObject line = details[0].toObject();
+                line.remove(QStringLiteral("qty_received"));
+                details[0] = line;
+                b[QStringLiteral("details")] = details;
+                return b;
+            },
+            { "details[0].qty_received" } },
+        { "received past a quantity's range", [](QJsonObject b) { return withLine(b, "qty_received", 1e300); },
+            { "details[0].qty_received" } },
+        { "note date before 2000", [](QJsonObject b) { return withMaster(b, "grn_date", "1999-12-31"); },
+            { "master.grn_date" } },
+        { "note date of year 1", [](QJsonObject b) { return withMaster(b, "grn_date", "0001-01-01"); },
+            { "master.grn_date" } },
+        { "note date after 2099", [](QJsonObject b) { return withMaster(b, "grn_date", "2100-01-01"); },
+            { "master.grn_date" } },
         { "negative tax", [](QJsonObject b) { return withMaster(b, "vat_perc", -1); }, { "master.vat_perc" } },
         { "tax over 100", [](QJsonObject b) { return withMaster(b, "vat_perc", 100.5); }, { "master.vat_perc" } },
         { "rate 0", [](QJsonObject b) { return withMaster(b, "ex_rate", 0); }, { "master.ex_rate" } },
@@ -185,6 +211,122 @@ TEST_P(ReceivingTest, BadAmountsAreRefusedNamingEveryMember)
     EXPECT_EQ(update.status, 400) << update.body;
     EXPECT_TRUE(update.errorFields().contains(QStringLiteral("master.vat_perc")));
     ASSERT_EQ(api().remove(notePath(idOf(edges.json)), token("clerk")).status, 200);
+    for (const char* date : { "2000-01-01", "2099-12-31" }) {
+        const ApiResponse dated
+            = api().post("/vek/v1/trans/grn", toJson(withMaster(valid, "grn_date", date)), token("clerk"));
+        ASSERT_EQ(dated.status, 201) << date << ": " << dated.body;
+        EXPECT_EQ(dated.json[QStringLiteral("master")][QStringLiteral("grn_no")].toString().mid(4, 4),
+            QLatin1String(date).left(4));
+        ASSERT_EQ(api().remove(notePath(idOf(dated.json)), token("clerk")).status, 200);
+    }
+}
+
+namespace {
+
+qint64 tenThousandths(const QJsonValue& quantity)
+{
+    return std::llround(quantity.toDouble() * 10000);
+}
+
+/// A number on the wire with more than the four decimals every amount has.
+bool holdsLongDecimal(const std::string& body)
+{
+    static const QRegularExpression longDecimal(QStringLiteral("[0-9]\\.[0-9]{5,}"));
+    return QString::fromStdString(body).contains(longDecimal);
+}
+
+} // namespace
+
+TEST_P(ReceivingTest, QuantitiesAreStoredToFourDecimalsAndAcceptedNeverExceedsReceived)
+{
+    struct Sent {
+        double received;
+        double rejected;
+        const char* storedReceived;
+    };
+    const Sent cases[] = {
+        { 5e-05, 0, "0.0001" }, // a tie a little above half, in doubles
+        { 0.00015, 0.00005, "0.0001" },
+        { 1.00005, 1.00004, "1.0001" },
+        { 2.5, 2.49996, "2.5" },
+        { 0.1 + 0.2, 0.1, "0.3" },
+    };
+    const Order mine = order(QStringLiteral("PO-2501-001"));
+    for (const Sent& sent : cases) {
+        SCOPED_TRACE(sent.storedReceived);
+        const ApiResponse created = api().post("/vek/v1/trans/grn",
+            toJson(withLine(noteBody(mine, { sent.received }), "qty_rejected", sent.rejected)), token("clerk"));
+        ASSERT_EQ(created.status, 201) << created.body;
+        const QJsonObject line = created.json[QStringLiteral("details")][0].toObject();
+        EXPECT_EQ(tenThousandths(line[QStringLiteral("qty_received")]),
+            std::llround(QString::fromLatin1(sent.storedReceived).toDouble() * 10000));
+        EXPECT_EQ(tenThousandths(line[QStringLiteral("qty_accepted")]),
+            tenThousandths(line[QStringLiteral("qty_received")])
+                - tenThousandths(line[QStringLiteral("qty_rejected")]));
+        EXPECT_LE(line[QStringLiteral("qty_accepted")].toDouble(), line[QStringLiteral("qty_received")].toDouble());
+        EXPECT_FALSE(holdsLongDecimal(created.body)) << created.body;
+        ASSERT_EQ(api().remove(notePath(idOf(created.json)), token("clerk")).status, 200);
+    }
+}
+
+TEST_P(ReceivingTest, ReceiptsOfFractionsAddUpToTheOrderedQuantityExactly)
+{
+    // The boots of PO-2501-002: 40 ordered, 20 received on a demo note; 25 × 0.8 more fill it.
+    const Order mine = order(QStringLiteral("PO-2501-002"));
+    std::size_t boots = mine.lines.size();
+    for (std::size_t i = 0; i < mine.lines.size(); ++i)
+        if (mine.lines[i].itemName.contains(QStringLiteral("Boot"), Qt::CaseInsensitive))
+            boots = i;
+    ASSERT_LT(boots, mine.lines.size());
+    ASSERT_EQ(mine.lines[boots].qtyLeft, 20);
+    const qint32 poDetId = mine.lines[boots].poDetId;
+    for (int i = 0; i < 25; ++i) {
+        const ApiResponse created = api().post("/vek/v1/trans/grn", toJson(oneLine(mine, boots, 0.8)), token("clerk"));
+        ASSERT_EQ(created.status, 201) << i << ": " << created.body;
+    }
+
+    const ApiResponse status
+        = api().get("/vek/v1/trans/grn/status/list?status=0&page_rows=500&q=" + encoded(mine.poNo), token("clerk"));
+    ASSERT_EQ(status.status, 200) << status.body;
+    QJsonObject row;
+    for (const QJsonValue found : status.json[QStringLiteral("data")].toArray())
+        if (found[QStringLiteral("po_det_id")].toInt() == poDetId)
+            row = found.toObject();
+    ASSERT_FALSE(row.isEmpty()) << status.body;
+    EXPECT_EQ(row[QStringLiteral("qty_gr")].toDouble(), 40.0) << status.body;
+    EXPECT_EQ(row[QStringLiteral("qty")].toDouble(), 40.0);
+    EXPECT_EQ(row[QStringLiteral("data_status_name")].toString(), QStringLiteral("Fully Received"));
+    EXPECT_FALSE(holdsLongDecimal(status.body)) << status.body;
+
+    // Nothing is left to receive, and the smallest quantity more is over the limit.
+    const ApiResponse items
+        = api().get("/vek/v1/trans/grn/po/items?po_id=" + std::to_string(mine.poId), token("clerk"));
+    ASSERT_EQ(items.status, 200);
+    for (const QJsonValue item : items.json[QStringLiteral("data")].toArray())
+        EXPECT_NE(item[QStringLiteral("po_det_id")].toInt(), poDetId) << items.body;
+    EXPECT_FALSE(holdsLongDecimal(items.body)) << items.body;
+    const ApiResponse more = api().post("/vek/v1/trans/grn", toJson(oneLine(mine, boots, 0.0001)), token("clerk"));
+    EXPECT_EQ(more.status, 409) << more.body;
+    EXPECT_EQ(more.json[QStringLiteral("error")][QStringLiteral("lines")][0][QStringLiteral("qty_received_before")]
+                  .toDouble(),
+        40.0);
+    EXPECT_FALSE(holdsLongDecimal(more.body)) << more.body;
+
+    // The reports sum the same notes exactly: today's boots, 25 × 0.8, in every mode.
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    for (int mode = 1; mode <= 3; ++mode) {
+        SCOPED_TRACE(mode);
+        const ApiResponse report = api().get("/vek/v1/report/grn?q=&mode=" + std::to_string(mode)
+                + "&type_id=0&start_date=" + today + "&end_date=" + today,
+            token("clerk"));
+        ASSERT_EQ(report.status, 200) << report.body;
+        qint64 received = 0;
+        for (const QJsonValue line : report.json[QStringLiteral("data")].toArray())
+            if (line[QStringLiteral("item_name")].toString() == mine.lines[boots].itemName)
+                received += tenThousandths(line[QStringLiteral("qty")]);
+        EXPECT_EQ(received, 200000);
+        EXPECT_FALSE(holdsLongDecimal(report.body)) << report.body;
+    }
 }
 
 TEST_P(ReceivingTest, AnOrderThatIsNotApprovedTakesNoNoteAndOffersNoLines)

@@ -59,13 +59,14 @@ TEST_P(SchemaStartTest, BackendsStartedTogetherOnAnOldDatabaseBringItUpToDateOnc
     ASSERT_EQ(group.stop(0), 0);
     const int newest = appliedSteps(group);
     // As an earlier release left it: without the shared sessions and the steps after them
-    // (the order lines' search indexes, the items' barcodes, the live notes per vendor).
+    // (the order lines' search indexes, the items' barcodes, the live notes per vendor;
+    // quantities as plain numbers, which the demo's whole quantities turn back into).
     const int sessionsStep = group
                                  .firstRow(QStringLiteral("SELECT version FROM schema_migrations WHERE name = ?"),
                                      { QStringLiteral("sessions") })
                                  .value(0)
                                  .toInt();
-    ASSERT_EQ(sessionsStep + 3, newest) << "undo the steps after the sessions here as well";
+    ASSERT_EQ(sessionsStep + 4, newest) << "undo the steps after the sessions here as well";
     if (GetParam() == DbKind::Postgres) {
         group.firstRow(QStringLiteral("DROP FUNCTION grn_vendor_counts_follow() CASCADE"));
         group.firstRow(QStringLiteral("DROP FUNCTION grn_vendor_counts_order() CASCADE"));
@@ -74,11 +75,16 @@ TEST_P(SchemaStartTest, BackendsStartedTogetherOnAnOldDatabaseBringItUpToDateOnc
             group.firstRow(QStringLiteral("DROP TRIGGER grn_vendor_counts_%1").arg(QLatin1String(trigger)));
     }
     group.firstRow(QStringLiteral("DROP TABLE grn_vendor_counts"));
+    const QString sums = QStringLiteral("SELECT SUM(qty_received), SUM(qty_rejected), SUM(qty_accepted) FROM grn_det");
+    const QVariantList stored = group.firstRow(sums);
     group.firstRow(QStringLiteral("DROP INDEX items_barcode"));
     group.firstRow(QStringLiteral("ALTER TABLE items DROP COLUMN barcode"));
     group.firstRow(QStringLiteral("DROP INDEX po_details_item"));
     group.firstRow(QStringLiteral("DROP INDEX purchase_orders_project"));
     group.firstRow(QStringLiteral("DROP TABLE sessions"));
+    group.firstRow(QStringLiteral("UPDATE grn_det SET qty_received = qty_received / 10000,"
+                                  " qty_rejected = qty_rejected / 10000, qty_accepted = qty_accepted / 10000"));
+    group.firstRow(QStringLiteral("UPDATE po_details SET qty = qty / 10000"));
     group.firstRow(QStringLiteral("DELETE FROM schema_migrations WHERE version >= ?"), { sessionsStep });
 
     BackendGroup together;
@@ -87,6 +93,7 @@ TEST_P(SchemaStartTest, BackendsStartedTogetherOnAnOldDatabaseBringItUpToDateOnc
     expectAllServe(together);
     EXPECT_EQ(appliedSteps(together), newest);
     EXPECT_EQ(stepsRun(together), newest - sessionsStep + 1);
+    EXPECT_EQ(together.firstRow(sums), stored);
     EXPECT_EQ(together.api(0).get("/vek/v1/trans/grn", clerk).status, 401) << "the old sessions were in memory";
     EXPECT_TRUE(together.stopAll(&error)) << error.toStdString();
 }

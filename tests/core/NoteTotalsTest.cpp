@@ -8,6 +8,7 @@
 
 using core::Currency;
 using core::NoteTotals;
+using core::Quantity;
 
 namespace {
 
@@ -16,14 +17,19 @@ Currency Money(long double value)
     return *Currency::fromNumber(value);
 }
 
+Quantity Qty(long double value)
+{
+    return *Quantity::fromNumber(value);
+}
+
 struct LineCase {
     const char* name;
-    double received;
-    double rejected;
+    Quantity received;
+    Quantity rejected;
     long double price;
     double rate;
     // Empty when the line must be refused.
-    std::optional<double> accepted;
+    const char* accepted;
     const char* total;
 };
 
@@ -33,23 +39,25 @@ TEST_P(NoteLineTotals, AcceptedQuantityAndTotal)
 {
     const LineCase& c = GetParam();
     const std::optional<NoteTotals::Line> line = NoteTotals::line(c.received, c.rejected, Money(c.price), c.rate);
-    ASSERT_EQ(line.has_value(), c.accepted.has_value());
+    ASSERT_EQ(line.has_value(), *c.accepted != '\0');
     if (!line)
         return;
-    EXPECT_DOUBLE_EQ(line->qtyAccepted, *c.accepted);
+    EXPECT_EQ(line->qtyAccepted.toString(), QLatin1String(c.accepted));
     EXPECT_EQ(line->total.toString(), QLatin1String(c.total));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoteLineTotals,
-    ::testing::Values(LineCase { "Plain", 10, 2, 15, 1, 8, "120" },
-        LineCase { "RateConverts", 2, 0, 1.25L, 15500.5, 2, "38751.25" },
-        LineCase { "MoreRejectedThanReceived", 2, 5, 10, 1, -3, "-30" },
-        LineCase { "NoRateNoTotal", 10, 2, 15, 0, 8, "0" },
+    ::testing::Values(LineCase { "Plain", Qty(10), Qty(2), 15, 1, "8", "120" },
+        LineCase { "RateConverts", Qty(2), Qty(0), 1.25L, 15500.5, "2", "38751.25" },
+        LineCase { "MoreRejectedThanReceived", Qty(2), Qty(5), 10, 1, "-3", "-30" },
+        LineCase { "NoRateNoTotal", Qty(10), Qty(2), 15, 0, "8", "0" },
         // The product is rounded once: 0.00005 × 1 is the tie 0.5 ten-thousandths, to even 0.
-        LineCase { "ProductRoundedOnceToEven", 0.5, 0, 0.0001L, 1, 0.5, "0" },
-        LineCase { "StoredAcceptedRoundedToFourDecimals", 1.00004, 0, 1, 1, 1, "1" },
-        LineCase { "TotalPastTheMoneyRange", 1000, 0, 1e12L, 1, std::nullopt, "" },
-        LineCase { "AcceptedPastTheMoneyRange", 1e300, 0, 0, 1, std::nullopt, "" }),
+        LineCase { "ProductRoundedOnceToEven", Qty(0.5L), Qty(0), 0.0001L, 1, "0.5", "0" },
+        // Exact decimals: 0.4 − 0.3 is 0.1 (in doubles a little more), and 0.1 × 0.0005 the
+        // tie 0.5 ten-thousandths, to even 0.
+        LineCase { "AcceptedExactBeforeTheProduct", Qty(0.4L), Qty(0.3L), 0.0005L, 1, "0.1", "0" },
+        LineCase { "TotalPastTheMoneyRange", Qty(1000), Qty(0), 1e12L, 1, "", "" },
+        LineCase { "AcceptedPastTheQuantityRange", Quantity::max(), Quantity::min(), 0, 1, "", "" }),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 struct HeaderCase {
