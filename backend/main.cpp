@@ -1,4 +1,6 @@
 // grn-backend: the reference REST backend of the goods-receipt module.
+#include "backend/admin/AdminCommand.h"
+#include "backend/admin/UpgradeCopy.h"
 #include "backend/app/BackendOptions.h"
 #include "backend/app/BackendRoutes.h"
 #include "backend/app/DatabaseAnswers.h"
@@ -47,6 +49,8 @@ bool prepareDatabase(const BackendOptions& options)
         // Backends started together on one database take turns; the later ones find it ready.
         const SchemaLock lock;
         Database& database = Database::current();
+        if (!options.noUpgradeBackup)
+            keepCopyBeforeUpgrade(database);
         const int version = SchemaMigrator::migrate(database);
         qCInfo(lcDb).noquote() << "database" << logSafe(Database::configuration().redacted()) << "at schema version"
                                << version;
@@ -117,14 +121,19 @@ int main(int argc, char** argv)
         return fail(error);
     Database::configure(*url);
     ReceiptLimit::setAllowancePercent(options->overReceiptPercent);
+    if (!options->command.isEmpty() && !isAdminCommand(options->command.first()))
+        return fail(QStringLiteral("unexpected argument %1").arg(options->command.first()));
     // A mistyped path must not start an empty site.
+    const bool restoring = options->command.value(0) == u"restore";
     if (url->kind == DatabaseUrl::Kind::Sqlite && !QFileInfo::exists(url->path) && !options->createDatabase
-        && !options->seedDemo) {
+        && !options->seedDemo && !restoring) {
         qCCritical(lcBackend).noquote() << "the database file" << logSafe(url->path)
                                         << "does not exist; start with --create-database to create it";
         return 1;
     }
 
+    if (!options->command.isEmpty())
+        return runAdminCommand(options->command, AdminContext { options->createDatabase, options->noUpgradeBackup });
     if (!prepareDatabase(*options))
         return 1;
     if (!options->setPasswordUser.isEmpty() || stopSignal.requested())

@@ -1,7 +1,6 @@
 #include "backend/app/BackendOptions.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <functional>
 #include <vector>
 
@@ -90,7 +89,16 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     const QCommandLineOption overReceipt(QStringLiteral("over-receipt-percent"),
         QStringLiteral("How far past the ordered quantity an order line may be received, in percent (default 0)."),
         QStringLiteral("percent"));
-    parser.addOptions({ listen, db, seed, create, demoPassword, setPassword, passwordFile, admin, role, overReceipt });
+    const QCommandLineOption noUpgradeBackup(QStringLiteral("no-upgrade-backup"),
+        QStringLiteral("Upgrade a SQLite file without keeping a copy PATH.before-vN of it first."));
+    parser.addOptions({ listen, db, seed, create, demoPassword, setPassword, passwordFile, admin, role, overReceipt,
+        noUpgradeBackup });
+    parser.addPositionalArgument(QStringLiteral("command"),
+        QStringLiteral("An administrator's command (import, export, user, company, backup, restore, migrate) and its "
+                       "arguments; without one the backend serves."),
+        QStringLiteral("[COMMAND [ARGS]]"));
+    // What follows the command is the command's own.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     for (const Number& number : numbers)
         parser.addOption(number.option);
     if (!parser.parse(arguments)) {
@@ -101,12 +109,9 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
         parser.showHelp(0);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
-    if (!parser.positionalArguments().isEmpty()) {
-        *error = QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first());
-        return std::nullopt;
-    }
-
     BackendOptions options;
+    options.command = parser.positionalArguments();
+    options.noUpgradeBackup = parser.isSet(noUpgradeBackup);
     if (parser.isSet(listen)) {
         const QString value = parser.value(listen);
         const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
@@ -170,23 +175,6 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
         options.overReceiptPercent = percent;
     }
     return options;
-}
-
-QString readPasswordFile(const QString& path, QString* error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read the password file %1: %2").arg(path, file.errorString());
-        return {};
-    }
-    QString password = QString::fromUtf8(file.readLine(4096));
-    while (password.endsWith(QLatin1Char('\n')) || password.endsWith(QLatin1Char('\r')))
-        password.chop(1);
-    if (password.size() < 8) {
-        *error = QStringLiteral("the password in %1 must have at least 8 characters").arg(path);
-        return {};
-    }
-    return password;
 }
 
 } // namespace backend

@@ -2,6 +2,7 @@
 // The command line of grn-backend (see backend/README.md).
 
 #include "backend/auth/LoginThrottle.h"
+#include "backend/auth/PasswordFile.h"
 #include "backend/http/HttpServer.h"
 
 #include <QString>
@@ -31,13 +32,13 @@ struct BackendOptions {
     QString userRole;
     /// How far past the ordered quantity an order line may be received, in percent.
     double overReceiptPercent = 0;
+    /// An administrator's command and its arguments (empty: serve).
+    QStringList command;
+    /// Upgrade a SQLite file without keeping a copy of it as it was.
+    bool noUpgradeBackup = false;
 
     /// Empty with `error` set when the command line is wrong; exits for --help/--version.
     static std::optional<BackendOptions> parse(const QStringList& arguments, QString* error);
 };
-
-/// The first line of a password file, without its line end; empty with `error` set when
-/// the file cannot be read or the password is shorter than 8 characters.
-QString readPasswordFile(const QString& path, QString* error);
 
 } // namespace backend

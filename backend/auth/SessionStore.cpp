@@ -2,6 +2,7 @@
 
 #include "backend/db/Database.h"
 #include "backend/db/DatabaseError.h"
+#include "backend/db/SqlValues.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -32,6 +33,7 @@ QString SessionStore::open(Session session)
     database.run(u"DELETE FROM sessions WHERE expires_at <= ?", { now });
     database.run(u"INSERT INTO sessions (token_digest, user_id, created_at, expires_at) VALUES (?, ?, ?, ?)",
         { digest(token), session.userId, now, expires });
+    database.run(u"UPDATE users SET last_login = ? WHERE user_id = ?", { sql::stamp(sql::now()), session.userId });
     return token;
 }
 

@@ -129,6 +129,8 @@ const std::vector<Migration>& schemaMigrations()
             {
                 // Who may open and release notes besides an administrator: "clerk".
                 "ALTER TABLE users ADD COLUMN user_role VARCHAR(20) NOT NULL DEFAULT ''",
+                // Until now whoever made notes also opened and released them: they keep doing so.
+                "UPDATE users SET user_role = 'clerk' WHERE is_active = TRUE AND user_id IN (SELECT user_ins FROM grn)",
             } },
         { 9, "note lists at a site's size",
             {
@@ -388,7 +390,43 @@ const std::vector<Migration>& schemaMigrations()
                 " 10000) AS BIGINT)",
                 "ALTER TABLE po_details ALTER COLUMN qty TYPE BIGINT USING CAST(round(qty * 10000) AS BIGINT)",
             } },
-        { 17, "live notes per vendor",
+        { 17, "imported orders and chains",
+            {
+                // An order line keeps its number within the order, by which an import finds it again.
+                "ALTER TABLE po_details ADD COLUMN line_no INTEGER",
+                "UPDATE po_details SET line_no = (SELECT COUNT(*) FROM po_details p WHERE p.po_id = po_details.po_id"
+                " AND p.po_det_id <= po_details.po_det_id)",
+                "CREATE INDEX po_details_line ON po_details (po_id, line_no)",
+                "ALTER TABLE users ADD COLUMN last_login @ts",
+            },
+            {
+                // A line written without its number takes the next of its order.
+                "CREATE TRIGGER po_details_line_no AFTER INSERT ON po_details WHEN new.line_no IS NULL BEGIN"
+                " UPDATE po_details SET line_no = (SELECT COALESCE(MAX(line_no), 0) + 1 FROM po_details"
+                " WHERE po_id = new.po_id) WHERE po_det_id = new.po_det_id; END",
+                // A chain's step names an employee; the user linked to the employee takes it,
+                // so the step no longer needs a user of its own.
+                "CREATE TABLE tr_auth_default_new (tr_auth_def_id @pk, tr_code VARCHAR(10) NOT NULL REFERENCES"
+                " tr_codes (tr_code), cc_prj_id @ref NOT NULL REFERENCES projects (cc_prj_id), seq_no INTEGER NOT NULL,"
+                " auth_type_id INTEGER NOT NULL REFERENCES auth_types (auth_type_id),"
+                " user_id @ref REFERENCES users (user_id), emp_id @ref REFERENCES employees (emp_id),"
+                " job_pos_id @ref REFERENCES job_positions (job_pos_id), org_id @ref REFERENCES org_units (org_id),"
+                " tr_group_id VARCHAR(5), menu_id INTEGER, is_active @bool NOT NULL DEFAULT TRUE,"
+                " UNIQUE (tr_code, cc_prj_id, seq_no))",
+                "INSERT INTO tr_auth_default_new SELECT * FROM tr_auth_default",
+                "DROP TABLE tr_auth_default",
+                "ALTER TABLE tr_auth_default_new RENAME TO tr_auth_default",
+            },
+            {
+                "CREATE FUNCTION po_details_line_no() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                " IF NEW.line_no IS NULL THEN"
+                " NEW.line_no := (SELECT COALESCE(MAX(line_no), 0) + 1 FROM po_details WHERE po_id = NEW.po_id);"
+                " END IF; RETURN NEW; END $$",
+                "CREATE TRIGGER po_details_line_no BEFORE INSERT ON po_details FOR EACH ROW"
+                " EXECUTE FUNCTION po_details_line_no()",
+                "ALTER TABLE tr_auth_default ALTER COLUMN user_id DROP NOT NULL",
+            } },
+        { 18, "live notes per vendor",
             {
                 // Live notes per vendor, project (0 = none) and status, kept by triggers in
                 // every write, so a search finding vendors by name counts their notes without

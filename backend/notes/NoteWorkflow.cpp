@@ -103,23 +103,27 @@ core::note::AuthType stepOf(int status)
 
 struct AuthorizerRow {
     qint64 trAuthId = 0;
-    qint64 userId = 0;
     QString name;
+    bool mine = false;
 };
 
-std::vector<AuthorizerRow> authorizers(Database& database, qint32 grnId, core::note::AuthType step)
+/// A row names its user, or the employee whose linked user takes it (a chain is made of
+/// employees, and its users may be linked after it was written): `mine` says the actor.
+std::vector<AuthorizerRow> authorizers(Database& database, qint32 grnId, core::note::AuthType step, qint32 actor)
 {
     std::vector<AuthorizerRow> rows;
-    auto result
-        = database.run(u"SELECT a.tr_auth_id, a.user_id, COALESCE(e.emp_name, u.full_name, '')"
-                       u" FROM tr_auth a"
-                       u" LEFT JOIN employees e ON e.emp_id = a.emp_id"
-                       u" LEFT JOIN users u ON u.user_id = a.user_id"
-                       u" WHERE a.tr_code = 'GRN' AND a.tr_ref_id = ? AND a.auth_type_id = ? AND a.is_active = TRUE"
-                       u" ORDER BY a.seq_no, a.tr_auth_id",
-            { grnId, static_cast<int>(step) });
+    auto result = database.run(
+        u"SELECT a.tr_auth_id, COALESCE(e.emp_name, u.full_name, ''),"
+        u" CASE WHEN a.user_id = ? OR (a.emp_id IS NOT NULL AND a.emp_id = (SELECT me.emp_id FROM users me"
+        u" WHERE me.user_id = ?)) THEN 1 ELSE 0 END"
+        u" FROM tr_auth a"
+        u" LEFT JOIN employees e ON e.emp_id = a.emp_id"
+        u" LEFT JOIN users u ON u.user_id = a.user_id"
+        u" WHERE a.tr_code = 'GRN' AND a.tr_ref_id = ? AND a.auth_type_id = ? AND a.is_active = TRUE"
+        u" ORDER BY a.seq_no, a.tr_auth_id",
+        { actor, actor, grnId, static_cast<int>(step) });
     while (result.next())
-        rows.push_back(AuthorizerRow { result.integer(0), result.isNull(1) ? 0 : result.integer(1), result.text(2) });
+        rows.push_back(AuthorizerRow { result.integer(0), result.text(1), result.integer(2) == 1 });
     return rows;
 }
 
@@ -134,9 +138,9 @@ QString stepName(Database& database, core::note::AuthType step)
 /// one for the administrator who takes it.
 qint64 authorizationRow(Database& database, const Session& actor, const NoteRecord& note, core::note::AuthType step)
 {
-    const std::vector<AuthorizerRow> rows = authorizers(database, note.grnId, step);
+    const std::vector<AuthorizerRow> rows = authorizers(database, note.grnId, step, actor.userId);
     for (const AuthorizerRow& row : rows)
-        if (row.userId == actor.userId)
+        if (row.mine)
             return row.trAuthId;
     if (actor.isAdmin) {
         // The administrator's stand-in right does not reach a note of his own making.

@@ -217,7 +217,9 @@ qint32 NoteWriter::create(const Session& actor, const NoteDraft& draft)
             u"INSERT INTO tr_auth (tr_ref_id, tr_no, rev_no, tr_code, tr_group_id, auth_type_id, user_id, emp_id,"
             u" job_pos_id, org_id, is_default, seq_no, auth_status, menu_id, is_active)"
             u" SELECT CAST(? AS BIGINT), CAST(? AS VARCHAR(30)), 0, d.tr_code, d.tr_group_id, d.auth_type_id,"
-            u" d.user_id, d.emp_id, d.job_pos_id, d.org_id, TRUE, d.seq_no, 0, d.menu_id, TRUE"
+            u" COALESCE(d.user_id, (SELECT MIN(u.user_id) FROM users u WHERE u.emp_id = d.emp_id AND u.is_active = "
+            u"TRUE)),"
+            u" d.emp_id, d.job_pos_id, d.org_id, TRUE, d.seq_no, 0, d.menu_id, TRUE"
             u" FROM tr_auth_default d WHERE d.tr_code = ? AND d.cc_prj_id = ? AND d.is_active = TRUE"
             u" ORDER BY d.seq_no",
             { grnId, grnNo, QString::fromLatin1(core::note::kTrCode), *order.ccPrjId });

@@ -94,6 +94,8 @@ protected:
     static std::string notePath(qint64 grnId);
     QVariantList firstRow(const QString& statement, const QVariantList& values = {}) const;
     QString backendLog() const { return m_backend->log(); }
+    /// Where the demo backend keeps its data, for commands run on the same database.
+    const QString& databaseUrl() const { return m_backend->url(); }
 
 private:
     DemoBackend* m_backend = nullptr;

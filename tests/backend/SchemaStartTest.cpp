@@ -59,14 +59,15 @@ TEST_P(SchemaStartTest, BackendsStartedTogetherOnAnOldDatabaseBringItUpToDateOnc
     ASSERT_EQ(group.stop(0), 0);
     const int newest = appliedSteps(group);
     // As an earlier release left it: without the shared sessions and the steps after them
-    // (the order lines' search indexes, the items' barcodes, the live notes per vendor;
-    // quantities as plain numbers, which the demo's whole quantities turn back into).
+    // (the order lines' search indexes, the items' barcodes; quantities as plain numbers,
+    // which the demo's whole quantities turn back into; order line numbers, chains by
+    // employee, last logins; the live notes per vendor).
     const int sessionsStep = group
                                  .firstRow(QStringLiteral("SELECT version FROM schema_migrations WHERE name = ?"),
                                      { QStringLiteral("sessions") })
                                  .value(0)
                                  .toInt();
-    ASSERT_EQ(sessionsStep + 4, newest) << "undo the steps after the sessions here as well";
+    ASSERT_EQ(sessionsStep + 5, newest) << "undo the steps after the sessions here as well";
     if (GetParam() == DbKind::Postgres) {
         group.firstRow(QStringLiteral("DROP FUNCTION grn_vendor_counts_follow() CASCADE"));
         group.firstRow(QStringLiteral("DROP FUNCTION grn_vendor_counts_order() CASCADE"));
@@ -75,6 +76,13 @@ TEST_P(SchemaStartTest, BackendsStartedTogetherOnAnOldDatabaseBringItUpToDateOnc
             group.firstRow(QStringLiteral("DROP TRIGGER grn_vendor_counts_%1").arg(QLatin1String(trigger)));
     }
     group.firstRow(QStringLiteral("DROP TABLE grn_vendor_counts"));
+    group.firstRow(QStringLiteral("DROP INDEX po_details_line"));
+    group.firstRow(QStringLiteral("DROP TRIGGER po_details_line_no")
+        + (GetParam() == DbKind::Postgres ? QStringLiteral(" ON po_details") : QString()));
+    if (GetParam() == DbKind::Postgres)
+        group.firstRow(QStringLiteral("DROP FUNCTION po_details_line_no()"));
+    group.firstRow(QStringLiteral("ALTER TABLE po_details DROP COLUMN line_no"));
+    group.firstRow(QStringLiteral("ALTER TABLE users DROP COLUMN last_login"));
     const QString sums = QStringLiteral("SELECT SUM(qty_received), SUM(qty_rejected), SUM(qty_accepted) FROM grn_det");
     const QVariantList stored = group.firstRow(sums);
     group.firstRow(QStringLiteral("DROP INDEX items_barcode"));
