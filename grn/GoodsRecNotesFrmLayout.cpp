@@ -192,6 +192,10 @@ void TGoodsRecNotesFrm::BuildFilterRow()
     cboStatusB->setFixedWidth(92);
     itmStatusList = new TLayoutItem(QStringLiteral("itmStatusList"), QStringLiteral("Status"), cboStatusB);
 
+    // The notes whose next step is the logged-in user's own.
+    chkWaiting = Named(new QCheckBox(QStringLiteral("Waiting for me")), "chkWaiting");
+    chkWaiting->setChecked(false);
+
     chkDate = Named(new QCheckBox(QStringLiteral("From Date")), "chkDate");
     chkDate->setChecked(false);
 
@@ -205,6 +209,7 @@ void TGoodsRecNotesFrm::BuildFilterRow()
     lytFilterB->AddItem(itmSearch);
     lytFilterB->AddItem(itmCCProjectB);
     lytFilterB->AddItem(itmStatusList);
+    lytFilterB->AddItem(chkWaiting);
     lytFilterB->AddItem(chkDate);
     lytFilterB->AddItem(itmFromDate);
     lytFilterB->AddItem(itmToDate);

@@ -32,6 +32,10 @@ void TGoodsRecNotesFrm::ConnectListHandlers()
     connect(
         cboStatusB, &TLookupComboBox::editValueChanged, this, &TGoodsRecNotesFrm::cboStatusPropertiesEditValueChanged);
     connect(chkDate, &QCheckBox::toggled, this, &TGoodsRecNotesFrm::chkDatePropertiesEditValueChanged);
+    connect(chkWaiting, &QCheckBox::toggled, this, [this] {
+        if (!IsLoading)
+            LoadFirstPage();
+    });
     connect(edtStartDateB, &QDateEdit::dateChanged, this, &TGoodsRecNotesFrm::edtStartDatePropertiesEditValueChanged);
     connect(edtEndDateB, &QDateEdit::dateChanged, this, &TGoodsRecNotesFrm::edtEndDatePropertiesEditValueChanged);
 }
@@ -47,6 +51,8 @@ void TGoodsRecNotesFrm::LoadLookups()
         nullptr, true, true);
     RestLookupDataStatus(
         1, QStringLiteral("grn_status"), tblStatus, true, QString(), nullptr, nullptr, nullptr, nullptr, true, true);
+    // Even when the statuses did not come, "All" and the receipt states are offered.
+    FillStatusChoices();
 }
 
 void TGoodsRecNotesFrm::LoadData()
@@ -63,6 +69,8 @@ void TGoodsRecNotesFrm::LoadData()
     // The page is sent as it stands; a change of filter goes back to page 1 first (LoadFirstPage).
     params->AddParam(QStringLiteral("page"), cboPage->currentText(), pdtString, ptQuery);
     params->AddParam(QStringLiteral("page_rows"), cboRowPerPage->currentText(), pdtString, ptQuery);
+    if (chkWaiting->isChecked())
+        params->AddParam(QStringLiteral("waiting"), 1, pdtInteger, ptQuery);
     // The note that was current stays so while it is on the page: the next Print or Edit
     // takes the note the clerk was on, not the first row.
     const std::optional<qint64> current = CurrentListGrnId();

@@ -6,6 +6,7 @@
 #include "grn/NotePaths_p.h"
 #include "grn/PickerRun_p.h"
 #include "grn/TEditGridView.h"
+#include "grn/TEditValidation.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
 #include "host/rest/Datautilsu.h"
@@ -15,8 +16,11 @@
 #include "host/ui/TErrorHandler.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScopeGuard>
+#include <functional>
 #include <memory>
 
 using namespace lirk;
@@ -46,10 +50,57 @@ QVariant IntegerFromText(const QString& text)
     return ok ? QVariant(value) : QVariant();
 }
 
+/// Tab and Shift+Tab in PO No. as they leave it: handed to the screen first, then on.
+class TabOut : public QObject {
+public:
+    TabOut(QWidget* editor, std::function<void()> onTab)
+        : QObject(editor)
+        , m_onTab(std::move(onTab))
+    {
+        editor->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+                m_onTab();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onTab;
+};
+
+/// An empty copy of the order picker's fields, for an order looked up by its number.
+std::unique_ptr<TRecordSet> OrderRows()
+{
+    auto rows = std::make_unique<TRecordSet>();
+    rows->AddField(QStringLiteral("po_id"), TFieldType::Integer);
+    rows->AddField(QStringLiteral("po_no"), TFieldType::String, 100);
+    rows->AddField(QStringLiteral("po_date"), TFieldType::Date);
+    rows->AddField(QStringLiteral("vendor_name"), TFieldType::String, 150);
+    rows->AddField(QStringLiteral("cc_prj_id"), TFieldType::Integer);
+    rows->AddField(QStringLiteral("cc_prj_no"), TFieldType::String, 100);
+    rows->AddField(QStringLiteral("delv_loc_id"), TFieldType::Integer);
+    rows->AddField(QStringLiteral("delv_date"), TFieldType::Date);
+    rows->AddField(QStringLiteral("curr_id"), TFieldType::Integer);
+    rows->AddField(QStringLiteral("ex_rate"), TFieldType::Float);
+    rows->Open();
+    return rows;
+}
+
 } // namespace
 
 void TGoodsRecNotesFrm::ConnectReceivingHandlers()
 {
+    new TabOut(edtPoNo, [this] {
+        if (edtPoNo->isModified() && !edtPoNo->text().trimmed().isEmpty())
+            TakeTypedOrder();
+    });
     connect(actAddNewItem, &QAction::triggered, this, &TGoodsRecNotesFrm::actAddNewItemExecute);
     connect(actDeleteItem, &QAction::triggered, this, &TGoodsRecNotesFrm::actDeleteItemExecute);
     connect(edtPoNo, &TButtonEdit::buttonClicked, this, &TGoodsRecNotesFrm::edtPoNoPropertiesButtonClick);
@@ -63,18 +114,56 @@ void TGoodsRecNotesFrm::edtPoNoPropertiesButtonClick(int /*buttonIndex*/)
 
 void TGoodsRecNotesFrm::edtPoNoKeyPress(int key)
 {
-    // The key itself is left to the editor.
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+    // The key itself is left to the editor. A number typed (or scanned) is looked up; with
+    // nothing typed Enter opens the picker.
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    if (edtPoNo->isModified() && !edtPoNo->text().trimmed().isEmpty())
+        TakeTypedOrder();
+    else
         PODlg();
 }
 
+void TGoodsRecNotesFrm::TakeTypedOrder()
+{
+    if ((DataMode() != dmAdd && DataMode() != dmEdit) || !OrderChangeable())
+        return;
+    const QString typed = edtPoNo->text().trimmed();
+    // The orders the picker would list for the text, all of them: one whose number is the
+    // whole text is taken as if chosen there.
+    const std::unique_ptr<TRecordSet> found = OrderRows();
+    auto params = std::make_unique<THttpParams>();
+    params->AddParam(QStringLiteral("q"), typed, pdtString, ptQuery);
+    if (!RestGet(kOrderBrowsePath, found.get(), std::move(params), nullptr, nullptr, nullptr, nullptr, true, true))
+        return;
+    int matches = 0;
+    int match = -1;
+    for (int row = 0; row < found->RecordCount(); ++row) {
+        found->SetRecNo(row);
+        if (found->AsString(u"po_no").compare(typed, Qt::CaseInsensitive) == 0) {
+            ++matches;
+            match = row;
+        }
+    }
+    if (matches == 1 && found->SetRecNo(match))
+        TakeOrder(*found);
+    else
+        PODlg(typed);
+}
+
 void TGoodsRecNotesFrm::PODlg()
+{
+    PODlg(QString());
+}
+
+void TGoodsRecNotesFrm::PODlg(const QString& search)
 {
     if ((DataMode() != dmAdd && DataMode() != dmEdit) || !OrderChangeable())
         return;
     const QPointer<TBrowseDlg> dialog = new TBrowseDlg(bdtBrowse, kOrderBrowsePath, true, nullptr, this);
     dialog->ColumnAutoWidth = true;
     dialog->UsePagination = true;
+    dialog->InitialSearch = search;
     TBrowseColumns& columns = dialog->Columns();
     columns.AddColumn(QStringLiteral("po_id"), TFieldType::Integer, 0, false, QString(), 100, Qt::AlignLeft);
     columns.AddColumn(QStringLiteral("cc_prj_id"), TFieldType::Integer, 0, false, QString(), 100, Qt::AlignLeft);
@@ -90,7 +179,11 @@ void TGoodsRecNotesFrm::PODlg()
     const std::unique_ptr<TBrowseDlg> picker = grn::RunPicker(dialog);
     if (!picker)
         return;
-    const TRecordSet& chosen = picker->GetDataset();
+    TakeOrder(picker->GetDataset());
+}
+
+void TGoodsRecNotesFrm::TakeOrder(const TRecordSet& chosen)
+{
     if (!tblData->Edit())
         return;
     tblData->SetValue(u"po_no", chosen.Value(u"po_no"));
@@ -102,6 +195,9 @@ void TGoodsRecNotesFrm::PODlg()
     tblData->SetValue(u"delv_date", chosen.Value(u"delv_date"));
     tblData->SetValue(u"curr_id", chosen.Value(u"curr_id"));
     tblData->SetValue(u"ex_rate", chosen.Value(u"ex_rate"));
+    // The number shown is the order's now, not what was typed: its mark goes.
+    edtPoNo->setModified(false);
+    FPoNoValidation->ValidateEdit();
     LoadDefAuth();
     LoadDefItem();
 }

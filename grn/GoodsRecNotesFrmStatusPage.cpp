@@ -26,6 +26,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -40,6 +43,9 @@ namespace {
 
 /// The status the page starts on.
 constexpr int kShownStatus = core::note::InInspection;
+/// The status choice's rows of the receipt states (0 not, 1 partly, 2 fully received) are
+/// told apart from the note statuses (0 to 7) by their filter_id from here on.
+constexpr int kReceiptFilterBase = 100;
 
 /// A date editor of this page may stand empty: its lowest date shows as blank.
 QDateEdit* StatusDateBox(int width, const char* name)
@@ -109,6 +115,7 @@ void TGoodsRecNotesFrm::BuildStatusRecordSet()
         { "uom_name", TFieldType::String, 50 },
         { "qty", TFieldType::Float, 0 },
         { "qty_gr", TFieldType::Float, 0 },
+        { "qty_remaining", TFieldType::Float, 0 },
         { "delv_date", TFieldType::Date, 0 },
         { "po_type", TFieldType::String, 20 },
         { "remarks", TFieldType::String, 100 },
@@ -117,6 +124,54 @@ void TGoodsRecNotesFrm::BuildStatusRecordSet()
         tblPoStatus->AddField(QLatin1String(field.name), field.type, field.size);
     // Only looked at: nothing on the page goes back to the backend.
     tblPoStatus->SetReadOnly(true);
+
+    // The page's status choice: every order line, the note statuses, then how far the lines
+    // of approved orders have been received. A row's filter_id only tells the rows apart.
+    tblPoStatusFilter = new TRecordSet(this);
+    tblPoStatusFilter->setObjectName(QStringLiteral("tblPoStatusFilter"));
+    tblPoStatusFilter->AddField(QStringLiteral("filter_id"), TFieldType::Integer);
+    tblPoStatusFilter->AddField(QStringLiteral("status"), TFieldType::Integer);
+    tblPoStatusFilter->AddField(QStringLiteral("receipt_status"), TFieldType::Integer);
+    tblPoStatusFilter->AddField(QStringLiteral("status_name"), TFieldType::String, 100);
+    tblPoStatusFilter->Open();
+    dsPoStatusFilter = new TRecordSetModel(tblPoStatusFilter, this);
+    dsPoStatusFilter->setObjectName(QStringLiteral("dsPoStatusFilter"));
+}
+
+void TGoodsRecNotesFrm::FillStatusChoices()
+{
+    if (!tblStatus || !tblPoStatusFilter)
+        return;
+    // The note statuses as the backend named them, without an "All" put in front before.
+    QJsonArray statuses;
+    for (int row = 0; row < tblStatus->RecordCount(); ++row) {
+        tblStatus->SetRecNo(row);
+        if (tblStatus->AsInteger(u"status_id") == 0)
+            continue;
+        statuses.append(QJsonObject { { QStringLiteral("status_id"), tblStatus->AsInteger(u"status_id") },
+            { QStringLiteral("status_name"), tblStatus->AsString(u"status_name") } });
+    }
+    const QString all = Text(_sLabelAll);
+    QJsonArray listChoices { QJsonObject {
+        { QStringLiteral("status_id"), 0 }, { QStringLiteral("status_name"), all } } };
+    QJsonArray pageChoices { QJsonObject {
+        { QStringLiteral("filter_id"), 0 }, { QStringLiteral("status"), 0 }, { QStringLiteral("status_name"), all } } };
+    for (const QJsonValue status : statuses) {
+        listChoices.append(status);
+        const int id = status[QStringLiteral("status_id")].toInt();
+        pageChoices.append(QJsonObject { { QStringLiteral("filter_id"), id }, { QStringLiteral("status"), id },
+            { QStringLiteral("status_name"), status[QStringLiteral("status_name")] } });
+    }
+    const TTextId receiptNames[] = { _sLabelNotReceived, _sLabelPartlyReceived, _sLabelFullyReceived };
+    for (int receipt = 0; receipt < 3; ++receipt)
+        pageChoices.append(QJsonObject { { QStringLiteral("filter_id"), kReceiptFilterBase + receipt },
+            { QStringLiteral("status"), 0 }, { QStringLiteral("receipt_status"), receipt },
+            { QStringLiteral("status_name"), Text(receiptNames[receipt]) } });
+    const bool wasLoading = IsLoading;
+    IsLoading = true;
+    tblStatus->FillFromJson(QJsonDocument(listChoices).toJson(QJsonDocument::Compact));
+    tblPoStatusFilter->FillFromJson(QJsonDocument(pageChoices).toJson(QJsonDocument::Compact));
+    IsLoading = wasLoading;
 }
 
 void TGoodsRecNotesFrm::BuildStatusTab()
@@ -162,8 +217,9 @@ void TGoodsRecNotesFrm::BuildStatusFilterBar()
     itmCCPrjNo2 = new TLayoutItem(QStringLiteral("itmCCPrjNo2"), QStringLiteral("CC/Project No."), edtCCPrjNo2);
 
     cboStatus2 = Named(new TLookupComboBox, "cboStatus2");
-    cboStatus2->SetListSource(dsStatus, QStringLiteral("status_id"), QStringLiteral("status_name"));
-    cboStatus2->setFixedWidth(92);
+    cboStatus2->SetListSource(dsPoStatusFilter, QStringLiteral("filter_id"), QStringLiteral("status_name"));
+    cboStatus2->setMinimumWidth(92);
+    cboStatus2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     itmStatus2 = new TLayoutItem(QStringLiteral("itmStatus2"), QStringLiteral("Status"), cboStatus2);
 
     chkDate2 = Named(new QCheckBox(QStringLiteral("From Date")), "chkDate2");
@@ -206,8 +262,9 @@ void TGoodsRecNotesFrm::BuildStatusGrid()
         { "item_code", "Item Code", 81 },
         { "item_name", "Item Name", 200 },
         { "uom_name", "UoM", 60 },
-        { "qty", "Qty", -1, Qt::AlignRight | Qt::AlignVCenter },
-        { "qty_gr", "GR Qty", -1, Qt::AlignRight | Qt::AlignVCenter },
+        { "qty", "Ordered", -1, Qt::AlignRight | Qt::AlignVCenter },
+        { "qty_gr", "Received", -1, Qt::AlignRight | Qt::AlignVCenter },
+        { "qty_remaining", "Remaining", -1, Qt::AlignRight | Qt::AlignVCenter },
         { "delv_date", "Delivery Date", 100, Qt::AlignLeft | Qt::AlignVCenter, "dd/mm/yyyy" },
         { "remarks", "Remarks", 200 },
     };
@@ -290,6 +347,7 @@ void TGoodsRecNotesFrm::tvPrStatusCellDblClick(const QModelIndex& index)
     edtCCProjectB->clear();
     edtCCProjectB->SetTag(0);
     cboStatusB->SetEditValue(0);
+    chkWaiting->setChecked(false);
     chkDate->setChecked(false);
     edtStartDateB->setEnabled(false);
     edtEndDateB->setEnabled(false);
@@ -330,9 +388,19 @@ void TGoodsRecNotesFrm::LoadPOStatus()
     params->AddParam(QStringLiteral("is_date"), chkDate2->isChecked() ? 1 : 0, pdtInteger, ptQuery);
     params->AddParam(QStringLiteral("start_date"), ShownDate(edtStartDate2), pdtDate, ptQuery);
     params->AddParam(QStringLiteral("end_date"), ShownDate(edtEndDate2), pdtDate, ptQuery);
-    params->AddParam(QStringLiteral("status"), cboStatus2->EditValue(), pdtInteger, ptQuery);
+    // The choice's note status, and how far received when it is one of those.
+    QVariant status = cboStatus2->EditValue();
+    QVariant receipt;
+    if (tblPoStatusFilter->Locate(u"filter_id", cboStatus2->EditValue())) {
+        status = tblPoStatusFilter->Value(u"status");
+        if (!tblPoStatusFilter->IsNull(u"receipt_status"))
+            receipt = tblPoStatusFilter->Value(u"receipt_status");
+    }
+    params->AddParam(QStringLiteral("status"), status, pdtInteger, ptQuery);
     params->AddParam(QStringLiteral("page"), cboPage2->currentText(), pdtString, ptQuery);
     params->AddParam(QStringLiteral("page_rows"), cboRowPerPage2->currentText(), pdtString, ptQuery);
+    if (receipt.isValid())
+        params->AddParam(QStringLiteral("receipt_status"), receipt, pdtInteger, ptQuery);
     RestGet(grn::kReceiptStatusPath, tblPoStatus, std::move(params), FStatusPagination.get(), nullptr, nullptr, nullptr,
         true, true);
 }

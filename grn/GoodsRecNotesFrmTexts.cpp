@@ -8,6 +8,7 @@
 #include "host/ui/TTranslation.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -22,6 +23,7 @@ void TGoodsRecNotesFrm::TranslationChanged()
     TTranslation::TranslateSearch(itmSearch, edtSearchB, { Text(_sLabelPONo) });
     TTranslation::TranslateCrudActions(actAdd, actEdit, actDelete, actSave, actCancel);
     itmStatusList->SetCaption(Text(_sLabelStatus));
+    chkWaiting->setText(Text(_sLabelWaitingForMe));
     itmFromDate->SetCaption(Text(_sLabelFromDate));
     itmToDate->SetCaption(Text(_sLabelTo));
     btnAction->setText(Text(_sLabelAction));
@@ -32,5 +34,6 @@ void TGoodsRecNotesFrm::TranslationChanged()
     itmCCProjectNo->SetCaption(Text(_sLabelCCProjectNo));
     pcDetail->setTabText(pcDetail->indexOf(tabItemDetail), Text(_sLabelItemDetails));
     pcDetail->setTabText(pcDetail->indexOf(tabAuthorization), Text(_sLabelAuthorization));
+    FillStatusChoices();
     // The header's GRN-number item keeps "GR. No": the PO label belongs to the PO number.
 }

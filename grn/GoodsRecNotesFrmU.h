@@ -110,6 +110,11 @@ public:
     void edtReceivedPropertiesButtonClick(int buttonIndex);
     void edtReceivedKeyPress(int key);
     void PODlg();
+    /// The order picker opened already searched for search.
+    void PODlg(const QString& search);
+    /// The order whose whole number is typed in PO No. is taken; any other text opens the
+    /// picker searched with it.
+    void TakeTypedOrder();
     void edtPoNoPropertiesButtonClick(int buttonIndex);
     void edtPoNoKeyPress(int key);
 
@@ -280,6 +285,7 @@ private:
     lirk::TButtonEdit* edtCCProjectB = nullptr;
     lirk::TLayoutItem* itmStatusList = nullptr;
     lirk::TLookupComboBox* cboStatusB = nullptr;
+    QCheckBox* chkWaiting = nullptr;
     QCheckBox* chkDate = nullptr;
     lirk::TLayoutItem* itmFromDate = nullptr;
     QDateEdit* edtStartDateB = nullptr;
@@ -348,6 +354,9 @@ private:
     QLabel* cxLabel4 = nullptr;
     lirk::TRecordSet* tblPoStatus = nullptr;
     lirk::TRecordSetModel* dsPoStatus = nullptr;
+    /// The choices of cboStatus2: "All", the note statuses, the three receipt states.
+    lirk::TRecordSet* tblPoStatusFilter = nullptr;
+    lirk::TRecordSetModel* dsPoStatusFilter = nullptr;
     /// The status page's own page navigator; its page changes reload the status list. Held
     /// as FPagination is: a child found by name, gone before the widgets it watches.
     std::unique_ptr<lirk::TPagination> FStatusPagination;
@@ -458,10 +467,16 @@ private:
     void BuildStatusGrid();
     void BuildStatusPageBar();
     void ConnectStatusHandlers();
+    /// "All" in front of the note statuses of the list's filter (tblStatus), and the status
+    /// page's choices; again at each change of language.
+    void FillStatusChoices();
     void ConnectReceivingHandlers();
     /// Appends the picker row as a posted line unless its order line is already there;
     /// true when a line was added.
     bool AddPOLine(const lirk::TRecordSet& row);
+    /// The order on row of a picker's (or lookup's) record set becomes the note's: header,
+    /// default chain and lines.
+    void TakeOrder(const lirk::TRecordSet& chosen);
     /// The order can be changed only while the note holds no line.
     void UpdatePoNoEnabled();
 

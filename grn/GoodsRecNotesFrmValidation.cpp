@@ -99,9 +99,10 @@ bool TGoodsRecNotesFrm::FormValidation()
 void TGoodsRecNotesFrm::edtPoNoPropertiesValidate(
     QObject* /*Sender*/, QVariant& /*DisplayValue*/, QString& ErrorText, bool& Error)
 {
-    // A purchase order counts as chosen once the picker has filled its CC/project number;
-    // a number typed by hand alone does not.
-    CheckNotEmpty(*ErrorHandler(), edtCCProject->text(), QStringLiteral("po_no"), ErrorText, Error);
+    // A purchase order counts as chosen once one was taken (its id is the note's) and its
+    // number not typed over since; a number typed by hand alone does not.
+    const bool taken = !tblData->IsNull(u"po_id") && !edtPoNo->isModified();
+    CheckNotEmpty(*ErrorHandler(), taken ? edtPoNo->text() : QString(), QStringLiteral("po_no"), ErrorText, Error);
 }
 
 void TGoodsRecNotesFrm::cboLocPropertiesValidate(

@@ -1,8 +1,12 @@
 #pragma once
-// The login dialog: asks for user name and password until the backend accepts them or
-// the user gives up.
+// The login dialog: asks for the server address, user name and password until the backend
+// accepts them or the user gives up. The address typed is used from then on; the caller
+// remembers it once the login succeeded.
+
+#include "shell/TShellLogin.h"
 
 #include <QDialog>
+#include <QUrl>
 
 class QLabel;
 class QLineEdit;
@@ -11,14 +15,27 @@ class TLoginDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TLoginDialog(const QString& server, const QString& userName, QWidget* parent = nullptr);
-    QString Token() const { return m_token; }
+    /// notice: why the dialog is shown (a session that ended), above the fields; may be empty.
+    TLoginDialog(const QString& server, const QString& userName, const QString& notice = {}, QWidget* parent = nullptr);
+    ~TLoginDialog() override;
 
-private:
+    QString Token() const { return m_result.token; }
+    const TLoginResult& Result() const { return m_result; }
+    /// The server the login was made at.
+    QUrl Server() const { return m_server; }
+
+    /// What the Log in button does; public for tests.
     void TryLogin();
 
+private:
+    void ShowError(const QString& message);
+
+    QLineEdit* m_serverEdit = nullptr;
     QLineEdit* m_user = nullptr;
     QLineEdit* m_password = nullptr;
     QLabel* m_message = nullptr;
-    QString m_token;
+    TLoginResult m_result;
+    QUrl m_server;
+    /// The REST client's address when the dialog opened: given back unless a login succeeded.
+    QUrl m_serverBefore;
 };

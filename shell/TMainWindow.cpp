@@ -3,13 +3,18 @@
 #include "host/lang/Langresu.h"
 #include "host/lang/TLanguageNotifier.h"
 #include "host/registry/TClassRegistry.h"
+#include "host/reportshell/TLirkDm.h"
+#include "host/rest/RestSettings.h"
 #include "host/ui/Messages.h"
 #include "host/ui/TBaseChildFrm.h"
+#include "host/ui/TBusyIndicator.h"
+#include "shell/TLoginDialog.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -18,8 +23,10 @@ TMainWindow::TMainWindow(QList<TMenuRecord> records, QWidget* parent)
     , m_records(std::move(records))
     , m_tabs(new QTabWidget(this))
 {
+    ExecLoginDialog = [](TLoginDialog& dialog) { return dialog.exec(); };
     setObjectName(QStringLiteral("MainWindow"));
-    setWindowTitle(tr("Lirk"));
+    m_server = lirk::RestServerName();
+    UpdateTitle();
     resize(1100, 680);
     m_tabs->setObjectName(QStringLiteral("tabsScreens"));
     m_tabs->setTabsClosable(true);
@@ -35,6 +42,51 @@ TMainWindow::TMainWindow(QList<TMenuRecord> records, QWidget* parent)
     connect(
         lirk::Langresu::Notifier(), &lirk::TLanguageNotifier::languageChanged, this, &TMainWindow::RetranslateScreens);
     statusBar()->showMessage(tr("Ready"));
+    m_busy = new lirk::TBusyIndicator(statusBar());
+    statusBar()->addPermanentWidget(m_busy);
+}
+
+void TMainWindow::SetSession(const QString& userName, const QString& server)
+{
+    m_userName = userName;
+    m_server = server;
+    UpdateTitle();
+}
+
+void TMainWindow::UpdateTitle()
+{
+    using namespace lirk::Langresu;
+    if (m_userName.isEmpty())
+        setWindowTitle(m_server.isEmpty() ? tr("Lirk") : tr("Lirk") + QStringLiteral(" — ") + m_server);
+    else
+        setWindowTitle(Text(_sLabelWindowTitle).arg(m_userName, m_server));
+}
+
+bool TMainWindow::LogIn(const QString& userName, const QString& notice)
+{
+    TLoginDialog dialog(lirk::RestBaseUrl().toString(), userName, notice, this);
+    if (ExecLoginDialog(dialog) != QDialog::Accepted || dialog.Token().isEmpty())
+        return false;
+    lirk::SetRestBearerToken(dialog.Token());
+    QSettings().setValue(QStringLiteral("server/url"), dialog.Server().toString());
+    SetSession(dialog.Result().userName, lirk::RestServerName());
+    return true;
+}
+
+bool TMainWindow::LogInAgain()
+{
+    return LogIn(m_userName, lirk::Langresu::Text(lirk::Langresu::_sMsgSessionEnded));
+}
+
+bool TMainWindow::LogInAsAnotherUser()
+{
+    const QString before = lirk::RestBearerToken();
+    if (!LogIn(QString()))
+        return false;
+    ShellLogout(before);
+    // The header the reports print may be another company's for this user.
+    lirk::LirkDm().LoadHeader();
+    return true;
 }
 
 void TMainWindow::BuildMenus()
@@ -48,6 +100,9 @@ void TMainWindow::BuildMenus()
         connect(action, &QAction::triggered, this, [this, formClass = record.FormClass] { OpenScreen(formClass); });
     }
     screens->addSeparator();
+    m_logInAsAnother = screens->addAction(lirk::Langresu::Text(lirk::Langresu::_sLabelLogInAsAnother));
+    m_logInAsAnother->setObjectName(QStringLiteral("mnuLogInAsAnother"));
+    connect(m_logInAsAnother, &QAction::triggered, this, &TMainWindow::LogInAsAnotherUser);
     QAction* quit = screens->addAction(tr("E&xit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
 }
@@ -69,6 +124,9 @@ void TMainWindow::BuildLanguageMenu()
 
 void TMainWindow::RetranslateScreens()
 {
+    UpdateTitle();
+    m_logInAsAnother->setText(lirk::Langresu::Text(lirk::Langresu::_sLabelLogInAsAnother));
+    m_busy->TranslationChanged();
     for (int i = 0; i < m_tabs->count(); ++i)
         if (auto* screen = qobject_cast<lirk::TBaseChildFrm*>(m_tabs->widget(i)))
             screen->TranslationChanged();

@@ -4,8 +4,15 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 
+class QAction;
 class QTabWidget;
+class TLoginDialog;
+
+namespace lirk {
+class TBusyIndicator;
+}
 
 /// One entry of the screen menu: what the user sees and the class it opens.
 struct TMenuRecord {
@@ -24,6 +31,23 @@ public:
     bool OpenScreen(const QString& formClass);
     QTabWidget* Tabs() const { return m_tabs; }
 
+    /// Who is logged in where, for the title; an empty user when only a token was given.
+    void SetSession(const QString& userName, const QString& server);
+    const QString& UserName() const { return m_userName; }
+
+    /// Asks for a login (the last user's name filled in, with notice above the fields); on
+    /// success the new token is the REST client's, the server address is remembered in the
+    /// settings and the title follows. False when the user cancelled.
+    bool LogIn(const QString& userName, const QString& notice = {});
+    /// The session ended in the middle of work: the same user logs in again.
+    bool LogInAgain();
+    /// The menu's "Log in as another user": a login with no name filled in; the session
+    /// left behind is ended at the server.
+    bool LogInAsAnotherUser();
+
+    /// How the login dialog is run; tests answer it without a modal loop.
+    std::function<int(TLoginDialog&)> ExecLoginDialog;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -34,6 +58,12 @@ private:
     void RetranslateScreens();
     QString CaptionOf(const QString& formClass) const;
 
+    void UpdateTitle();
+
     QList<TMenuRecord> m_records;
     QTabWidget* m_tabs = nullptr;
+    QAction* m_logInAsAnother = nullptr;
+    lirk::TBusyIndicator* m_busy = nullptr;
+    QString m_userName;
+    QString m_server;
 };

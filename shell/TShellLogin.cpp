@@ -3,6 +3,7 @@
 #include "core/JsonParse.h"
 #include "host/rest/RestSettings.h"
 #include "host/rest/TInputBlocker.h"
+#include "host/rest/TRestActivity.h"
 #include "host/rest/TRestError.h"
 #include "host/rest/TRestTransport.h"
 
@@ -24,6 +25,7 @@ TLoginResult ShellLogin(const QString& userName, const QString& password)
 
     lirk::TRestReply reply;
     {
+        const lirk::TRestActivity::Scope activity;
         const lirk::TInputBlocker blocker;
         reply = lirk::RestTransport().Send(request);
     }
@@ -38,10 +40,31 @@ TLoginResult ShellLogin(const QString& userName, const QString& password)
     }
     const QJsonObject answer = core::json::parse(reply.Body).value_or(QJsonValue()).toObject();
     result.token = answer.value(QStringLiteral("token")).toString();
+    result.userName = answer.value(QStringLiteral("user_name")).toString(userName);
+    result.fullName = answer.value(QStringLiteral("full_name")).toString();
     result.ok = !result.token.isEmpty();
     if (!result.ok)
         result.error = QCoreApplication::translate("ShellLogin", "The server's answer to the login held no token.");
     return result;
+}
+
+void ShellLogout(const QString& token)
+{
+    if (token.isEmpty())
+        return;
+    lirk::TRestRequest request;
+    request.Method = "POST";
+    request.Path = "/auth/v1/logout";
+    request.Headers.append(qMakePair(QByteArray("Authorization"), "Bearer " + token.toUtf8()));
+    request.TimeoutMs = static_cast<int>(lirk::RestTimeout().count());
+    lirk::TRestReply reply;
+    {
+        const lirk::TRestActivity::Scope activity;
+        const lirk::TInputBlocker blocker;
+        reply = lirk::RestTransport().Send(request);
+    }
+    if (reply.Failure != lirk::TTransportFailure::None || reply.StatusCode / 100 != 2)
+        qWarning("the previous session could not be ended at the server (status %d)", reply.StatusCode);
 }
 
 bool ReadPasswordFile(const QString& path, QString* password, QString* error)

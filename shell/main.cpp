@@ -5,6 +5,7 @@
 #include "host/registry/TPackageLoader.h"
 #include "host/reportshell/TLirkDm.h"
 #include "host/reportshell/TOrvanReport.h"
+#include "host/rest/RestReauthentication.h"
 #include "host/rest/RestSettings.h"
 #include "host/ui/Messages.h"
 #include "shell/TLoginDialog.h"
@@ -47,10 +48,11 @@ bool IsInteractive(const TShellOptions& options)
 
 // The bearer token for this run: given, logged in with a password file, or asked for.
 // Without one the screens still open; their requests are then refused by the backend.
-void SignIn(const TShellOptions& options, const QString& server, QWidget* window)
+void SignIn(const TShellOptions& options, TMainWindow& window)
 {
     if (!options.token.isEmpty()) {
         lirk::SetRestBearerToken(options.token);
+        window.SetSession(QString(), lirk::RestServerName());
         return;
     }
     if (!options.userName.isEmpty() && !options.passwordFile.isEmpty()) {
@@ -60,17 +62,15 @@ void SignIn(const TShellOptions& options, const QString& server, QWidget* window
             const TLoginResult result = ShellLogin(options.userName, password);
             if (result.ok) {
                 lirk::SetRestBearerToken(result.token);
+                window.SetSession(result.userName, lirk::RestServerName());
                 return;
             }
             error = result.error;
         }
         QTextStream(stderr) << "login failed: " << error << Qt::endl;
     }
-    if (!IsInteractive(options))
-        return;
-    TLoginDialog dialog(server, options.userName, window);
-    if (dialog.exec() == QDialog::Accepted)
-        lirk::SetRestBearerToken(dialog.Token());
+    if (IsInteractive(options))
+        window.LogIn(options.userName);
 }
 
 QString DefaultPackage()
@@ -147,7 +147,11 @@ int main(int argc, char** argv)
     window.show();
     if (!loaded)
         lirk::MsgErr(package.ErrorString());
-    SignIn(options, server, &window);
+    // A session that ends in the middle of work is taken up again by a new login; without a
+    // user to ask, the request fails as it came.
+    if (IsInteractive(options))
+        lirk::SetRestReauthenticator([&window] { return window.LogInAgain(); });
+    SignIn(options, window);
     if (!lirk::RestBearerToken().isEmpty())
         lirk::LirkDm().LoadHeader();
     for (const QString& formClass : options.openClasses)
@@ -162,6 +166,7 @@ int main(int argc, char** argv)
         });
     }
     const int code = app.exec();
+    lirk::SetRestReauthenticator({});
     if (lirk::Langresu::Language() != language)
         settings.setValue(QStringLiteral("ui/language"), lirk::Langresu::Language());
     return loaded || !options.quitAfterStart ? code : 1;

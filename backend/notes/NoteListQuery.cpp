@@ -7,6 +7,7 @@
 #include "backend/http/PageParams.h"
 #include "backend/notes/NoteSearch.h"
 #include "backend/notes/NoteSearchPlan.h"
+#include "core/NoteStatus.h"
 
 #include <algorithm>
 
@@ -70,12 +71,22 @@ SqlFragment filtered(const Dialect& dialect, const NoteListFilter& filter, const
             " AND g.grn_date >= ? AND g.grn_date <= ?", { sql::date(filter.dates.start), sql::date(filter.dates.end) });
     if (filter.status != 0)
         where += SqlFragment(" AND g.data_status = ?", { filter.status });
+    if (filter.waitingFor != 0) {
+        // Each status waits for the chain's row of its step (as the workflow takes it).
+        where += SqlFragment(" AND g.data_status IN (?, ?, ?) AND EXISTS (SELECT 1 FROM tr_auth a WHERE a.tr_code ="
+                             " 'GRN' AND a.tr_ref_id = g.grn_id AND a.is_active = TRUE AND a.user_id = ? AND ("
+                             "(g.data_status = ? AND a.auth_type_id = ?) OR (g.data_status = ? AND a.auth_type_id = ?)"
+                             " OR (g.data_status = ? AND a.auth_type_id = ?)))",
+            { core::note::InInspection, core::note::Inspected, core::note::Reviewed, filter.waitingFor,
+                core::note::InInspection, core::note::InspectionStep, core::note::Inspected, core::note::ReviewStep,
+                core::note::Reviewed, core::note::ApprovalStep });
+    }
     return from + where;
 }
 
 qint64 countOf(Database& database, const NoteListFilter& filter, const NoteSearchPlan& search, const SqlFragment& notes)
 {
-    if (search.isEmpty() && !filter.dates.applies) {
+    if (search.isEmpty() && !filter.dates.applies && filter.waitingFor == 0) {
         // Project and status alone: the counts the writes keep.
         SqlFragment statement = "SELECT COALESCE(SUM(notes), 0) FROM grn_list_counts WHERE 1 = 1";
         if (filter.ccPrjId != 0)
@@ -119,7 +130,7 @@ bool walkTheList(Database& database, qint64 found, qint64 depth)
 
 } // namespace
 
-NoteListFilter NoteListFilter::read(const QueryParams& query)
+NoteListFilter NoteListFilter::read(const QueryParams& query, qint32 callerId)
 {
     FieldErrors errors;
     NoteListFilter filter;
@@ -128,6 +139,8 @@ NoteListFilter NoteListFilter::read(const QueryParams& query)
         = static_cast<qint32>(query.integer("cc_prj_id", 0, std::numeric_limits<qint32>::max(), errors).value_or(0));
     filter.dates = DateRangeParams::read(query, errors);
     filter.status = static_cast<int>(query.integer("status", 0, 7, errors).value_or(0));
+    if (query.flag("waiting", errors).value_or(false))
+        filter.waitingFor = callerId;
     filter.page = readPageRequest(query, errors, 20);
     errors.throwIfAny();
     return filter;
@@ -183,9 +196,18 @@ PageKeys listed(Database& database, const NoteListFilter& filter, const NoteSear
 
 } // namespace
 
-QByteArray NoteListQuery::run(Database& database, const NoteListFilter& filter)
+QByteArray NoteListQuery::run(Database& database, const NoteListFilter& asked)
 {
-    const NoteSearchPlan search = NoteSearchPlan::of(filter.search);
+    const NoteSearchPlan search = NoteSearchPlan::of(asked.search);
+    NoteListFilter filter = asked;
+    if (filter.status != 0 && !filter.search.isEmpty()) {
+        // A note's whole number names the note the clerk wants, whatever the status shown.
+        // Numbers are made in capitals; both spellings are looked up by the number's index.
+        auto named = database.run(
+            u"SELECT 1 FROM grn WHERE grn_no IN (?, ?) AND is_del = FALSE", { filter.search, filter.search.toUpper() });
+        if (named.next())
+            filter.status = 0;
+    }
     const PageKeys page = search.findsFew() ? fewFound(database, filter, search) : listed(database, filter, search);
     QByteArray text;
     core::json::Writer out(text);

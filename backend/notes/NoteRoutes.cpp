@@ -27,7 +27,7 @@ Reply documentReply(Database& database, qint32 grnId, int status = 200)
 
 Reply list(const ApiRequest& request)
 {
-    const NoteListFilter filter = NoteListFilter::read(request.query());
+    const NoteListFilter filter = NoteListFilter::read(request.query(), request.session().userId);
     return Reply::jsonText(NoteListQuery::run(Database::current(), filter));
 }
 

@@ -33,11 +33,18 @@ constexpr Column kRow[] = {
     { "uom_name", K::Text, "u.uom_name" },
     { "qty", K::Quantity, "r.qty" },
     { "qty_gr", K::Quantity, "r.qty_gr" },
+    { "qty_remaining", K::Quantity, "CASE WHEN r.qty_gr >= r.qty THEN 0 ELSE r.qty - r.qty_gr END" },
     { "delv_date", K::Date, "COALESCE(r.delv_date, po.delv_date)" },
     { "po_type", K::Text, "po.po_type" },
     { "remarks", K::Text, "r.remarks" },
     { "vendor_name", K::Text, "v.partner_name" },
 };
+
+/// 0 not received, 1 partly, 2 fully: the one rule for the filter and for the shown name.
+QString receiptState(const QString& received, const QString& ordered)
+{
+    return QStringLiteral("CASE WHEN %1 <= 0 THEN 0 WHEN %1 < %2 THEN 1 ELSE 2 END").arg(received, ordered);
+}
 
 /// The rows of a page's lines, bound as one list of keys: the same text for every page and
 /// filter, so PostgreSQL plans it once per connection. Each line's received quantity is
@@ -58,8 +65,8 @@ const QString& rowsStatement(const Dialect& dialect, bool ofNoteStatus)
             + (noteStatus ? QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'grn_status' AND"
                                            " ds.status_id = ?")
                           : QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'receipt_status' AND"
-                                           " ds.status_id = CASE WHEN r.qty_gr <= 0 THEN 0 WHEN r.qty_gr < r.qty"
-                                           " THEN 1 ELSE 2 END"))
+                                           " ds.status_id = ")
+                        + receiptState(QStringLiteral("r.qty_gr"), QStringLiteral("r.qty")))
             + QStringLiteral(" ORDER BY po.po_no, r.po_det_id");
     };
     const Dialect sqlite(Dialect::Kind::Sqlite);
@@ -77,6 +84,7 @@ Reply statusList(const ApiRequest& request)
     const auto project = query.integer("cc_prj_id", 0, std::numeric_limits<qint32>::max(), errors);
     const DateRangeParams dates = DateRangeParams::read(query, errors);
     const int status = static_cast<int>(query.integer("status", 0, 7, errors).value_or(0));
+    const auto receipt = query.integer("receipt_status", 0, 2, errors);
     const PageRequest page = readPageRequest(query, errors, 20);
     errors.throwIfAny();
 
@@ -118,9 +126,15 @@ Reply statusList(const ApiRequest& request)
         where += QStringLiteral(" AND po.po_date >= ? AND po.po_date <= ?");
         values << sql::date(dates.start) << sql::date(dates.end);
     }
+    if (receipt) {
+        where += QStringLiteral(" AND %1 = ?")
+                     .arg(receiptState(
+                         QLatin1String(PurchaseOrderRoutes::receivedExpression()), QStringLiteral("d.qty")));
+        values << static_cast<int>(*receipt);
+    }
 
     qint64 total = 0;
-    if (status == 0 && search.isEmpty() && !dates.applies) {
+    if (status == 0 && !receipt && search.isEmpty() && !dates.applies) {
         // Every line of the approved orders (of a project): the counts the writes keep.
         QString statement = QStringLiteral("SELECT COALESCE(SUM(lines), 0) FROM po_line_counts WHERE data_status = %1")
                                 .arg(core::note::Approved);

@@ -48,6 +48,17 @@ enum TTextId {
     _sLabelUoM,
     _sLabelVendorCode,
     _sLabelVendorName,
+    _sLabelAll,
+    _sLabelNotReceived,
+    _sLabelPartlyReceived,
+    _sLabelFullyReceived,
+    _sLabelWaitingForMe,
+    // the shell's session
+    _sMsgWaitingForServer,
+    _sMsgSessionEnded,
+    _sLabelLogInAsAnother,
+    _sMsgServerAddressInvalid,
+    _sLabelWindowTitle, // "%1": the user, "%2": the server
     // messages
     _sErrEmpty,
     _sMsgApproved,

@@ -1,9 +1,12 @@
 #include "host/rest/TRestCall.h"
 
+#include "host/rest/RepeatedFailure_p.h"
 #include "host/rest/RestLog.h"
+#include "host/rest/RestReauthentication.h"
 #include "host/rest/RestSettings.h"
 #include "host/rest/TInputBlocker.h"
 #include "host/rest/TRequestTarget.h"
+#include "host/rest/TRestActivity.h"
 #include "host/rest/TRestTransport.h"
 
 #include <QCursor>
@@ -60,8 +63,6 @@ std::optional<TRestResponse> TRestCall::Send(
     m_request.Query = target->Query();
     m_request.TimeoutMs = static_cast<int>(RestTimeout().count());
     m_request.Headers = { { "Accept", "application/json" } };
-    if (const QString token = RestBearerToken(); !token.isEmpty())
-        m_request.Headers.append({ QByteArray("Authorization"), "Bearer " + token.toUtf8() });
     if (params && !AddHeaderParams(*params, path))
         return std::nullopt;
     if (jsonBody) {
@@ -70,17 +71,32 @@ std::optional<TRestResponse> TRestCall::Send(
     }
 
     QElapsedTimer clock;
-    clock.start();
     TRestReply reply;
-    {
-        const BusyCursor cursor(m_showBusy);
-        const TInputBlocker blocker;
-        reply = RestTransport().Send(m_request);
+    for (;;) {
+        // The token is read at each try: a login in between gives the next one its own.
+        const QString token = RestBearerToken();
+        SetAuthorization(token);
+        clock.start();
+        {
+            const TRestActivity::Scope activity;
+            const BusyCursor cursor(m_showBusy);
+            const TInputBlocker blocker;
+            reply = RestTransport().Send(m_request);
+        }
+        // A session that ended meanwhile (expired, logged out elsewhere) is not the clerk's
+        // fault: after a new login the same request goes again, the screen none the wiser.
+        // The backend refuses a token before it reads the body, so nothing was done.
+        const bool sessionEnded
+            = reply.Failure == TTransportFailure::None && reply.StatusCode == 401 && !token.isEmpty();
+        if (!sessionEnded || !RestReauthenticate())
+            break;
+        qCInfo(lcRest).noquote() << m_method << m_request.Path << "sent again after a new login";
     }
     const qint64 elapsed = clock.elapsed();
     qCDebug(lcRest).noquote() << m_method << m_request.Target();
 
     if (reply.Failure == TTransportFailure::None && reply.StatusCode >= 200 && reply.StatusCode < 300) {
+        ForgetShownFailure();
         qCInfo(lcRest).noquote() << m_method << m_request.Path << reply.StatusCode << elapsed << "ms"
                                  << reply.Body.size() << "bytes";
         return TRestResponse(reply.StatusCode, reply.ReasonPhrase, reply.Headers, reply.Body);
@@ -89,6 +105,17 @@ std::optional<TRestResponse> TRestCall::Send(
         qCWarning(lcRest).noquote() << m_method << m_request.Path << reply.StatusCode << elapsed << "ms";
     Fail(TRestError::FromReply(m_request, reply));
     return std::nullopt;
+}
+
+void TRestCall::SetAuthorization(const QString& token)
+{
+    m_request.Headers.removeIf([](const QPair<QByteArray, QByteArray>& header) {
+        return header.first.compare("Authorization", Qt::CaseInsensitive) == 0;
+    });
+    // Where it always stood: right after Accept.
+    if (!token.isEmpty())
+        m_request.Headers.insert(std::min<qsizetype>(1, m_request.Headers.size()),
+            { QByteArray("Authorization"), "Bearer " + token.toUtf8() });
 }
 
 bool TRestCall::AddHeaderParams(const THttpParams& params, const QString& path)
@@ -119,8 +146,12 @@ bool TRestCall::Fail(TRestError error)
     qCWarning(lcRest).noquote() << m_method << (m_request.Path.isEmpty() ? error.Path() : m_request.Path)
                                 << "failed:" << TRestError::KindName(error.Kind()) << "-" << error.Detail();
     if (m_reportErrors) {
-        if (TRestErrorSink* sink = m_handler ? m_handler : RestDefaultErrorSink())
+        if (RepeatsShownFailure(error)) {
+            qCInfo(lcRest).noquote() << m_method << error.Path() << "failed as the request before it; not shown again";
+        } else if (TRestErrorSink* sink = m_handler ? m_handler : RestDefaultErrorSink()) {
             sink->ReportRequestError(error);
+            RememberShownFailure(error);
+        }
     }
     if (m_onError)
         m_onError(error);

@@ -45,6 +45,8 @@ private:
     /// The bag's header parameters onto the request; false (and reported) for one that
     /// cannot be sent.
     bool AddHeaderParams(const THttpParams& params, const QString& path);
+    /// The bearer token's header, replacing the one of an earlier try.
+    void SetAuthorization(const QString& token);
 
     QByteArray m_method;
     TRestErrorSink* m_handler;

@@ -232,6 +232,10 @@ void TBrowseDlg::Prepare()
     resize(Width > 0 ? Width : width(), std::max(height(), 420));
     const bool firstTime = !m_prepared;
     m_prepared = true;
+    if (firstTime && !InitialSearch.isEmpty()) {
+        m_search->setText(InitialSearch);
+        m_sentSearch = InitialSearch.trimmed();
+    }
     if (firstTime && m_loadOnOpen)
         Load();
     m_search->setFocus();

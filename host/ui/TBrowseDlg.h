@@ -59,6 +59,8 @@ public:
     bool ColumnAutoWidth = false;
     bool UsePagination = false;
     bool ShowAddAllItem = false;
+    /// The search box's text when the dialog first opens; the first load searches for it.
+    QString InitialSearch;
     std::function<void(TRecordSet&)> OnAddItem;
     std::function<void(TRecordSet&)> OnAddAllItem;
 

@@ -47,6 +47,12 @@ TPagination::TPagination(QComboBox* rowsPerPage, QComboBox* page, QAbstractButto
     m_paging.Page = TextNumber(m_page, 1);
     m_paging.PageRows = TextNumber(m_rowsPerPage, 20);
     m_paging.TotalPages = m_page ? std::max<int>(1, static_cast<int>(m_page->count())) : 1;
+    // Until an answer tells them, the counts are unknown: a design text ("of 100") left
+    // standing after a failed load would tell a number nobody counted.
+    if (m_pageCount)
+        m_pageCount->clear();
+    if (m_recordCount)
+        m_recordCount->clear();
 
     // activated: only the user's picks (mouse or keyboard), never setCurrentIndex by code.
     if (m_page)

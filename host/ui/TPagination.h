@@ -9,6 +9,7 @@
 // the combos and calls OnPageDataChange once; the screen then reloads with the combos'
 // texts. A change of rows per page keeps the first row shown on the page that now holds it.
 // Changes made to the combos by code (setCurrentIndex) are not the user's and call nothing.
+// Until the first answer the two labels are blank, whatever text they were designed with.
 
 #include "host/LirkExport.h"
 #include "host/rest/TPagingSink.h"

@@ -4,6 +4,8 @@
 #include "tests/support/PrintTo.h"
 
 #include <QSet>
+#include <algorithm>
+#include <set>
 
 class LookupTest : public BackendTest {
 protected:
@@ -183,6 +185,49 @@ TEST_P(LookupTest, ReceiptStatusListsOrderLinesWithOrderedAndReceivedQuantities)
             paged.append(row);
     EXPECT_EQ(paged, whole);
     EXPECT_TRUE(data("/vek/v1/trans/grn/status/list?page_rows=10&page=99").isEmpty());
+}
+
+TEST_P(LookupTest, ReceiptStatusNarrowsToWhatIsStillToComeAndShowsWhatRemains)
+{
+    const auto idsOf = [](const QJsonArray& rows) {
+        std::set<qint64> ids;
+        for (const QJsonValue row : rows)
+            ids.insert(row[QStringLiteral("po_det_id")].toInteger());
+        return ids;
+    };
+    const QJsonArray all = data("/vek/v1/trans/grn/status/list?status=0&page_rows=500");
+    ASSERT_FALSE(all.isEmpty());
+    for (const QJsonValue row : all) {
+        const double ordered = row[QStringLiteral("qty")].toDouble();
+        const double received = row[QStringLiteral("qty_gr")].toDouble();
+        EXPECT_DOUBLE_EQ(row[QStringLiteral("qty_remaining")].toDouble(), std::max(ordered - received, 0.0))
+            << row[QStringLiteral("po_no")].toString().toStdString();
+    }
+    const struct {
+        int receipt;
+        const char* name;
+    } cases[] = { { 0, "Not Received" }, { 1, "Partly Received" }, { 2, "Fully Received" } };
+    std::set<qint64> together;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject answer
+            = fetch("/vek/v1/trans/grn/status/list?status=0&page_rows=500&receipt_status=" + std::to_string(c.receipt))
+                  .json;
+        const QJsonArray rows = answer[QStringLiteral("data")].toArray();
+        EXPECT_FALSE(rows.isEmpty());
+        EXPECT_EQ(answer[QStringLiteral("paging")][QStringLiteral("total_rows")].toInteger(), rows.size());
+        for (const QJsonValue row : rows)
+            EXPECT_EQ(row[QStringLiteral("data_status_name")].toString(), QLatin1String(c.name));
+        for (const qint64 id : idsOf(rows))
+            EXPECT_TRUE(together.insert(id).second) << "line " << id << " in two receipt states";
+    }
+    EXPECT_EQ(together, idsOf(all));
+    // With a note status: the lines on notes in that status that are still partly to come.
+    const std::set<qint64> partly
+        = idsOf(data("/vek/v1/trans/grn/status/list?status=0&page_rows=500&receipt_status=1"));
+    for (const qint64 id : idsOf(data("/vek/v1/trans/grn/status/list?status=3&page_rows=500&receipt_status=1")))
+        EXPECT_TRUE(partly.count(id)) << id;
+    EXPECT_EQ(fetch("/vek/v1/trans/grn/status/list?receipt_status=3").status, 400);
 }
 
 TEST_P(LookupTest, ReceiptStatusSearchFindsTheLinesWhoseShownFieldsHoldTheText)

@@ -2,7 +2,10 @@
 #include "tests/backend/BackendFixture.h"
 #include "tests/support/PrintTo.h"
 
+#include <QJsonDocument>
 #include <cmath>
+#include <map>
+#include <set>
 
 class NoteListTest : public BackendTest {
 protected:
@@ -84,6 +87,68 @@ TEST_P(NoteListTest, FiltersNarrowTheList)
     EXPECT_GT(paging(ignoredDates)[QStringLiteral("total_rows")].toInt(), 0);
 }
 
+TEST_P(NoteListTest, AWholeNoteNumberFindsTheNoteWhateverTheStatusShown)
+{
+    const QJsonArray all = rows(list("status=0&page_rows=500"));
+    QString number;
+    for (const QJsonValue row : all)
+        if (row[QStringLiteral("data_status")].toInt() == 6)
+            number = row[QStringLiteral("grn_no")].toString();
+    ASSERT_FALSE(number.isEmpty()) << "the demo has an approved note";
+    for (const QString& typed : { number, number.toLower() }) {
+        const QJsonArray found = rows(list("status=1&q=" + encoded(typed)));
+        ASSERT_EQ(found.size(), 1) << typed.toStdString();
+        EXPECT_EQ(found[0][QStringLiteral("grn_no")].toString(), number);
+    }
+    // A part of a number still searches within the status shown.
+    const QString part = number.left(number.size() - 1);
+    for (const QJsonValue row : rows(list("status=1&page_rows=500&q=" + encoded(part))))
+        EXPECT_EQ(row[QStringLiteral("data_status")].toInt(), 1);
+}
+
+TEST_P(NoteListTest, WaitingListsTheNotesWhoseNextStepNamesTheCaller)
+{
+    const QJsonArray all = rows(list("status=0&page_rows=500"));
+    const std::map<int, int> stepOfStatus { { 3, 1 }, { 4, 2 }, { 5, 3 } };
+    for (const char* user : { "inspector", "reviewer", "approver", "clerk", "admin" }) {
+        SCOPED_TRACE(user);
+        const ApiResponse login = api().post("/auth/v1/login",
+            QJsonDocument(QJsonObject { { QStringLiteral("user_name"), QLatin1String(user) },
+                              { QStringLiteral("password"), DemoBackend::password() } })
+                .toJson(),
+            QString());
+        ASSERT_EQ(login.status, 200) << login.body;
+        const qint64 userId = login.json[QStringLiteral("user_id")].toInteger();
+        std::set<qint64> expected;
+        for (const QJsonValue row : all) {
+            const auto step = stepOfStatus.find(row[QStringLiteral("data_status")].toInt());
+            if (step == stepOfStatus.end())
+                continue;
+            const qint64 grnId = row[QStringLiteral("grn_id")].toInteger();
+            for (const QJsonValue auth : note(grnId)[QStringLiteral("auth")].toArray())
+                if (auth[QStringLiteral("auth_type_id")].toInt() == step->second
+                    && auth[QStringLiteral("user_id")].toInteger() == userId
+                    && auth[QStringLiteral("is_active")].toBool())
+                    expected.insert(grnId);
+        }
+        const ApiResponse waiting = api().get("/vek/v1/trans/grn?status=0&waiting=1&page_rows=500", token(user));
+        ASSERT_EQ(waiting.status, 200) << waiting.body;
+        std::set<qint64> listed;
+        for (const QJsonValue row : rows(waiting))
+            listed.insert(row[QStringLiteral("grn_id")].toInteger());
+        EXPECT_EQ(listed, expected);
+        EXPECT_EQ(paging(waiting)[QStringLiteral("total_rows")].toInt(), static_cast<int>(expected.size()));
+        if (std::string(user) == "inspector") {
+            EXPECT_FALSE(expected.empty()) << "the demo has a note in inspection";
+        }
+        // With a status, the waiting notes in that status only.
+        const ApiResponse inStatus = api().get("/vek/v1/trans/grn?status=4&waiting=1&page_rows=500", token(user));
+        for (const QJsonValue row : rows(inStatus))
+            EXPECT_EQ(row[QStringLiteral("data_status")].toInt(), 4);
+    }
+    EXPECT_EQ(rows(list("status=0&waiting=0&page_rows=500")).size(), all.size());
+}
+
 struct BadParameter {
     const char* query;
     const char* field;
@@ -111,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Databases, NoteListParameterTest,
             BadParameter { "status=1%20OR%201=1", "status" }, BadParameter { "is_date=2", "is_date" },
             BadParameter { "is_date=1&end_date=2025-01-01", "start_date" },
             BadParameter { "start_date=2025-13-01", "start_date" }, BadParameter { "cc_prj_id=-1", "cc_prj_id" },
-            BadParameter { "cc_prj_id=x", "cc_prj_id" })));
+            BadParameter { "cc_prj_id=x", "cc_prj_id" }, BadParameter { "waiting=2", "waiting" })));
 
 // Whatever the search text holds, it is a value to look for, never a part of the statement.
 TEST_P(NoteListTest, SearchTextIsOnlyEverSearchedFor)

@@ -377,7 +377,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GrnSaveCheck,
     ::testing::Values(
         SaveCheckCase { "OrderTypedByHand", false, false, false, { "po_no" }, "edtPoNo", "tabItemDetail" },
         SaveCheckCase { "InspectionNoteMissing", true, true, false, { "inspect_notes" }, "edtInspect", "tabInspect" },
-        SaveCheckCase { "BothMissing", true, false, false, { "po_no", "inspect_notes" }, "edtInspect", "tabInspect" },
+        // An order without a project is an order all the same.
+        SaveCheckCase { "OrderWithoutProject", true, false, false, { "inspect_notes" }, "edtInspect", "tabInspect" },
         SaveCheckCase { "InspectionNoted", true, true, true, {}, "", "" }),
     [](const ::testing::TestParamInfo<SaveCheckCase>& info) { return std::string(info.param.name); });
 

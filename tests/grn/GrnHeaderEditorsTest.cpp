@@ -1,6 +1,7 @@
 // The header editors of a note: the order Tab takes through them, display-only editors
 // greyed with their captions, and a validator that runs when the clerk leaves an editor
 // after changing it.
+#include "grn/TEditValidation.h"
 #include "host/data/TRecordSet.h"
 #include "host/ui/TButtonEdit.h"
 #include "host/ui/TErrorHandler.h"
@@ -68,11 +69,18 @@ TEST_F(GrnHeaderEditors, LeavingAnEditorAfterAChangeRunsItsValidatorAndMarksTheE
     EXPECT_EQ(orderNo->toolTip(), message) << "typed by hand, no order was picked";
     EXPECT_NE(orderNo->palette().color(QPalette::Base), Find<QLineEdit>("edtDelvNo")->palette().color(QPalette::Base));
 
-    Find<TRecordSet>("tblData")->SetValue(u"cc_prj_no", QStringLiteral("P-001"));
+    // An order taken, then its number typed over: the number shown names no order.
+    Find<TRecordSet>("tblData")->SetValue(u"po_id", 501);
+    Find<TRecordSet>("tblData")->SetValue(u"po_no", QStringLiteral("PO-501"));
     orderNo->setFocus();
     QTest::keyClick(orderNo, Qt::Key_Backspace);
     Find<QLineEdit>("edtDelvNo")->setFocus();
     QCoreApplication::processEvents();
+    EXPECT_EQ(orderNo->toolTip(), message) << "typed over, the order is no longer the one shown";
+
+    // Put back as taken (as the picker's choice does, which checks again), the mark goes.
+    Find<TRecordSet>("tblData")->SetValue(u"po_no", QStringLiteral("PO-501"));
+    ASSERT_TRUE(orderNo->findChild<TEditValidation*>()->ValidateEdit());
     EXPECT_NE(orderNo->toolTip(), message) << "the mark goes once the check passes";
 }
 

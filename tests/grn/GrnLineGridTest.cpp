@@ -218,6 +218,7 @@ TEST_P(GrnBlankLine, ANewLineLeftEmptyIsDroppedRatherThanPosted)
         break;
     case Leave::BySaving: {
         TRecordSet* header = Find<TRecordSet>("tblData");
+        header->SetValue(u"po_id", 501);
         header->SetValue(u"po_no", QStringLiteral("PO-501"));
         header->SetValue(u"cc_prj_no", QStringLiteral("P-001"));
         net->Expect("POST", kListPath, TScriptedAnswer::Json(201, R"({"grn_id":12})"));

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -156,6 +157,42 @@ TEST_F(GrnListRequest, AChangedFilterOrSearchGoesBackToPageOne)
     ASSERT_EQ(RequestCount(), 5);
     EXPECT_EQ(LastListValue(QStringLiteral("page")), QStringLiteral("1"));
     EXPECT_EQ(LastListValue(QStringLiteral("q")), QStringLiteral("GRN-11"));
+}
+
+TEST_F(GrnListRequest, TheStatusFilterOffersAllFirstForEveryLiveNote)
+{
+    auto* status = Find<TLookupComboBox>("cboStatusB");
+    ASSERT_GE(status->count(), 2);
+    EXPECT_EQ(status->itemText(0), QStringLiteral("All"));
+    EXPECT_EQ(status->itemText(1), QStringLiteral("Open"));
+    EXPECT_EQ(status->Text(), QStringLiteral("Open")) << "the list still starts on the open notes";
+    ExpectList();
+    status->setCurrentIndex(0);
+    emit status->activated(0);
+    ASSERT_EQ(RequestCount(), 1);
+    EXPECT_EQ(LastListQuery(), With(FirstListQuery(), QStringLiteral("status"), QStringLiteral("0")));
+}
+
+TEST_F(GrnListRequest, WaitingForMeAsksForTheCallersNotesFromPageOneAndCountsThem)
+{
+    delete screen.data();
+    OpenScreen(ListBody("[]", 1, 20, 100, 5));
+    ExpectList(ListBody("[]", 2, 20, 100, 5));
+    Click(Find<QToolButton>("btnNext"));
+
+    auto* waiting = Find<QCheckBox>("chkWaiting");
+    EXPECT_EQ(waiting->text(), QStringLiteral("Waiting for me"));
+    ExpectList(ListBody(R"([{"grn_id":41,"grn_no":"GRN-0041"},{"grn_id":42,"grn_no":"GRN-0042"}])", 1, 20, 2, 1));
+    Click(waiting);
+    ASSERT_EQ(RequestCount(), 2);
+    QList<TQueryItem> expected = FirstListQuery();
+    expected.append({ QStringLiteral("waiting"), QStringLiteral("1"), pdtInteger });
+    EXPECT_EQ(LastListQuery(), expected);
+    EXPECT_EQ(Find<QLabel>("lblRecordCount")->text(), QStringLiteral("Total : 2 records"));
+
+    ExpectList();
+    Click(waiting);
+    EXPECT_EQ(LastListQuery(), FirstListQuery()) << "unticked, the filter is not sent";
 }
 
 TEST_F(GrnListRequest, ThePageBarSendsTheRowsPerPageTheClerkPicks)

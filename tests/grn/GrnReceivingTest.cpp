@@ -2,6 +2,7 @@
 // default lines and chain, the item picker (one row, all rows, rows already present),
 // deleting a line, and the plain words for a refused over-receipt.
 #include "grn/TEditGridView.h"
+#include "grn/TEditValidation.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
 #include "host/ui/Messages.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -59,6 +61,14 @@ QByteArray Chain(int rows)
                      .arg(i)
                      .toUtf8();
     return R"({"data":)" + chain + "]}";
+}
+
+QString LastListValueOf(const TRestRequest& request, const char* name)
+{
+    for (const TQueryItem& item : request.Query)
+        if (item.Name == QLatin1String(name))
+            return item.Value;
+    return {};
 }
 
 class GrnReceiving : public GrnScreenFixture {
@@ -309,6 +319,87 @@ TEST_F(GrnReceiving, ChoosingNoOrderChangesNothingAndOutsideAddOrEditThePickerDo
     screen->PODlg();
     EXPECT_EQ(RequestCount(), 0) << "a note being viewed keeps its order";
     EXPECT_EQ(boxes->BrowseDialogsShown(), 0);
+}
+
+TEST_F(GrnReceiving, AWholeOrderNumberTypedAndConfirmedTakesThatOrderAsThePickerWould)
+{
+    for (const int key : { int(Qt::Key_Return), int(Qt::Key_Tab) }) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Enter");
+        OpenScreen();
+        StartNewNote();
+        PoNo()->setFocus();
+        QTest::keyClicks(PoNo(), QStringLiteral(" po-502"));
+        // The picker's rows for the text: PO-5021 holds it too, but only one is the number.
+        net->Expect("GET", kOrderBrowsePath, TScriptedAnswer::Json(200, ListBody(R"([
+              {"po_id":521,"po_no":"PO-5021","vendor_name":"Nusa Cable","cc_prj_id":9,"cc_prj_no":"P-009"},
+              {"po_id":502,"po_no":"PO-502","po_date":"2025-02-03","vendor_name":"Delta Pipes","cc_prj_id":8,
+               "cc_prj_no":"P-002","delv_loc_id":2,"delv_date":"2025-03-05","curr_id":2,"ex_rate":2}])")));
+        net->Expect("GET", kChainPath, TScriptedAnswer::Json(200, Chain(1)));
+        net->Expect(
+            "GET", kOrderItemsPath, TScriptedAnswer::Json(200, ListBody("[" + Item(9101, "PIP-1", 40, 2.5) + "]")));
+        QTest::keyClick(PoNo(), Qt::Key(key));
+        ASSERT_EQ(net->PendingAnswers(), 0);
+        EXPECT_EQ(boxes->BrowseDialogsShown(), 0) << "no picker for a number that names one order";
+        EXPECT_EQ(net->Requests().at(0).Query,
+            (QList<TQueryItem> { { QStringLiteral("q"), QStringLiteral("po-502"), pdtString } }));
+        EXPECT_EQ(PoNo()->text(), QStringLiteral("PO-502"));
+        EXPECT_EQ(Header().AsLargeInt(u"po_id"), 502);
+        EXPECT_EQ(Header().AsString(u"vendor_name"), QStringLiteral("Delta Pipes"));
+        EXPECT_EQ(Header().AsInteger(u"cc_prj_id"), 8);
+        EXPECT_EQ(Header().AsInteger(u"delv_loc_id"), 2);
+        EXPECT_DOUBLE_EQ(Header().AsFloat(u"ex_rate"), 2);
+        EXPECT_EQ(LineOrderIds(), (QList<qint64> { 9101 }));
+        EXPECT_EQ(Find<TRecordSet>("tblAuth")->RecordCount(), 1);
+        auto* check = PoNo()->findChild<TEditValidation*>();
+        ASSERT_NE(check, nullptr);
+        EXPECT_FALSE(check->HasError()) << "the field's mark is cleared once the order is taken";
+        ForgetTraffic();
+        delete screen.data();
+    }
+}
+
+TEST_F(GrnReceiving, AnUnknownOrAmbiguousNumberOpensThePickerSearchedWithIt)
+{
+    const struct {
+        const char* typed;
+        QByteArray found;
+    } cases[] = {
+        { "PO-99", ListBody("[]") },
+        { "po-50", Orders() },
+    };
+    OpenScreen();
+    StartNewNote();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ForgetTraffic();
+        PoNo()->clear();
+        PoNo()->setFocus();
+        QTest::keyClicks(PoNo(), QLatin1String(c.typed));
+        net->Expect("GET", kOrderBrowsePath, TScriptedAnswer::Json(200, c.found));
+        net->Expect("GET", kOrderBrowsePath, TScriptedAnswer::Json(200, c.found));
+        QString searched;
+        boxes->AnswerBrowse([&searched](TBrowseDlg& dialog) {
+            searched = dialog.SearchEdit()->text();
+            dialog.Cancel();
+            return 0;
+        });
+        QTest::keyClick(PoNo(), Qt::Key_Return);
+        ASSERT_EQ(net->PendingAnswers(), 0);
+        EXPECT_EQ(boxes->BrowseDialogsShown(), 1);
+        EXPECT_EQ(searched, QLatin1String(c.typed));
+        EXPECT_EQ(LastListValueOf(net->LastRequest(), "q"), QLatin1String(c.typed)) << "the picker's list is searched";
+        EXPECT_TRUE(Header().IsNull(u"po_id"));
+    }
+
+    // The picker chosen from after all takes its order and clears the mark left by the text.
+    auto* check = PoNo()->findChild<TEditValidation*>();
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(check->ValidateEdit());
+    ASSERT_TRUE(check->HasError());
+    ForgetTraffic();
+    PickOrder(0, "[" + Item(9001, "STL-1", 10, 15) + "]");
+    EXPECT_EQ(PoNo()->text(), QStringLiteral("PO-501"));
+    EXPECT_FALSE(check->HasError());
 }
 
 TEST_F(GrnReceiving, AnAddedLineTakesTheOrderQuantityAsReceivedAndAcceptedAndIsPostedOnce)

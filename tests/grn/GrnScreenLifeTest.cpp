@@ -69,7 +69,7 @@ TEST_F(GrnScreenLife, CreationSendsNothingAndTheFirstShowLoadsLookupsThenTheList
     EXPECT_EQ(sent[3].Query, FirstListQuery());
 
     EXPECT_EQ(GrnIds(*Find<TRecordSet>("tblList")), (QList<qint64> { 11, 12 }));
-    EXPECT_EQ(Find<TRecordSet>("tblStatus")->RecordCount(), 4);
+    EXPECT_EQ(Find<TRecordSet>("tblStatus")->RecordCount(), 5) << "\"All\" in front of the four";
     EXPECT_EQ(Find<TRecordSet>("tblLoc")->RecordCount(), 1);
     EXPECT_GE(Find<TRecordSet>("tblTransB")->RecordCount(), 1);
     EXPECT_EQ(Find<TLookupComboBox>("cboStatusB")->Text(), QStringLiteral("Open"));
@@ -119,15 +119,17 @@ TEST_F(GrnScreenLife, AFailedListRequestKeepsTheRowsShowsOneErrorAndTheScreenGoe
     EXPECT_EQ(ErrorBoxes(*boxes), 1) << "no further error";
 }
 
-TEST_F(GrnScreenLife, AnUnreachableServerAtShowingGivesErrorsButTheScreenOpens)
+TEST_F(GrnScreenLife, AnUnreachableServerAtShowingGivesOneErrorAndTheScreenOpensWithoutMadeUpCounts)
 {
     CreateScreen();
     for (const char* path : { kLocationsPath, kTrCodesLookupPath, kDataStatusLookupPath, kListPath })
         net->Expect("GET", path, TScriptedAnswer::Failure(TTransportFailure::ConnectionRefused));
     screen->show();
     EXPECT_EQ(RequestCount(), 4) << "every request of the showing is still made";
-    EXPECT_EQ(ErrorBoxes(*boxes), 4) << "each routine tells its own failure";
+    EXPECT_EQ(ErrorBoxes(*boxes), 1) << "one failure, one box";
     EXPECT_TRUE(Find<TRecordSet>("tblList")->IsEmpty());
+    for (const char* label : { "lblPageCount", "lblRecordCount", "cxLabel2", "cxLabel4" })
+        EXPECT_EQ(Find<QLabel>(label)->text(), QString()) << label << ": no design placeholder";
     EXPECT_EQ(Find<QTabWidget>("pcForm")->currentWidget(), Find<QWidget>("tabBrowse"));
 
     ForgetTraffic();

@@ -107,7 +107,7 @@ TEST_F(GrnStatusPage, TheFirstShowingPresetsTheFiltersAndLoadsOnceWithThem)
     EXPECT_EQ(Find<QLabel>("cxLabel4")->text(), Text(_sLabelTotalRecords).arg(2));
 }
 
-TEST_F(GrnStatusPage, TheGridShowsItsElevenColumnsInOrder)
+TEST_F(GrnStatusPage, TheGridShowsItsColumnsInOrderWithWhatRemains)
 {
     OpenStatusPage();
     auto* grid = Find<TGridView>("tvPrStatus");
@@ -121,9 +121,55 @@ TEST_F(GrnStatusPage, TheGridShowsItsElevenColumnsInOrder)
     EXPECT_EQ(shown,
         (QStringList { "po_no PO No. 93", "cc_prj_no CC/Project No. 76", "po_type Type 105",
             "data_status_name Status 123", "item_code Item Code 81", "item_name Item Name 200", "uom_name UoM 60",
-            QStringLiteral("qty Qty %1").arg(standard), QStringLiteral("qty_gr GR Qty %1").arg(standard),
-            "delv_date Delivery Date 100", "remarks Remarks 200" }));
-    EXPECT_EQ(Find<TRecordSet>("tblPoStatus")->FieldCount(), 16);
+            QStringLiteral("qty Ordered %1").arg(standard), QStringLiteral("qty_gr Received %1").arg(standard),
+            QStringLiteral("qty_remaining Remaining %1").arg(standard), "delv_date Delivery Date 100",
+            "remarks Remarks 200" }));
+    EXPECT_EQ(Find<TRecordSet>("tblPoStatus")->FieldCount(), 17);
+}
+
+TEST_F(GrnStatusPage, TheStatusChoiceOffersEveryLineTheNoteStatusesAndHowFarReceived)
+{
+    OpenStatusPage();
+    auto* status = Find<TLookupComboBox>("cboStatus2");
+    QStringList offered;
+    for (int i = 0; i < status->count(); ++i)
+        offered << status->itemText(i);
+    EXPECT_EQ(offered,
+        (QStringList {
+            "All", "Open", "Released", "In Inspection", "", "Not Received", "Partly Received", "Fully Received" }));
+
+    // Each choice as the clerk picks it, and the filter it sends.
+    const struct {
+        const char* shown;
+        const char* status;
+        const char* receipt; // nullptr: not sent
+    } cases[] = {
+        { "Partly Received", "0", "1" },
+        { "Not Received", "0", "0" },
+        { "Fully Received", "0", "2" },
+        { "All", "0", nullptr },
+        { "Released", "2", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ExpectStatusList();
+        status->setCurrentIndex(status->findText(QLatin1String(c.shown)));
+        emit status->activated(status->currentIndex());
+        ASSERT_EQ(net->PendingAnswers(), 0);
+        QList<TQueryItem> expected = StatusQuery();
+        expected[5].Value = QLatin1String(c.status);
+        if (c.receipt)
+            expected.append({ QStringLiteral("receipt_status"), QLatin1String(c.receipt), pdtInteger });
+        EXPECT_EQ(LastStatusRequest().Query, expected);
+    }
+
+    ASSERT_TRUE(SetLanguage(QStringLiteral("id")));
+    screen->TranslationChanged();
+    EXPECT_EQ(RequestCount(), 6) << "renaming the choices loads nothing";
+    EXPECT_EQ(status->Text(), QStringLiteral("Released")) << "the choice stays, named as the backend names it";
+    EXPECT_NE(status->findText(Text(_sLabelPartlyReceived)), -1);
+    EXPECT_NE(status->findText(Text(_sLabelAll)), -1);
+    SetLanguage(QStringLiteral("en"));
 }
 
 TEST_F(GrnStatusPage, ReenteringWithTheSameFiltersLoadsNothingButAChangedStatusIsPutBack)

@@ -2,21 +2,30 @@
 // closed, retranslated on a change of language; the login request and its failures.
 #include "host/lang/Langresu.h"
 #include "host/registry/TClassRegistry.h"
+#include "host/rest/Datautilsu.h"
+#include "host/rest/RestReauthentication.h"
 #include "host/rest/RestSettings.h"
 #include "host/rest/TScriptedRestTransport.h"
 #include "host/ui/TBaseChildFrm.h"
 #include "host/ui/TScriptedDialogs.h"
+#include "shell/TLoginDialog.h"
 #include "shell/TMainWindow.h"
 #include "shell/TShellLogin.h"
 #include "tests/support/PrintTo.h"
 #include "tests/support/ScriptedSeams.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QSettings>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +107,134 @@ TEST_F(ShellWindow, AnUnknownScreenIsReportedAndOpensNothing)
     EXPECT_EQ(window->Tabs()->count(), 0);
     ASSERT_EQ(boxes->Boxes().size(), 1);
     EXPECT_TRUE(boxes->Boxes().first().Text.contains(QStringLiteral("TNoSuchScreen")));
+}
+
+// The session: who is logged in where, a session that ends in the middle of work, another
+// user, the server address.
+class ShellSession : public ShellWindow {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(settingsFolder.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+        lirk::SetRestBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:8080")));
+        lirk::SetRestBearerToken(QStringLiteral("tok-old"));
+        ShellWindow::SetUp();
+    }
+    void TearDown() override
+    {
+        lirk::SetRestReauthenticator({});
+        lirk::SetRestBearerToken(QString());
+        ShellWindow::TearDown();
+    }
+    /// The login dialog answered as a user would: server (when given), name and password
+    /// typed, Log in pressed once; the dialog's own result.
+    void AnswerLogin(const QString& user, const QString& server = {})
+    {
+        window->ExecLoginDialog = [this, user, server](TLoginDialog& dialog) {
+            shownNotice = dialog.findChild<QLabel*>(QStringLiteral("lblNotice")) != nullptr;
+            typedUser = dialog.findChild<QLineEdit*>(QStringLiteral("edtUserName"))->text();
+            if (!server.isEmpty())
+                dialog.findChild<QLineEdit*>(QStringLiteral("edtServer"))->setText(server);
+            dialog.findChild<QLineEdit*>(QStringLiteral("edtUserName"))->setText(user);
+            dialog.findChild<QLineEdit*>(QStringLiteral("edtPassword"))->setText(QStringLiteral("pw"));
+            dialog.TryLogin();
+            return dialog.result();
+        };
+    }
+    static lirk::TScriptedAnswer LoggedIn(const char* user, const char* token)
+    {
+        return lirk::TScriptedAnswer::Json(
+            200, QStringLiteral(R"({"token":"%1","user_name":"%2","full_name":"Someone"})").arg(token, user).toUtf8());
+    }
+
+    QTemporaryDir settingsFolder;
+    lirk::TScriptedRestTransport* net = seams.Net();
+    bool shownNotice = false;
+    QString typedUser;
+};
+
+TEST_F(ShellSession, TheTitleNamesTheUserAndTheServer)
+{
+    window->SetSession(QStringLiteral("clerk"), QStringLiteral("127.0.0.1:8080"));
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("clerk"))) << window->windowTitle().toStdString();
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("127.0.0.1:8080")));
+    ASSERT_TRUE(lirk::Langresu::SetLanguage(QStringLiteral("id")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Lirk — clerk di 127.0.0.1:8080"));
+}
+
+TEST_F(ShellSession, ASessionEndedInTheMiddleOfWorkIsTakenUpAndTheRequestSentAgain)
+{
+    window->SetSession(QStringLiteral("clerk"), QStringLiteral("127.0.0.1:8080"));
+    lirk::SetRestReauthenticator([this] { return window->LogInAgain(); });
+    AnswerLogin(QStringLiteral("clerk"));
+    net->Expect("GET", "/vek/v1/trans/grn",
+        lirk::TScriptedAnswer::Json(401, R"({"error":{"code":"unauthorized","message":"Log in first."}})"));
+    net->Expect("POST", "/auth/v1/login", LoggedIn("clerk", "tok-new"));
+    net->Expect("GET", "/vek/v1/trans/grn", lirk::TScriptedAnswer::Json(200, R"({"data":[]})"));
+    int completions = 0;
+    EXPECT_TRUE(lirk::RestGet(QStringLiteral("/vek/v1/trans/grn"), nullptr, nullptr, nullptr, nullptr,
+        [&completions](const lirk::TRestResponse&) { ++completions; }));
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(net->PendingAnswers(), 0);
+    EXPECT_TRUE(shownNotice) << "the dialog says why it came";
+    EXPECT_EQ(typedUser, QStringLiteral("clerk")) << "the same user's name is filled in";
+    EXPECT_EQ(lirk::FindRawHeader(net->LastRequest().Headers, "Authorization"), QByteArray("Bearer tok-new"));
+    EXPECT_TRUE(boxes->Boxes().isEmpty());
+}
+
+TEST_F(ShellSession, AnotherUserLogsInAtTheAddressTypedWhichIsRememberedAndTheOldSessionEnds)
+{
+    auto* menuItem = window->findChild<QAction*>(QStringLiteral("mnuLogInAsAnother"));
+    ASSERT_NE(menuItem, nullptr);
+    EXPECT_EQ(menuItem->text(), QStringLiteral("Log in as another user…"));
+    AnswerLogin(QStringLiteral("inspector"), QStringLiteral("http://127.0.0.1:9091"));
+    net->Expect("POST", "/auth/v1/login", LoggedIn("inspector", "tok-insp"));
+    net->Expect("POST", "/auth/v1/logout", lirk::TScriptedAnswer::Json(200, R"({"logged_out":true})"));
+    net->Expect("GET", "/lirk/v1/company/header", lirk::TScriptedAnswer::Json(200, R"({"data":[]})"));
+    menuItem->trigger();
+    EXPECT_EQ(net->PendingAnswers(), 0) << net->Problems().join('\n').toStdString();
+    EXPECT_TRUE(typedUser.isEmpty()) << "another user: no name filled in";
+    EXPECT_EQ(lirk::RestBearerToken(), QStringLiteral("tok-insp"));
+    EXPECT_EQ(lirk::FindRawHeader(net->Requests().at(1).Headers, "Authorization"), QByteArray("Bearer tok-old"))
+        << "the session left behind is ended";
+    EXPECT_EQ(lirk::RestBaseUrl(), QUrl(QStringLiteral("http://127.0.0.1:9091")));
+    EXPECT_EQ(QSettings().value(QStringLiteral("server/url")).toString(), QStringLiteral("http://127.0.0.1:9091"));
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("inspector")));
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("127.0.0.1:9091")));
+}
+
+TEST_F(ShellSession, TheLoginDialogShowsItsErrorBelowFieldsThatKeepTheirSize)
+{
+    TLoginDialog dialog(QStringLiteral("http://127.0.0.1:8080"), QStringLiteral("clerk"));
+    dialog.show();
+    auto* server = dialog.findChild<QLineEdit*>(QStringLiteral("edtServer"));
+    auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("edtPassword"));
+    auto* message = dialog.findChild<QLabel*>(QStringLiteral("lblMessage"));
+    const int fieldHeight = password->height();
+
+    // A server address that is none: said, and nothing sent.
+    server->setText(QStringLiteral("ftp://files"));
+    dialog.TryLogin();
+    EXPECT_TRUE(net->Requests().isEmpty());
+    EXPECT_TRUE(message->text().contains(QStringLiteral("http://host:port"))) << message->text().toStdString();
+
+    server->setText(QStringLiteral("http://127.0.0.1:8080"));
+    password->setText(QStringLiteral("wrong"));
+    net->Expect("POST", "/auth/v1/login",
+        lirk::TScriptedAnswer::Json(401, R"({"error":{"code":"unauthorized","message":"no"}})"));
+    dialog.TryLogin();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(message->text().contains(QStringLiteral("user name or the password")));
+    for (QLineEdit* field : dialog.findChildren<QLineEdit*>()) {
+        EXPECT_GE(field->height(), field->minimumSizeHint().height()) << field->objectName().toStdString();
+        EXPECT_GE(field->height(), fieldHeight) << field->objectName().toStdString();
+    }
+    EXPECT_GE(message->geometry().top(), password->geometry().bottom()) << "below the fields, not over them";
+    EXPECT_GE(message->height(), message->heightForWidth(message->width())) << "the whole message shows";
+    EXPECT_EQ(dialog.result(), QDialog::Rejected) << "still open for another try";
 }
 
 class ShellLoginTest : public ::testing::Test {

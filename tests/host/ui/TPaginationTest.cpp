@@ -118,10 +118,11 @@ TEST(Pagination, ARowsSizeNotOfferedIsInsertedInOrder)
     EXPECT_EQ(Items(bar.rowsPerPage), QStringList({ "10", "20", "25", "30", "50", "100", "500" }));
 }
 
-TEST(Pagination, BeforeAnyAnswerTheDesignTextsStayAndNoButtonPages)
+TEST(Pagination, BeforeAnyAnswerTheCountsAreBlankAndNoButtonPages)
 {
     PageBar bar;
-    EXPECT_EQ(bar.pageCount.text(), "of 100");
+    EXPECT_EQ(bar.pageCount.text(), QString()) << "never the design text";
+    EXPECT_EQ(bar.recordCount.text(), QString());
     EXPECT_FALSE(bar.next.isEnabled());
     EXPECT_FALSE(bar.prev.isEnabled());
     EXPECT_EQ(bar.pagination->Page(), 1);
