@@ -218,15 +218,15 @@ class AdminMigrateTest : public ::testing::TestWithParam<DbKind> { };
 /// Takes back what the newest schema step made (its record is the caller's to delete).
 void undoNewestStep(const QString& url, DbKind kind)
 {
-    const bool postgres = kind == DbKind::Postgres;
-    ScratchDatabase::firstRow(url,
-        postgres ? QStringLiteral("DROP TRIGGER po_details_line_no ON po_details")
-                 : QStringLiteral("DROP TRIGGER po_details_line_no"));
-    if (postgres)
-        ScratchDatabase::firstRow(url, QStringLiteral("DROP FUNCTION po_details_line_no()"));
-    for (const char* undo : { "DROP INDEX po_details_line", "ALTER TABLE po_details DROP COLUMN line_no",
-             "ALTER TABLE users DROP COLUMN last_login" })
-        ScratchDatabase::firstRow(url, QLatin1String(undo));
+    if (kind == DbKind::Postgres) {
+        ScratchDatabase::firstRow(url, QStringLiteral("DROP FUNCTION grn_vendor_counts_follow() CASCADE"));
+        ScratchDatabase::firstRow(url, QStringLiteral("DROP FUNCTION grn_vendor_counts_order() CASCADE"));
+    } else {
+        for (const char* trigger : { "insert", "update", "delete", "order" })
+            ScratchDatabase::firstRow(
+                url, QStringLiteral("DROP TRIGGER grn_vendor_counts_%1").arg(QLatin1String(trigger)));
+    }
+    ScratchDatabase::firstRow(url, QStringLiteral("DROP TABLE grn_vendor_counts"));
 }
 
 TEST_P(AdminMigrateTest, ADryRunListsTheStepsAndChangesNothingAndAnUpgradeKeepsACopyOfTheFile)
@@ -246,8 +246,7 @@ TEST_P(AdminMigrateTest, ADryRunListsTheStepsAndChangesNothingAndAnUpgradeKeepsA
     const AdminRun dry = AdminRun::run(*url, { QStringLiteral("migrate"), QStringLiteral("--dry-run") });
     ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
     EXPECT_EQ(dry.out,
-        QStringLiteral(
-            "step %1: imported orders and chains\n1 steps would take the database from schema version %2 to %1\n")
+        QStringLiteral("step %1: live notes per vendor\n1 steps would take the database from schema version %2 to %1\n")
             .arg(newest)
             .arg(newest - 1));
     EXPECT_EQ(
