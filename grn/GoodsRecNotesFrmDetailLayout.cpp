@@ -170,6 +170,7 @@ void TGoodsRecNotesFrm::BuildDetailPages()
     BuildItemDetailPage();
     BuildInspectPage();
     BuildAuthorizationPage();
+    BuildAttachmentsPage();
     pcDetail->setCurrentWidget(tabInspect);
 }
 
@@ -189,6 +190,7 @@ void TGoodsRecNotesFrm::BuildItemDetailPage()
         button->setMinimumWidth(90);
         lytDetItemButtons->AddItem(button);
     }
+    BuildDockTools();
     lytDetItemButtons->AddStretch();
 
     BuildLineGrid();
@@ -259,6 +261,7 @@ void TGoodsRecNotesFrm::BuildLineGrid()
         *d.column = column;
     }
     tvDet->SetRecordSet(tblDet);
+    BuildOrderLineColumns();
     tvDet->AddFooterSummary(tvDettotal);
     dsDet = tvDet->Model();
     if (dsDet)

@@ -119,6 +119,12 @@ void TGoodsRecNotesFrm::BuildDocumentRecordSets()
             { "inspect_remarks", Memo, 0 },
             { "item_code", Text, 30 },
             { "uom_name", Text, 50 },
+            // The order line beside the line, shown only: ordered, received on other notes,
+            // the most all notes may receive; the item's GTIN for scans.
+            { "qty_ordered", Quantity, 0, false, false },
+            { "qty_before", Quantity, 0, false, false },
+            { "qty_allowed", Quantity, 0, false, false },
+            { "barcode", Text, 50, false, false },
         },
         this);
     tblDet->AddCalcField(QStringLiteral("total_c"), TFieldType::Currency);

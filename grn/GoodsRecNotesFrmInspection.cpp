@@ -62,6 +62,7 @@ void TGoodsRecNotesFrm::CreateInspection()
                 edtPoNo->setEnabled(false);
                 btnAddItem->hide();
                 RememberEditedNote();
+                UpdateDockTools();
             });
         },
         nullptr, true, true);

@@ -96,6 +96,7 @@ void TGoodsRecNotesFrm::AddMode()
     edtPoNo->setFocus();
     tvDet->SetColumnEditable(tvDetqty, true);
     InspectionRole();
+    UpdateDockTools();
 }
 
 void TGoodsRecNotesFrm::EditMode()
@@ -122,6 +123,7 @@ void TGoodsRecNotesFrm::EditMode()
         if (!tblDet->IsEmpty())
             tblDet->Edit();
         RememberEditedNote();
+        UpdateDockTools();
     });
 }
 
@@ -137,6 +139,7 @@ void TGoodsRecNotesFrm::DetailMode()
         pcForm->setCurrentWidget(tabDetail);
         pcDetail->setCurrentWidget(tabItemDetail);
         SetHeaderCaption(Suffix(_sLabelDetail));
+        UpdateDockTools();
     });
 }
 

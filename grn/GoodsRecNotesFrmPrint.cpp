@@ -29,7 +29,9 @@ void TGoodsRecNotesFrm::BuildPrinting()
     fdsDet = new TReportDataSet(QStringLiteral("fdsDet"), tblDet, repData);
     fdsSign = new TReportDataSet(QStringLiteral("fdsSign"), tblSign, repData);
     fdsHeader = LirkDm().fdsHeader;
-    for (TReportDataSet* dataSet : { fdsData, fdsDet, fdsHeader, fdsSign })
+    // The note's files, which the inspection sheet lists.
+    fdsAttach = new TReportDataSet(QStringLiteral("fdsAttach"), tblAttach, repData);
+    for (TReportDataSet* dataSet : { fdsData, fdsDet, fdsHeader, fdsSign, fdsAttach })
         repData->AddDataSet(dataSet);
 
     struct ItemDesign {
@@ -62,14 +64,14 @@ void TGoodsRecNotesFrm::actTransExecute()
 
 void TGoodsRecNotesFrm::actMaterialExecute()
 {
-    PrintNote(QStringLiteral("grn_inspect.fr3"));
+    PrintNote(QStringLiteral("grn_inspect.fr3"), [this] { LoadAttachmentsForPrint(); });
 }
 
 void TGoodsRecNotesFrm::actPrintExecute()
 {
 }
 
-void TGoodsRecNotesFrm::PrintNote(const QString& templateName)
+void TGoodsRecNotesFrm::PrintNote(const QString& templateName, const std::function<void()>& beforePrint)
 {
     const bool fromList = pcForm->currentIndex() == 0;
     if (fromList) {
@@ -78,6 +80,8 @@ void TGoodsRecNotesFrm::PrintNote(const QString& templateName)
         if (!grnId || !LoadDetail(*grnId, true))
             return;
     }
+    if (beforePrint)
+        beforePrint();
     OrvanReport.ShowReport(repData, templateName, tblAuth, tblSign);
     if (fromList)
         BrowseMode();

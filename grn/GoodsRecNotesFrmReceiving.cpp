@@ -267,6 +267,10 @@ void TGoodsRecNotesFrm::AddPOlItemDlg()
     columns.AddColumn(QStringLiteral("uom_id"), TFieldType::Integer, 0, false, QString(), 100, Qt::AlignLeft);
     columns.AddColumn(QStringLiteral("unit_price"), TFieldType::Currency, 0, false, QString(), 100, Qt::AlignLeft);
     columns.AddColumn(QStringLiteral("item_spec"), TFieldType::String, 0, false, QString(), 100, Qt::AlignLeft);
+    // The order line's figures a line shows beside it.
+    for (const char* figure : { "qty_ordered", "qty_before", "qty_allowed" })
+        columns.AddColumn(QLatin1String(figure), TFieldType::Float, 0, false, QString(), 100, Qt::AlignLeft);
+    columns.AddColumn(QStringLiteral("barcode"), TFieldType::String, 50, false, QString(), 100, Qt::AlignLeft);
     columns.AddColumn(
         QStringLiteral("item_code"), TFieldType::String, 70, true, Text(_sLabelItemCode), 70, Qt::AlignLeft);
     columns.AddColumn(
@@ -303,6 +307,8 @@ bool TGoodsRecNotesFrm::AddPOLine(const TRecordSet& row)
     tblDet->SetValue(u"uom_id", row.Value(u"uom_id"));
     tblDet->SetValue(u"uom_name", row.Value(u"uom_name"));
     tblDet->SetCurrency(u"unit_price", row.AsCurrency(u"unit_price"));
+    for (const char16_t* figure : { u"qty_ordered", u"qty_before", u"qty_allowed", u"barcode" })
+        tblDet->SetValue(figure, row.Value(figure));
     if (tblDet->Post())
         return true;
     MsgErr(tblDet->LastError());

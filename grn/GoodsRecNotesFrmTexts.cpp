@@ -35,5 +35,6 @@ void TGoodsRecNotesFrm::TranslationChanged()
     pcDetail->setTabText(pcDetail->indexOf(tabItemDetail), Text(_sLabelItemDetails));
     pcDetail->setTabText(pcDetail->indexOf(tabAuthorization), Text(_sLabelAuthorization));
     FillStatusChoices();
+    TranslateDockTools();
     // The header's GRN-number item keeps "GR. No": the PO label belongs to the PO number.
 }

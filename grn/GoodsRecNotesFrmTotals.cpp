@@ -36,6 +36,7 @@ void TGoodsRecNotesFrm::tblDetCalcFields(TRecordSet& DataSet)
         DataSet.SetCurrency(u"total_c", line->total);
     else
         DataSet.SetNull(u"total_c");
+    CalcOrderLineRemaining(DataSet);
 }
 
 void TGoodsRecNotesFrm::tblDetBeforePost(TRecordSet& DataSet)
@@ -66,6 +67,9 @@ void TGoodsRecNotesFrm::tblDetAfterPost(TRecordSet& /*DataSet*/)
 
 void TGoodsRecNotesFrm::CalculateData()
 {
+    // Every line of an order line shows what remains of it after all of them.
+    FReceivedOnNoteStale = true;
+    tblDet->RecalcFields();
     const std::optional<NoteTotals::Header> totals = NoteHeaderTotals(*tblDet, *tblData);
     tblData->Edit();
     if (totals) {

@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace lirk;
@@ -34,6 +35,7 @@ TGoodsRecNotesFrm::TGoodsRecNotesFrm(QWidget* parent)
     ConnectDetailHandlers();
     ConnectModeHandlers();
     BuildActionMenu();
+    BuildCopyToNewNote();
     ConnectWorkflowHandlers();
     ConnectReceivingHandlers();
     ConnectStatusHandlers();

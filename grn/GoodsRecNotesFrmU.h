@@ -8,9 +8,11 @@
 //
 // Every component is a QObject named as in the code (findChild finds "edtSearchB").
 
+#include "core/Currency.h"
 #include "host/lang/Langresu.h"
 #include "host/ui/TBaseChildFrm.h"
 
+#include <QHash>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -24,6 +26,9 @@ class QDateTimeEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QTemporaryDir;
 class QModelIndex;
 class QMenu;
 class QPlainTextEdit;
@@ -150,6 +155,24 @@ public:
     /// Shows the Inspect page and the inspection columns from data status 3 on.
     void InspectionRole();
 
+    // --- receiving at the dock: scanning, split lines, the order line beside each line ------
+    /// Takes what edtScan holds into the note's lines and clears it; tells the outcome in
+    /// lblScanResult and the status bar, a refusal with a short sound.
+    void edtScanReturnPressed();
+    /// A further line for the current line's order line, for a lot of its own.
+    void actSplitLineExecute();
+    /// Files to add to the note (the file dialog's choice, or what was dropped on the
+    /// Attachments page); each uploads with its progress shown, then the list is read again.
+    void AddAttachmentFiles(const QStringList& files);
+    /// Added and removed only while the saved note is Open or In Inspection.
+    bool AttachmentsEditable() const;
+    void actAddFileExecute();
+    void actOpenFileExecute();
+    void actRemoveFileExecute();
+    /// On a rejected note in the detail view: a new Open note on the same order with its
+    /// lines, each cut to what the order still allows (told when any was cut).
+    void actCopyToNewExecute();
+
     // --- printing ------------------------------------------------------------------------------
     void actTransExecute();
     void actMaterialExecute();
@@ -263,6 +286,26 @@ private:
     lirk::TGridColumn* tvDetinspect_remarks = nullptr;
     lirk::TLayoutItem* itmNoted = nullptr;
     QPlainTextEdit* edtNoted = nullptr;
+    // Receiving at the dock, on the item buttons' row and in the line grid.
+    QToolButton* btnSplitLine = nullptr;
+    lirk::TLayoutItem* itmScan = nullptr;
+    QLineEdit* edtScan = nullptr;
+    QLabel* lblScanResult = nullptr;
+    lirk::TGridColumn* tvDetqty_ordered = nullptr;
+    lirk::TGridColumn* tvDetqty_before = nullptr;
+    lirk::TGridColumn* tvDetqty_remaining = nullptr;
+    /// The order's lines a scan finds an item in when the note does not hold it yet.
+    lirk::TRecordSet* tblPoLines = nullptr;
+
+    // Attachments.
+    QWidget* tabAttachments = nullptr;
+    QListWidget* lstAttachments = nullptr;
+    QProgressBar* prgUpload = nullptr;
+    QLabel* lblAttachHint = nullptr;
+    QAction* actAddFile = nullptr;
+    QAction* actOpenFile = nullptr;
+    QAction* actRemoveFile = nullptr;
+    lirk::TRecordSet* tblAttach = nullptr;
 
     // Inspect.
     lirk::TLayoutItem* itmInpectNo = nullptr;
@@ -401,6 +444,8 @@ private:
     QAction* actPrint = nullptr;
     QAction* actTrans = nullptr;
     QAction* actMaterial = nullptr;
+    QAction* actSplitLine = nullptr;
+    QAction* actCopyToNew = nullptr;
 
     // --- printing: the items of popPrint, the report component and its data sets ------------
     QAction* miTrans = nullptr;
@@ -411,6 +456,8 @@ private:
     /// The company header of the host's data module (not owned).
     lirk::TReportDataSet* fdsHeader = nullptr;
     lirk::TReportDataSet* fdsSign = nullptr;
+    /// The note's files (tblAttach), listed by the inspection sheet.
+    lirk::TReportDataSet* fdsAttach = nullptr;
     /// The signature slots the report shell fills from tblAuth; open with no rows.
     lirk::TRecordSet* tblSign = nullptr;
 
@@ -446,8 +493,9 @@ private:
     void BuildActions();
     void BuildPrinting();
     /// Prints the note on screen (from the list: the list's current note, loaded first)
-    /// with templateName, then returns to the view it was printed from.
-    void PrintNote(const QString& templateName);
+    /// with templateName, then returns to the view it was printed from. beforePrint runs
+    /// once the note is there (it reads what else the template prints).
+    void PrintNote(const QString& templateName, const std::function<void()>& beforePrint = {});
     void BindToolbar();
     void ConnectListHandlers();
     void ConnectDetailHandlers();
@@ -479,6 +527,44 @@ private:
     void TakeOrder(const lirk::TRecordSet& chosen);
     /// The order can be changed only while the note holds no line.
     void UpdatePoNoEnabled();
+
+    // Receiving at the dock (GoodsRecNotesFrmScan.cpp).
+    /// Split Line and the scan field on the item buttons' row.
+    void BuildDockTools();
+    /// The order line's columns of the line grid, read-only.
+    void BuildOrderLineColumns();
+    void TranslateDockTools();
+    /// Copy to New Note at the end of popAction (GoodsRecNotesFrmCopy.cpp).
+    void BuildCopyToNewNote();
+    // The Attachments page (GoodsRecNotesFrmAttachments.cpp).
+    void BuildAttachmentsPage();
+    void TranslateAttachments();
+    void UpdateAttachmentActions();
+    /// The note's files and their thumbnails; read only when the note differs, unless `again`.
+    void LoadAttachments(bool again);
+    /// The note's files for the inspection sheet; a failed read is told and the sheet
+    /// printed without them.
+    void LoadAttachmentsForPrint();
+    /// One file's bytes; empty when the request failed (told).
+    std::optional<QByteArray> AttachmentBytes(qint64 attachmentId);
+    /// The note the Attachments page shows (-1: none read yet).
+    qint64 FAttachmentsFor = -1;
+    /// Where opened files are written for the desktop's viewer; removed with the screen.
+    std::unique_ptr<QTemporaryDir> FAttachmentFolder;
+    /// Scan field and Split Line are there in add and edit while the note is Open; the
+    /// order's lines read for scans are read again for the next note.
+    void UpdateDockTools();
+    /// tblPoLines for the note's order, read when a scan first needs it; null when it
+    /// cannot be had (told by the error handler).
+    lirk::TRecordSet* OrderLinesForScan();
+    /// Inside OnCalcFields: what remains of the row's order line after every line of the note.
+    void CalcOrderLineRemaining(lirk::TRecordSet& DataSet);
+    /// What the note's lines receive of each order line, as the grid's rows hold it now.
+    void RefreshOrderLineSums();
+    /// po_id and grn_id tblPoLines was read for.
+    std::pair<qint64, qint64> FPoLinesFor { 0, 0 };
+    QHash<qint64, core::Currency> FReceivedOnNote;
+    bool FReceivedOnNoteStale = true;
 
     /// A change of filter or search: the list from its first page.
     void LoadFirstPage();

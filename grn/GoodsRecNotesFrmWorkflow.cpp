@@ -107,6 +107,7 @@ void TGoodsRecNotesFrm::ActionRole()
     const int status = tblData->IsEmpty() ? 0 : tblData->AsInteger(u"data_status");
     for (const auto& [step, action] : actions)
         action->setEnabled(stepAllowed(status, step));
+    actCopyToNew->setEnabled(status == core::note::Rejected);
 }
 
 QByteArray TGoodsRecNotesFrm::NoteSnapshot() const

@@ -25,5 +25,7 @@ inline const QString kOrderItemsPath = QStringLiteral("/vek/v1/trans/grn/po/item
 inline const QString kDefaultChainPath = QStringLiteral("/kel/v1/master/tr-auth/default");
 /// What each purchase-order line has received so far.
 inline const QString kReceiptStatusPath = QStringLiteral("/vek/v1/trans/grn/status/list");
+/// A note's files (%1: the note's id); one file is this path, "/", its id.
+inline const QString kNoteFilesPath = QStringLiteral("/vek/v1/trans/grn/%1/attachments");
 
 } // namespace grn

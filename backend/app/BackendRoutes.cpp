@@ -7,6 +7,7 @@
 #include "backend/masters/LookupRoutes.h"
 #include "backend/masters/PickerRoutes.h"
 #include "backend/masters/PurchaseOrderRoutes.h"
+#include "backend/notes/AttachmentRoutes.h"
 #include "backend/notes/NoteRoutes.h"
 #include "backend/reports/ReceiptStatusRoutes.h"
 #include "backend/reports/ReportRoutes.h"
@@ -24,6 +25,7 @@ void installBackendRoutes(HttpServer& server, SessionStore& sessions, const Logi
     // The fixed paths under /vek/v1/trans/grn/ come before the note id that would match them.
     PurchaseOrderRoutes::install(server);
     ReceiptStatusRoutes::install(server);
+    AttachmentRoutes::install(server);
     NoteRoutes::install(server);
     ReportRoutes::install(server);
 }

@@ -16,6 +16,8 @@ QString Dialect::typeWord(QStringView marker) const
         return pg ? QStringLiteral("BOOLEAN") : QStringLiteral("INTEGER");
     if (marker == u"dt")
         return pg ? QStringLiteral("DATE") : QStringLiteral("TEXT");
+    if (marker == u"blob")
+        return pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
     if (marker == u"ts")
         return pg ? QStringLiteral("TIMESTAMP(0)") : QStringLiteral("TEXT");
     return {};

@@ -426,7 +426,15 @@ const std::vector<Migration>& schemaMigrations()
                 " EXECUTE FUNCTION po_details_line_no()",
                 "ALTER TABLE tr_auth_default ALTER COLUMN user_id DROP NOT NULL",
             } },
-        { 18, "live notes per vendor",
+        { 18, "note attachments",
+            {
+                // A note's pictures and PDFs, the bytes with them; the type as the bytes told it.
+                "CREATE TABLE grn_attachments (attachment_id @pk, grn_id @ref NOT NULL REFERENCES grn (grn_id),"
+                " file_name VARCHAR(255) NOT NULL, content_type VARCHAR(50) NOT NULL, size_bytes INTEGER NOT NULL,"
+                " content @blob NOT NULL, user_ins @ref REFERENCES users (user_id), date_ins @ts NOT NULL)",
+                "CREATE INDEX grn_attachments_note ON grn_attachments (grn_id, attachment_id)",
+            } },
+        { 19, "live notes per vendor",
             {
                 // Live notes per vendor, project (0 = none) and status, kept by triggers in
                 // every write, so a search finding vendors by name counts their notes without

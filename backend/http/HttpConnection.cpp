@@ -141,7 +141,8 @@ void HttpConnection::awaitRequest()
     m_state = State::Waiting;
     m_parser.emplace();
     m_parser->header_limit(static_cast<std::uint32_t>(m_front.settings().maxHeaderBytes));
-    m_parser->body_limit(m_front.settings().maxBodyBytes);
+    // The route's own limit is applied once its header has named it.
+    m_parser->body_limit(m_front.router().largestBodyLimit(m_front.settings().maxBodyBytes));
     m_route.reset();
     m_session.reset();
     m_method.clear();
@@ -192,6 +193,10 @@ void HttpConnection::onHeader(const error_code& error)
     m_method = std::string(header.method_string());
     const std::string_view target(header.target().data(), header.target().size());
     m_path = std::string(target.substr(0, target.find('?')));
+    const std::size_t bodyLimit = m_front.router().bodyLimit(m_method, m_path, m_front.settings().maxBodyBytes);
+    if (const auto length = m_parser->content_length(); length && *length > bodyLimit)
+        return answerError(413, true);
+    m_parser->body_limit(bodyLimit);
     if (!m_front.router().isOpen(m_path)) {
         const QString token = bearerToken(header);
         if (token.isEmpty())

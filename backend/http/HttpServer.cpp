@@ -16,9 +16,9 @@ void HttpServer::get(const std::string& pattern, Handler handler)
     m_router.add("GET", pattern, std::move(handler), false, Lane::Database);
 }
 
-void HttpServer::post(const std::string& pattern, Handler handler)
+void HttpServer::post(const std::string& pattern, Handler handler, std::size_t maxBodyBytes)
 {
-    m_router.add("POST", pattern, std::move(handler), false, Lane::Database);
+    m_router.add("POST", pattern, std::move(handler), false, Lane::Database, maxBodyBytes);
 }
 
 void HttpServer::patch(const std::string& pattern, Handler handler)

@@ -80,7 +80,8 @@ public:
     HttpServer& operator=(const HttpServer&) = delete;
 
     void get(const std::string& pattern, Handler handler);
-    void post(const std::string& pattern, Handler handler);
+    /// maxBodyBytes: a body limit of the route's own, above the server's (0: the server's).
+    void post(const std::string& pattern, Handler handler, std::size_t maxBodyBytes = 0);
     void patch(const std::string& pattern, Handler handler);
     void remove(const std::string& pattern, Handler handler);
     /// A path answered without a token (the login), on the login's own workers.

@@ -29,6 +29,8 @@ public:
         Handler handler;
         bool open = false;
         Lane lane = Lane::Database;
+        /// The largest body it takes; 0: the server's own limit.
+        std::size_t maxBodyBytes = 0;
     };
 
     struct Match {
@@ -36,11 +38,18 @@ public:
         std::vector<std::string> captures;
     };
 
-    void add(std::string method, const std::string& pattern, Handler handler, bool open, Lane lane);
+    void add(std::string method, const std::string& pattern, Handler handler, bool open, Lane lane,
+        std::size_t maxBodyBytes = 0);
     /// The route for this method and path; empty when none matches.
     std::optional<Match> find(std::string_view method, const std::string& path) const;
     /// Whether some route answers this path without a token.
     bool isOpen(const std::string& path) const;
+    /// The largest body a request for this method and path may carry: its route's own
+    /// limit, else `serverLimit` (also when no route matches).
+    std::size_t bodyLimit(std::string_view method, const std::string& path, std::size_t serverLimit) const;
+    /// The largest any route takes, at least `serverLimit`: a header is read against it,
+    /// and the route's own limit applied once the path is known.
+    std::size_t largestBodyLimit(std::size_t serverLimit) const;
 
 private:
     std::vector<Route> m_routes;

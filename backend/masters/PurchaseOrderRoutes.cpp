@@ -6,6 +6,7 @@
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
 #include "backend/http/PageParams.h"
+#include "backend/masters/ReceiptAllowance.h"
 #include "core/NoteStatus.h"
 
 namespace backend {
@@ -42,6 +43,9 @@ constexpr Column kItem[] = {
     { "uom_name", K::Text, "u.uom_name" },
     { "qty", K::Quantity, "r.qty_left" },
     { "qty_ordered", K::Quantity, "r.qty" },
+    // What other live notes received, and the most all of them together may receive.
+    { "qty_before", K::Quantity, "r.qty - r.qty_left" },
+    { "qty_allowed", K::Quantity, "r.qty_allowed" },
     // A default line receives what is left, all of it accepted until inspected.
     { "qty_received", K::Quantity, "r.qty_left" },
     { "qty_rejected", K::Quantity, "0" },
@@ -80,6 +84,8 @@ Reply items(const ApiRequest& request)
     const auto poId = request.query().integer("po_id", 1, std::numeric_limits<qint32>::max(), errors);
     if (!poId && !request.query().has("po_id"))
         errors.add(QStringLiteral("po_id"), QStringLiteral("is required"));
+    // The note being edited: what it holds itself is not taken as received before.
+    const auto grnId = request.query().integer("grn_id", 1, std::numeric_limits<qint32>::max(), errors);
     const QString search = request.query().text("q", 200, errors).trimmed();
     const PageRequest page = readPageRequest(request.query(), errors, 0);
     errors.throwIfAny();
@@ -96,11 +102,13 @@ Reply items(const ApiRequest& request)
     }
     PagedSelect select;
     select.columns = kItem;
-    select.from = QStringLiteral(" FROM (SELECT d.*, d.qty - %1 AS qty_left FROM po_details d WHERE d.po_id = ?) r"
+    select.from = QStringLiteral(" FROM (SELECT d.*, d.qty - %1 AS qty_left, CAST(round(d.qty * ?) AS BIGINT)"
+                                 " AS qty_allowed FROM po_details d WHERE d.po_id = ?) r"
                                  " JOIN items i ON i.item_id = r.item_id"
                                  " JOIN uoms u ON u.uom_id = r.uom_id")
-                      .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()));
-    select.values = { *poId };
+                      .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression(true)));
+    // The count of a page past the end repeats the FROM, so every value is bound there.
+    select.values = { grnId.value_or(0), ReceiptAllowance::factor(), *poId };
     select.where = QStringLiteral(" WHERE r.qty_left > 0");
     if (!search.isEmpty()) {
         select.where += QStringLiteral(" AND (lower(i.item_code) LIKE ? ESCAPE '\\' OR lower(i.item_name) LIKE ? ESCAPE"
@@ -113,9 +121,13 @@ Reply items(const ApiRequest& request)
 
 } // namespace
 
-const char* PurchaseOrderRoutes::receivedExpression()
+const char* PurchaseOrderRoutes::receivedExpression(bool exceptNote)
 {
     // PostgreSQL sums BIGINT into NUMERIC; the sum is read back as the count it is.
+    if (exceptNote)
+        return "COALESCE(CAST((SELECT SUM(gd.qty_received) FROM grn_det gd JOIN grn g ON g.grn_id = gd.grn_id"
+               " WHERE gd.po_det_id = d.po_det_id AND g.is_del = FALSE AND g.data_status <> 7 AND g.grn_id <> ?)"
+               " AS BIGINT), 0)";
     return "COALESCE(CAST((SELECT SUM(gd.qty_received) FROM grn_det gd JOIN grn g ON g.grn_id = gd.grn_id"
            " WHERE gd.po_det_id = d.po_det_id AND g.is_del = FALSE AND g.data_status <> 7) AS BIGINT), 0)";
 }

@@ -2,6 +2,7 @@
 
 #include "backend/db/Database.h"
 #include "backend/db/RowShape.h"
+#include "backend/masters/ReceiptAllowance.h"
 
 namespace backend {
 
@@ -72,6 +73,15 @@ constexpr Column kLine[] = {
     { "inspect_remarks", K::Text, "d.inspect_remarks" },
     { "item_code", K::Text, "i.item_code" },
     { "uom_name", K::Text, "u.uom_name" },
+    // The order line beside it: ordered, received on other live notes, the most all of
+    // them may receive (the allowance bound to the one placeholder), the item's GTIN.
+    { "qty_ordered", K::Quantity, "pd.qty" },
+    { "qty_before", K::Quantity,
+        "COALESCE(CAST((SELECT SUM(gd.qty_received) FROM grn_det gd JOIN grn g2 ON g2.grn_id = gd.grn_id"
+        " WHERE gd.po_det_id = d.po_det_id AND gd.grn_id <> d.grn_id AND g2.is_del = FALSE"
+        " AND g2.data_status <> 7) AS BIGINT), 0)" },
+    { "qty_allowed", K::Quantity, "CAST(round(pd.qty * ?) AS BIGINT)" },
+    { "barcode", K::Text, "i.barcode" },
 };
 
 constexpr Column kAuth[] = {
@@ -123,6 +133,7 @@ const QString& linesStatement()
         + QStringLiteral(" FROM grn_det d"
                          " LEFT JOIN items i ON i.item_id = d.item_id"
                          " LEFT JOIN uoms u ON u.uom_id = d.uom_id"
+                         " LEFT JOIN po_details pd ON pd.po_det_id = d.po_det_id"
                          " WHERE d.grn_id = ? ORDER BY d.grn_det_id");
     return statement;
 }
@@ -164,7 +175,7 @@ std::optional<QByteArray> NoteReader::document(Database& database, qint32 grnId)
     }
     out.name("details");
     {
-        auto rows = database.run(linesStatement(), { grnId });
+        auto rows = database.run(linesStatement(), { ReceiptAllowance::factor(), grnId });
         writeRows(out, rows, kLine);
     }
     out.name("master");

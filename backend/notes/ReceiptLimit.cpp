@@ -3,6 +3,7 @@
 #include "backend/db/Database.h"
 #include "backend/http/ApiError.h"
 #include "backend/http/FieldErrors.h"
+#include "backend/masters/ReceiptAllowance.h"
 #include "backend/notes/NoteDraft.h"
 #include "backend/notes/OrderFacts.h"
 #include "core/NoteStatus.h"
@@ -18,8 +19,6 @@ namespace {
 
 using core::Quantity;
 
-std::atomic<double> g_allowancePercent { 0 };
-
 // Sums that overflow are past any limit; they are kept at the largest quantity.
 Quantity sum(Quantity a, Quantity b)
 {
@@ -30,12 +29,12 @@ Quantity sum(Quantity a, Quantity b)
 
 void ReceiptLimit::setAllowancePercent(double percent)
 {
-    g_allowancePercent = percent;
+    ReceiptAllowance::setPercent(percent);
 }
 
 double ReceiptLimit::allowancePercent()
 {
-    return g_allowancePercent;
+    return ReceiptAllowance::percent();
 }
 
 void ReceiptLimit::check(Database& database, const OrderFacts& order, const std::vector<NoteLineDraft>& lines,

@@ -145,6 +145,45 @@ constexpr std::array kTexts {
         "was not taken and nothing was changed. Open the document again to see where it stands.",
         "Dokumen telah berubah sejak Anda membukanya (orang lain telah mengambil langkah), sehingga langkah ini "
         "tidak diambil dan tidak ada yang diubah. Buka kembali dokumen untuk melihat statusnya."),
+    LIRK_TEXT(_sLabelScan, "Scan", "Pindai"),
+    LIRK_TEXT(_sLabelSplitLine, "Split Line", "Pisah Baris"),
+    LIRK_TEXT(_sLabelQtyOrdered, "Ordered", "Dipesan"),
+    LIRK_TEXT(_sLabelQtyBefore, "Received Before", "Diterima Sebelumnya"),
+    LIRK_TEXT(_sLabelQtyRemaining, "Remaining", "Sisa"),
+    LIRK_TEXT(_sMsgScanReceived, "%1: %2 received, %3 on the line", "%1: %2 diterima, %3 pada baris"),
+    LIRK_TEXT(_sMsgScanNotOnOrder, "\"%1\" is neither a barcode nor an item code of order %2.",
+        "\"%1\" bukan kode batang maupun kode barang pesanan %2."),
+    LIRK_TEXT(_sMsgScanBadCheckDigit, "The barcode \"%1\" has a wrong check digit; scan it again.",
+        "Digit periksa kode batang \"%1\" salah; pindai ulang."),
+    LIRK_TEXT(_sMsgScanUnknownAi, "The scan holds an unknown application identifier (%1).",
+        "Hasil pindai memuat pengenal aplikasi yang tidak dikenal (%1)."),
+    LIRK_TEXT(
+        _sMsgScanBadElement, "The element (%1) of the scan is not valid.", "Elemen (%1) hasil pindai tidak valid."),
+    LIRK_TEXT(_sMsgScanBadDate, "The date of element (%1) of the scan is no valid date.",
+        "Tanggal pada elemen (%1) hasil pindai tidak valid."),
+    LIRK_TEXT(_sMsgScanNoItem, "The scan names no item (it holds no GTIN).",
+        "Hasil pindai tidak menyebut barang (tanpa GTIN)."),
+    LIRK_TEXT(_sMsgScanPastOrder, "%1: %2 more would be past what the order allows (%3 left).",
+        "%1: tambahan %2 melebihi yang diizinkan pesanan (sisa %3)."),
+    LIRK_TEXT(
+        _sMsgScanNoOrder, "Choose the purchase order before scanning.", "Pilih pesanan pembelian sebelum memindai."),
+    LIRK_TEXT(_sMsgScanRefused, "The scan was not taken: %1", "Hasil pindai tidak diambil: %1"),
+    LIRK_TEXT(_sLabelCopyToNew, "Copy to New Note", "Salin ke Nota Baru"),
+    LIRK_TEXT(_sMsgCopyCut,
+        "Some quantities were lowered to what the order still allows, and lines the order has received in full "
+        "were left out.",
+        "Beberapa jumlah diturunkan sesuai sisa yang diizinkan pesanan, dan baris yang sudah diterima penuh "
+        "tidak disalin."),
+    LIRK_TEXT(_sLabelAttachments, "Attachments", "Lampiran"),
+    LIRK_TEXT(_sLabelAddFile, "Add File", "Tambah Berkas"),
+    LIRK_TEXT(_sLabelOpenFile, "Open", "Buka"),
+    LIRK_TEXT(_sLabelRemoveFile, "Remove", "Hapus"),
+    LIRK_TEXT(
+        _sMsgAttachSaveFirst, "Save the note before adding files to it.", "Simpan nota sebelum menambahkan berkas."),
+    LIRK_TEXT(_sMsgAttachHint, "Add pictures (PNG, JPEG) or PDFs of up to 10 MB, or drop them here.",
+        "Tambahkan gambar (PNG, JPEG) atau PDF hingga 10 MB, atau letakkan di sini."),
+    LIRK_TEXT(_sMsgAttachTooLarge, "\"%1\" is larger than 10 MB and was not added.",
+        "\"%1\" lebih besar dari 10 MB dan tidak ditambahkan."),
 };
 
 #undef LIRK_TEXT

@@ -99,6 +99,31 @@ enum TTextId {
     _sLabelApprovalNote, // "%1": the note's reference
     _sMsgStepNotYours,
     _sMsgStepMovedOn,
+    // receiving at the dock: scanning, lots, the order line beside each line
+    _sLabelScan,
+    _sLabelSplitLine,
+    _sLabelQtyOrdered,
+    _sLabelQtyBefore,
+    _sLabelQtyRemaining,
+    _sMsgScanReceived, // %1 item, %2 the quantity added, %3 the line's quantity now
+    _sMsgScanNotOnOrder, // %1 what was scanned, %2 the order number
+    _sMsgScanBadCheckDigit, // %1 what was scanned
+    _sMsgScanUnknownAi, // %1 the identifier
+    _sMsgScanBadElement, // %1 the identifier
+    _sMsgScanBadDate, // %1 the identifier
+    _sMsgScanNoItem,
+    _sMsgScanPastOrder, // %1 item, %2 asked, %3 still allowed
+    _sMsgScanNoOrder,
+    _sMsgScanRefused, // %1 why
+    _sLabelCopyToNew,
+    _sMsgCopyCut,
+    _sLabelAttachments,
+    _sLabelAddFile,
+    _sLabelOpenFile,
+    _sLabelRemoveFile,
+    _sMsgAttachSaveFirst,
+    _sMsgAttachHint,
+    _sMsgAttachTooLarge, // %1 the file's name
 
     TextIdCount // not a text: the number of identifiers
 };

@@ -79,6 +79,8 @@ TRestReply TQtRestTransport::Send(const TRestRequest& rest)
     deadline.setSingleShot(true);
     bool timedOut = false;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (rest.UploadProgress)
+        QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &loop, rest.UploadProgress);
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         loop.quit();

@@ -68,6 +68,9 @@ std::optional<TRestResponse> TRestCall::Send(
     if (jsonBody) {
         m_request.Headers.append({ QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8") });
         m_request.Body = *jsonBody;
+    } else if (m_rawBody) {
+        m_request.Headers.append({ QByteArray("Content-Type"), m_rawBody->second });
+        m_request.Body = m_rawBody->first;
     }
 
     QElapsedTimer clock;
@@ -105,6 +108,16 @@ std::optional<TRestResponse> TRestCall::Send(
         qCWarning(lcRest).noquote() << m_method << m_request.Path << reply.StatusCode << elapsed << "ms";
     Fail(TRestError::FromReply(m_request, reply));
     return std::nullopt;
+}
+
+void TRestCall::SetBody(QByteArray body, QByteArray contentType)
+{
+    m_rawBody = std::pair { std::move(body), std::move(contentType) };
+}
+
+void TRestCall::SetUploadProgress(std::function<void(qint64 sent, qint64 total)> progress)
+{
+    m_request.UploadProgress = std::move(progress);
 }
 
 void TRestCall::SetAuthorization(const QString& token)

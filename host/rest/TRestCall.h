@@ -29,6 +29,10 @@ public:
     std::optional<TRestResponse> Send(const QString& path, const QString& queryText, const THttpParams* params,
         const std::optional<QByteArray>& jsonBody = std::nullopt);
 
+    /// The next Send carries `body` as it is, of `contentType`, instead of JSON (a file).
+    void SetBody(QByteArray body, QByteArray contentType);
+    void SetUploadProgress(std::function<void(qint64 sent, qint64 total)> progress);
+
     /// Reports a failure found after the answer came (or before sending); gives false.
     bool Fail(TRestError error);
     bool FailBadBody(const TRestResponse& response, const QString& reason);
@@ -54,6 +58,7 @@ private:
     bool m_showBusy;
     bool m_reportErrors;
     TRestRequest m_request;
+    std::optional<std::pair<QByteArray, QByteArray>> m_rawBody;
 };
 
 } // namespace lirk

@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QPair>
+#include <functional>
 
 namespace lirk {
 
@@ -22,6 +23,8 @@ struct LIRK_EXPORT TRestRequest {
     TRawHeaders Headers;
     QByteArray Body;
     int TimeoutMs = 30000;
+    /// Told how much of the body has gone (sent, total) while it is sent; may be empty.
+    std::function<void(qint64 sent, qint64 total)> UploadProgress;
 
     /// Path plus "?" and the encoded query when there is one.
     QByteArray Target() const;

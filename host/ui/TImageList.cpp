@@ -11,7 +11,7 @@ namespace lirk {
 
 namespace {
 
-constexpr int kImageCount = 29;
+constexpr int kImageCount = 31;
 constexpr int kSide = 16;
 
 // Pictures the platform style draws well; the rest are painted below.
@@ -68,6 +68,8 @@ TImageList::TImageList()
     m_icons[26] = Badge(QColor(0x15, 0x65, 0xc0), QStringLiteral("O")); // open
     m_icons[27] = Badge(QColor(0x6a, 0x1b, 0x9a), QStringLiteral("V")); // review
     m_icons[28] = Badge(QColor(0x37, 0x47, 0x4f), QStringLiteral("P")); // print
+    m_icons[29] = Badge(QColor(0x00, 0x69, 0x5c), QStringLiteral("÷")); // split a line
+    m_icons[30] = Badge(QColor(0x45, 0x5a, 0x64), QStringLiteral("C")); // copy to a new document
     const QStyle* style = QApplication::style();
     for (const StandardImage& image : kStandardImages)
         m_icons[image.index] = style->standardIcon(image.pixmap);

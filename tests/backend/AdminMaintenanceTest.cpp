@@ -215,10 +215,15 @@ INSTANTIATE_TEST_SUITE_P(Databases, AdminBackupTest, ::testing::Values(DbKind::S
 
 class AdminMigrateTest : public ::testing::TestWithParam<DbKind> { };
 
-/// Takes back what the newest schema step made (its record is the caller's to delete).
-void undoNewestStep(const QString& url, DbKind kind)
+/// Undoes the newest schema step (the live notes per vendor), whose name it gives.
+QString undoNewestStep(const QString& url)
 {
-    if (kind == DbKind::Postgres) {
+    const QString name = ScratchDatabase::firstRow(url,
+        QStringLiteral(
+            "SELECT name FROM schema_migrations WHERE version = (SELECT MAX(version) FROM schema_migrations)"))
+                             .value(0)
+                             .toString();
+    if (url.startsWith(QLatin1String("postgresql:"))) {
         ScratchDatabase::firstRow(url, QStringLiteral("DROP FUNCTION grn_vendor_counts_follow() CASCADE"));
         ScratchDatabase::firstRow(url, QStringLiteral("DROP FUNCTION grn_vendor_counts_order() CASCADE"));
     } else {
@@ -227,6 +232,7 @@ void undoNewestStep(const QString& url, DbKind kind)
                 url, QStringLiteral("DROP TRIGGER grn_vendor_counts_%1").arg(QLatin1String(trigger)));
     }
     ScratchDatabase::firstRow(url, QStringLiteral("DROP TABLE grn_vendor_counts"));
+    return name;
 }
 
 TEST_P(AdminMigrateTest, ADryRunListsTheStepsAndChangesNothingAndAnUpgradeKeepsACopyOfTheFile)
@@ -240,15 +246,16 @@ TEST_P(AdminMigrateTest, ADryRunListsTheStepsAndChangesNothingAndAnUpgradeKeepsA
                            .value(0)
                            .toInt();
     // As the backend before the newest step left it.
-    undoNewestStep(*url, GetParam());
+    const QString step = undoNewestStep(*url);
     ScratchDatabase::firstRow(*url, QStringLiteral("DELETE FROM schema_migrations WHERE version = ?"), { newest });
 
     const AdminRun dry = AdminRun::run(*url, { QStringLiteral("migrate"), QStringLiteral("--dry-run") });
     ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
     EXPECT_EQ(dry.out,
-        QStringLiteral("step %1: live notes per vendor\n1 steps would take the database from schema version %2 to %1\n")
+        QStringLiteral("step %1: %3\n1 steps would take the database from schema version %2 to %1\n")
             .arg(newest)
-            .arg(newest - 1));
+            .arg(newest - 1)
+            .arg(step));
     EXPECT_EQ(
         ScratchDatabase::firstRow(*url, QStringLiteral("SELECT MAX(version) FROM schema_migrations")).value(0).toInt(),
         newest - 1);
@@ -281,7 +288,7 @@ TEST(AdminMigrate, NoUpgradeBackupKeepsNoCopy)
     const int newest = ScratchDatabase::firstRow(*url, QStringLiteral("SELECT MAX(version) FROM schema_migrations"))
                            .value(0)
                            .toInt();
-    undoNewestStep(*url, DbKind::Sqlite);
+    undoNewestStep(*url);
     ScratchDatabase::firstRow(*url, QStringLiteral("DELETE FROM schema_migrations WHERE version = ?"), { newest });
     QProcess backend;
     backend.start(BackendProcess::executable(),

@@ -133,6 +133,33 @@ TEST_P(LookupTest, OrderItemsGiveWhatIsLeftToReceiveOnLiveNotes)
     EXPECT_EQ(fetch("/vek/v1/trans/grn/po/items").status, 400);
 }
 
+// The line grid shows ordered, received before and remaining beside each line, and a scan
+// checks against what the order allows, on a new note and on one being edited alike.
+TEST_P(LookupTest, OrderLinesTellOrderedReceivedBeforeAndAllowedOnItemsAndOnTheNote)
+{
+    const Order before = order(QStringLiteral("PO-2501-001"));
+    const std::string items = "/vek/v1/trans/grn/po/items?po_id=" + std::to_string(before.poId);
+    const QJsonObject first = data(items)[0].toObject();
+    const double ordered = first[QStringLiteral("qty_ordered")].toDouble();
+    const double receivedBefore = first[QStringLiteral("qty_before")].toDouble();
+    EXPECT_DOUBLE_EQ(receivedBefore, ordered - first[QStringLiteral("qty")].toDouble());
+    EXPECT_DOUBLE_EQ(first[QStringLiteral("qty_allowed")].toDouble(), ordered) << "no allowance over the order";
+
+    const QJsonObject created = createNote(QStringLiteral("PO-2501-001"), { 5 });
+    const QJsonObject mine = data(items + "&grn_id=" + std::to_string(idOf(created)))[0].toObject();
+    EXPECT_DOUBLE_EQ(mine[QStringLiteral("qty_before")].toDouble(), receivedBefore) << "the note's own 5 left out";
+    EXPECT_DOUBLE_EQ(mine[QStringLiteral("qty")].toDouble(), ordered - receivedBefore);
+    EXPECT_DOUBLE_EQ(data(items)[0][QStringLiteral("qty_before")].toDouble(), receivedBefore + 5);
+    EXPECT_EQ(fetch(items + "&grn_id=x").status, 400);
+
+    const QJsonObject line = note(idOf(created))[QStringLiteral("details")][0].toObject();
+    EXPECT_DOUBLE_EQ(line[QStringLiteral("qty_ordered")].toDouble(), ordered);
+    EXPECT_DOUBLE_EQ(line[QStringLiteral("qty_before")].toDouble(), receivedBefore);
+    EXPECT_DOUBLE_EQ(line[QStringLiteral("qty_allowed")].toDouble(), ordered);
+    EXPECT_TRUE(line.contains(QStringLiteral("barcode")));
+    ASSERT_EQ(api().remove(notePath(idOf(created)), token("clerk")).status, 200);
+}
+
 TEST_P(LookupTest, OrderItemsCarryTheItemsBarcodeOrNull)
 {
     QHash<QString, QJsonValue> barcodes;

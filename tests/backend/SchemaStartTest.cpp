@@ -61,13 +61,13 @@ TEST_P(SchemaStartTest, BackendsStartedTogetherOnAnOldDatabaseBringItUpToDateOnc
     // As an earlier release left it: without the shared sessions and the steps after them
     // (the order lines' search indexes, the items' barcodes; quantities as plain numbers,
     // which the demo's whole quantities turn back into; order line numbers, chains by
-    // employee, last logins; the live notes per vendor).
+    // employee, last logins; the notes' files; the live notes per vendor).
     const int sessionsStep = group
                                  .firstRow(QStringLiteral("SELECT version FROM schema_migrations WHERE name = ?"),
                                      { QStringLiteral("sessions") })
                                  .value(0)
                                  .toInt();
-    ASSERT_EQ(sessionsStep + 5, newest) << "undo the steps after the sessions here as well";
+    ASSERT_EQ(sessionsStep + 6, newest) << "undo the steps after the sessions here as well";
     if (GetParam() == DbKind::Postgres) {
         group.firstRow(QStringLiteral("DROP FUNCTION grn_vendor_counts_follow() CASCADE"));
         group.firstRow(QStringLiteral("DROP FUNCTION grn_vendor_counts_order() CASCADE"));
@@ -85,6 +85,7 @@ TEST_P(SchemaStartTest, BackendsStartedTogetherOnAnOldDatabaseBringItUpToDateOnc
     group.firstRow(QStringLiteral("ALTER TABLE users DROP COLUMN last_login"));
     const QString sums = QStringLiteral("SELECT SUM(qty_received), SUM(qty_rejected), SUM(qty_accepted) FROM grn_det");
     const QVariantList stored = group.firstRow(sums);
+    group.firstRow(QStringLiteral("DROP TABLE grn_attachments"));
     group.firstRow(QStringLiteral("DROP INDEX items_barcode"));
     group.firstRow(QStringLiteral("ALTER TABLE items DROP COLUMN barcode"));
     group.firstRow(QStringLiteral("DROP INDEX po_details_item"));

@@ -351,6 +351,9 @@ TEST_F(GrnPrintLayout, TheInspectionSheetShowsWhatTheInspectionFoundAndTheInspec
     document.replace(R"("item_status":"Acc")", R"("item_status":"Reject","inspect_remarks":"Bent edge")");
     OpenScreen();
     OpenNote(document);
+    net->Expect("GET", NotePath(11) + "/attachments",
+        TScriptedAnswer::Json(200, R"({"data":[{"attachment_id":5,"grn_id":11,"file_name":"bent-edge.jpg",
+            "content_type":"image/jpeg","size_bytes":900,"date_ins":"2025-03-18T14:10:00","uploaded_by":"Ida Inspector"}]})"));
     net->Expect("GET", NotePath(11), TScriptedAnswer::Json(200, document));
     Find<QAction>("miMaterial")->trigger();
     ASSERT_EQ(sheets.sheets.size(), 1u);
@@ -358,9 +361,9 @@ TEST_F(GrnPrintLayout, TheInspectionSheetShowsWhatTheInspectionFoundAndTheInspec
     std::map<QString, QRectF> placed;
     for (const DisplayItem* item : Texts(0))
         placed[item->text] = item->rectMm;
-    for (const char* text :
-        { "MATERIAL INSPECTION", ": INS-2025-00004", ": 18/03/2025 14:05", ": GRN-2025-00011", "Reject", "Bent edge",
-            "2.00", "8.00", "LOT-1", "01/03/2028", "Two plates bent at the edge.", "Received by", "Alya Pratama" })
+    for (const char* text : { "MATERIAL INSPECTION", ": INS-2025-00004", ": 18/03/2025 14:05", ": GRN-2025-00011",
+             "Reject", "Bent edge", "2.00", "8.00", "LOT-1", "01/03/2028", "Two plates bent at the edge.",
+             "Received by", "Alya Pratama", "Attachments", "bent-edge.jpg", "18/03/2025 14:10", "Ida Inspector" })
         EXPECT_TRUE(placed.count(QLatin1String(text))) << text << " is not on the sheet";
     // The inspector's block is the chain's first step, on the right.
     ASSERT_TRUE(placed.count(QStringLiteral("Review")));

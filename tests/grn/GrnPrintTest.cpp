@@ -139,6 +139,7 @@ TEST_F(GrnPrint, FromTheListItPrintsTheHighlightedNoteThenReloadsTheList)
     // Note 11 was opened last; the clerk highlights note 12 and prints.
     SelectListRow(1);
     net->Expect("GET", NotePath(12), TScriptedAnswer::Json(200, NoteDocument(2, "[]", "[]", 12)));
+    net->Expect("GET", NotePath(12) + "/attachments", TScriptedAnswer::Json(200, R"({"data":[]})"));
     ExpectList();
     Find<QAction>("miMaterial")->trigger();
 
@@ -147,8 +148,10 @@ TEST_F(GrnPrint, FromTheListItPrintsTheHighlightedNoteThenReloadsTheList)
     EXPECT_EQ(printed[0].grnId, 12);
     EXPECT_EQ(printed[0].slot1, QString()) << "a note without authorization rows prints empty slots";
     EXPECT_EQ(printed[0].slot4, QString());
-    EXPECT_EQ(
-        Paths(), (QStringList { QStringLiteral("GET /vek/v1/trans/grn/12"), QStringLiteral("GET ") + kListPath }));
+    EXPECT_EQ(Paths(),
+        (QStringList { QStringLiteral("GET /vek/v1/trans/grn/12"),
+            QStringLiteral("GET /vek/v1/trans/grn/12/attachments"), QStringLiteral("GET ") + kListPath }))
+        << "the inspection sheet lists the note's files";
     EXPECT_EQ(screen->DataMode(), dmBrowse);
     EXPECT_EQ(Find<QTabWidget>("pcForm")->currentWidget(), Find<QWidget>("tabBrowse"));
 }

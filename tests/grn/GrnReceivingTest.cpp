@@ -211,7 +211,8 @@ TEST_F(GrnReceiving, BothPickersDeclareTheirColumnsAsDesigned)
     WithItemPicker("[]", [&](TBrowseDlg& dialog) { itemColumns = Described(dialog.Columns()); });
     EXPECT_EQ(itemColumns,
         (QStringList { "po_id hidden  100", "po_det_id hidden  100", "item_id hidden  100", "uom_id hidden  100",
-            "unit_price hidden  100", "item_spec hidden  100", "item_code shown " + Text(_sLabelItemCode) + " 70",
+            "unit_price hidden  100", "item_spec hidden  100", "qty_ordered hidden  100", "qty_before hidden  100",
+            "qty_allowed hidden  100", "barcode hidden  100", "item_code shown " + Text(_sLabelItemCode) + " 70",
             "item_name shown " + Text(_sLabelItemName) + " 250", "uom_name shown " + Text(_sLabelUoM) + " 60",
             "qty shown " + Text(_sLabelQty) + " 70" }));
 }

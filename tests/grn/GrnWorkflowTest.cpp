@@ -122,7 +122,7 @@ TEST_F(GrnWorkflow, TheActionMenuListsItsItemsInOrderEachBoundToItsAction)
     const std::pair<const char*, const char*> expected[] = { { "miOpen", "actOpen" }, { "miRelease", "actRelease" },
         { nullptr, nullptr }, { "miInspection", "actInspection" }, { "miColseInspect", "actComplete" },
         { nullptr, nullptr }, { "imRevise", "actReview" }, { "imApprove", "actApprove" }, { nullptr, nullptr },
-        { "miReject", "actReject" } };
+        { "miReject", "actReject" }, { nullptr, nullptr }, { "actCopyToNew", "actCopyToNew" } };
     const QList<QAction*> items = menu->actions();
     ASSERT_EQ(items.size(), qsizetype(std::size(expected)));
     for (qsizetype i = 0; i < items.size(); ++i) {
