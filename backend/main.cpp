@@ -16,6 +16,7 @@
 #include "backend/demo/DemoSeeder.h"
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
+#include "backend/notes/NoteRights.h"
 #include "backend/notes/ReceiptLimit.h"
 
 #include <QCoreApplication>
@@ -121,6 +122,7 @@ int main(int argc, char** argv)
         return fail(error);
     Database::configure(*url);
     ReceiptLimit::setAllowancePercent(options->overReceiptPercent);
+    NoteRights::setSelfApprovalAllowed(options->allowSelfApproval);
     if (!options->command.isEmpty() && !isAdminCommand(options->command.first()))
         return fail(QStringLiteral("unexpected argument %1").arg(options->command.first()));
     // A mistyped path must not start an empty site.

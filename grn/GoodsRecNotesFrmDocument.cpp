@@ -12,6 +12,7 @@
 #include "host/ui/Messages.h"
 #include "host/ui/TErrorHandler.h"
 
+#include <QJsonArray>
 #include <QToolButton>
 #include <memory>
 
@@ -49,7 +50,14 @@ bool TGoodsRecNotesFrm::LoadDetail(qint64 AGrnId, bool AIsReadonly, const std::f
     tables->AddTable(QStringLiteral("auth"), tblAuth, ttDetail);
     return RestGetDetail(
         kNotePath, std::move(tables), AIsReadonly, NoteIdParam(AGrnId), ErrorHandler(),
-        [this, AOnLoaded](const TRestResponse&) {
+        [this, AOnLoaded](const TRestResponse& response) {
+            const QJsonValue allowed = response.Member(QStringLiteral("allowed_steps"));
+            FAllowedSteps.reset();
+            if (allowed.isArray()) {
+                FAllowedSteps.emplace();
+                for (const QJsonValue step : allowed.toArray())
+                    FAllowedSteps->append(step.toString());
+            }
             // The lines read the header's rate: work them out against the note just loaded.
             tblDet->RecalcFields();
             for (TEditValidation* validation :
@@ -58,6 +66,7 @@ bool TGoodsRecNotesFrm::LoadDetail(qint64 AGrnId, bool AIsReadonly, const std::f
             if (AOnLoaded)
                 AOnLoaded();
             ShowInspectionButtons();
+            ShowEditButtons();
             InspectionRole();
             // The toolbar's Create Inspection and Inspection Complete follow the note on
             // screen, not the note of the last menu opened.
@@ -157,11 +166,15 @@ void TGoodsRecNotesFrm::actDeleteExecute()
 void TGoodsRecNotesFrm::DeleteData()
 {
     // The note's own id: the order's id would name another note, or every note of the order.
+    auto params = NoteIdParam(tblData->Value(u"grn_id"));
+    params->AddHeaderParam(
+        QStringLiteral("Idempotency-Key"), FStepKey.For("DELETE " + tblData->AsString(u"grn_id").toUtf8()));
     RestDelete(
-        kNotePath, NoteIdParam(tblData->Value(u"grn_id")), ErrorHandler(),
+        kNotePath, std::move(params), ErrorHandler(),
         [this](const TRestResponse&) {
+            FStepKey.Settle(nullptr);
             MsgInfo(miDataDeleted);
             BrowseMode();
         },
-        nullptr, true, true);
+        [this](const TRestError& error) { FStepKey.Settle(&error); }, true, true);
 }

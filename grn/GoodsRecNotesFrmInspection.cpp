@@ -41,10 +41,13 @@ void TGoodsRecNotesFrm::CreateInspection()
     params->AddParam(QStringLiteral("grn_id"), tblData->Value(u"grn_id"), pdtInteger, ptPath);
     const QJsonObject object { { QStringLiteral("po_id"), *poId },
         { QStringLiteral("po_no"), tblData->AsString(u"po_no") } };
-    const QString body = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    const QByteArray body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    params->AddHeaderParam(QStringLiteral("Idempotency-Key"),
+        FStepKey.For("PATCH inspection " + tblData->AsString(u"grn_id").toUtf8() + '\n' + body));
     RestPatch(
-        grn::kNoteInspectionPath, body, std::move(params), ErrorHandler(),
+        grn::kNoteInspectionPath, QString::fromUtf8(body), std::move(params), ErrorHandler(),
         [this](const TRestResponse&) {
+            FStepKey.Settle(nullptr);
             MsgInfo(Text(_sMsgInspect));
             const std::optional<qint64> grnId = CurrentListGrnId();
             LoadDetail(grnId ? *grnId : tblData->AsLargeInt(u"grn_id"), false, [this] {
@@ -65,5 +68,5 @@ void TGoodsRecNotesFrm::CreateInspection()
                 UpdateDockTools();
             });
         },
-        nullptr, true, true);
+        [this](const TRestError& error) { FStepKey.Settle(&error); }, true, true);
 }

@@ -143,6 +143,14 @@ void TGoodsRecNotesFrm::DetailMode()
     });
 }
 
+void TGoodsRecNotesFrm::ShowEditButtons()
+{
+    if (DataMode() != dmDetail)
+        return;
+    btnEdit->setVisible(StepPermitted(QLatin1String("edit")));
+    btnDelete->setVisible(StepPermitted(QLatin1String("delete")));
+}
+
 void TGoodsRecNotesFrm::StatusMode()
 {
     pcForm->setCurrentWidget(tabStatus);

@@ -9,7 +9,9 @@
 // Every component is a QObject named as in the code (findChild finds "edtSearchB").
 
 #include "core/Currency.h"
+#include "core/NoteSteps.h"
 #include "host/lang/Langresu.h"
+#include "host/rest/TRetryKey.h"
 #include "host/ui/TBaseChildFrm.h"
 
 #include <QHash>
@@ -179,8 +181,17 @@ public:
     /// The print button's own action does nothing; its menu prints.
     void actPrintExecute();
     // --- the road of a note: workflow actions and inspection --------------------------------
-    /// Enables the seven workflow actions by the note's status (none without a note).
+    /// Enables the seven workflow actions by the note's status (none without a note) and,
+    /// where the backend said, only those the user may take now; a step the status offers
+    /// but the user may not take says in its tooltip who may.
     void ActionRole();
+    /// Whether the backend lets the user take `step` ("edit", "delete", "release", ...) on
+    /// the loaded note; true when it did not say (a backend without `allowed_steps`).
+    bool StepPermitted(QLatin1String step) const;
+    /// Who may take `step` on the loaded note, for the tooltip of a step the user may not take.
+    QString StepTakers(core::note::Step step) const;
+    /// Edit and Delete of the detail view, only where the backend would allow them.
+    void ShowEditButtons();
     /// Runs when popAction or popPrint opens; sets the workflow actions (ActionRole).
     void popActionPopup();
     /// Sends the direct status change (1 open, 2 release); on success tells it and
@@ -590,6 +601,9 @@ private:
     bool SettleEditsBeforeStep();
     /// Received quantities, the order and its lines are the note's own only while it is Open.
     bool OrderChangeable() const;
+    /// What the backend answered the loaded note's `allowed_steps` with; empty when it did
+    /// not say.
+    std::optional<QStringList> FAllowedSteps;
     /// The note as it entered the edit view (empty for a new note).
     QByteArray FEditedNote;
     /// The Idempotency-Key of the edit being made: sent with every Save of it.
@@ -598,6 +612,9 @@ private:
     /// The Idempotency-Key of the note being added: made once in AddMode, sent with every
     /// Save of that note, so a Save repeated after a lost answer cannot create it twice.
     QString FCreateKey;
+    /// The Idempotency-Key of the last workflow step or delete, kept while it got no answer:
+    /// the same step pressed again is answered with what the first did, not taken twice.
+    lirk::TRetryKey FStepKey;
 
     TEditValidation* FPoNoValidation = nullptr;
     TEditValidation* FLocValidation = nullptr;

@@ -99,14 +99,53 @@ void TGoodsRecNotesFrm::popActionPopup()
     ActionRole();
 }
 
+bool TGoodsRecNotesFrm::StepPermitted(QLatin1String step) const
+{
+    return !FAllowedSteps || FAllowedSteps->contains(step);
+}
+
+QString TGoodsRecNotesFrm::StepTakers(Step step) const
+{
+    if (step == Step::Open || step == Step::Release)
+        return Text(_sHintClerkOrAdministrator);
+    // The chain's rows of the step's kind name its people; a rejection is the step due.
+    int kind = ApprovalStep;
+    const int status = tblData->AsInteger(u"data_status");
+    if (step == Step::Inspection || step == Step::Complete
+        || (step == Step::Reject && (status == Released || status == InInspection)))
+        kind = InspectionStep;
+    else if (step == Step::Review || (step == Step::Reject && status == Inspected))
+        kind = ReviewStep;
+    QStringList people;
+    const int typeField = tblAuth->FieldIndex(u"auth_type_id");
+    const int nameField = tblAuth->FieldIndex(u"emp_name");
+    for (int row = 0; typeField >= 0 && nameField >= 0 && row < tblAuth->RecordCount(); ++row) {
+        const QString name = tblAuth->ValueAt(row, nameField).toString();
+        if (tblAuth->ValueAt(row, typeField).toInt() == kind && !name.isEmpty() && !people.contains(name))
+            people << name;
+    }
+    people << Text(_sHintAdministrator);
+    return people.join(Text(_sHintOr));
+}
+
 void TGoodsRecNotesFrm::ActionRole()
 {
     const std::pair<Step, QAction*> actions[] = { { Step::Open, actOpen }, { Step::Release, actRelease },
         { Step::Inspection, actInspection }, { Step::Complete, actComplete }, { Step::Review, actReview },
         { Step::Approve, actApprove }, { Step::Reject, actReject } };
+    const char* const names[] = { "open", "release", "inspection", "complete", "review", "approve", "reject" };
     const int status = tblData->IsEmpty() ? 0 : tblData->AsInteger(u"data_status");
-    for (const auto& [step, action] : actions)
-        action->setEnabled(stepAllowed(status, step));
+    for (std::size_t i = 0; i < std::size(actions); ++i) {
+        const auto& [step, action] = actions[i];
+        const bool offered = stepAllowed(status, step);
+        const bool permitted = tblData->IsEmpty() || StepPermitted(QLatin1String(names[i]));
+        action->setEnabled(offered && permitted);
+        // The action's own tooltip is kept aside while the step's takers stand in for it.
+        if (!action->property("plainToolTip").isValid())
+            action->setProperty("plainToolTip", action->toolTip());
+        action->setToolTip(offered && !permitted ? Text(_sHintStepTakers).arg(StepTakers(step))
+                                                 : action->property("plainToolTip").toString());
+    }
     actCopyToNew->setEnabled(status == core::note::Rejected);
 }
 
@@ -160,9 +199,13 @@ void TGoodsRecNotesFrm::UpdateDataStatus(qint32 ADataStatus)
     params->AddParam(QStringLiteral("grn_id"), tblData->Value(u"grn_id"), pdtInteger, ptPath);
     // The status the clerk saw goes with it: a Release pressed on a view the note has left is refused.
     const StatusChange change = StatusChange::direct(ADataStatus, tblData->AsInteger(u"data_status"));
+    const QByteArray body = change.toJson();
+    params->AddHeaderParam(QStringLiteral("Idempotency-Key"),
+        FStepKey.For("PATCH status " + tblData->AsString(u"grn_id").toUtf8() + '\n' + body));
     RestPatch(
-        kNoteStatusPath, QString::fromUtf8(change.toJson()), std::move(params), ErrorHandler(),
+        kNoteStatusPath, QString::fromUtf8(body), std::move(params), ErrorHandler(),
         [this, ADataStatus](const TRestResponse&) {
+            FStepKey.Settle(nullptr);
             if (ADataStatus == Open)
                 MsgInfo(miDataOpened);
             else if (ADataStatus == Released)
@@ -171,7 +214,7 @@ void TGoodsRecNotesFrm::UpdateDataStatus(qint32 ADataStatus)
                 MsgInfo(Text(_sMsgCompleted));
             BrowseMode();
         },
-        nullptr, true, true);
+        [this](const TRestError& error) { FStepKey.Settle(&error); }, true, true);
 }
 
 void TGoodsRecNotesFrm::actCompleteExecute()
@@ -212,6 +255,7 @@ void TGoodsRecNotesFrm::HandOverApproval(bool approve, const QString& approvalNa
         approval->ApprovalName = approvalName;
     approval->TrNo = tblData->AsString(u"grn_no");
     approval->FromStatus = tblData->AsInteger(u"data_status");
+    approval->RetryKey = &FStepKey;
     const bool done = approve ? approval->Approve() : approval->Reject();
     approval.reset();
     if (!done)

@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QLocale>
+#include <QRegularExpression>
 
 using namespace lirk;
 
@@ -55,9 +56,13 @@ QString TNoteErrorHandler::OverReceiptText(const TRestError& error)
     return text;
 }
 
-QString TNoteErrorHandler::CreateFailureText(const TRestError& error)
+QString TNoteErrorHandler::SaveFailureText(const TRestError& error)
 {
-    if (error.Method() != "POST" || error.Path() != grn::kNotesPath.toUtf8())
+    // A create, or the update of one note: both carry the Save's Idempotency-Key.
+    static const QRegularExpression notePath(QStringLiteral("^/vek/v1/trans/grn/[0-9]+$"));
+    const bool create = error.Method() == "POST" && error.Path() == grn::kNotesPath.toUtf8();
+    const bool update = error.Method() == "PATCH" && notePath.match(QString::fromUtf8(error.Path())).hasMatch();
+    if (!create && !update)
         return {};
     switch (error.Kind()) {
     case TRestErrorKind::Timeout:
@@ -82,7 +87,7 @@ QString TNoteErrorHandler::CreateFailureText(const TRestError& error)
 
 void TNoteErrorHandler::ShowRequestError(const TRestError& error)
 {
-    if (const QString text = CreateFailureText(error); !text.isEmpty()) {
+    if (const QString text = SaveFailureText(error); !text.isEmpty()) {
         MsgErr(text);
         return;
     }

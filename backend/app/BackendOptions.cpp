@@ -91,8 +91,10 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
         QStringLiteral("percent"));
     const QCommandLineOption noUpgradeBackup(QStringLiteral("no-upgrade-backup"),
         QStringLiteral("Upgrade a SQLite file without keeping a copy PATH.before-vN of it first."));
+    const QCommandLineOption selfApproval(QStringLiteral("allow-self-approval"),
+        QStringLiteral("Let a note's creator take its approval steps too (default: never)."));
     parser.addOptions({ listen, db, seed, create, demoPassword, setPassword, passwordFile, admin, role, overReceipt,
-        noUpgradeBackup });
+        noUpgradeBackup, selfApproval });
     parser.addPositionalArgument(QStringLiteral("command"),
         QStringLiteral("An administrator's command (import, export, user, company, backup, restore, migrate) and its "
                        "arguments; without one the backend serves."),
@@ -138,6 +140,7 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     options.setPasswordUser = parser.value(setPassword);
     options.passwordFile = parser.value(passwordFile);
     options.makeAdmin = parser.isSet(admin);
+    options.allowSelfApproval = parser.isSet(selfApproval);
     options.userRole = parser.value(role);
     if (!options.userRole.isEmpty() && options.userRole != QLatin1String("clerk")) {
         *error = QStringLiteral("--role takes clerk");

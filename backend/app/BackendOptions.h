@@ -32,6 +32,8 @@ struct BackendOptions {
     QString userRole;
     /// How far past the ordered quantity an order line may be received, in percent.
     double overReceiptPercent = 0;
+    /// A note's creator may take its approval steps too.
+    bool allowSelfApproval = false;
     /// An administrator's command and its arguments (empty: serve).
     QStringList command;
     /// Upgrade a SQLite file without keeping a copy of it as it was.

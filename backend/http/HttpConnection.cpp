@@ -28,6 +28,9 @@ ApiError errorForStatus(int status)
         return ApiError::badRequest(QStringLiteral("The request could not be read."));
     case 404:
         return ApiError::notFound(QStringLiteral("There is nothing at this address."));
+    case 408:
+        return ApiError(408, QStringLiteral("request_timeout"),
+            QStringLiteral("The rest of the request did not arrive in time; nothing was changed."));
     case 413:
         return ApiError(413, QStringLiteral("payload_too_large"),
             QStringLiteral("The request is larger than the server accepts; nothing was changed."));
@@ -123,8 +126,14 @@ void HttpConnection::arm(std::chrono::milliseconds timeout)
     m_deadline.expires_after(timeout);
     m_deadline.async_wait([self = shared_from_this(), generation](const error_code& error) {
         // A deadline that was moved or cleared meanwhile has a newer generation.
-        if (!error && generation == self->m_deadlineGeneration)
-            self->close();
+        if (error || generation != self->m_deadlineGeneration)
+            return;
+        if (self->m_state != State::ReadingBody)
+            return self->close();
+        // A body that stopped halfway is told why: the pending read ends, and its end answers 408.
+        self->m_bodyTimedOut = true;
+        error_code ignored;
+        self->m_socket.cancel(ignored);
     });
 }
 
@@ -218,20 +227,25 @@ void HttpConnection::lookUpSession(const QString& token)
     disarm();
     // The lookup is a database read: on workers of its own, so a slow database holds no
     // I/O thread, and fair between client addresses as the handlers' queue is.
-    const bool queued = m_front.sessionPool().trySubmit("address:" + m_peerAddress, [self = shared_from_this(), token] {
-        const HttpServer::Settings& settings = self->m_front.settings();
-        std::optional<Session> session;
-        std::optional<Reply> failure;
-        try {
-            if (settings.beforeEachRequest)
-                settings.beforeEachRequest();
-            session = self->m_front.authenticate(token);
-        } catch (const std::exception& error) {
-            failure = failureReply(error, settings);
-        }
-        net::post(self->m_socket.get_executor(),
-            [self, session = std::move(session), failure = std::move(failure)] { self->onSession(session, failure); });
-    });
+    const bool queued = m_front.sessionPool().trySubmit(
+        "address:" + m_peerAddress,
+        [self = shared_from_this(), token] {
+            const HttpServer::Settings& settings = self->m_front.settings();
+            std::optional<Session> session;
+            std::optional<Reply> failure;
+            try {
+                if (settings.beforeEachRequest)
+                    settings.beforeEachRequest();
+                session = self->m_front.authenticate(token);
+            } catch (const std::exception& error) {
+                failure = failureReply(error, settings);
+            }
+            net::post(
+                self->m_socket.get_executor(), [self, session = std::move(session), failure = std::move(failure)] {
+                    self->onSession(session, failure);
+                });
+        },
+        busyLater());
     if (!queued)
         answerError(503, true);
 }
@@ -295,6 +309,8 @@ void HttpConnection::onBodyPart(const error_code& error)
 {
     if (m_state == State::Closing)
         return;
+    if (m_bodyTimedOut)
+        return answerError(408, true);
     if (error == http::error::body_limit)
         return answerError(413, true);
     if (error == net::error::operation_aborted || error == net::error::eof || error == net::error::connection_reset
@@ -331,15 +347,27 @@ void HttpConnection::dispatch()
     // Fair shares go to callers: a user once logged in, an address before.
     const std::string flow = m_session ? "user:" + std::to_string(m_session->userId) : "address:" + m_peerAddress;
     const bool queued
-        = m_front.pool(route.lane).trySubmit(flow, [self = shared_from_this(), &route, raw, session = m_session] {
-              if (self->m_front.settings().beforeEachRequest)
-                  self->m_front.settings().beforeEachRequest();
-              Reply reply = runHandler(route, *raw, session, self->m_front.settings());
-              net::post(self->m_socket.get_executor(),
-                  [self, reply = std::move(reply)]() mutable { self->answer(std::move(reply), false); });
-          });
+        = m_front.pool(route.lane)
+              .trySubmit(
+                  flow,
+                  [self = shared_from_this(), &route, raw, session = m_session] {
+                      if (self->m_front.settings().beforeEachRequest)
+                          self->m_front.settings().beforeEachRequest();
+                      Reply reply = runHandler(route, *raw, session, self->m_front.settings());
+                      net::post(self->m_socket.get_executor(),
+                          [self, reply = std::move(reply)]() mutable { self->answer(std::move(reply), false); });
+                  },
+                  busyLater());
     if (!queued)
         answerError(503, true);
+}
+
+WorkerPool::Task HttpConnection::busyLater()
+{
+    // A queued request that gave its place to a caller with nothing waiting.
+    return [self = shared_from_this()] {
+        net::post(self->m_socket.get_executor(), [self] { self->answerError(503, true); });
+    };
 }
 
 void HttpConnection::answerError(int status, bool closeAfter)

@@ -8,6 +8,7 @@
 #include "backend/http/RawRequest.h"
 #include "backend/http/Reply.h"
 #include "backend/http/Router.h"
+#include "backend/http/WorkerPool.h"
 
 #include <QElapsedTimer>
 #include <array>
@@ -55,6 +56,8 @@ private:
     /// Writes `reply`; `closeAfter` ends the connection once it is out.
     void answer(Reply reply, bool closeAfter);
     void answerError(int status, bool closeAfter);
+    /// What a worker pool runs when this connection's queued request gives its place away.
+    WorkerPool::Task busyLater();
     void onWritten(const boost::system::error_code& error, bool keepAlive);
     /// Stops sending, drops what the client still sends for a short while, then closes, so
     /// that an answer sent before the whole request was read reaches the client.
@@ -72,6 +75,8 @@ private:
     std::string m_peerAddress;
     State m_state = State::Waiting;
     bool m_firstRequest = true;
+    /// The body read's deadline passed: its ending read answers 408.
+    bool m_bodyTimedOut = false;
 
     boost::beast::flat_buffer m_buffer;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> m_parser;

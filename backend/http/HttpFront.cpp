@@ -20,7 +20,10 @@ HttpFront::HttpFront(HttpServer::Authenticator authenticator, HttpServer::Settin
     , m_acceptPause(m_io)
     , m_databasePool("grn-db", settings.threads, settings.queueLimit, settings.warmUp)
     , m_loginPool("grn-login", settings.loginThreads, settings.loginQueueLimit, settings.warmUp)
-    , m_sessionPool("grn-session", settings.sessionThreads, settings.sessionQueueLimit, settings.warmUp)
+    // The token lookups' flows are client addresses, and many users may share one (a proxy):
+    // no address is held to a share there, though a new one still gets in.
+    , m_sessionPool("grn-session", settings.sessionThreads, settings.sessionQueueLimit, settings.warmUp,
+          settings.sessionQueueLimit)
 {
 }
 

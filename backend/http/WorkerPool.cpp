@@ -5,9 +5,11 @@
 
 namespace backend {
 
-WorkerPool::WorkerPool(std::string name, int threads, int queueLimit, Task onStart)
+WorkerPool::WorkerPool(std::string name, int threads, int queueLimit, Task onStart, int flowLimit)
     : m_name(std::move(name))
     , m_queueLimit(static_cast<std::size_t>(std::max(1, queueLimit)))
+    , m_flowLimit(std::clamp<std::size_t>(
+          flowLimit > 0 ? static_cast<std::size_t>(flowLimit) : m_queueLimit / 2, 1, m_queueLimit))
 {
     const int count = std::max(1, threads);
     m_threads.reserve(static_cast<std::size_t>(count));
@@ -29,28 +31,64 @@ WorkerPool::~WorkerPool()
         thread.join();
 }
 
-bool WorkerPool::trySubmit(const std::string& flow, Task task)
+bool WorkerPool::trySubmit(const std::string& flow, Task task, Task refused)
 {
+    Task tellEvicted;
     {
         std::lock_guard lock(m_mutex);
-        if (m_stopping || m_queue.size() >= m_queueLimit)
+        if (m_stopping)
             return false;
-        std::uint64_t& next = m_nextTag[flow];
-        const std::uint64_t tag = std::max(m_virtualTime, next);
-        next = tag + 1;
-        m_queue.push(Queued { tag, m_order++, std::move(task) });
-        if (m_nextTag.size() > 4 * m_queueLimit + 1024)
+        const auto found = m_flows.find(flow);
+        const std::size_t waiting = found == m_flows.end() ? 0 : found->second.waiting.size();
+        if (waiting >= m_flowLimit)
+            return false;
+        if (m_size >= m_queueLimit) {
+            if (waiting > 0)
+                return false;
+            tellEvicted = evictNewestOfLongest();
+        }
+        Flow& own = m_flows[flow];
+        const std::uint64_t tag = std::max(m_virtualTime, own.nextTag);
+        own.nextTag = tag + 1;
+        const std::uint64_t order = m_order++;
+        if (own.waiting.empty())
+            m_heads.emplace(tag, order, flow);
+        own.waiting.push_back(Queued { tag, order, std::move(task), std::move(refused) });
+        ++m_size;
+        if (m_flows.size() > 4 * m_queueLimit + 1024)
             forgetIdleFlows();
     }
     m_wake.notify_one();
+    if (tellEvicted)
+        tellEvicted();
     return true;
+}
+
+WorkerPool::Task WorkerPool::evictNewestOfLongest()
+{
+    auto longest = m_flows.end();
+    for (auto it = m_flows.begin(); it != m_flows.end(); ++it)
+        if (longest == m_flows.end() || it->second.waiting.size() > longest->second.waiting.size())
+            longest = it;
+    if (longest == m_flows.end() || longest->second.waiting.empty())
+        return {};
+    Flow& victim = longest->second;
+    Queued dropped = std::move(victim.waiting.back());
+    victim.waiting.pop_back();
+    // Its turn is given back, so the flow's next request is not pushed further behind.
+    victim.nextTag = dropped.tag;
+    if (victim.waiting.empty())
+        m_heads.erase(std::make_tuple(dropped.tag, dropped.order, longest->first));
+    --m_size;
+    return std::move(dropped.refused);
 }
 
 void WorkerPool::forgetIdleFlows()
 {
-    // A flow whose next tag the virtual time has reached would start from the virtual
-    // time anyway: its entry says nothing more.
-    std::erase_if(m_nextTag, [this](const auto& entry) { return entry.second <= m_virtualTime; });
+    // A flow with nothing waiting whose next tag the virtual time has reached would start
+    // from the virtual time anyway: its entry says nothing more.
+    std::erase_if(m_flows,
+        [this](const auto& entry) { return entry.second.waiting.empty() && entry.second.nextTag <= m_virtualTime; });
 }
 
 void WorkerPool::shutDown()
@@ -68,14 +106,20 @@ void WorkerPool::work()
         Task task;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_queue.empty())
+            m_wake.wait(lock, [this] { return m_stopping || m_size > 0; });
+            if (m_size == 0)
                 break;
-            // The queue's top is const; its task is moved out just before the pop.
-            Queued& top = const_cast<Queued&>(m_queue.top());
-            m_virtualTime = std::max(m_virtualTime, top.tag);
-            task = std::move(top.task);
-            m_queue.pop();
+            const auto head = m_heads.begin();
+            const std::uint64_t tag = std::get<0>(*head);
+            Flow& flow = m_flows[std::get<2>(*head)];
+            const std::string name = std::get<2>(*head);
+            m_heads.erase(head);
+            task = std::move(flow.waiting.front().task);
+            flow.waiting.pop_front();
+            --m_size;
+            if (!flow.waiting.empty())
+                m_heads.emplace(flow.waiting.front().tag, flow.waiting.front().order, name);
+            m_virtualTime = std::max(m_virtualTime, tag);
         }
         task();
     }

@@ -2,7 +2,9 @@
 
 #include "backend/db/Database.h"
 #include "backend/db/SqlValues.h"
+#include "backend/db/WriteTransaction.h"
 #include "backend/http/ApiError.h"
+#include "backend/http/ApiRequest.h"
 
 #include <QCryptographicHash>
 
@@ -58,6 +60,27 @@ void IdempotencyStore::complete(qint32 userId, const QString& key, const Reply& 
 {
     m_database.run(u"UPDATE idempotency_keys SET status_code = ?, response_body = ? WHERE user_id = ? AND idem_key = ?",
         { reply.status, QString::fromUtf8(reply.body), userId, key });
+}
+
+Reply IdempotencyStore::runOnce(const ApiRequest& request, const std::function<Reply(Database&)>& write)
+{
+    const QString key = request.header("Idempotency-Key");
+    if (!key.isEmpty() && !isValidKey(key))
+        throw ApiError::badRequest(QStringLiteral("The Idempotency-Key must be 1 to 200 printable characters."));
+    const qint32 userId = request.session().userId;
+    Database& database = Database::current();
+    WriteTransaction transaction(database);
+    IdempotencyStore keys(database);
+    if (!key.isEmpty()) {
+        if (auto replay = keys.claim(
+                userId, key, request.method().toUtf8() + ' ' + request.path().toUtf8() + '\n' + request.body()))
+            return *replay;
+    }
+    Reply reply = write(database);
+    if (!key.isEmpty())
+        keys.complete(userId, key, reply);
+    transaction.commit();
+    return reply;
 }
 
 } // namespace backend

@@ -1,12 +1,12 @@
 #include "backend/notes/NoteRoutes.h"
 
 #include "backend/db/Database.h"
-#include "backend/db/WriteTransaction.h"
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
 #include "backend/notes/IdempotencyStore.h"
 #include "backend/notes/NoteListQuery.h"
 #include "backend/notes/NoteReader.h"
+#include "backend/notes/NoteRights.h"
 #include "backend/notes/NoteWorkflow.h"
 #include "backend/notes/NoteWriter.h"
 #include "core/NoteStatus.h"
@@ -17,12 +17,19 @@ namespace backend {
 
 namespace {
 
-Reply documentReply(Database& database, qint32 grnId, int status = 200)
+/// The note as the caller may act on it: the document and the steps open to him now.
+Reply documentReply(Database& database, const Session& caller, qint32 grnId, int status = 200)
 {
-    const auto document = NoteReader::document(database, grnId);
+    auto document = NoteReader::document(database, grnId);
     if (!document)
         throw ApiError::notFound(QStringLiteral("There is no note %1.").arg(grnId));
-    return Reply::jsonText(*document, status);
+    // The written document is one object whose members go by name: the caller's steps
+    // come first.
+    QByteArray text = std::move(*document);
+    text.insert(1,
+        "\"allowed_steps\":"
+            + QJsonDocument(NoteRights(database, caller, grnId).allowedSteps()).toJson(QJsonDocument::Compact) + ',');
+    return Reply::jsonText(std::move(text), status);
 }
 
 Reply list(const ApiRequest& request)
@@ -33,7 +40,7 @@ Reply list(const ApiRequest& request)
 
 Reply show(const ApiRequest& request)
 {
-    return documentReply(Database::current(), request.pathId(1, QStringLiteral("note")));
+    return documentReply(Database::current(), request.session(), request.pathId(1, QStringLiteral("note")));
 }
 
 /// The answer of a create names where the new note lives.
@@ -46,50 +53,32 @@ Reply located(Reply reply, qint64 grnId)
 Reply create(const ApiRequest& request)
 {
     const NoteDraft draft = NoteDraft::read(request.bodyObject(), NoteDraft::Purpose::Create);
-    const QString key = request.header("Idempotency-Key");
-    if (!key.isEmpty() && !IdempotencyStore::isValidKey(key))
-        throw ApiError::badRequest(QStringLiteral("The Idempotency-Key must be 1 to 200 printable characters."));
-    const Session& actor = request.session();
-
-    Database& database = Database::current();
-    WriteTransaction transaction(database);
-    IdempotencyStore keys(database);
-    if (!key.isEmpty()) {
-        if (auto replay = keys.claim(
-                actor.userId, key, request.method().toUtf8() + ' ' + request.path().toUtf8() + '\n' + request.body())) {
-            // Only a stored create is replayed, so its body is the note it made.
-            const QJsonObject first = QJsonDocument::fromJson(replay->body).object();
-            return located(*replay, first[QStringLiteral("master")][QStringLiteral("grn_id")].toInteger());
-        }
-    }
-    const qint32 grnId = NoteWriter(database).create(actor, draft);
-    Reply reply = located(documentReply(database, grnId, 201), grnId);
-    if (!key.isEmpty())
-        keys.complete(actor.userId, key, reply);
-    transaction.commit();
-    return reply;
+    Reply reply = IdempotencyStore::runOnce(request, [&](Database& database) {
+        const qint32 grnId = NoteWriter(database).create(request.session(), draft);
+        return documentReply(database, request.session(), grnId, 201);
+    });
+    // Only a stored create is replayed, so its body is the note it made.
+    const QJsonObject made = QJsonDocument::fromJson(reply.body).object();
+    return located(std::move(reply), made[QStringLiteral("master")][QStringLiteral("grn_id")].toInteger());
 }
 
 Reply update(const ApiRequest& request)
 {
     const qint32 grnId = request.pathId(1, QStringLiteral("note"));
     const NoteDraft draft = NoteDraft::read(request.bodyObject(), NoteDraft::Purpose::Update);
-    Database& database = Database::current();
-    WriteTransaction transaction(database);
-    NoteWriter(database).update(request.session(), grnId, draft);
-    Reply reply = documentReply(database, grnId);
-    transaction.commit();
-    return reply;
+    return IdempotencyStore::runOnce(request, [&](Database& database) {
+        NoteWriter(database).update(request.session(), grnId, draft);
+        return documentReply(database, request.session(), grnId);
+    });
 }
 
 Reply remove(const ApiRequest& request)
 {
     const qint32 grnId = request.pathId(1, QStringLiteral("note"));
-    Database& database = Database::current();
-    WriteTransaction transaction(database);
-    NoteWriter(database).remove(request.session(), grnId);
-    transaction.commit();
-    return Reply::json(QJsonObject { { QStringLiteral("grn_id"), grnId }, { QStringLiteral("is_del"), true } });
+    return IdempotencyStore::runOnce(request, [&](Database& database) {
+        NoteWriter(database).remove(request.session(), grnId);
+        return Reply::json(QJsonObject { { QStringLiteral("grn_id"), grnId }, { QStringLiteral("is_del"), true } });
+    });
 }
 
 Reply changeStatus(const ApiRequest& request)
@@ -115,18 +104,16 @@ Reply changeStatus(const ApiRequest& request)
         errors.add(QStringLiteral("tr_code"), QStringLiteral("must be GRN"));
     errors.throwIfAny();
 
-    Database& database = Database::current();
-    WriteTransaction transaction(database);
-    NoteWorkflow workflow(database);
-    if (action.value)
-        workflow.setStatus(request.session(), grnId, *action.value, fromStatus.value);
-    else
-        workflow.decide(request.session(), grnId,
-            *approval.value == u"approve" ? NoteWorkflow::Verdict::Approve : NoteWorkflow::Verdict::Reject,
-            comment.value.value_or(QString()), fromStatus.value);
-    Reply reply = documentReply(database, grnId);
-    transaction.commit();
-    return reply;
+    return IdempotencyStore::runOnce(request, [&](Database& database) {
+        NoteWorkflow workflow(database);
+        if (action.value)
+            workflow.setStatus(request.session(), grnId, *action.value, fromStatus.value);
+        else
+            workflow.decide(request.session(), grnId,
+                *approval.value == u"approve" ? NoteWorkflow::Verdict::Approve : NoteWorkflow::Verdict::Reject,
+                comment.value.value_or(QString()), fromStatus.value);
+        return documentReply(database, request.session(), grnId);
+    });
 }
 
 Reply inspect(const ApiRequest& request)
@@ -138,12 +125,10 @@ Reply inspect(const ApiRequest& request)
     const auto poNo = body.text(QStringLiteral("po_no"), 30);
     errors.throwIfAny();
 
-    Database& database = Database::current();
-    WriteTransaction transaction(database);
-    NoteWorkflow(database).startInspection(request.session(), grnId, *poId.value, poNo.value.value_or(QString()));
-    Reply reply = documentReply(database, grnId);
-    transaction.commit();
-    return reply;
+    return IdempotencyStore::runOnce(request, [&](Database& database) {
+        NoteWorkflow(database).startInspection(request.session(), grnId, *poId.value, poNo.value.value_or(QString()));
+        return documentReply(database, request.session(), grnId);
+    });
 }
 
 } // namespace

@@ -6,9 +6,8 @@
 #include "backend/http/FieldErrors.h"
 #include "backend/notes/DocumentNumbers.h"
 #include "backend/notes/NoteRecord.h"
+#include "backend/notes/NoteRights.h"
 #include "core/NoteSteps.h"
-
-#include <QStringList>
 
 namespace backend {
 
@@ -66,12 +65,6 @@ void moveStatus(Database& database, const Session& actor, const NoteRecord& note
         throw refused(loadNote(database, note.grnId), move);
 }
 
-bool isClerk(Database& database, const Session& actor)
-{
-    auto user = database.run(u"SELECT user_role FROM users WHERE user_id = ?", { actor.userId });
-    return user.next() && user.text(0) == u"clerk";
-}
-
 QString statusName(Database& database, int status)
 {
     auto row = database.run(
@@ -127,36 +120,15 @@ std::vector<AuthorizerRow> authorizers(Database& database, qint32 grnId, core::n
     return rows;
 }
 
-QString stepName(Database& database, core::note::AuthType step)
-{
-    auto row
-        = database.run(u"SELECT auth_type_name FROM auth_types WHERE auth_type_id = ?", { static_cast<int>(step) });
-    return row.next() ? row.text(0).toLower() : QStringLiteral("authorization");
-}
-
-/// The authorization row the actor acts on; a step without any row is recorded on a new
-/// one for the administrator who takes it.
+/// The authorization row the actor acts on, once NoteRights let him: his own, else (an
+/// administrator standing in) the step's first; a step without any row is recorded on a
+/// new one for the administrator who takes it.
 qint64 authorizationRow(Database& database, const Session& actor, const NoteRecord& note, core::note::AuthType step)
 {
     const std::vector<AuthorizerRow> rows = authorizers(database, note.grnId, step, actor.userId);
     for (const AuthorizerRow& row : rows)
         if (row.mine)
             return row.trAuthId;
-    if (actor.isAdmin) {
-        // The administrator's stand-in right does not reach a note of his own making.
-        auto creator = database.run(u"SELECT user_ins FROM grn WHERE grn_id = ?", { note.grnId });
-        if (creator.next() && !creator.isNull(0) && creator.integer(0) == actor.userId)
-            throw ApiError::forbidden(
-                QStringLiteral("You created note %1, so you cannot take its %2 unless its chain names you.")
-                    .arg(note.grnNo, stepName(database, step)));
-    } else {
-        QStringList names;
-        for (const AuthorizerRow& row : rows)
-            names << row.name;
-        const QString who = names.isEmpty() ? QStringLiteral("an administrator") : names.join(QStringLiteral(", "));
-        throw ApiError::forbidden(QStringLiteral("The %1 of note %2 is for %3; you cannot take this step.")
-                                      .arg(stepName(database, step), note.grnNo, who));
-    }
     if (!rows.empty())
         return rows.front().trAuthId;
     auto inserted = database.run(
@@ -181,10 +153,8 @@ void NoteWorkflow::setStatus(const Session& actor, qint32 grnId, int newStatus, 
     const std::optional<core::note::Status> to = core::note::stepTarget(note.status, step);
     if (!to)
         throw refused(note, moveName(step));
-    if (!actor.isAdmin && !isClerk(m_database, actor))
-        throw ApiError::forbidden(QStringLiteral("Only a receiving clerk or an administrator may open or release "
-                                                 "note %1.")
-                                      .arg(note.grnNo));
+    NoteRights(m_database, actor, grnId, note.status)
+        .require(step == Step::Release ? NoteRights::Act::Release : NoteRights::Act::Open);
     moveStatus(m_database, actor, note, *to, moveName(step));
 }
 
@@ -206,6 +176,8 @@ void NoteWorkflow::decide(
                            "before marking it inspected.")
                 .arg(note.grnNo));
 
+    NoteRights(m_database, actor, grnId, note.status)
+        .require(verdict == Verdict::Approve ? NoteRights::Act::Approve : NoteRights::Act::Reject);
     const qint64 row = authorizationRow(m_database, actor, note, stepOf(note.status));
     m_database.run(u"UPDATE tr_auth SET auth_status = ?, auth_user = ?, auth_date = ?, auth_comment = ?"
                    u" WHERE tr_auth_id = ?",
@@ -229,6 +201,7 @@ void NoteWorkflow::startInspection(const Session& actor, qint32 grnId, qint32 po
             errors.add(QStringLiteral("po_no"), QStringLiteral("is not the purchase order of note %1").arg(note.grnNo));
     }
     errors.throwIfAny();
+    NoteRights(m_database, actor, grnId, note.status).require(NoteRights::Act::Inspection);
     const QDateTime now = sql::now();
     const QString inspectNo = DocumentNumbers::next(m_database, QStringLiteral("INS"), now.date().year());
     moveStatus(m_database, actor, note, *to, moveName(Step::Inspection),

@@ -7,11 +7,11 @@
 //   approval step   approve 3→4, 4→5, 5→6; reject 3, 4, 5, 6 → 7
 // The status is checked first: any other move, or a step that names the status it was
 // meant for when the note has moved on, answers 409 naming the note's current status.
-// Then who: the direct change is for receiving clerks and administrators; an approval
-// step is taken only by an authorizer whom the note's chain names for that step
-// (inspection, review, approval), or by an administrator who did not create the note;
-// anyone else gets 403. A step is recorded on its authorization row with who, when and
-// the comment, in the caller's transaction together with the status.
+// Then who, as NoteRights says (403 otherwise): the direct change is for receiving clerks
+// and administrators, the inspection request for the chain's inspector, an approval step
+// for an authorizer whom the note's chain names for it (inspection, review, approval) or an
+// administrator, never for the note's creator unless the site allows it. A step is recorded on its authorization row
+// with who, when and the comment, in the caller's transaction together with the status.
 
 #include "backend/base/Session.h"
 

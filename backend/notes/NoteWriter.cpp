@@ -5,6 +5,7 @@
 #include "backend/http/ApiError.h"
 #include "backend/notes/DocumentNumbers.h"
 #include "backend/notes/NoteRecord.h"
+#include "backend/notes/NoteRights.h"
 #include "backend/notes/OrderFacts.h"
 #include "backend/notes/ReceiptLimit.h"
 #include "core/NoteStatus.h"
@@ -237,6 +238,7 @@ void NoteWriter::update(const Session& actor, qint32 grnId, const NoteDraft& dra
             QStringLiteral("The note %1 is %2; only notes that are Open or In Inspection can be "
                            "changed.")
                 .arg(record->grnNo, record->statusName));
+    NoteRights(m_database, actor, grnId, record->status).require(NoteRights::Act::Edit);
     if (core::wire::formatLocalDateTime(*draft.dateUpd.value) != core::wire::formatLocalDateTime(record->dateUpd))
         throw ApiError::conflict(QStringLiteral("stale"),
             QStringLiteral("The note %1 was changed by %2 at %3 after you opened it; nothing was "
@@ -340,6 +342,7 @@ void NoteWriter::remove(const Session& actor, qint32 grnId)
     const QString refusal = QStringLiteral("The note %1 is %2; only an Open note can be deleted.");
     if (record->status != core::note::Open)
         throw ApiError::conflict(QStringLiteral("illegal_transition"), refusal.arg(record->grnNo, record->statusName));
+    NoteRights(m_database, actor, grnId, record->status).require(NoteRights::Act::Delete);
     auto deleted = m_database.run(u"UPDATE grn SET is_del = TRUE, user_del = ?, date_del = ?"
                                   u" WHERE grn_id = ? AND data_status = ? AND is_del = FALSE",
         { actor.userId, sql::stamp(sql::now()), grnId, static_cast<int>(core::note::Open) });

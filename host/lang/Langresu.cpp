@@ -116,6 +116,12 @@ constexpr std::array kTexts {
         "Jawaban server tidak dapat dibaca, sehingga tidak diketahui apakah nota sudah tersimpan. Semua yang Anda "
         "ketik masih ada di sini: tekan Simpan lagi; nota dikirim dengan tanda yang sama, sehingga hanya tersimpan "
         "satu kali."),
+    LIRK_TEXT(
+        _sHintStepTakers, "Only %1 may take this step now.", "Hanya %1 yang dapat mengambil langkah ini sekarang."),
+    LIRK_TEXT(
+        _sHintClerkOrAdministrator, "a receiving clerk or an administrator", "petugas penerimaan atau administrator"),
+    LIRK_TEXT(_sHintAdministrator, "an administrator", "administrator"),
+    LIRK_TEXT(_sHintOr, " or ", " atau "),
     LIRK_TEXT(_sLabelDelete, "Delete", "Hapus"),
     LIRK_TEXT(_sLabelSave, "Save", "Simpan"),
     LIRK_TEXT(_sLabelCancel, "Cancel", "Batal"),

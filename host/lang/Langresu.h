@@ -76,6 +76,11 @@ enum TTextId {
     _sMsgOverReceiptLine, // %1 item, %2 ordered, %3 on other notes, %4 on this note, %5 still allowed
     _sMsgSaveChangesFirst,
     _sMsgSaveAnswerUnreadable,
+    // who may take a workflow step the user may not
+    _sHintStepTakers, // "%1": who may, joined by _sHintOr
+    _sHintClerkOrAdministrator,
+    _sHintAdministrator,
+    _sHintOr,
     // the host's own captions: CRUD actions, search, page bar, browse dialog
     _sLabelDelete,
     _sLabelSave,

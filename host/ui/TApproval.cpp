@@ -3,6 +3,7 @@
 #include "core/StatusChange.h"
 #include "host/lang/Langresu.h"
 #include "host/rest/TRestCall.h"
+#include "host/rest/TRetryKey.h"
 #include "host/ui/Messages.h"
 #include "host/ui/TApprovalDlg.h"
 
@@ -71,10 +72,17 @@ bool TApproval::Take(bool approve)
     THttpParams params;
     if (Url.contains(u'{' + RefIdParam + u'}'))
         params.AddParam(RefIdParam, TrRefId, pdtInteger, ptPath);
+    const QByteArray body = StepBody(approve, comment);
+    if (RetryKey)
+        params.AddHeaderParam(QStringLiteral("Idempotency-Key"),
+            RetryKey->For(Method.toUtf8() + ' ' + Url.toUtf8() + ' ' + QByteArray::number(TrRefId) + '\n' + body));
     std::optional<TRestError> failure;
     TRestCall call(
         Method.toUtf8(), nullptr, [&failure](const TRestError& error) { failure = error; }, true, false);
-    if (call.Send(Url, QString(), &params, StepBody(approve, comment)))
+    const bool taken = call.Send(Url, QString(), &params, body).has_value();
+    if (RetryKey)
+        RetryKey->Settle(taken ? nullptr : failure ? &*failure : nullptr);
+    if (taken)
         return true;
     if (failure)
         MsgErr(RefusalText(*failure));

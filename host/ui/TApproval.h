@@ -7,6 +7,8 @@
 //   {"approval":"approve"|"reject","auth_comment":"...","tr_code":"...","from_status":N}
 // (from_status only when FromStatus is set: the status the user saw, so a step sent twice,
 // or after someone else moved the document on, is refused instead of taken again).
+// With RetryKey set the request carries its Idempotency-Key, kept by the caller for the
+// same step sent again after no answer came, so a retry is answered, not taken twice.
 // Both give true only when the server took the step. Cancel sends nothing. A refusal is
 // told in plain words here (403: not this user's step; 409: the document moved on), any
 // other failure with the REST error's own text; all give false.
@@ -17,6 +19,8 @@
 #include <QtGlobal>
 
 namespace lirk {
+
+class TRetryKey;
 
 class LIRK_EXPORT TApproval {
 public:
@@ -32,6 +36,8 @@ public:
     QString TrNo;
     /// The status the document is in as the user sees it; 0: not sent.
     int FromStatus = 0;
+    /// Not owned; null: no Idempotency-Key is sent.
+    TRetryKey* RetryKey = nullptr;
 
     bool Approve();
     bool Reject();

@@ -1,6 +1,7 @@
 // The HTTP front in-process, with routes of the test's own, over real HTTP on 127.0.0.1:
 // every limit answers its status at once and closes, deadlines close slow and idle
-// connections, a full queue answers 503, the login's workers are apart from the others, a
+// connections (a stalled body with its 408 first), a full queue answers 503 but lets in a
+// caller with nothing waiting, the login's workers are apart from the others, a
 // slow token lookup holds no network thread,
 // connections are limited per address, and a stop lets running requests finish.
 #include "backend/http/HttpServer.h"
@@ -64,6 +65,8 @@ protected:
             [this](const QString& token) {
                 if (token == QLatin1String("slow"))
                     m_gate.pass();
+                if (token == QLatin1String("other"))
+                    return std::optional<Session>(Session { 2, "other", {}, false, {} });
                 return token == QLatin1String("good") || token == QLatin1String("slow")
                     ? std::optional<Session>(Session { 1, "tester", {}, false, {} })
                     : std::nullopt;
@@ -233,9 +236,14 @@ TEST_F(HttpServerTest, AKeptAliveConnectionIsClosedWhenIdleAndAPartBodyWhenItSta
     ASSERT_EQ(idle.read().status, 200);
     EXPECT_TRUE(idle.closedByServer());
 
+    // A body that stops halfway is told why before the connection goes.
     RawConnection stalled(m_port);
     ASSERT_TRUE(
         stalled.write("POST /echo HTTP/1.1\r\nHost: test\r\n" + kToken + "Content-Length: 100\r\n\r\nonly ten.."));
+    const RawConnection::Answer timedOut = stalled.read();
+    EXPECT_EQ(timedOut.status, 408);
+    EXPECT_EQ(timedOut.header("Connection"), "close");
+    EXPECT_NE(timedOut.body.find("request_timeout"), std::string::npos) << timedOut.body;
     EXPECT_TRUE(stalled.closedByServer());
 }
 
@@ -268,6 +276,32 @@ TEST_F(HttpServerTest, AFullQueueAnswers503WithRetryAfter)
     openGate();
     EXPECT_EQ(holder.read().status, 200);
     EXPECT_EQ(waiting->read().status, 200);
+}
+
+// One caller fills the queue (of one place) behind his running request; another caller,
+// with nothing waiting, still gets in: the busy caller's newest waiting request gives up
+// its place and is answered 503.
+TEST_F(HttpServerTest, ACallerWithNothingWaitingIsAdmittedWhenAnotherFilledTheQueue)
+{
+    RawConnection holder(m_port);
+    ASSERT_TRUE(holder.write(get("/hold")));
+    ASSERT_TRUE(gateReached(1));
+    RawConnection queued(m_port);
+    ASSERT_TRUE(queued.write(get("/fast")));
+    // Time for its token lookup, so it is in the queue before the next one comes.
+    std::this_thread::sleep_for(300ms);
+    RawConnection refused(m_port);
+    ASSERT_TRUE(refused.write(get("/fast")));
+    EXPECT_EQ(refused.read().status, 503) << "the caller holds his share of the queue";
+
+    RawConnection other(m_port);
+    ASSERT_TRUE(other.write(get("/fast", "Authorization: Bearer other\r\n")));
+    const RawConnection::Answer gaveWay = queued.read();
+    EXPECT_EQ(gaveWay.status, 503);
+    EXPECT_NE(gaveWay.body.find("server_busy"), std::string::npos);
+    openGate();
+    EXPECT_EQ(holder.read().status, 200);
+    EXPECT_EQ(other.read().status, 200) << "the caller with nothing waiting was served";
 }
 
 TEST_F(HttpServerTest, TheLoginsWorkersNeverHoldUpTheOthers)

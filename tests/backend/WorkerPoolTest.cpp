@@ -1,7 +1,9 @@
-// The database workers' queue: bounded (a full queue refuses at once), fair between
-// callers (one caller's backlog never delays another's request), and drained on shut-down.
+// The database workers' queue: bounded (a full queue refuses at once, a caller holds at
+// most his share of it), fair between callers (one caller's backlog never delays another's
+// request, nor shuts out a caller with nothing waiting), and drained on shut-down.
 #include "backend/http/WorkerPool.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <latch>
 #include <memory>
@@ -16,8 +18,8 @@ namespace {
 // One worker, held busy by a first task until release() is called.
 class HeldPool {
 public:
-    explicit HeldPool(int queueLimit)
-        : pool(std::make_unique<WorkerPool>("test", 1, queueLimit))
+    explicit HeldPool(int queueLimit, int flowLimit = 0)
+        : pool(std::make_unique<WorkerPool>("test", 1, queueLimit, WorkerPool::Task(), flowLimit))
     {
         pool->trySubmit("holder", [this] {
             started.count_down();
@@ -36,10 +38,16 @@ public:
     }
     bool submit(const std::string& flow, const std::string& name)
     {
-        return pool->trySubmit(flow, [this, name] {
-            std::lock_guard lock(mutex);
-            ran.push_back(name);
-        });
+        return pool->trySubmit(
+            flow,
+            [this, name] {
+                std::lock_guard lock(mutex);
+                ran.push_back(name);
+            },
+            [this, name] {
+                std::lock_guard lock(mutex);
+                refused.push_back(name);
+            });
     }
     /// Lets the pool finish and join, then what ran, in order.
     std::vector<std::string> order()
@@ -54,6 +62,7 @@ public:
     bool released = false;
     std::mutex mutex;
     std::vector<std::string> ran;
+    std::vector<std::string> refused;
     std::unique_ptr<WorkerPool> pool;
 };
 
@@ -61,14 +70,36 @@ public:
 
 TEST(WorkerPool, AFullQueueRefusesAtOnceAndWhatWasQueuedStillRuns)
 {
-    HeldPool held(3);
+    EXPECT_EQ(HeldPool(8).pool->flowLimit(), 4U) << "half the queue unless said otherwise";
+    HeldPool held(8, 2);
     EXPECT_TRUE(held.submit("a", "a1"));
     EXPECT_TRUE(held.submit("a", "a2"));
-    EXPECT_TRUE(held.submit("b", "b1"));
-    EXPECT_FALSE(held.submit("c", "c1")) << "three wait already";
+    EXPECT_FALSE(held.submit("a", "a3")) << "a caller holds at most his share of the queue";
+    for (const char* flow : { "b", "c" })
+        for (int i = 1; i <= 2; ++i)
+            EXPECT_TRUE(held.submit(flow, flow + std::to_string(i)));
+    EXPECT_TRUE(held.submit("d", "d1"));
+    EXPECT_TRUE(held.submit("e", "e1"));
+    EXPECT_FALSE(held.submit("d", "d2")) << "eight wait already, one of them d's";
     held.open();
+    EXPECT_EQ(held.order().size(), 8U);
+    EXPECT_TRUE(held.refused.empty());
+}
+
+TEST(WorkerPool, ACallerWithNothingWaitingTakesThePlaceOfTheNewestOfTheLongestBacklog)
+{
+    HeldPool held(8, 2);
+    for (int i = 1; i <= 2; ++i)
+        ASSERT_TRUE(held.submit("busy", "busy" + std::to_string(i)));
+    for (const char* flow : { "b", "c", "d", "e", "f", "g" })
+        ASSERT_TRUE(held.submit(flow, std::string(flow) + "1"));
+    ASSERT_TRUE(held.submit("fresh", "fresh")) << "the queue is full, but fresh waits for nothing";
+    EXPECT_EQ(held.refused, std::vector<std::string> { "busy2" });
+    EXPECT_FALSE(held.submit("busy", "busy3")) << "full, and busy still has one waiting";
     const std::vector<std::string> order = held.order();
-    EXPECT_EQ(order.size(), 3U);
+    EXPECT_EQ(order.size(), 8U);
+    EXPECT_NE(std::find(order.begin(), order.end(), "fresh"), order.end());
+    EXPECT_EQ(std::find(order.begin(), order.end(), "busy2"), order.end()) << "a refused task never runs";
 }
 
 TEST(WorkerPool, ACallerWithABacklogDoesNotDelayAnother)

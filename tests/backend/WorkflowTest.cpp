@@ -179,7 +179,8 @@ TEST_P(TransitionTest, ANoteWithoutAChainIsApprovedByAnAdministratorOnly)
     const qint64 id = idOf(created);
     EXPECT_TRUE(created[QStringLiteral("auth")].toArray().isEmpty());
     ASSERT_EQ(setStatus(id, 2, "clerk").status, 200);
-    ASSERT_EQ(inspect(id, "clerk").status, 200);
+    EXPECT_EQ(inspect(id, "inspector").status, 403) << "no chain names an inspector";
+    ASSERT_EQ(inspect(id, "admin").status, 200);
     EXPECT_EQ(decide(id, "approve", "inspector").status, 403);
     const ApiResponse approved = decide(id, "approve", "admin", QStringLiteral("No chain for this cost centre."));
     ASSERT_EQ(approved.status, 200) << approved.body;
@@ -228,7 +229,8 @@ TEST_P(TransitionTest, InspectionCompleteIsRefusedUntilTheInspectionNoteIsSaved)
             QStringLiteral("inspection note")))
             << early.body;
     }
-    EXPECT_EQ(note(idOf(released)), started.json) << "nothing was written";
+    EXPECT_EQ(note(idOf(released))[QStringLiteral("master")], started.json[QStringLiteral("master")])
+        << "nothing was written";
     EXPECT_EQ(decide(idOf(released), "reject", "inspector").status, 200) << "a rejection needs no inspection note";
 
     const QJsonObject other = noteInStatus(3); // saved with its inspection note

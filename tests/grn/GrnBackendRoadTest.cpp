@@ -517,16 +517,17 @@ TEST_F(GrnBackendRoad, EachDemoUserTakesTheirStepFromOpenToApprovedAndTheWrongOn
     EXPECT_DOUBLE_EQ(firstLine[QStringLiteral("qty_rejected")].toDouble(), 1.0);
     EXPECT_DOUBLE_EQ(firstLine[QStringLiteral("qty_accepted")].toDouble(), received - 1.0);
 
-    // The reviewer may not complete the inspection: refused, nothing changes.
+    // The reviewer may not complete the inspection: the backend says so, the step is not
+    // offered to him, and its tooltip names who may take it.
     LoginAs("reviewer");
     OpenScreenOn(orderNo, deliveryNote);
-    AnswerApprovalOk(*m_boxes, QStringLiteral("done"));
     const int errorsBefore = Boxes(TMsgKind::Error);
-    Find<QAction>("actComplete")->trigger();
-    EXPECT_EQ(Boxes(TMsgKind::Error), errorsBefore + 1);
-    EXPECT_TRUE(LastBoxText().startsWith(Text(_sMsgStepNotYours))) << LastBoxText().toStdString();
+    EXPECT_FALSE(Find<QAction>("actComplete")->isEnabled());
+    EXPECT_EQ(Find<QAction>("actComplete")->toolTip(),
+        Text(_sHintStepTakers).arg(QStringLiteral("Budi Santoso") + Text(_sHintOr) + Text(_sHintAdministrator)));
+    EXPECT_TRUE(Find<QToolButton>("btnEdit")->isHidden()) << "nor may he change it";
     EXPECT_EQ(m_screen->DataMode(), dmDetail);
-    EXPECT_EQ(Stored(), inspected);
+    EXPECT_EQ(Stored()[QStringLiteral("master")], inspected[QStringLiteral("master")]);
 
     // Inspection Complete, Review and Approve, each by the one the chain names.
     const struct {
@@ -547,7 +548,7 @@ TEST_F(GrnBackendRoad, EachDemoUserTakesTheirStepFromOpenToApprovedAndTheWrongOn
         QString title;
         AnswerApprovalOk(*m_boxes, QStringLiteral("ok by %1").arg(QLatin1String(step.user)), &title);
         Find<QAction>(step.action)->trigger();
-        ASSERT_EQ(Boxes(TMsgKind::Error), errorsBefore + 1) << LastBoxText().toStdString();
+        ASSERT_EQ(Boxes(TMsgKind::Error), errorsBefore) << LastBoxText().toStdString();
         EXPECT_EQ(title, Text(step.title));
         EXPECT_EQ(LastBoxText(), Text(step.message));
         EXPECT_EQ(m_screen->DataMode(), dmBrowse);

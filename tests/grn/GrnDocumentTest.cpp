@@ -287,6 +287,22 @@ TEST_F(GrnDocument, AKeyReusedForAChangedNoteIsExplained)
     EXPECT_EQ(screen->DataMode(), dmAdd);
 }
 
+// An edit carries its key too: a lost answer, then a changed Save, is told the same way.
+TEST_F(GrnDocument, AnEditsLostAnswerAndItsReusedKeyAreExplained)
+{
+    OpenScreen();
+    EditNote();
+    net->Expect("PATCH", NotePath(11), TScriptedAnswer::Failure(TTransportFailure::Timeout));
+    Click("btnSave");
+    EXPECT_TRUE(LastErrorBoxText().contains(Text(_sMsgSaveAgainIsSafe))) << LastErrorBoxText().toStdString();
+    net->Expect("PATCH", NotePath(11),
+        TScriptedAnswer::Json(422, R"({"error":{"code":"idempotency_key_reused","message":"used"}})"));
+    Click("btnSave");
+    EXPECT_TRUE(LastErrorBoxText().contains(Text(_sMsgSavedBeforeChanges))) << LastErrorBoxText().toStdString();
+    EXPECT_EQ(net->Requests().at(0).Header("Idempotency-Key"), net->Requests().at(1).Header("Idempotency-Key"));
+    EXPECT_EQ(screen->DataMode(), dmEdit);
+}
+
 TEST_F(GrnDocument, DeleteAsksThenSendsTheNotesOwnIdNotTheOrders)
 {
     OpenScreen();

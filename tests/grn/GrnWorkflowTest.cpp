@@ -10,6 +10,8 @@
 #include "tests/grn/GrnScreenFixture.h"
 
 #include <QAction>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QToolButton>
 
@@ -276,6 +278,107 @@ TEST_F(GrnWorkflow, ACancelledOrRefusedStepLeavesTheScreenOnTheNote)
     EXPECT_TRUE(InfoBoxes().isEmpty());
     EXPECT_EQ(screen->DataMode(), dmDetail);
 }
+
+/// The document with the backend's word on what the user may do now.
+QByteArray WithAllowedSteps(const QByteArray& document, const QStringList& steps)
+{
+    QJsonObject object = QJsonDocument::fromJson(document).object();
+    object.insert(QStringLiteral("allowed_steps"), QJsonArray::fromStringList(steps));
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// Of the steps the status offers (review and reject in 4) only those the backend allows are
+// enabled; a step offered but not allowed names in its tooltip who may take it: the chain's
+// people of that step and an administrator.
+TEST_F(GrnWorkflow, OnlyTheStepsTheBackendAllowsAreEnabledAndADisabledOneNamesItsTakers)
+{
+    OpenScreen();
+    OpenNote(WithAllowedSteps(NoteDocument(4), { QStringLiteral("reject") }));
+    EXPECT_EQ(EnabledWorkflowActions(), QStringList { QStringLiteral("actReject") });
+    EXPECT_EQ(Find<QAction>("actReview")->toolTip(),
+        Text(_sHintStepTakers).arg(QStringLiteral("Dewi") + Text(_sHintOr) + Text(_sHintAdministrator)));
+    EXPECT_FALSE(Find<QAction>("actReject")->toolTip().contains(QStringLiteral("Dewi")));
+    EXPECT_FALSE(Find<QAction>("actRelease")->toolTip().contains(Text(_sHintAdministrator)))
+        << "a step the status does not offer keeps its own tooltip";
+
+    SetLanguage(QStringLiteral("id"));
+    emit Find<QMenu>("popAction")->aboutToShow();
+    EXPECT_EQ(Find<QAction>("actReview")->toolTip(),
+        TextIn(_sHintStepTakers, QStringLiteral("id"))
+            .arg(QStringLiteral("Dewi") + TextIn(_sHintOr, QStringLiteral("id"))
+                + TextIn(_sHintAdministrator, QStringLiteral("id"))));
+    SetLanguage(QStringLiteral("en"));
+}
+
+TEST_F(GrnWorkflow, EditAndDeleteShowOnlyWhereTheBackendWouldAllowThem)
+{
+    struct Case {
+        QStringList allowed;
+        bool edit;
+        bool remove;
+    };
+    const Case cases[] = {
+        { { QStringLiteral("release") }, false, false },
+        { { QStringLiteral("edit"), QStringLiteral("delete"), QStringLiteral("release") }, true, true },
+        { { QStringLiteral("edit") }, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.allowed.join(u' ').toStdString());
+        OpenScreen();
+        OpenNote(WithAllowedSteps(NoteDocument(1), c.allowed));
+        EXPECT_EQ(!Find<QToolButton>("btnEdit")->isHidden(), c.edit);
+        EXPECT_EQ(!Find<QToolButton>("btnDelete")->isHidden(), c.remove);
+        EXPECT_EQ(Find<QAction>("actRelease")->isEnabled(), c.allowed.contains(QStringLiteral("release")));
+        delete screen.data();
+    }
+    OpenScreen();
+    OpenNote(NoteDocument(1));
+    EXPECT_FALSE(Find<QToolButton>("btnEdit")->isHidden()) << "a backend that does not say leaves them to the status";
+}
+
+// A step or delete whose answer was lost may have been taken: pressed again it goes under
+// the same Idempotency-Key, so the backend answers with what the first did; once an answer
+// came, the next press is a new request with a key of its own.
+struct RetryCase {
+    const char* name;
+    int status;
+    const char* action;
+    const char* method;
+    QByteArray path;
+};
+
+class GrnStepRetry : public GrnWorkflow, public ::testing::WithParamInterface<RetryCase> { };
+
+TEST_P(GrnStepRetry, AStepWhoseAnswerWasLostIsSentAgainUnderItsKeyUntilAnAnswerComes)
+{
+    const RetryCase& c = GetParam();
+    OpenInStatus(c.status);
+    const auto press = [&](TScriptedAnswer answer) {
+        if (c.status == 4)
+            AnswerApprovalOk(*boxes, QStringLiteral("checked"));
+        if (QByteArray(c.method) == "DELETE")
+            boxes->Answer(TMsgKind::Confirm, mrYes);
+        net->Expect(c.method, c.path, std::move(answer));
+        Find<QAction>(c.action)->trigger();
+        return net->LastRequest().Header("Idempotency-Key");
+    };
+    const QByteArray key = press(TScriptedAnswer::Failure(TTransportFailure::Timeout));
+    EXPECT_GE(key.size(), 32);
+    EXPECT_EQ(press(TScriptedAnswer::Json(502, "")), key) << "a gateway's 502 is no answer of the backend";
+    EXPECT_EQ(press(TScriptedAnswer::Json(409, R"({"error":{"code":"illegal_transition","message":"moved"}})")), key)
+        << "the same step again";
+    const QByteArray next = press(TScriptedAnswer::Failure(TTransportFailure::Timeout));
+    EXPECT_FALSE(next.isEmpty());
+    EXPECT_NE(next, key) << "after an answer, a press is a new request";
+    EXPECT_EQ(RequestCount(), 4);
+    EXPECT_EQ(screen->DataMode(), dmDetail);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, GrnStepRetry,
+    ::testing::Values(RetryCase { "Release", 1, "actRelease", "PATCH", StatusPath(11) },
+        RetryCase { "Review", 4, "actReview", "PATCH", StatusPath(11) },
+        RetryCase { "Delete", 1, "actDelete", "DELETE", NotePath(11) }),
+    [](const ::testing::TestParamInfo<RetryCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace grn::test
