@@ -161,7 +161,7 @@ TScanResult TNoteScan::Apply(QStringView typed, QDate today)
     if (row < 0) {
         order = m_orderLines ? m_orderLines() : nullptr;
         if (!order)
-            return Refused(_sMsgScanNoOrder);
+            return byCode && !scan.ok() ? Unreadable(scan) : Refused(_sMsgScanOrderUnread);
         orderRow = FindInOrder(*order, scan, byCode);
         if (orderRow < 0) {
             if (byCode && !scan.ok())

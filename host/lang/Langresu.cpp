@@ -174,6 +174,8 @@ constexpr std::array kTexts {
     LIRK_TEXT(
         _sMsgScanNoOrder, "Choose the purchase order before scanning.", "Pilih pesanan pembelian sebelum memindai."),
     LIRK_TEXT(_sMsgScanRefused, "The scan was not taken: %1", "Hasil pindai tidak diambil: %1"),
+    LIRK_TEXT(_sMsgScanOrderUnread, "The order's lines could not be read, so the scan was not taken; scan again.",
+        "Baris pesanan tidak dapat dibaca, sehingga hasil pindai tidak diambil; pindai ulang."),
     LIRK_TEXT(_sLabelCopyToNew, "Copy to New Note", "Salin ke Nota Baru"),
     LIRK_TEXT(_sMsgCopyCut,
         "Some quantities were lowered to what the order still allows, and lines the order has received in full "

@@ -120,6 +120,7 @@ enum TTextId {
     _sMsgScanPastOrder, // %1 item, %2 asked, %3 still allowed
     _sMsgScanNoOrder,
     _sMsgScanRefused, // %1 why
+    _sMsgScanOrderUnread,
     _sLabelCopyToNew,
     _sMsgCopyCut,
     _sLabelAttachments,

@@ -191,6 +191,22 @@ const Refusal kRefusals[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, GrnScanRefusal, ::testing::ValuesIn(kRefusals),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
+TEST_F(GrnScan, AFailedReadOfTheOrdersLinesTakesNothingAndSaysSo)
+{
+    StartNote();
+    net->Expect("GET", kOrderItemsPath, TScriptedAnswer::Json(503, R"({"error":{"code":"database_unavailable",
+        "message":"The database is not reachable."}})"));
+    boxes->SetAutoAcknowledge(true);
+    const QByteArray before = Lines().ToJsonArray();
+    Scan(QStringLiteral("06141417"));
+    EXPECT_EQ(Lines().ToJsonArray(), before);
+    EXPECT_EQ(Told(), Text(_sMsgScanOrderUnread));
+    net->Expect("GET", kOrderItemsPath, TScriptedAnswer::Json(503, "{}"));
+    Scan(QStringLiteral("4012345000031"));
+    EXPECT_EQ(Told(), Text(_sMsgScanBadCheckDigit).arg(QStringLiteral("4012345000031")))
+        << "a misread barcode is told as one, whatever the order";
+}
+
 TEST_F(GrnScan, SplitLineAddsALineOfTheSameOrderLineAndTheFiguresFollowTheQuantities)
 {
     StartNote();
