@@ -1,11 +1,14 @@
 // The action list aclMain of the goods receipt notes screen and the toolbar buttons that
-// carry its actions. Every action starts enabled and has no shortcut; its image is an index
-// into the host's small image list, kept as the property "imageIndex"; the workflow
-// actions carry the status they lead to as the property "tag".
+// carry its actions. Every action starts enabled; its image is an index into the host's small
+// image list, kept as the property "imageIndex"; the workflow actions carry the status they
+// lead to as the property "tag". The keys of the daily work are shortcuts of their actions
+// (a tool tip names each): an action's shortcut works while a button showing it is visible
+// and enabled, so the mode decides which keys do something.
 #include "grn/GoodsRecNotesFrmU.h"
 #include "host/ui/TImageList.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QToolButton>
 
@@ -58,6 +61,22 @@ void TGoodsRecNotesFrm::BuildActions()
             action->setProperty("tag", d.tag);
         *d.action = action;
     }
+
+    actAdd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    actEdit->setShortcut(QKeySequence(Qt::Key_F2));
+    actSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    actCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    actPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    // Del belongs to the line grid (and its button), not to every editor of the screen.
+    actDeleteItem->setShortcut(QKeySequence(Qt::Key_Delete));
+    actDeleteItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+
+    // F5 is no button's: the screen itself carries it, for whichever list is showing.
+    actReload = new QAction(aclMain);
+    actReload->setObjectName(QStringLiteral("actReload"));
+    actReload->setShortcut(QKeySequence(Qt::Key_F5));
+    actReload->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(actReload);
 
     connect(actBack, &QAction::triggered, this, &TGoodsRecNotesFrm::BrowseMode);
 }

@@ -57,6 +57,16 @@ QComboBox* FixedList(const QStringList& items, const QString& shown, int width, 
     return box;
 }
 
+/// The design width while the row has room; on a small display (1024 wide, with the longer
+/// captions of another language) the box gives up to a third of it rather than the window
+/// growing past the display.
+void ShrinkableWidth(QWidget* box, int width)
+{
+    box->setMinimumWidth(width * 2 / 3);
+    box->setMaximumWidth(width);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
 QDateEdit* DateBox(int width, QWidget* parent, const char* name)
 {
     auto* box = Named(new QDateEdit(parent), name);
@@ -101,6 +111,12 @@ void TGoodsRecNotesFrm::BuildHeaderBar()
 
     lblHeader = BoldLabel(QStringLiteral("Goods Receipt Notes"), 12, cxGroupBox1, "lblHeader");
     bar->addWidget(lblHeader);
+    bar->addSpacing(12);
+    // The two inspection steps come and go with the note's status: they stand at the left
+    // end of the buttons, so the others keep their places at the right whatever shows.
+    auto* stepButtons = new QHBoxLayout;
+    stepButtons->setSpacing(2);
+    bar->addLayout(stepButtons);
     bar->addStretch(1);
 
     popAction = Named(new QMenu(this), "popAction");
@@ -111,14 +127,15 @@ void TGoodsRecNotesFrm::BuildHeaderBar()
         const char* name;
         int width;
         QMenu* dropDown;
+        bool stepButton = false;
     };
     const ButtonDesign design[] = {
         { &btnBack, "btnBack", 76, nullptr },
         { &btnAdd, "btnAdd", 76, nullptr },
         { &btnEdit, "btnEdit", 76, nullptr },
         { &btnDelete, "btnDelete", 76, nullptr },
-        { &btnInspect, "btnInspect", 125, nullptr },
-        { &btnComplete, "btnComplete", 135, nullptr },
+        { &btnInspect, "btnInspect", 125, nullptr, true },
+        { &btnComplete, "btnComplete", 135, nullptr, true },
         { &btnAction, "btnAction", 79, popAction },
         { &btnSave, "btnSave", 76, nullptr },
         { &btnCancel, "btnCancel", 76, nullptr },
@@ -135,7 +152,7 @@ void TGoodsRecNotesFrm::BuildHeaderBar()
             button->setMenu(d.dropDown);
             button->setPopupMode(QToolButton::InstantPopup);
         }
-        bar->addWidget(button);
+        (d.stepButton ? stepButtons : bar)->addWidget(button);
         *d.button = button;
     }
 }
@@ -176,7 +193,7 @@ void TGoodsRecNotesFrm::BuildFilterRow()
 
     edtSearchB = Named(new TButtonEdit, "edtSearchB");
     edtSearchB->AddButton(TButtonEdit::bkGlyph, QStringLiteral("Search"));
-    edtSearchB->setFixedWidth(138);
+    ShrinkableWidth(edtSearchB, 138);
     edtSearchB->setPlaceholderText(QStringLiteral("Search"));
     itmSearch = new TLayoutItem(QStringLiteral("itmSearch"), QStringLiteral("Search"), edtSearchB);
 
@@ -184,7 +201,7 @@ void TGoodsRecNotesFrm::BuildFilterRow()
     edtCCProjectB->setReadOnly(true);
     edtCCProjectB->AddButton(TButtonEdit::bkEllipsis, QStringLiteral("Choose a CC/project"), true);
     edtCCProjectB->AddButton(TButtonEdit::bkText, QStringLiteral("C"));
-    edtCCProjectB->setFixedWidth(121);
+    ShrinkableWidth(edtCCProjectB, 121);
     itmCCProjectB = new TLayoutItem(QStringLiteral("itmCCProjectB"), QStringLiteral("CC/Project no."), edtCCProjectB);
 
     cboStatusB = Named(new TLookupComboBox, "cboStatusB");

@@ -92,11 +92,12 @@ void TGoodsRecNotesFrm::AddMode()
     // Whatever the last note left, a note without lines may choose its order.
     edtPoNo->setEnabled(true);
     btnAddItem->show();
-    FEditedNote.clear();
     edtPoNo->setFocus();
     tvDet->SetColumnEditable(tvDetqty, true);
     InspectionRole();
     UpdateDockTools();
+    // What the new note holds before the clerk types anything, to tell unsaved edits later.
+    FEditedNote = NoteSnapshot();
 }
 
 void TGoodsRecNotesFrm::EditMode()
@@ -176,7 +177,7 @@ void TGoodsRecNotesFrm::tabDetailShow()
     SetHeaderCaption(suffix);
 }
 
-void TGoodsRecNotesFrm::actCancelExecute()
+void TGoodsRecNotesFrm::DiscardEdits()
 {
     FCreateKey.clear();
     FEditKey.clear();

@@ -67,10 +67,6 @@ void TGoodsRecNotesFrm::actMaterialExecute()
     PrintNote(QStringLiteral("grn_inspect.fr3"), [this] { LoadAttachmentsForPrint(); });
 }
 
-void TGoodsRecNotesFrm::actPrintExecute()
-{
-}
-
 void TGoodsRecNotesFrm::PrintNote(const QString& templateName, const std::function<void()>& beforePrint)
 {
     const bool fromList = pcForm->currentIndex() == 0;

@@ -39,6 +39,7 @@ TGoodsRecNotesFrm::TGoodsRecNotesFrm(QWidget* parent)
     ConnectWorkflowHandlers();
     ConnectReceivingHandlers();
     ConnectStatusHandlers();
+    ConnectKeyboardHandlers();
     FormCreate();
 }
 

@@ -457,6 +457,10 @@ private:
     QAction* actMaterial = nullptr;
     QAction* actSplitLine = nullptr;
     QAction* actCopyToNew = nullptr;
+    /// F5: reloads the list or the receipt status list, whichever shows.
+    QAction* actReload = nullptr;
+    /// Enter on the note list: opens the current note.
+    QAction* actOpenCurrent = nullptr;
 
     // --- printing: the items of popPrint, the report component and its data sets ------------
     QAction* miTrans = nullptr;
@@ -478,6 +482,8 @@ private:
     std::unique_ptr<lirk::TPagination> FPagination;
 
 protected:
+    /// On the list pages Tab goes round toolbar, search and filters, grid (Shift+Tab back).
+    bool focusNextPrevChild(bool next) override;
     void FormCreate() override;
     void FormShow() override;
     bool FormCloseQuery() override;
@@ -625,6 +631,14 @@ private:
     void RegisterAccessDetails();
     void CreatePagination();
     void RegisterErrorMessages();
+
+    void ConnectKeyboardHandlers();
+    /// The widgets Tab goes round on the list page or the status page; empty elsewhere.
+    QList<QWidget*> ListTabCycle() const;
+    /// The note on screen differs from the one the add or edit view started with.
+    bool HasUnsavedEdits();
+    /// Leaves the add or edit view without a question.
+    void DiscardEdits();
 
     void FormDestroy();
 };

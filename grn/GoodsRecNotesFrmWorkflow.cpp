@@ -174,7 +174,7 @@ bool TGoodsRecNotesFrm::SettleEditsBeforeStep()
         return SaveNote() && !adding;
     }
     case mrNo:
-        actCancelExecute();
+        DiscardEdits();
         return true;
     default:
         return false;

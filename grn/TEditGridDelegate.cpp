@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 
 using namespace lirk;
@@ -177,15 +178,46 @@ void TEditGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     model->setData(index, *value, Qt::EditRole);
 }
 
+void TEditGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const bool current = index == m_view->currentIndex();
+    if (!current) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The view has filled the selected row's panel already; the current cell takes it back.
+    painter->fillRect(option.rect, option.palette.brush(QPalette::Active, QPalette::Base));
+    QStyleOptionViewItem cell(option);
+    cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    QStyledItemDelegate::paint(painter, cell, index);
+    painter->save();
+    QPen frame(option.palette.color(QPalette::Active, QPalette::Highlight), 2);
+    frame.setJoinStyle(Qt::MiterJoin);
+    painter->setPen(frame);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    painter->restore();
+}
+
 bool TEditGridDelegate::eventFilter(QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<QWidget*>(object);
-    if (editor && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
+    if (editor && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto* key = static_cast<QKeyEvent*>(event);
         const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Escape reverts the cell (below, as every item delegate does), not the screen.
+            if (plain && key->key() == Qt::Key_Escape) {
+                key->accept();
+                return true;
+            }
+            return QStyledItemDelegate::eventFilter(object, event);
+        }
         if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            // Enter goes on to the next cell the cursor may stand on, typed in or not.
+            m_view->EnterNextCell();
             return true;
         }
     }

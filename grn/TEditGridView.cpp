@@ -140,6 +140,12 @@ bool TEditGridView::CursorMayStandOn(int modelColumn) const
     return ColumnEditing(model->Column(modelColumn)).Focusable;
 }
 
+bool TEditGridView::CellMayBeEdited(const QModelIndex& index) const
+{
+    return index.isValid() && CursorMayStandOn(index.column())
+        && ColumnEditing(Model()->Column(index.column())).Editable && index.flags().testFlag(Qt::ItemIsEditable);
+}
+
 int TEditGridView::FirstCursorColumn() const
 {
     const int columns = Model() ? Model()->columnCount() : 0;
@@ -151,7 +157,7 @@ int TEditGridView::FirstCursorColumn() const
     return -1;
 }
 
-QModelIndex TEditGridView::NextCell(const QModelIndex& from, bool forward, bool wrapRows) const
+QModelIndex TEditGridView::NextCell(const QModelIndex& from, bool forward, bool wrapRows, bool editableOnly) const
 {
     const TRecordSetModel* model = Model();
     if (!model || model->rowCount() == 0)
@@ -176,8 +182,9 @@ QModelIndex TEditGridView::NextCell(const QModelIndex& from, bool forward, bool 
             visual = forward ? 0 : columns - 1;
         }
         const int logical = horizontalHeader()->logicalIndex(visual);
-        if (CursorMayStandOn(logical))
-            return model->index(row, logical);
+        const QModelIndex cell = model->index(row, logical);
+        if (editableOnly ? CellMayBeEdited(cell) : CursorMayStandOn(logical))
+            return cell;
     }
     return {};
 }
@@ -185,10 +192,11 @@ QModelIndex TEditGridView::NextCell(const QModelIndex& from, bool forward, bool 
 QModelIndex TEditGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     switch (cursorAction) {
+    // Tab and Shift+Tab, in an editor or not: from one cell to be typed in to the next.
     case MoveNext:
-        return NextCell(currentIndex(), true, true);
+        return NextCell(currentIndex(), true, true, true);
     case MovePrevious:
-        return NextCell(currentIndex(), false, true);
+        return NextCell(currentIndex(), false, true, true);
     case MoveRight:
         return NextCell(currentIndex(), true, false);
     case MoveLeft:
@@ -214,28 +222,28 @@ void TEditGridView::keyPressEvent(QKeyEvent* event)
     }
     switch (event->key()) {
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
+    case Qt::Key_Backtab: {
         const bool back = event->key() == Qt::Key_Backtab || modifiers == Qt::ShiftModifier;
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (!(plain || back) || (enter && !plain))
+        if (!(plain || back))
             break;
         const QModelIndex next = moveCursor(back ? MovePrevious : MoveNext, Qt::NoModifier);
         if (!next.isValid()) {
-            // Tab past the last cell leaves the grid; Enter stays.
-            if (enter)
-                event->accept();
-            else
-                event->ignore();
+            // Tab past the last cell to be typed in leaves the grid.
+            event->ignore();
             return;
         }
         setCurrentIndex(next);
-        if (ColumnEditing(Model()->Column(next.column())).Editable && next.flags().testFlag(Qt::ItemIsEditable))
-            edit(next);
+        edit(next);
         event->accept();
         return;
     }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!plain)
+            break;
+        EnterNextCell();
+        event->accept();
+        return;
     case Qt::Key_Down:
         if (plain && set && set->RecordCount() > 0 && currentIndex().row() == set->RecordCount() - 1) {
             AppendLine();
@@ -254,6 +262,34 @@ void TEditGridView::keyPressEvent(QKeyEvent* event)
         break;
     }
     TGridView::keyPressEvent(event);
+}
+
+void TEditGridView::EnterNextCell()
+{
+    const QModelIndex next = NextCell(currentIndex(), true, true);
+    if (!next.isValid())
+        return;
+    setCurrentIndex(next);
+    if (CellMayBeEdited(next))
+        edit(next);
+}
+
+bool TEditGridView::HasSomethingToRevert() const
+{
+    const TRecordSet* set = RecordSet();
+    return state() == EditingState || (set && set->State() != TDataSetState::Browse);
+}
+
+bool TEditGridView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && HasSomethingToRevert()) {
+            event->accept();
+            return true;
+        }
+    }
+    return TGridView::event(event);
 }
 
 bool TEditGridView::AppendLine()

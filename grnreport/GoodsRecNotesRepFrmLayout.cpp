@@ -1,5 +1,7 @@
 // The design of the goods receipt report screen: the report list and Print on the left,
-// the period row and the two pickers on the right, with their fixed texts.
+// the period row and the two pickers on the right, with their English design texts (the
+// texts of the user's language are set by TranslationChanged). The screen fills whatever
+// room its window gives it, at least its design size where there is room for it.
 #include "grnreport/GoodsRecNotesRepFrmU.h"
 #include "grnreport/TEditableComboBox.h"
 #include "host/ui/TButtonEdit.h"
@@ -77,7 +79,8 @@ void TGoodsRecNotesRepFrm::BuildLayout()
 {
     setObjectName(QStringLiteral("GoodsRecNotesRepFrm"));
     setWindowTitle(QStringLiteral("Goods Receipt Report"));
-    setFixedSize(1036, 515);
+    resize(1036, 515);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
@@ -143,6 +146,11 @@ void TGoodsRecNotesRepFrm::BuildLayout()
     right->addWidget(Item("itmProjNo", projectCaption, edtProjNo, captionWidth));
     right->addWidget(Item("itmVendorName", QStringLiteral("Vendor:"), edtVendorName, captionWidth));
     right->addStretch(1);
+
+    // One period group shows at a time (FormShow starts on the dates): the screen never asks
+    // its window for the room of all three side by side.
+    lgMonth->hide();
+    lgYear->hide();
 
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(12, 12, 12, 12);

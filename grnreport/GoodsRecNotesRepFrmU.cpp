@@ -32,6 +32,7 @@ void TGoodsRecNotesRepFrm::FormCreate()
 {
     TBaseChildFrm::FormCreate();
     IsLoading = true;
+    TranslationChanged();
     const QDate today = TClock::Today();
     edtDate1->setDate(today);
     edtDate2->setDate(today);

@@ -35,6 +35,9 @@ public:
     explicit TGoodsRecNotesRepFrm(QWidget* parent = nullptr);
     ~TGoodsRecNotesRepFrm() override;
 
+    /// Every text of the screen anew in the current language.
+    void TranslationChanged() override;
+
     // --- periods ----------------------------------------------------------------------------
     void cboPeriodPropertiesEditValueChanged();
     /// Shows the group of the period type (0 dates, 1 month, 2 year); any other value

@@ -13,7 +13,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -27,7 +29,8 @@ TMainWindow::TMainWindow(QList<TMenuRecord> records, QWidget* parent)
     setObjectName(QStringLiteral("MainWindow"));
     m_server = lirk::RestServerName();
     UpdateTitle();
-    resize(1100, 680);
+    // The first size, or the display's room where that is smaller (a 1024 × 600 netbook).
+    resize(QSize(1100, 680).boundedTo(screen()->availableGeometry().size()));
     m_tabs->setObjectName(QStringLiteral("tabsScreens"));
     m_tabs->setTabsClosable(true);
     m_tabs->setDocumentMode(true);
@@ -41,9 +44,9 @@ TMainWindow::TMainWindow(QList<TMenuRecord> records, QWidget* parent)
     BuildLanguageMenu();
     connect(
         lirk::Langresu::Notifier(), &lirk::TLanguageNotifier::languageChanged, this, &TMainWindow::RetranslateScreens);
-    statusBar()->showMessage(tr("Ready"));
     m_busy = new lirk::TBusyIndicator(statusBar());
     statusBar()->addPermanentWidget(m_busy);
+    TranslateOwnTexts();
 }
 
 void TMainWindow::SetSession(const QString& userName, const QString& server)
@@ -91,7 +94,8 @@ bool TMainWindow::LogInAsAnotherUser()
 
 void TMainWindow::BuildMenus()
 {
-    QMenu* screens = menuBar()->addMenu(tr("&Inventory"));
+    QMenu* screens = menuBar()->addMenu(QString());
+    m_screensMenu = screens;
     screens->setObjectName(QStringLiteral("mnuScreens"));
     for (const TMenuRecord& record : std::as_const(m_records)) {
         QAction* action = screens->addAction(record.caption);
@@ -103,13 +107,15 @@ void TMainWindow::BuildMenus()
     m_logInAsAnother = screens->addAction(lirk::Langresu::Text(lirk::Langresu::_sLabelLogInAsAnother));
     m_logInAsAnother->setObjectName(QStringLiteral("mnuLogInAsAnother"));
     connect(m_logInAsAnother, &QAction::triggered, this, &TMainWindow::LogInAsAnotherUser);
-    QAction* quit = screens->addAction(tr("E&xit"), this, &QWidget::close);
-    quit->setShortcut(QKeySequence::Quit);
+    m_quit = screens->addAction(QString(), this, &QWidget::close);
+    m_quit->setObjectName(QStringLiteral("mnuExit"));
+    m_quit->setShortcut(QKeySequence::Quit);
 }
 
 void TMainWindow::BuildLanguageMenu()
 {
-    QMenu* languages = menuBar()->addMenu(tr("&Language"));
+    QMenu* languages = menuBar()->addMenu(QString());
+    m_languageMenu = languages;
     languages->setObjectName(QStringLiteral("mnuLanguage"));
     auto* group = new QActionGroup(languages);
     for (const QString& code : lirk::Langresu::Languages()) {
@@ -122,11 +128,28 @@ void TMainWindow::BuildLanguageMenu()
     }
 }
 
+void TMainWindow::TranslateOwnTexts()
+{
+    using namespace lirk::Langresu;
+    // The backend answers names (statuses) in the language the requests ask for.
+    lirk::SetRestLanguage(Language());
+    m_screensMenu->setTitle(Text(_sMenuInventory));
+    m_languageMenu->setTitle(Text(_sMenuLanguage));
+    m_quit->setText(Text(_sMenuExit));
+    m_logInAsAnother->setText(Text(_sLabelLogInAsAnother));
+    UpdateTitle();
+    statusBar()->showMessage(Text(_sMsgReady));
+    m_busy->TranslationChanged();
+    for (const TMenuRecord& record : std::as_const(m_records))
+        if (auto* item = m_screensMenu->findChild<QAction*>(QStringLiteral("mnu") + record.FormClass))
+            item->setText(CaptionOf(record.FormClass));
+    for (int i = 0; i < m_tabs->count(); ++i)
+        m_tabs->setTabText(i, CaptionOf(m_tabs->widget(i)->property("formClass").toString()));
+}
+
 void TMainWindow::RetranslateScreens()
 {
-    UpdateTitle();
-    m_logInAsAnother->setText(lirk::Langresu::Text(lirk::Langresu::_sLabelLogInAsAnother));
-    m_busy->TranslationChanged();
+    TranslateOwnTexts();
     for (int i = 0; i < m_tabs->count(); ++i)
         if (auto* screen = qobject_cast<lirk::TBaseChildFrm*>(m_tabs->widget(i)))
             screen->TranslationChanged();
@@ -136,7 +159,7 @@ QString TMainWindow::CaptionOf(const QString& formClass) const
 {
     for (const TMenuRecord& record : m_records)
         if (record.FormClass == formClass)
-            return record.caption;
+            return record.captionText ? lirk::Langresu::Text(*record.captionText) : record.caption;
     return formClass;
 }
 
@@ -144,12 +167,21 @@ bool TMainWindow::OpenScreen(const QString& formClass)
 {
     QWidget* screen = lirk::TClassRegistry::Instance().Create(formClass, m_tabs);
     if (!screen) {
-        lirk::MsgErr(tr("There is no screen named %1.").arg(formClass));
+        lirk::MsgErr(lirk::Langresu::Text(lirk::Langresu::_sMsgNoSuchScreen).arg(formClass));
         return false;
     }
+    screen->setProperty("formClass", formClass);
+    const QSize before = size();
     const int index = m_tabs->addTab(screen, CaptionOf(formClass));
     m_tabs->setCurrentIndex(index);
     screen->show();
+    // A screen is made in its design state, which may need more room than any of its views
+    // and widen the window for a moment; once it shows a view, the window goes back to the
+    // size it had wherever the screen fits in that.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QSize fits = before.expandedTo(minimumSizeHint());
+    if (size() != fits && (width() > before.width() || height() > before.height()))
+        resize(fits);
     return true;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // The main window: a menu of screens and a tab for every open screen.
 
+#include "host/lang/Langresu.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QAction;
+class QMenu;
 class QTabWidget;
 class TLoginDialog;
 
@@ -14,10 +18,12 @@ namespace lirk {
 class TBusyIndicator;
 }
 
-/// One entry of the screen menu: what the user sees and the class it opens.
+/// One entry of the screen menu: what the user sees and the class it opens. With a text
+/// of the language table the caption follows the language (menu item and tab alike).
 struct TMenuRecord {
     QString caption;
     QString FormClass;
+    std::optional<lirk::Langresu::TTextId> captionText = std::nullopt;
 };
 
 class TMainWindow : public QMainWindow {
@@ -54,14 +60,19 @@ protected:
 private:
     void BuildMenus();
     void BuildLanguageMenu();
-    /// Every open screen sets its texts anew in the current language.
+    /// The window's own texts (menus, tabs, status bar) and every open screen's, anew in
+    /// the current language.
     void RetranslateScreens();
+    void TranslateOwnTexts();
     QString CaptionOf(const QString& formClass) const;
 
     void UpdateTitle();
 
     QList<TMenuRecord> m_records;
     QTabWidget* m_tabs = nullptr;
+    QMenu* m_screensMenu = nullptr;
+    QMenu* m_languageMenu = nullptr;
+    QAction* m_quit = nullptr;
     QAction* m_logInAsAnother = nullptr;
     lirk::TBusyIndicator* m_busy = nullptr;
     QString m_userName;

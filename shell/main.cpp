@@ -34,8 +34,9 @@ bool HasDisplay()
 QList<TMenuRecord> ScreenMenu()
 {
     return {
-        { QObject::tr("Goods Receipt Notes"), QStringLiteral("TGoodsRecNotesFrm") },
-        { QObject::tr("Goods Receipt Report"), QStringLiteral("TGoodsRecNotesRepFrm") },
+        { QStringLiteral("Goods Receipt Notes"), QStringLiteral("TGoodsRecNotesFrm"), lirk::Langresu::_sHeaderGRN },
+        { QStringLiteral("Goods Receipt Report"), QStringLiteral("TGoodsRecNotesRepFrm"),
+            lirk::Langresu::_sLabelGoodsReceiptReport },
     };
 }
 

@@ -6,6 +6,7 @@
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
 #include "backend/http/PageParams.h"
+#include "backend/masters/LocalNames.h"
 
 namespace backend {
 
@@ -48,7 +49,20 @@ Reply dataStatuses(const ApiRequest& request)
         values << containsPattern(search);
     }
     auto result = database.run(statement + QStringLiteral(" ORDER BY status_id"), values);
-    return Reply::jsonText(dataAnswer(result, kStatus));
+    // The stored (English) name gives way to the one of the language asked for.
+    const QString language = RequestedLanguage(request.header("Accept-Language"));
+    QByteArray text;
+    core::json::Writer out(text);
+    out.beginObject();
+    out.name("data");
+    out.beginArray();
+    while (result.next())
+        writeRow(out, result, kStatus, 0,
+            QJsonObject {
+                { QStringLiteral("status_name"), LocalStatusName(key, result.integer(0), result.text(1), language) } });
+    out.endArray();
+    out.endObject();
+    return Reply::jsonText(std::move(text));
 }
 
 Reply trCodes(const ApiRequest& request)
@@ -57,12 +71,19 @@ Reply trCodes(const ApiRequest& request)
     auto result = Database::current().run(QStringLiteral("SELECT ") + selectList(kTrCode)
             + QStringLiteral(" FROM tr_codes WHERE group_code = ? ORDER BY sort_no, tr_code"),
         { code });
+    const QString language = RequestedLanguage(request.header("Accept-Language"));
     QByteArray text;
     core::json::Writer out(text);
     out.beginObject();
     out.name("data");
-    if (writeRows(out, result, kTrCode) == 0)
+    out.beginArray();
+    qsizetype count = 0;
+    for (; result.next(); ++count)
+        writeRow(out, result, kTrCode, 0,
+            QJsonObject { { QStringLiteral("tr_name"), LocalTrName(result.text(0), result.text(1), language) } });
+    if (count == 0)
         throw ApiError::notFound(QStringLiteral("There are no transaction codes under %1.").arg(code));
+    out.endArray();
     out.endObject();
     return Reply::jsonText(std::move(text));
 }

@@ -2,6 +2,7 @@
 // is open.
 #include "host/preview/TReportPreview.h"
 
+#include "host/lang/Langresu.h"
 #include "host/preview/TReportPreview_p.h"
 #include "host/preview/TSheetView.h"
 #include "host/report/SheetWriterKinds.h"
@@ -62,38 +63,57 @@ TReportPreview::TReportPreview(TPreviewSource& source, const QString& title, QWi
 
 TReportPreview::~TReportPreview() = default;
 
+namespace {
+
+/// The caption of an export in the language of the moment; the kinds' own texts are English.
+QString ExportCaption(const report::SheetWriterKind& kind)
+{
+    using namespace Langresu;
+    const std::pair<const char*, TTextId> captions[] = { { "actExportPdf", _sLabelExportPdf },
+        { "actExportXlsx", _sLabelExportXlsx }, { "actExportXlsxData", _sLabelExportXlsxData },
+        { "actExportCsv", _sLabelExportCsv }, { "actExportCsvPrinted", _sLabelExportCsvPrinted } };
+    for (const auto& [name, text] : captions)
+        if (kind.actionName == QLatin1String(name))
+            return Text(text);
+    return kind.actionText;
+}
+
+} // namespace
+
 void TReportPreview::BuildActions()
 {
+    using namespace Langresu;
     struct ActionDesign {
         QAction** action;
         const char* name;
-        const char* caption;
+        Langresu::TTextId caption;
         QList<QKeySequence> keys;
         void (TReportPreview::*slot)();
     };
     const ActionDesign design[] = {
-        { &actPrint, "actPrint", "Print...", { QKeySequence(QKeySequence::Print) }, &TReportPreview::PrintReport },
-        { &actPageSetup, "actPageSetup", "Page Setup...", {}, &TReportPreview::PageSetup },
-        { &actSave, "actSave", "Save As...", { QKeySequence(QKeySequence::Save) }, nullptr },
-        { &actFind, "actFind", "Find...", { QKeySequence(QKeySequence::Find) }, nullptr },
-        { &actCopy, "actCopy", "Copy", { QKeySequence(QKeySequence::Copy) }, &TReportPreview::CopySelection },
-        { &actFirst, "actFirst", "First Page", { QKeySequence(Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_Home) },
+        { &actPrint, "actPrint", _sLabelPrintDots, { QKeySequence(QKeySequence::Print) },
+            &TReportPreview::PrintReport },
+        { &actPageSetup, "actPageSetup", _sLabelPageSetup, {}, &TReportPreview::PageSetup },
+        { &actSave, "actSave", _sLabelSaveAs, { QKeySequence(QKeySequence::Save) }, nullptr },
+        { &actFind, "actFind", _sLabelFindDots, { QKeySequence(QKeySequence::Find) }, nullptr },
+        { &actCopy, "actCopy", _sLabelCopy, { QKeySequence(QKeySequence::Copy) }, &TReportPreview::CopySelection },
+        { &actFirst, "actFirst", _sLabelFirstPage,
+            { QKeySequence(Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_Home) }, nullptr },
+        { &actPrior, "actPrior", _sLabelPreviousPage, { QKeySequence(Qt::Key_PageUp) }, nullptr },
+        { &actNext, "actNext", _sLabelNextPage, { QKeySequence(Qt::Key_PageDown) }, nullptr },
+        { &actLast, "actLast", _sLabelLastPage, { QKeySequence(Qt::Key_End), QKeySequence(Qt::CTRL | Qt::Key_End) },
             nullptr },
-        { &actPrior, "actPrior", "Previous Page", { QKeySequence(Qt::Key_PageUp) }, nullptr },
-        { &actNext, "actNext", "Next Page", { QKeySequence(Qt::Key_PageDown) }, nullptr },
-        { &actLast, "actLast", "Last Page", { QKeySequence(Qt::Key_End), QKeySequence(Qt::CTRL | Qt::Key_End) },
-            nullptr },
-        { &actZoomIn, "actZoomIn", "Zoom In",
+        { &actZoomIn, "actZoomIn", _sLabelZoomIn,
             { QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence(QKeySequence::ZoomIn) },
             &TReportPreview::ZoomIn },
-        { &actZoomOut, "actZoomOut", "Zoom Out", { QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut) },
-            &TReportPreview::ZoomOut },
-        { &actFitWidth, "actFitWidth", "Fit Width", { QKeySequence(Qt::CTRL | Qt::Key_2) }, nullptr },
-        { &actFitPage, "actFitPage", "Fit Page", { QKeySequence(Qt::CTRL | Qt::Key_1) }, nullptr },
-        { &actClose, "actClose", "Close", { QKeySequence(Qt::Key_Escape) }, nullptr },
+        { &actZoomOut, "actZoomOut", _sLabelZoomOut,
+            { QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut) }, &TReportPreview::ZoomOut },
+        { &actFitWidth, "actFitWidth", _sLabelFitWidth, { QKeySequence(Qt::CTRL | Qt::Key_2) }, nullptr },
+        { &actFitPage, "actFitPage", _sLabelFitPage, { QKeySequence(Qt::CTRL | Qt::Key_1) }, nullptr },
+        { &actClose, "actClose", _sLabelClose, { QKeySequence(Qt::Key_Escape) }, nullptr },
     };
     for (const ActionDesign& d : design) {
-        auto* action = new QAction(QString::fromLatin1(d.caption), this);
+        auto* action = new QAction(Langresu::Text(d.caption), this);
         action->setObjectName(QLatin1String(d.name));
         action->setShortcuts(d.keys);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -103,7 +123,7 @@ void TReportPreview::BuildActions()
         *d.action = action;
     }
     for (const report::SheetWriterKind& kind : report::SheetWriterKinds()) {
-        auto* action = new QAction(kind.actionText, this);
+        auto* action = new QAction(ExportCaption(kind), this);
         action->setObjectName(kind.actionName);
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
@@ -164,8 +184,8 @@ void TReportPreview::BuildWidgets()
     m_toolBar->addActions({ actZoomOut });
     m_zoomBox = new QComboBox(m_toolBar);
     m_zoomBox->setObjectName(QStringLiteral("cboZoom"));
-    m_zoomBox->addItem(QStringLiteral("Fit Width"));
-    m_zoomBox->addItem(QStringLiteral("Fit Page"));
+    m_zoomBox->addItem(Langresu::Text(Langresu::_sLabelFitWidth));
+    m_zoomBox->addItem(Langresu::Text(Langresu::_sLabelFitPage));
     for (double step : kZoomSteps)
         m_zoomBox->addItem(QStringLiteral("%1 %").arg(qRound(step * 100)), step);
     m_toolBar->addWidget(m_zoomBox);
@@ -178,7 +198,7 @@ void TReportPreview::BuildWidgets()
     m_findBar->setObjectName(QStringLiteral("FindBar"));
     auto* findLayout = new QHBoxLayout(m_findBar);
     findLayout->setContentsMargins(6, 2, 6, 2);
-    findLayout->addWidget(new QLabel(QStringLiteral("Find:"), m_findBar));
+    findLayout->addWidget(new QLabel(Langresu::Text(Langresu::_sLabelFind), m_findBar));
     m_findEdit = new QLineEdit(m_findBar);
     m_findEdit->setObjectName(QStringLiteral("edtFind"));
     m_findEdit->setClearButtonEnabled(true);
@@ -216,7 +236,7 @@ void TReportPreview::BuildWidgets()
     status->addPermanentWidget(m_layoutProgress);
     m_stopLayout = new QToolButton(status);
     m_stopLayout->setObjectName(QStringLiteral("btnStopLayout"));
-    m_stopLayout->setText(QStringLiteral("Stop"));
+    m_stopLayout->setText(Langresu::Text(Langresu::_sLabelStop));
     status->addPermanentWidget(m_stopLayout);
     layout->addWidget(status);
 
@@ -298,7 +318,7 @@ void TReportPreview::SheetsChanged()
     m_sheetCount->setText(
         QStringLiteral(" of %1%2 ").arg(count).arg(m_source.Finished() ? QString() : QStringLiteral("+")));
     for (int sheet = m_outline->count(); sheet < count; ++sheet)
-        m_outline->addItem(QStringLiteral("Page %1").arg(sheet + 1));
+        m_outline->addItem(Langresu::Text(Langresu::_sLabelPageNumber).arg(sheet + 1));
     const auto [done, total] = m_source.LayoutProgress();
     const bool running = !m_source.Finished() && m_source.Error().isEmpty();
     m_layoutProgress->setVisible(running);
@@ -306,13 +326,14 @@ void TReportPreview::SheetsChanged()
     if (running) {
         m_layoutProgress->setRange(0, total);
         m_layoutProgress->setValue(done);
-        m_status->setText(QStringLiteral("Laying out the report: %1 sheets so far...").arg(count));
+        m_status->setText(Langresu::Text(Langresu::_sMsgLayingOutSoFar).arg(count));
     } else if (!m_source.Error().isEmpty()) {
         m_status->setText(m_source.Error());
     } else if (m_layoutTimer && !m_layoutTimer->isActive() && !m_source.Finished()) {
-        m_status->setText(QStringLiteral("Layout stopped at %1 sheets.").arg(count));
+        m_status->setText(Langresu::Text(Langresu::_sMsgLayoutStopped).arg(count));
     } else {
-        m_status->setText(count == 1 ? QStringLiteral("1 sheet") : QStringLiteral("%1 sheets").arg(count));
+        m_status->setText(
+            count == 1 ? Langresu::Text(Langresu::_sMsgSheetOne) : Langresu::Text(Langresu::_sMsgSheets).arg(count));
     }
     actNext->setEnabled(m_sheet + 1 < count);
     actLast->setEnabled(m_sheet + 1 < count);
@@ -341,7 +362,7 @@ void TReportPreview::StopLayout()
 {
     m_layoutTimer->stop();
     SheetsChanged();
-    m_status->setText(QStringLiteral("Layout stopped at %1 sheets.").arg(SheetCount()));
+    m_status->setText(Langresu::Text(Langresu::_sMsgLayoutStopped).arg(SheetCount()));
     m_layoutProgress->hide();
     m_stopLayout->hide();
 }
@@ -351,7 +372,7 @@ bool TReportPreview::FinishLayout()
     if (m_source.Finished())
         return true;
     m_layoutTimer->stop();
-    const bool done = WithProgress(QStringLiteral("Laying out the report..."), [this](const TProgressProc& progress) {
+    const bool done = WithProgress(Langresu::Text(Langresu::_sMsgLayingOut), [this](const TProgressProc& progress) {
         while (m_source.LayOutMore()) {
             const auto [done, total] = m_source.LayoutProgress();
             if (!progress(done, total))

@@ -1,4 +1,5 @@
 // The preview window: page setup, printing, saving, and the progress of long work.
+#include "host/lang/Langresu.h"
 #include "host/preview/TReportPreview.h"
 #include "host/preview/TReportPreview_p.h"
 #include "host/preview/TSheetView.h"
@@ -94,7 +95,7 @@ bool TReportPreview::ExportTo(const report::SheetWriterKind& kind, const QString
 
 bool TReportPreview::WithProgress(const QString& label, const std::function<bool(const TProgressProc&)>& work)
 {
-    QProgressDialog progressDialog(label, QStringLiteral("Cancel"), 0, 0, this);
+    QProgressDialog progressDialog(label, Langresu::Text(Langresu::_sLabelCancel), 0, 0, this);
     progressDialog.setWindowModality(Qt::WindowModal);
     progressDialog.setMinimumDuration(400);
     bool cancelled = false;

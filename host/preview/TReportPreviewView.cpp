@@ -1,4 +1,5 @@
 // The preview window: zoom, find with its hits, copying the selected cells.
+#include "host/lang/Langresu.h"
 #include "host/preview/TReportPreview.h"
 #include "host/preview/TReportPreview_p.h"
 #include "host/preview/TSheetView.h"
@@ -153,7 +154,7 @@ void TReportPreview::UpdateFindLabel()
     if (m_findText.isEmpty())
         m_findLabel->clear();
     else if (m_hits.isEmpty())
-        m_findLabel->setText(QStringLiteral("Not found"));
+        m_findLabel->setText(Langresu::Text(Langresu::_sMsgNotFound));
     else
         m_findLabel->setText(QStringLiteral("%1 of %2").arg(m_currentHit + 1).arg(m_hits.size()));
 }

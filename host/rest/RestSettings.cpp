@@ -8,6 +8,7 @@ namespace {
 struct Settings {
     QUrl baseUrl;
     QString token;
+    QString language;
     std::chrono::milliseconds timeout { 30000 };
 };
 
@@ -36,6 +37,16 @@ void SetRestBearerToken(const QString& token)
 QString RestBearerToken()
 {
     return settings().token;
+}
+
+void SetRestLanguage(const QString& code)
+{
+    settings().language = code;
+}
+
+QString RestLanguage()
+{
+    return settings().language;
 }
 
 void SetRestTimeout(std::chrono::milliseconds timeout)

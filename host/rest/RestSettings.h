@@ -20,6 +20,11 @@ LIRK_EXPORT QUrl RestBaseUrl();
 LIRK_EXPORT void SetRestBearerToken(const QString& token);
 LIRK_EXPORT QString RestBearerToken();
 
+/// Sent as "Accept-Language: <code>" on every request ("en", "id"), so the server answers
+/// names (such as statuses) in the user's language; an empty code sends none.
+LIRK_EXPORT void SetRestLanguage(const QString& code);
+LIRK_EXPORT QString RestLanguage();
+
 /// Time limit of every request; 30 s unless set.
 LIRK_EXPORT void SetRestTimeout(std::chrono::milliseconds timeout);
 LIRK_EXPORT std::chrono::milliseconds RestTimeout();

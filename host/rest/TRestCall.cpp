@@ -63,6 +63,8 @@ std::optional<TRestResponse> TRestCall::Send(
     m_request.Query = target->Query();
     m_request.TimeoutMs = static_cast<int>(RestTimeout().count());
     m_request.Headers = { { "Accept", "application/json" } };
+    if (const QString language = RestLanguage(); !language.isEmpty())
+        m_request.Headers.append({ QByteArray("Accept-Language"), language.toLatin1() });
     if (params && !AddHeaderParams(*params, path))
         return std::nullopt;
     if (jsonBody) {

@@ -1,5 +1,7 @@
 #include "host/ui/Messages.h"
 
+#include "host/lang/Langresu.h"
+
 #include <QLoggingCategory>
 #include <array>
 
@@ -9,26 +11,27 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcMessages, "lirk.ui.messages")
 
-// The canned texts, by ordinal; one table so that the language texts can take them over.
+// The canned texts by ordinal, in the language of the moment.
+using namespace Langresu;
 constexpr std::array kInfoTexts = {
-    "Data has been saved successfully.", // miDataSaved
-    "Data has been deleted successfully.", // miDataDeleted
-    "Data has been updated successfully.", // miDataUpdated
-    "The process has been completed successfully.", // miProcessDone
-    "The document has been set back to open.", // miDataOpened
-    "The document has been released.", // miDataReleased
-    "Data has been sent successfully.", // miDataSent
-    "No data found.", // miNoDataFound
+    _sMsgDataSaved, // miDataSaved
+    _sMsgDataDeleted, // miDataDeleted
+    _sMsgDataUpdated, // miDataUpdated
+    _sMsgProcessDone, // miProcessDone
+    _sMsgDataOpened, // miDataOpened
+    _sMsgDataReleased, // miDataReleased
+    _sMsgDataSent, // miDataSent
+    _sMsgNoDataFound, // miNoDataFound
 };
 
 constexpr std::array kConfirmTexts = {
-    "Do you want to save this data?", // mcSaveData
-    "Are you sure you want to delete this data?", // mcDeleteData
-    "Do you want to cancel your changes?", // mcCancelChanges
-    "Do you want to close this screen?", // mcCloseScreen
-    "Do you want to release this document?", // mcReleaseData
-    "Do you want to set this document back to open?", // mcOpenData
-    "Do you want to continue with this process?", // mcProcessData
+    _sMsgConfirmSave, // mcSaveData
+    _sMsgConfirmDelete, // mcDeleteData
+    _sMsgConfirmCancel, // mcCancelChanges
+    _sMsgConfirmClose, // mcCloseScreen
+    _sMsgConfirmRelease, // mcReleaseData
+    _sMsgConfirmOpen, // mcOpenData
+    _sMsgConfirmProcess, // mcProcessData
 };
 
 int show(TMsgKind kind, const QString& title, const QString& text, TMsgButtons buttons)
@@ -39,7 +42,7 @@ int show(TMsgKind kind, const QString& title, const QString& text, TMsgButtons b
 QString infoText(int ordinal)
 {
     if (ordinal >= 0 && ordinal < static_cast<int>(kInfoTexts.size()))
-        return QString::fromUtf8(kInfoTexts[static_cast<std::size_t>(ordinal)]);
+        return Text(kInfoTexts[static_cast<std::size_t>(ordinal)]);
     qCWarning(lcMessages) << "no canned information text number" << ordinal;
     return QStringLiteral("Done.");
 }
@@ -47,7 +50,7 @@ QString infoText(int ordinal)
 QString confirmText(int ordinal)
 {
     if (ordinal >= 0 && ordinal < static_cast<int>(kConfirmTexts.size()))
-        return QString::fromUtf8(kConfirmTexts[static_cast<std::size_t>(ordinal)]);
+        return Text(kConfirmTexts[static_cast<std::size_t>(ordinal)]);
     qCWarning(lcMessages) << "no canned confirmation text number" << ordinal;
     return QStringLiteral("Do you want to continue?");
 }
@@ -66,7 +69,7 @@ QString MsgConfirmText(TMsgConfirmType type)
 
 int MsgInfo(const QString& text)
 {
-    return show(TMsgKind::Info, QStringLiteral("Information"), text, mbOK);
+    return show(TMsgKind::Info, Text(_sTitleInformation), text, mbOK);
 }
 
 int MsgInfo(TMsgInfoType type)
@@ -81,7 +84,7 @@ int MsgInfo(int ordinal)
 
 int MsgErr(const QString& text)
 {
-    return show(TMsgKind::Error, QStringLiteral("Error"), text, mbOK);
+    return show(TMsgKind::Error, Text(_sTitleError), text, mbOK);
 }
 
 int MsgConfirm(TMsgConfirmType type)
@@ -96,13 +99,13 @@ int MsgConfirm(int ordinal)
 
 int MsgConfirm(const QString& text, TMsgButtons buttons)
 {
-    return show(TMsgKind::Confirm, QStringLiteral("Confirmation"), text, buttons);
+    return show(TMsgKind::Confirm, Text(_sTitleConfirmation), text, buttons);
 }
 
 int MsgConfirm(const QString& text, TMsgButtons buttons, const QString& yesText, const QString& noText)
 {
     return DialogProvider().ShowMessage(
-        TMessageBoxRequest { TMsgKind::Confirm, QStringLiteral("Confirmation"), text, buttons, yesText, noText });
+        TMessageBoxRequest { TMsgKind::Confirm, Text(_sTitleConfirmation), text, buttons, yesText, noText });
 }
 
 } // namespace lirk

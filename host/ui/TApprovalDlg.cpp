@@ -29,6 +29,9 @@ TApprovalDlg::TApprovalDlg(const QString& title, const QString& reference, bool 
     m_comment->setTabChangesFocus(true);
     prompt->setBuddy(m_comment);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // The step is named on its button, in the language of the moment.
+    m_buttons->button(QDialogButtonBox::Ok)->setText(Text(requireComment ? _sLabelReject : _sLabelApprove));
+    m_buttons->button(QDialogButtonBox::Cancel)->setText(Text(_sLabelCancel));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_reference);

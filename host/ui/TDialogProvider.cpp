@@ -1,11 +1,13 @@
 #include "host/ui/TDialogProvider.h"
 
+#include "host/lang/Langresu.h"
 #include "host/ui/TApprovalDlg.h"
 #include "host/ui/TBrowseDlg.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace lirk {
 
@@ -16,17 +18,24 @@ public:
     int ShowMessage(const TMessageBoxRequest& box) override
     {
         QMessageBox message(iconOf(box.Kind), box.Title, box.Text, QMessageBox::NoButton, QApplication::activeWindow());
-        const QList<QPair<TMsgButton, QMessageBox::StandardButton>> map = { { mbYes, QMessageBox::Yes },
-            { mbNo, QMessageBox::No }, { mbOK, QMessageBox::Ok }, { mbCancel, QMessageBox::Cancel } };
-        for (const auto& [ours, qt] : map)
-            if (box.Buttons.testFlag(ours))
-                message.addButton(qt);
+        using namespace Langresu;
+        struct TButton {
+            TMsgButton ours;
+            QMessageBox::StandardButton qt;
+            TTextId caption;
+        };
+        // Captions of the language table: Qt's own would stay in English.
+        const TButton map[] = { { mbYes, QMessageBox::Yes, _sLabelYes }, { mbNo, QMessageBox::No, _sLabelNo },
+            { mbOK, QMessageBox::Ok, _sLabelOK }, { mbCancel, QMessageBox::Cancel, _sLabelCancel } };
+        for (const TButton& b : map)
+            if (box.Buttons.testFlag(b.ours))
+                message.addButton(b.qt)->setText(Text(b.caption));
         if (QAbstractButton* yes = message.button(QMessageBox::Yes); yes && !box.YesText.isEmpty())
             yes->setText(box.YesText);
         if (QAbstractButton* no = message.button(QMessageBox::No); no && !box.NoText.isEmpty())
             no->setText(box.NoText);
         if (box.Buttons == TMsgButtons())
-            message.addButton(QMessageBox::Ok);
+            message.addButton(QMessageBox::Ok)->setText(Langresu::Text(Langresu::_sLabelOK));
         // Escape answers No or Cancel, never Yes.
         if (box.Buttons.testFlag(mbCancel))
             message.setEscapeButton(QMessageBox::Cancel);

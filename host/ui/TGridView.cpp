@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QResizeEvent>
+#include <QStyle>
+#include <algorithm>
 
 namespace lirk {
 
@@ -91,8 +93,29 @@ void TGridView::ApplyColumns()
             continue;
         setColumnHidden(i, !column->Visible());
         if (column->Width() >= 0)
-            setColumnWidth(i, column->Width());
+            setColumnWidth(i, m_autoWidth ? column->Width() : std::max(column->Width(), CaptionWidth(i)));
     }
+}
+
+int TGridView::CaptionWidth(int section) const
+{
+    const QString caption = m_model->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (caption.isEmpty())
+        return 0;
+    // Measured in bold, as some styles draw captions, with room for the section's margins.
+    QFont bold = horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return std::max(metrics.horizontalAdvance(caption) + 2 * metrics.averageCharWidth(),
+        horizontalHeader()->sectionSizeHint(section));
+}
+
+void TGridView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    // A caption's room depends on the face it is drawn in.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        ApplyColumns();
 }
 
 void TGridView::SelectCurrentRow()

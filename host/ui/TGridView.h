@@ -1,6 +1,7 @@
 #pragma once
 // A table view over one record set. It creates and owns its columns (children found by
-// name), applies their captions, widths and visibility, and keeps the selection and the
+// name), applies their captions, widths (never narrower than the caption needs, so no
+// caption is cut in any language) and visibility, and keeps the selection and the
 // record set's current row together both ways.
 
 #include "host/LirkExport.h"
@@ -39,9 +40,12 @@ public:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void ApplyColumns();
+    /// The width the section's caption needs to be read whole.
+    int CaptionWidth(int section) const;
     void SelectCurrentRow();
 
     QPointer<TRecordSet> m_recordSet;

@@ -11,14 +11,21 @@ namespace {
 
 void SetCaption(QAction* action, Langresu::TTextId id)
 {
-    if (!action)
-        return;
-    const QString text = Langresu::Text(id);
-    action->setText(text);
-    action->setToolTip(text);
+    SetActionCaption(action, Langresu::Text(id));
 }
 
 } // namespace
+
+void SetActionCaption(QAction* action, const QString& caption)
+{
+    if (!action)
+        return;
+    action->setText(caption);
+    const QKeySequence shortcut = action->shortcut();
+    action->setToolTip(shortcut.isEmpty()
+            ? caption
+            : QStringLiteral("%1 (%2)").arg(caption, shortcut.toString(QKeySequence::NativeText)));
+}
 
 void TranslateCrudActions(QAction* add, QAction* edit, QAction* del, QAction* save, QAction* cancel)
 {

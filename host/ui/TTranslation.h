@@ -14,6 +14,10 @@ class TLayoutItem;
 
 namespace lirk::TTranslation {
 
+/// The action's caption; its tool tip is the caption with the action's shortcut, as the
+/// keyboard user learns it ("Save (Ctrl+S)").
+LIRK_EXPORT void SetActionCaption(QAction* action, const QString& caption);
+
 /// "Add", "Edit", "Delete", "Save", "Cancel" (texts and tool tips); a null action is skipped.
 LIRK_EXPORT void TranslateCrudActions(QAction* add, QAction* edit, QAction* del, QAction* save, QAction* cancel);
 

@@ -52,6 +52,33 @@ TEST_P(LookupTest, DataStatusesTransactionCodesAndLocations)
     EXPECT_EQ(fetch("/lirk/v1/lookup/tr-codes?code=NOPE").status, 404);
 }
 
+TEST_P(LookupTest, StatusAndTypeNamesComeInTheLanguageTheRequestAsksFor)
+{
+    struct Case {
+        const char* acceptLanguage;
+        const char* open;
+        const char* all;
+    };
+    for (const Case c : { Case { "id", "Terbuka", "Semua" }, Case { "id-ID,id;q=0.9,en;q=0.8", "Terbuka", "Semua" },
+             Case { "en", "Open", "All" }, Case { "fr, id;q=0.5", "Open", "All" }, Case { "", "Open", "All" } }) {
+        SCOPED_TRACE(c.acceptLanguage);
+        const std::map<std::string, std::string> headers { { "Accept-Language", c.acceptLanguage } };
+        const ApiResponse statuses
+            = api().send("GET", "/lirk/v1/lookup/data-status?key=grn_status", {}, token("clerk"), headers);
+        ASSERT_EQ(statuses.status, 200) << statuses.body;
+        const QJsonArray rows = statuses.json[QStringLiteral("data")].toArray();
+        ASSERT_EQ(rows.size(), 7);
+        EXPECT_EQ(rows[0][QStringLiteral("status_id")].toInt(), 1) << "the ids stay as they are";
+        EXPECT_EQ(rows[0][QStringLiteral("status_name")].toString(), QLatin1String(c.open));
+        const ApiResponse codes = api().send("GET", "/lirk/v1/lookup/tr-codes?code=GRN", {}, token("clerk"), headers);
+        ASSERT_EQ(codes.status, 200) << codes.body;
+        EXPECT_EQ(codes.json[QStringLiteral("data")].toArray()[0][QStringLiteral("tr_code")].toString(),
+            QStringLiteral("All"));
+        EXPECT_EQ(codes.json[QStringLiteral("data")].toArray()[0][QStringLiteral("tr_name")].toString(),
+            QLatin1String(c.all));
+    }
+}
+
 TEST_P(LookupTest, PickersArePagedAndSearchable)
 {
     struct Picker {

@@ -360,6 +360,7 @@ TEST_F(GrnBackendRoad, ANoteIsAddedSavedReopenedEditedProtectedAgainstAnOlderCop
         << LastBoxText().toStdString();
     EXPECT_EQ(m_screen->DataMode(), dmAdd) << "the edit stays open";
     EXPECT_DOUBLE_EQ(lines.AsFloat(u"qty_received"), 2) << "nothing the clerk entered is lost";
+    m_boxes->Answer(TMsgKind::Confirm, mrYes); // the entries are given up
     Click("btnCancel");
     m_boxes->Clear();
 
@@ -422,6 +423,7 @@ TEST_F(GrnBackendRoad, ANoteIsAddedSavedReopenedEditedProtectedAgainstAnOlderCop
     EXPECT_EQ(after.body.value(QStringLiteral("master")).toObject().value(QStringLiteral("notes")).toString(),
         QStringLiteral("checked by the other clerk"))
         << "the other clerk's change stands";
+    m_boxes->Answer(TMsgKind::Confirm, mrYes); // the refused edit is given up
     Click("btnCancel");
 
     // Delete, confirmed.

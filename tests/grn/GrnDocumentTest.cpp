@@ -450,6 +450,7 @@ TEST_F(GrnDocument, TheEmployeePickerFillsTheReceiverAndClosingItChangesNothing)
     EXPECT_EQ(Header().AsString(u"receive_name"), QStringLiteral("Eko"));
 
     ForgetTraffic();
+    boxes->Answer(TMsgKind::Confirm, mrYes); // the chosen receiver is given up
     ExpectList();
     Click("btnCancel");
     OpenNote();

@@ -1,7 +1,6 @@
-// The line grid of a note, driven by the keyboard and the mouse: Tab and Enter from cell to
-// cell, editors only where a column may be edited, a line appended at the end, the
-// columns that stay hidden, the footer sum, an item status outside the drop-down, and a
-// new line left empty.
+// The line grid of a note, driven by the keyboard and the mouse: Enter from cell to cell,
+// Tab from one cell to be typed in to the next, editors only where a column may be edited, a line appended at the end,
+// the columns that stay hidden, the footer sum, an item status outside the drop-down, and a new line left empty.
 #include "grn/TEditGridView.h"
 #include "host/data/TGridColumn.h"
 #include "host/data/TRecordSet.h"
@@ -91,14 +90,14 @@ TEST_F(GrnLineGrid, TabAndEnterGoFromCellToCellOpeningTheEditableOnes)
     EXPECT_EQ(Cursor(), QPoint(0, Qty)) << "name and unit are passed over";
     ASSERT_TRUE(Grid()->Editing());
     Type(QStringLiteral("7"));
-    Key(Qt::Key_Tab);
-    EXPECT_EQ(Cursor(), QPoint(0, Accepted));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Cursor(), QPoint(0, Accepted)) << "Enter stands on every cell it may";
     EXPECT_FALSE(Grid()->Editing()) << "the accepted quantity is worked out, not typed";
     EXPECT_EQ(Lines().State(), TDataSetState::Edit) << "the line waits in editing";
     EXPECT_EQ(Shown(0, Accepted), QStringLiteral("7"));
-
+    StandOn(0, Qty);
     Key(Qt::Key_Tab);
-    EXPECT_EQ(Cursor(), QPoint(0, Expiry));
+    EXPECT_EQ(Cursor(), QPoint(0, Expiry)) << "Tab passes over the cells that are only read";
     EXPECT_TRUE(Grid()->Editing());
     auto* picker = qobject_cast<QDateEdit*>(Editor());
     ASSERT_NE(picker, nullptr);

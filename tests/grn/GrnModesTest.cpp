@@ -257,6 +257,7 @@ TEST_F(GrnModes, CancelDropsANewNoteAndUndoesTheHeadersPendingChanges)
     EditNote();
     QTest::keyClicks(Find<QLineEdit>("edtDelvNo"), QStringLiteral("-9"));
     ASSERT_EQ(Find<TRecordSet>("tblData")->AsString(u"delv_note_no"), QStringLiteral("DN-1-9"));
+    boxes->Answer(TMsgKind::Confirm, mrYes); // what was typed is given up
     ExpectList();
     Click("btnCancel");
     EXPECT_EQ(Find<TRecordSet>("tblData")->AsString(u"delv_note_no"), QStringLiteral("DN-1"));

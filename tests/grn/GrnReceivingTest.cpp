@@ -290,6 +290,7 @@ TEST_F(GrnReceiving, PastOpenTheOrderAndAddItemAreOutOfReach)
             boxes->Answer(TMsgKind::Confirm, mrYes);
             screen->DeleteDetail();
             EXPECT_FALSE(PoNo()->isEnabled());
+            boxes->Answer(TMsgKind::Confirm, mrYes); // the deletion is given up
         }
         ExpectList();
         Click("btnCancel");
@@ -499,6 +500,7 @@ TEST_F(GrnReceiving, ANewNoteStartsWithTheOrderOpenToChooseAfterTheLastOneWasTie
     PickOrder(0, "[]");
     WithItemPicker("[" + Item(9001, "STL-1", 10, 15) + "]", [](TBrowseDlg& dialog) { dialog.ChooseRow(0); });
     ASSERT_FALSE(PoNo()->isEnabled());
+    boxes->Answer(TMsgKind::Confirm, mrYes); // the added line is given up
     ExpectList();
     Click("btnCancel");
     StartNewNote();
@@ -548,6 +550,7 @@ TEST_F(GrnReceiving, DeletingALineAsksFirstAndNoKeepsIt)
     EXPECT_EQ(LineOrderIds(), (QList<qint64> { 9001 }));
     EXPECT_DOUBLE_EQ(Header().AsFloat(u"sub_total"), 150) << "the totals follow the lines left";
 
+    boxes->Answer(TMsgKind::Confirm, mrYes); // the deletion is given up
     ExpectList();
     Click("btnCancel");
     OpenNote();

@@ -296,14 +296,14 @@ TEST_P(GrnTexts, TranslatedCaptionsFollowTheLanguageAndDesignTextsStay)
     auto* pages = Find<QTabWidget>("pcDetail");
     EXPECT_EQ(pages->tabText(pages->indexOf(Find<QWidget>("tabItemDetail"))), Text(_sLabelItemDetails));
     EXPECT_EQ(pages->tabText(pages->indexOf(Find<QWidget>("tabAuthorization"))), Text(_sLabelAuthorization));
-    // Design texts, whatever the language.
-    EXPECT_EQ(pages->tabText(pages->indexOf(Find<QWidget>("tabInspect"))), QStringLiteral("Inspect"));
+    EXPECT_EQ(pages->tabText(pages->indexOf(Find<QWidget>("tabInspect"))), Text(_sLabelInspect));
+    EXPECT_EQ(Find<TLayoutItem>("itmCCProjectB")->Caption(), Text(_sLabelCCProjectNoFilter));
+    EXPECT_EQ(Find<QCheckBox>("chkDate")->text(), Text(_sLabelFromDate));
+    EXPECT_EQ(Find<QAction>("actAction")->text(), Text(_sLabelAction));
+    // Design texts that read alike in both languages, whatever the language.
     EXPECT_EQ(Find<TLayoutItem>("itmPRNo")->Caption(), QStringLiteral("GR. No"));
     EXPECT_EQ(Find<TLayoutItem>("itmPoNo")->Caption(), QStringLiteral("PO No."));
-    EXPECT_EQ(Find<TLayoutItem>("itmCCProjectB")->Caption(), QStringLiteral("CC/Project no."));
-    EXPECT_EQ(Find<QCheckBox>("chkDate")->text(), QStringLiteral("From Date"));
     EXPECT_EQ(Find<TGridColumn>("tvDatagrn_no")->Caption(), QStringLiteral("GRN No."));
-    EXPECT_EQ(Find<QAction>("actAction")->text(), QStringLiteral("Action"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GrnTexts, ::testing::Values("en", "id"));

@@ -1,5 +1,5 @@
 // The report screen from creation to closing: the dates, month and years it starts with,
-// the state every showing gives it, the fixed texts and a layout that shows them whole, and
+// the state every showing gives it, the design texts and a layout that shows them whole, and
 // closing frees it.
 #include "grnreport/TEditableComboBox.h"
 #include "host/ui/TButtonEdit.h"
@@ -114,11 +114,16 @@ TEST_F(RepScreenLife, EveryShowingResetsTheFiltersButKeepsDatesMonthAndYears)
     EXPECT_EQ(Find<TEditableComboBox>("cboYear")->Text(), QStringLiteral("2022"));
 }
 
-TEST_F(RepScreenLife, TheFixedTextsShowWholeInTheFixedSizeWindow)
+TEST_F(RepScreenLife, TheTextsShowWholeAndTheScreenGrowsWithItsWindow)
 {
     OpenScreen();
-    EXPECT_EQ(screen->minimumSize(), screen->maximumSize()) << "a fixed-size window";
-    // A fixed size must not cut anything off: every named part the clerk sees lies inside.
+    QCoreApplication::processEvents(); // the layout takes in the period groups hidden on showing
+    EXPECT_LE(screen->minimumSizeHint().width(), 1024) << "room on a small screen";
+    EXPECT_LE(screen->minimumSizeHint().height(), 560);
+    screen->resize(1200, 700);
+    EXPECT_EQ(screen->size(), QSize(1200, 700)) << "no fixed panel: the screen takes the room it is given";
+    screen->resize(1036, 515);
+    // The design size must not cut anything off: every named part the clerk sees lies inside.
     for (const QWidget* part : screen->findChildren<QWidget*>()) {
         if (part->objectName().isEmpty() || part->objectName().startsWith(QLatin1String("qt_")) || !part->isVisible())
             continue;

@@ -21,8 +21,11 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -40,6 +43,21 @@ public:
     }
     void TranslationChanged() override { ++translations; }
     int translations = 0;
+};
+
+// A screen whose design state needs more room than the view it shows (as a screen of many
+// buttons does before its mode hides most of them).
+class TWideDesignScreen : public lirk::TBaseChildFrm {
+    Q_OBJECT
+public:
+    explicit TWideDesignScreen(QWidget* parent = nullptr)
+        : lirk::TBaseChildFrm(parent)
+    {
+        setMinimumSize(1500, 900);
+    }
+
+protected:
+    void FormShow() override { setMinimumSize(300, 200); }
 };
 
 class ShellWindow : public ::testing::Test {
@@ -76,6 +94,52 @@ TEST_F(ShellWindow, OpensAScreenByClassNameInATabCaptionedFromTheMenu)
     EXPECT_EQ(window->Tabs()->tabText(0), QStringLiteral("Counting"));
     EXPECT_NE(OpenCounting(), screen); // every opening creates a new screen
     EXPECT_EQ(window->Tabs()->count(), 2);
+}
+
+TEST_F(ShellWindow, MenusTabsAndStatusBarFollowTheLanguageAndTheRequestsAskForIt)
+{
+    window = std::make_unique<TMainWindow>(QList<TMenuRecord> {
+        { QStringLiteral("Counting"), QStringLiteral("TCountingScreen"), lirk::Langresu::_sHeaderGRN } });
+    OpenCounting();
+    const auto texts = [this] {
+        QStringList shown { window->findChild<QMenu*>(QStringLiteral("mnuScreens"))->title(),
+            window->findChild<QMenu*>(QStringLiteral("mnuLanguage"))->title(),
+            window->findChild<QAction*>(QStringLiteral("mnuTCountingScreen"))->text(),
+            window->findChild<QAction*>(QStringLiteral("mnuExit"))->text(), window->statusBar()->currentMessage(),
+            window->Tabs()->tabText(0) };
+        return shown;
+    };
+    const QStringList english = texts();
+    EXPECT_EQ(english,
+        (QStringList { "&Inventory", "&Language", "Goods Receipt Notes", "E&xit", "Ready", "Goods Receipt Notes" }));
+    EXPECT_EQ(lirk::RestLanguage(), QStringLiteral("en"));
+
+    ASSERT_TRUE(lirk::Langresu::SetLanguage(QStringLiteral("id")));
+    const QStringList indonesian = texts();
+    for (qsizetype i = 0; i < english.size(); ++i)
+        EXPECT_NE(indonesian[i], english[i]) << english[i].toStdString() << " is left in English";
+    EXPECT_EQ(lirk::RestLanguage(), QStringLiteral("id")) << "the backend is asked for names in Indonesian";
+}
+
+TEST_F(ShellWindow, AScreenWiderInItsDesignThanInItsViewLeavesTheWindowAsItWas)
+{
+    lirk::RegisterClass<TWideDesignScreen>();
+    window->resize(1000, 580);
+    window->show();
+    EXPECT_TRUE(window->OpenScreen(QStringLiteral("TWideDesignScreen")));
+    EXPECT_EQ(window->size(), QSize(1000, 580));
+    window.reset();
+    lirk::UnRegisterClass<TWideDesignScreen>();
+}
+
+TEST_F(ShellWindow, TheWindowFitsASmallDisplay)
+{
+    const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
+    EXPECT_LE(minimum.width(), 1024);
+    EXPECT_LE(minimum.height(), 600);
+    const QSize available = window->screen()->availableGeometry().size();
+    EXPECT_LE(window->width(), available.width()) << "the first size is never larger than the display";
+    EXPECT_LE(window->height(), available.height());
 }
 
 TEST_F(ShellWindow, AClosedScreenIsFreedAndItsTabGoes)

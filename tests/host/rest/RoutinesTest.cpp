@@ -299,6 +299,16 @@ TEST_F(RoutinesTest, NoTokenSendsNoAuthorization)
     EXPECT_TRUE(net->LastRequest().Header("Authorization").isEmpty());
 }
 
+TEST_F(RoutinesTest, TheLanguageSetIsAskedForOnEveryRequest)
+{
+    for (const char* language : { "id", "en", "" }) {
+        SetRestLanguage(QLatin1String(language));
+        net->Expect("GET", "/x", TScriptedAnswer::Json(200, "[]"));
+        RestGet(QStringLiteral("/x"), nullptr);
+        EXPECT_EQ(net->LastRequest().Header("Accept-Language"), QByteArray(language)) << language;
+    }
+}
+
 QStringList g_log;
 void keepLog(QtMsgType, const QMessageLogContext& context, const QString& text)
 {
