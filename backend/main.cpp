@@ -154,6 +154,7 @@ int main(int argc, char** argv)
     HttpServer::Settings http = options->http;
     attachDatabase(http);
     attachWarmUp(http, sessions);
+    http.trustedSession = [&sessions](const QString& token) { return sessions.trustedSession(token); };
     HttpServer server([&sessions](const QString& token) { return sessions.find(token); }, http);
     installBackendRoutes(server, sessions, throttle);
     const int port = server.bind(options->host, options->port);

@@ -6,6 +6,7 @@
 #include "backend/db/DatabaseError.h"
 #include "backend/notes/NoteListQuery.h"
 #include "backend/notes/NoteReader.h"
+#include "core/NoteStatus.h"
 
 namespace backend {
 
@@ -16,6 +17,10 @@ void attachWarmUp(HttpServer::Settings& settings, const SessionStore& sessions)
             Database& database = Database::current();
             // A token nobody holds: the lookup is prepared and nothing is trusted.
             sessions.find(QStringLiteral("warm-up"));
+            // The list screen opens on the open notes; every note is one click away.
+            NoteListFilter open;
+            open.status = core::note::Open;
+            NoteListQuery::run(database, open);
             NoteListQuery::run(database, NoteListFilter {});
             qint64 newest = 0;
             {

@@ -11,7 +11,7 @@ namespace backend {
 class SessionStore;
 
 /// Sets the front's warmUp: each worker connects and runs the token lookup, the note
-/// list's first page and one note's document once.
+/// list's first page (of the open notes, and of every note) and one note's document once.
 void attachWarmUp(HttpServer::Settings& settings, const SessionStore& sessions);
 
 } // namespace backend

@@ -34,6 +34,9 @@ public:
     /// DatabaseError when the database cannot tell, so an outage ends nobody's session.
     std::optional<Session> find(const QString& token) const;
     void close(const QString& token);
+    /// The session of `token` while it is trusted without asking the database; nothing
+    /// once it must be asked (never trusted, or trusted too long ago).
+    std::optional<Session> trustedSession(const QString& token) const { return trusted(digest(token)); }
 
     /// The stored form of a token: hex SHA-256.
     static QString digest(const QString& token);

@@ -434,6 +434,96 @@ const std::vector<Migration>& schemaMigrations()
                 " content @blob NOT NULL, user_ins @ref REFERENCES users (user_id), date_ins @ts NOT NULL)",
                 "CREATE INDEX grn_attachments_note ON grn_attachments (grn_id, attachment_id)",
             } },
+        { 19, "live notes per vendor",
+            {
+                // Live notes per vendor, project (0 = none) and status, kept by triggers in
+                // every write, so a search finding vendors by name counts their notes without
+                // visiting them.
+                "CREATE TABLE grn_vendor_counts (vendor_id @ref NOT NULL, cc_prj_id @ref NOT NULL,"
+                " data_status INTEGER NOT NULL, notes @ref NOT NULL, PRIMARY KEY (vendor_id, cc_prj_id, data_status))",
+                "INSERT INTO grn_vendor_counts (vendor_id, cc_prj_id, data_status, notes)"
+                " SELECT po.vendor_id, COALESCE(g.cc_prj_id, 0), g.data_status, COUNT(*) FROM grn g"
+                " JOIN purchase_orders po ON po.po_id = g.po_id WHERE g.is_del = FALSE"
+                " GROUP BY po.vendor_id, COALESCE(g.cc_prj_id, 0), g.data_status",
+            },
+            {
+                "CREATE TRIGGER grn_vendor_counts_insert AFTER INSERT ON grn WHEN new.is_del = FALSE BEGIN"
+                " INSERT INTO grn_vendor_counts (vendor_id, cc_prj_id, data_status, notes)"
+                " SELECT vendor_id, COALESCE(new.cc_prj_id, 0), new.data_status, 1 FROM purchase_orders"
+                " WHERE po_id = new.po_id"
+                " ON CONFLICT (vendor_id, cc_prj_id, data_status) DO UPDATE SET notes = notes + 1; END",
+                "CREATE TRIGGER grn_vendor_counts_update AFTER UPDATE OF po_id, cc_prj_id, data_status, is_del ON grn"
+                " WHEN old.po_id <> new.po_id OR old.cc_prj_id IS NOT new.cc_prj_id"
+                " OR old.data_status <> new.data_status OR old.is_del <> new.is_del BEGIN"
+                " UPDATE grn_vendor_counts SET notes = notes - 1 WHERE old.is_del = FALSE"
+                " AND vendor_id = (SELECT vendor_id FROM purchase_orders WHERE po_id = old.po_id)"
+                " AND cc_prj_id = COALESCE(old.cc_prj_id, 0) AND data_status = old.data_status;"
+                " INSERT INTO grn_vendor_counts (vendor_id, cc_prj_id, data_status, notes)"
+                " SELECT vendor_id, COALESCE(new.cc_prj_id, 0), new.data_status, 1 FROM purchase_orders"
+                " WHERE po_id = new.po_id AND new.is_del = FALSE"
+                " ON CONFLICT (vendor_id, cc_prj_id, data_status) DO UPDATE SET notes = notes + 1; END",
+                "CREATE TRIGGER grn_vendor_counts_delete AFTER DELETE ON grn WHEN old.is_del = FALSE BEGIN"
+                " UPDATE grn_vendor_counts SET notes = notes - 1"
+                " WHERE vendor_id = (SELECT vendor_id FROM purchase_orders WHERE po_id = old.po_id)"
+                " AND cc_prj_id = COALESCE(old.cc_prj_id, 0) AND data_status = old.data_status; END",
+                // An order given to another vendor takes its live notes along.
+                "CREATE TRIGGER grn_vendor_counts_order AFTER UPDATE OF vendor_id ON purchase_orders"
+                " WHEN old.vendor_id <> new.vendor_id BEGIN"
+                " UPDATE grn_vendor_counts SET notes = notes - (SELECT COUNT(*) FROM grn g WHERE g.po_id = old.po_id"
+                " AND g.is_del = FALSE AND COALESCE(g.cc_prj_id, 0) = grn_vendor_counts.cc_prj_id"
+                " AND g.data_status = grn_vendor_counts.data_status) WHERE vendor_id = old.vendor_id;"
+                " INSERT INTO grn_vendor_counts (vendor_id, cc_prj_id, data_status, notes)"
+                " SELECT new.vendor_id, COALESCE(cc_prj_id, 0), data_status, COUNT(*) FROM grn"
+                " WHERE po_id = new.po_id AND is_del = FALSE GROUP BY COALESCE(cc_prj_id, 0), data_status"
+                " ON CONFLICT (vendor_id, cc_prj_id, data_status) DO UPDATE SET notes = notes + excluded.notes; END",
+            },
+            {
+                // Once per statement, from the rows it changed, in key order (as the list's
+                // counts are kept).
+                "CREATE FUNCTION grn_vendor_counts_follow() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                " IF TG_OP = 'INSERT' THEN"
+                " INSERT INTO grn_vendor_counts AS c (vendor_id, cc_prj_id, data_status, notes)"
+                " SELECT po.vendor_id, COALESCE(n.cc_prj_id, 0), n.data_status, COUNT(*) FROM new_notes n"
+                " JOIN purchase_orders po ON po.po_id = n.po_id WHERE NOT n.is_del"
+                " GROUP BY 1, 2, 3 ORDER BY 1, 2, 3"
+                " ON CONFLICT (vendor_id, cc_prj_id, data_status) DO UPDATE SET notes = c.notes + excluded.notes;"
+                " ELSIF TG_OP = 'DELETE' THEN"
+                " INSERT INTO grn_vendor_counts AS c (vendor_id, cc_prj_id, data_status, notes)"
+                " SELECT po.vendor_id, COALESCE(o.cc_prj_id, 0), o.data_status, -COUNT(*) FROM old_notes o"
+                " JOIN purchase_orders po ON po.po_id = o.po_id WHERE NOT o.is_del"
+                " GROUP BY 1, 2, 3 ORDER BY 1, 2, 3"
+                " ON CONFLICT (vendor_id, cc_prj_id, data_status) DO UPDATE SET notes = c.notes + excluded.notes;"
+                " ELSE"
+                " INSERT INTO grn_vendor_counts AS c (vendor_id, cc_prj_id, data_status, notes)"
+                " SELECT vdr, prj, st, SUM(n) FROM (SELECT po.vendor_id AS vdr, COALESCE(o.cc_prj_id, 0) AS prj,"
+                " o.data_status AS st, -1 AS n FROM old_notes o JOIN purchase_orders po ON po.po_id = o.po_id"
+                " WHERE NOT o.is_del"
+                " UNION ALL SELECT po.vendor_id, COALESCE(n.cc_prj_id, 0), n.data_status, 1 FROM new_notes n"
+                " JOIN purchase_orders po ON po.po_id = n.po_id WHERE NOT n.is_del) changes"
+                " GROUP BY vdr, prj, st HAVING SUM(n) <> 0 ORDER BY vdr, prj, st"
+                " ON CONFLICT (vendor_id, cc_prj_id, data_status) DO UPDATE SET notes = c.notes + excluded.notes;"
+                " END IF; RETURN NULL; END $$",
+                "CREATE TRIGGER grn_vendor_counts_insert AFTER INSERT ON grn REFERENCING NEW TABLE AS new_notes"
+                " FOR EACH STATEMENT EXECUTE FUNCTION grn_vendor_counts_follow()",
+                "CREATE TRIGGER grn_vendor_counts_update AFTER UPDATE ON grn REFERENCING OLD TABLE AS old_notes"
+                " NEW TABLE AS new_notes FOR EACH STATEMENT EXECUTE FUNCTION grn_vendor_counts_follow()",
+                "CREATE TRIGGER grn_vendor_counts_delete AFTER DELETE ON grn REFERENCING OLD TABLE AS old_notes"
+                " FOR EACH STATEMENT EXECUTE FUNCTION grn_vendor_counts_follow()",
+                // An order given to another vendor takes its live notes along.
+                "CREATE FUNCTION grn_vendor_counts_order() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                " INSERT INTO grn_vendor_counts AS c (vendor_id, cc_prj_id, data_status, notes)"
+                " SELECT vdr, prj, st, SUM(n) FROM (SELECT o.vendor_id AS vdr, COALESCE(g.cc_prj_id, 0) AS prj,"
+                " g.data_status AS st, -1 AS n FROM old_orders o JOIN new_orders w ON w.po_id = o.po_id"
+                " JOIN grn g ON g.po_id = o.po_id WHERE o.vendor_id <> w.vendor_id AND NOT g.is_del"
+                " UNION ALL SELECT w.vendor_id, COALESCE(g.cc_prj_id, 0), g.data_status, 1 FROM old_orders o"
+                " JOIN new_orders w ON w.po_id = o.po_id JOIN grn g ON g.po_id = o.po_id"
+                " WHERE o.vendor_id <> w.vendor_id AND NOT g.is_del) changes"
+                " GROUP BY vdr, prj, st HAVING SUM(n) <> 0 ORDER BY vdr, prj, st"
+                " ON CONFLICT (vendor_id, cc_prj_id, data_status) DO UPDATE SET notes = c.notes + excluded.notes;"
+                " RETURN NULL; END $$",
+                "CREATE TRIGGER grn_vendor_counts_order AFTER UPDATE ON purchase_orders REFERENCING OLD TABLE AS"
+                " old_orders NEW TABLE AS new_orders FOR EACH STATEMENT EXECUTE FUNCTION grn_vendor_counts_order()",
+            } },
     };
     return steps;
 }

@@ -237,6 +237,12 @@ void HttpConnection::onHeader(const error_code& error)
         const QString token = bearerToken(header);
         if (token.isEmpty())
             return refuseUnauthenticated(QStringLiteral("Please log in first."));
+        if (const auto& trusted = m_front.settings().trustedSession) {
+            if (auto session = trusted(token)) {
+                m_session = std::move(session);
+                return routeRequest();
+            }
+        }
         return lookUpSession(token);
     }
     routeRequest();

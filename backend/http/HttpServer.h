@@ -63,6 +63,9 @@ public:
         QString tlsKeyFile;
         int maxConnections = 4096;
         int maxConnectionsPerAddress = 256;
+        /// The session of a token when memory alone can tell (asked on the I/O thread, so it
+        /// must not wait); nothing sends the token to the lookup workers as usual.
+        std::function<std::optional<Session>(const QString& bearerToken)> trustedSession;
         /// Runs on the worker before each handler (the database drops a connection found stale).
         std::function<void()> beforeEachRequest;
         /// Runs once on every worker (database, login, token lookups) as it starts, before

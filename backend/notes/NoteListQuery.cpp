@@ -96,6 +96,24 @@ qint64 countOf(Database& database, const NoteListFilter& filter, const NoteSearc
         auto count = database.run(statement);
         return count.next() ? count.integer(0) : 0;
     }
+    if (!search.isEmpty() && !filter.dates.applies) {
+        // The notes of the vendors found by name from the counts the writes keep; only the
+        // few found by a number, with another vendor, are counted one by one.
+        const NoteSearch::ByVendor parts = NoteSearch::byVendor(database.dialect(), search);
+        SqlFragment kept
+            = "SELECT COALESCE(SUM(c.notes), 0) FROM grn_vendor_counts c WHERE c.vendor_id IN (" + parts.vendors + ")";
+        SqlFragment others = "SELECT COUNT(*)" + parts.others.from + " WHERE g.is_del = FALSE" + parts.others.condition;
+        if (filter.ccPrjId != 0) {
+            kept += SqlFragment(" AND c.cc_prj_id = ?", { filter.ccPrjId });
+            others += SqlFragment(" AND g.cc_prj_id = ?", { filter.ccPrjId });
+        }
+        if (filter.status != 0) {
+            kept += SqlFragment(" AND c.data_status = ?", { filter.status });
+            others += SqlFragment(" AND g.data_status = ?", { filter.status });
+        }
+        auto count = database.run("SELECT (" + kept + ") + (" + others + ")");
+        return count.next() ? count.integer(0) : 0;
+    }
     auto count = database.run("SELECT COUNT(*)" + notes);
     return count.next() ? count.integer(0) : 0;
 }

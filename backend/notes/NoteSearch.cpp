@@ -136,6 +136,22 @@ NoteSearch::Clause NoteSearch::counted(const Dialect& dialect, const NoteSearchP
     return sqliteDriven(lookup);
 }
 
+NoteSearch::ByVendor NoteSearch::byVendor(const Dialect& dialect, const NoteSearchPlan& search)
+{
+    const Lookup lookup = lookupOf(dialect, search);
+    const SqlFragment vendorOrders
+        = "SELECT fw.po_id FROM purchase_orders fw WHERE fw.vendor_id IN (" + lookup.vendors() + ")";
+    if (dialect.isPostgres())
+        return { lookup.vendors(),
+            { " FROM grn g",
+                " AND (" + lookup.notes() + " OR " + dialect.keyIn("g.po_id", lookup.orders()) + ") AND NOT "
+                    + dialect.keyIn("g.po_id", vendorOrders) } };
+    return { lookup.vendors(),
+        { " FROM (" + lookup.notes() + " UNION SELECT fo.grn_id FROM grn fo WHERE fo.po_id IN (" + lookup.orders()
+                + ")) found CROSS JOIN grn g",
+            " AND g.grn_id = found.grn_id AND g.po_id NOT IN (" + vendorOrders + ")" } };
+}
+
 SqlFragment NoteSearch::orders(const Dialect& dialect, const NoteSearchPlan& search)
 {
     return ordersOf(lookupOf(dialect, search));

@@ -27,6 +27,15 @@ public:
     /// hold); on SQLite as `restrict`.
     static Clause counted(const Dialect& dialect, const NoteSearchPlan& search);
 
+    /// The same notes in two parts that add up to their count: the vendors found by name, a
+    /// select of their "vendor_id" (their live notes are the kept counts' to tell), and the
+    /// notes found by their own or their order's number whose order has another vendor.
+    struct ByVendor {
+        SqlFragment vendors;
+        Clause others;
+    };
+    static ByVendor byVendor(const Dialect& dialect, const NoteSearchPlan& search);
+
     /// The orders whose number or vendor name holds the text, looked up the same way: a
     /// select of their "po_id".
     static SqlFragment orders(const Dialect& dialect, const NoteSearchPlan& search);

@@ -46,6 +46,36 @@ QString receiptState(const QString& received, const QString& ordered)
     return QStringLiteral("CASE WHEN %1 <= 0 THEN 0 WHEN %1 < %2 THEN 1 ELSE 2 END").arg(received, ordered);
 }
 
+/// The rows of a page's lines, bound as one list of keys: the same text for every page and
+/// filter, so PostgreSQL plans it once per connection. Each line's received quantity is
+/// summed once (a step of its own), though the status name reads it again.
+const QString& rowsStatement(const Dialect& dialect, bool ofNoteStatus)
+{
+    const auto made = [](const Dialect& kind, bool noteStatus) {
+        return QStringLiteral("WITH r AS MATERIALIZED (SELECT d.*, %1 AS qty_gr FROM po_details d WHERE %2) SELECT ")
+                   .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()), kind.keyInList("d.po_det_id"))
+            + selectList(kRow)
+            + QStringLiteral(" FROM r"
+                             " JOIN purchase_orders po ON po.po_id = r.po_id"
+                             " JOIN vendors v ON v.vendor_id = po.vendor_id"
+                             " JOIN items i ON i.item_id = r.item_id"
+                             " JOIN uoms u ON u.uom_id = r.uom_id"
+                             " LEFT JOIN projects p ON p.cc_prj_id = po.cc_prj_id"
+                             " LEFT JOIN tr_codes t ON t.tr_code = po.tr_code")
+            + (noteStatus ? QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'grn_status' AND"
+                                           " ds.status_id = ?")
+                          : QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'receipt_status' AND"
+                                           " ds.status_id = ")
+                        + receiptState(QStringLiteral("r.qty_gr"), QStringLiteral("r.qty")))
+            + QStringLiteral(" ORDER BY po.po_no, r.po_det_id");
+    };
+    const Dialect sqlite(Dialect::Kind::Sqlite);
+    const Dialect postgres(Dialect::Kind::Postgres);
+    static const QString statements[2][2]
+        = { { made(sqlite, false), made(sqlite, true) }, { made(postgres, false), made(postgres, true) } };
+    return statements[dialect.isPostgres() ? 1 : 0][ofNoteStatus ? 1 : 0];
+}
+
 Reply statusList(const ApiRequest& request)
 {
     FieldErrors errors;
@@ -119,40 +149,31 @@ Reply statusList(const ApiRequest& request)
         auto count = database.run(QStringLiteral("SELECT COUNT(*)") + lines + where, values);
         total = count.next() ? count.integer(0) : 0;
     }
+    // The page's lines by their keys alone, in list order; no received quantity is summed
+    // for a line off the page.
+    QList<qint64> keys;
+    if (page.offset() < total) {
+        QVariantList pageValues = values;
+        pageValues << page.limit() << page.offset();
+        auto found = database.run(QStringLiteral("SELECT d.po_det_id") + lines + where
+                + QStringLiteral(" ORDER BY po.po_no, d.po_det_id LIMIT ? OFFSET ?"),
+            pageValues);
+        while (found.next())
+            keys.append(found.integer(0));
+    }
     QByteArray text;
     core::json::Writer out(text);
     out.beginObject();
     out.name("data");
-    if (page.offset() >= total) {
+    if (keys.isEmpty()) {
         out.beginArray();
         out.endArray();
     } else {
-        // Only the page's lines get their received quantity summed.
-        QString statement = QStringLiteral("SELECT ") + selectList(kRow)
-            + QStringLiteral(" FROM (SELECT d.*, %1 AS qty_gr FROM (SELECT d.po_det_id")
-                  .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()))
-            + lines + where
-            + QStringLiteral(" ORDER BY po.po_no, d.po_det_id LIMIT ? OFFSET ?) k"
-                             " JOIN po_details d ON d.po_det_id = k.po_det_id) r"
-                             " JOIN purchase_orders po ON po.po_id = r.po_id"
-                             " JOIN vendors v ON v.vendor_id = po.vendor_id"
-                             " JOIN items i ON i.item_id = r.item_id"
-                             " JOIN uoms u ON u.uom_id = r.uom_id"
-                             " LEFT JOIN projects p ON p.cc_prj_id = po.cc_prj_id"
-                             " LEFT JOIN tr_codes t ON t.tr_code = po.tr_code");
-        QVariantList pageValues = values;
-        pageValues << page.limit() << page.offset();
-        if (status == 0) {
-            statement += QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'receipt_status' AND"
-                                        " ds.status_id = ")
-                + receiptState(QStringLiteral("r.qty_gr"), QStringLiteral("r.qty"));
-        } else {
-            statement += QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'grn_status' AND"
-                                        " ds.status_id = ?");
-            pageValues << status;
-        }
-        statement += QStringLiteral(" ORDER BY po.po_no, r.po_det_id");
-        auto result = database.run(statement, pageValues);
+        const Dialect& dialect = database.dialect();
+        QVariantList rowValues { dialect.keyList(keys) };
+        if (status != 0)
+            rowValues << status;
+        auto result = database.run(rowsStatement(dialect, status != 0), rowValues);
         writeRows(out, result, kRow);
     }
     out.name("paging");

@@ -234,6 +234,9 @@ Floor noteFloor(const std::string& path, const QString& password)
 {
     Floor floor;
     const std::string token = logIn(password);
+    // Past the second a backend trusts a session it verified (at the login), so the request
+    // looks its token up.
+    std::this_thread::sleep_for(SessionStore::kTrustedFor + std::chrono::milliseconds(100));
     Database::noteRunInto(&floor.statements);
     BenchClient client(g_setup.port);
     if (client.send("GET", path, token).status != 200) {
@@ -338,6 +341,7 @@ int main(int argc, char** argv)
     SessionStore sessions;
     HttpServer::Settings settings;
     attachDatabase(settings);
+    settings.trustedSession = [&sessions](const QString& token) { return sessions.trustedSession(token); };
     HttpServer server([&sessions](const QString& token) { return sessions.find(token); }, settings);
     const LoginThrottle throttle({});
     installBackendRoutes(server, sessions, throttle);

@@ -215,8 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Databases, AdminBackupTest, ::testing::Values(DbKind::S
 
 class AdminMigrateTest : public ::testing::TestWithParam<DbKind> { };
 
-/// Takes back what the newest schema step made (its record is the caller's to delete).
-/// Undoes the newest schema step (the notes' files), whose name it gives.
+/// Undoes the newest schema step (the live notes per vendor), whose name it gives.
 QString undoNewestStep(const QString& url)
 {
     const QString name = ScratchDatabase::firstRow(url,
@@ -224,7 +223,15 @@ QString undoNewestStep(const QString& url)
             "SELECT name FROM schema_migrations WHERE version = (SELECT MAX(version) FROM schema_migrations)"))
                              .value(0)
                              .toString();
-    ScratchDatabase::firstRow(url, QStringLiteral("DROP TABLE grn_attachments"));
+    if (url.startsWith(QLatin1String("postgresql:"))) {
+        ScratchDatabase::firstRow(url, QStringLiteral("DROP FUNCTION grn_vendor_counts_follow() CASCADE"));
+        ScratchDatabase::firstRow(url, QStringLiteral("DROP FUNCTION grn_vendor_counts_order() CASCADE"));
+    } else {
+        for (const char* trigger : { "insert", "update", "delete", "order" })
+            ScratchDatabase::firstRow(
+                url, QStringLiteral("DROP TRIGGER grn_vendor_counts_%1").arg(QLatin1String(trigger)));
+    }
+    ScratchDatabase::firstRow(url, QStringLiteral("DROP TABLE grn_vendor_counts"));
     return name;
 }
 

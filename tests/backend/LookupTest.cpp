@@ -229,6 +229,16 @@ TEST_P(LookupTest, ReceiptStatusListsOrderLinesWithOrderedAndReceivedQuantities)
     EXPECT_EQ(searched[0][QStringLiteral("item_code")].toString(), QStringLiteral("PIP-0002"));
     EXPECT_EQ(fetch("/vek/v1/trans/grn/status/list?status=9").status, 400);
     EXPECT_EQ(fetch("/vek/v1/trans/grn/status/list?page_rows=1000").status, 400);
+
+    // Pages hold the lines of the whole list in its order, each once; past the end, none.
+    const QJsonArray whole = data("/vek/v1/trans/grn/status/list?page=1&page_rows=50");
+    ASSERT_GT(whole.size(), 10);
+    QJsonArray paged;
+    for (int page = 1; page <= (whole.size() + 9) / 10; ++page)
+        for (const QJsonValue row : data("/vek/v1/trans/grn/status/list?page_rows=10&page=" + std::to_string(page)))
+            paged.append(row);
+    EXPECT_EQ(paged, whole);
+    EXPECT_TRUE(data("/vek/v1/trans/grn/status/list?page_rows=10&page=99").isEmpty());
 }
 
 TEST_P(LookupTest, ReceiptStatusNarrowsToWhatIsStillToComeAndShowsWhatRemains)

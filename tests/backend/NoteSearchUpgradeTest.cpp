@@ -168,6 +168,18 @@ protected:
         return ids;
     }
 
+    /// How many live notes of `status` and `project` (0 = any) the row-by-row search finds.
+    static qint64 countedRowByRow(const QString& text, int status, qint64 project)
+    {
+        const QString pattern = containsPattern(text);
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM grn g JOIN purchase_orders po ON po.po_id = g.po_id"
+                                     " JOIN vendors v ON v.vendor_id = po.vendor_id WHERE g.is_del = FALSE"
+                                     " AND (lower(g.grn_no) LIKE ? ESCAPE '\\' OR lower(po.po_no) LIKE ? ESCAPE '\\'"
+                                     " OR lower(v.partner_name) LIKE ? ESCAPE '\\')"
+                                     " AND (? = 0 OR g.data_status = ?) AND (? = 0 OR g.cc_prj_id = ?)"),
+            { pattern, pattern, pattern, status, status, project, project });
+    }
+
     static QJsonObject list(const QString& text, int status = 0, qint32 project = 0, qint64 page = 1)
     {
         NoteListFilter filter;
@@ -277,6 +289,11 @@ TEST_P(NoteSearchUpgradeTest, CountsAndSearchIndexesFollowEveryWrite)
         QStringLiteral("UPDATE grn SET grn_no = 'GRN-RENUMBERED-1' WHERE grn_id = %1").arg(someNote),
         QStringLiteral("UPDATE vendors SET partner_name = 'Renamed Vendor Co' WHERE partner_name LIKE 'MiXeD%'"),
         QStringLiteral("UPDATE purchase_orders SET po_no = 'PO-RENAMED-' || po_no WHERE po_no LIKE 'PO-UPG-Plain%'"),
+        // Orders given to another vendor, and notes moved to another order.
+        QStringLiteral("UPDATE purchase_orders SET vendor_id = (SELECT MIN(vendor_id) FROM vendors WHERE partner_name"
+                       " LIKE 'Quote%') WHERE po_no LIKE 'PO-UPG-under%'"),
+        QStringLiteral("UPDATE grn SET po_id = (SELECT MIN(po_id) FROM purchase_orders WHERE po_no LIKE"
+                       " 'PO-RENAMED-%') WHERE grn_id % 8 = 5"),
         QStringLiteral("INSERT INTO grn (grn_no, grn_date, tr_code, cc_prj_id, po_id, data_status, user_ins,"
                        " date_ins, date_upd, is_del) SELECT 'GRN-ADDED-' || grn_no, grn_date, tr_code, cc_prj_id,"
                        " po_id, data_status, user_ins, date_ins, date_upd, is_del FROM grn WHERE grn_id % 10 = 0"),
@@ -291,6 +308,16 @@ TEST_P(NoteSearchUpgradeTest, CountsAndSearchIndexesFollowEveryWrite)
         for (const char* text : { "renumbered", "GRN-UPG-0001", "grn-added-grn-upg-00010", "renamed vendor",
                  "mixed case", "po-renamed", "grn-added", "upg-plain" })
             EXPECT_EQ(foundByList(QString::fromLatin1(text)), foundRowByRow(QString::fromLatin1(text))) << text;
+        // Vendors found by name are counted from the counts the writes keep.
+        const qint64 project = scalar(QStringLiteral("SELECT MIN(cc_prj_id) FROM projects"));
+        for (const char* text : { "renamed vendor", "quote", "o'brien", "steel", "upg", "po-upg-under" })
+            for (const int status : { 0, 1, 5 })
+                for (const qint64 inProject : { qint64(0), project, other }) {
+                    const QString searched = QString::fromLatin1(text);
+                    EXPECT_EQ(totalRows(list(searched, status, static_cast<qint32>(inProject))),
+                        countedRowByRow(searched, status, inProject))
+                        << text << ", status " << status << ", project " << inProject;
+                }
     }
     EXPECT_EQ(foundByList(QStringLiteral("renumbered")), std::vector<qint64> { someNote });
 }

@@ -61,13 +61,21 @@ TEST_P(SchemaStartTest, BackendsStartedTogetherOnAnOldDatabaseBringItUpToDateOnc
     // As an earlier release left it: without the shared sessions and the steps after them
     // (the order lines' search indexes, the items' barcodes; quantities as plain numbers,
     // which the demo's whole quantities turn back into; order line numbers, chains by
-    // employee, last logins; the notes' files).
+    // employee, last logins; the notes' files; the live notes per vendor).
     const int sessionsStep = group
                                  .firstRow(QStringLiteral("SELECT version FROM schema_migrations WHERE name = ?"),
                                      { QStringLiteral("sessions") })
                                  .value(0)
                                  .toInt();
-    ASSERT_EQ(sessionsStep + 5, newest) << "undo the steps after the sessions here as well";
+    ASSERT_EQ(sessionsStep + 6, newest) << "undo the steps after the sessions here as well";
+    if (GetParam() == DbKind::Postgres) {
+        group.firstRow(QStringLiteral("DROP FUNCTION grn_vendor_counts_follow() CASCADE"));
+        group.firstRow(QStringLiteral("DROP FUNCTION grn_vendor_counts_order() CASCADE"));
+    } else {
+        for (const char* trigger : { "insert", "update", "delete", "order" })
+            group.firstRow(QStringLiteral("DROP TRIGGER grn_vendor_counts_%1").arg(QLatin1String(trigger)));
+    }
+    group.firstRow(QStringLiteral("DROP TABLE grn_vendor_counts"));
     group.firstRow(QStringLiteral("DROP INDEX po_details_line"));
     group.firstRow(QStringLiteral("DROP TRIGGER po_details_line_no")
         + (GetParam() == DbKind::Postgres ? QStringLiteral(" ON po_details") : QString()));
