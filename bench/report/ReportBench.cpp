@@ -201,16 +201,44 @@ void BM_ReportExport(benchmark::State& state, const char* kindName)
     }
 }
 
+// The ten cells a row of the list prints, as the floors draw them: the widths in mm and the
+// text of each cell, made from the record set the way the template formats it.
+class PlainCells {
+public:
+    static constexpr int kColumns = 10;
+    static constexpr double kWidthsMm[kColumns] = { 9, 19, 24, 24, 43, 43, 60, 14, 17, 24 };
+
+    explicit PlainCells(const lirk::TRecordSet& rows)
+        : m_rows(rows)
+    {
+        static const char* const fields[kColumns] = { nullptr, "grn_date", "grn_no", "po_no", "project_name",
+            "vendor_name", "item_name", "qty", "uom_name", "total" };
+        for (int c = 0; c < kColumns; ++c)
+            m_fields[c] = fields[c] ? rows.FieldIndex(QString::fromLatin1(fields[c])) : -1;
+    }
+
+    QString text(int row, int column) const
+    {
+        if (column == 0)
+            return QString::number(row + 1);
+        const QVariant v = m_rows.ValueAt(row, m_fields[column]);
+        if (column == kColumns - 1)
+            return m_locale.toString(v.toDouble(), 'f', 2);
+        return v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
+    }
+
+private:
+    const lirk::TRecordSet& m_rows;
+    int m_fields[kColumns] = {};
+    QLocale m_locale { QLocale::English, QLocale::UnitedStates };
+};
+
 // The floor: the same ten framed cells a row, texts made from the same record set, drawn
 // straight onto QPdfWriter; a new page every 36 rows. No measuring, no wrapping.
 void BM_PlainPainterPdf(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    const lirk::TRecordSet& rows = RowsOf(n);
-    static const double widths[] = { 9, 19, 24, 24, 43, 43, 60, 14, 17, 24 };
-    static const char* const fields[] = { nullptr, "grn_date", "grn_no", "po_no", "project_name", "vendor_name",
-        "item_name", "qty", "uom_name", "total" };
-    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    const PlainCells cells(RowsOf(n));
     for (auto _ : state) {
         QPdfWriter writer(OutPath("report_bench_plain.pdf"));
         writer.setResolution(1200);
@@ -219,28 +247,17 @@ void BM_PlainPainterPdf(benchmark::State& state)
         const double mm = writer.resolution() / 25.4;
         QFont font = ToQFont(FontStyle {});
         painter.setFont(font);
-        int fieldIndex[10];
-        for (int c = 0; c < 10; ++c)
-            fieldIndex[c] = fields[c] ? rows.FieldIndex(QString::fromLatin1(fields[c])) : -1;
         for (int r = 0; r < n; ++r) {
             if (r > 0 && r % 36 == 0)
                 writer.newPage();
             const double y = (10 + (r % 36) * 5) * mm;
             double x = 10 * mm;
-            for (int c = 0; c < 10; ++c) {
-                QString text;
-                if (c == 0) {
-                    text = QString::number(r + 1);
-                } else {
-                    const QVariant v = rows.ValueAt(r, fieldIndex[c]);
-                    text = c == 9 ? locale.toString(v.toDouble(), 'f', 2)
-                                  : (v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                                                                    : v.toString());
-                }
-                const QRectF cell(x, y, widths[c] * mm, 5 * mm);
+            for (int c = 0; c < PlainCells::kColumns; ++c) {
+                const QRectF cell(x, y, PlainCells::kWidthsMm[c] * mm, 5 * mm);
                 painter.drawRect(cell);
-                painter.drawText(cell.adjusted(mm, 0.5 * mm, -mm, -0.5 * mm), Qt::AlignLeft | Qt::AlignTop, text);
-                x += widths[c] * mm;
+                painter.drawText(
+                    cell.adjusted(mm, 0.5 * mm, -mm, -0.5 * mm), Qt::AlignLeft | Qt::AlignTop, cells.text(r, c));
+                x += PlainCells::kWidthsMm[c] * mm;
             }
         }
     }
@@ -253,14 +270,7 @@ void BM_PlainPainterPdf(benchmark::State& state)
 void BM_LibharuPdf(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    const lirk::TRecordSet& rows = RowsOf(n);
-    static const double widths[] = { 9, 19, 24, 24, 43, 43, 60, 14, 17, 24 };
-    static const char* const fields[] = { nullptr, "grn_date", "grn_no", "po_no", "project_name", "vendor_name",
-        "item_name", "qty", "uom_name", "total" };
-    const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    int fieldIndex[10];
-    for (int c = 0; c < 10; ++c)
-        fieldIndex[c] = fields[c] ? rows.FieldIndex(QString::fromLatin1(fields[c])) : -1;
+    const PlainCells cells(RowsOf(n));
     constexpr double pt = 72.0 / 25.4;
     for (auto _ : state) {
         HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
@@ -277,24 +287,15 @@ void BM_LibharuPdf(benchmark::State& state)
             }
             const double top = (10 + (r % 36) * 5) * pt;
             double x = 10 * pt;
-            for (int c = 0; c < 10; ++c) {
-                QString text;
-                if (c == 0) {
-                    text = QString::number(r + 1);
-                } else {
-                    const QVariant v = rows.ValueAt(r, fieldIndex[c]);
-                    text = c == 9 ? locale.toString(v.toDouble(), 'f', 2)
-                                  : (v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                                                                    : v.toString());
-                }
-                const double w = widths[c] * pt;
+            for (int c = 0; c < PlainCells::kColumns; ++c) {
+                const double w = PlainCells::kWidthsMm[c] * pt;
                 HPDF_Page_Rectangle(
                     page, HPDF_REAL(x), HPDF_REAL(pageHeight - top - 5 * pt), HPDF_REAL(w), HPDF_REAL(5 * pt));
                 HPDF_Page_Stroke(page);
                 HPDF_Page_BeginText(page);
                 HPDF_Page_SetFontAndSize(page, font, 10);
-                HPDF_Page_TextOut(
-                    page, HPDF_REAL(x + pt), HPDF_REAL(pageHeight - top - 3.8 * pt), text.toLatin1().constData());
+                HPDF_Page_TextOut(page, HPDF_REAL(x + pt), HPDF_REAL(pageHeight - top - 3.8 * pt),
+                    cells.text(r, c).toLatin1().constData());
                 HPDF_Page_EndText(page);
                 x += w;
             }
