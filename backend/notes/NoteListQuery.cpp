@@ -5,11 +5,13 @@
 #include "backend/db/SqlFragment.h"
 #include "backend/db/SqlValues.h"
 #include "backend/http/PageParams.h"
+#include "backend/masters/LocalNames.h"
 #include "backend/notes/NoteSearch.h"
 #include "backend/notes/NoteSearchPlan.h"
 #include "core/NoteStatus.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace backend {
 
@@ -34,6 +36,12 @@ constexpr Column kRow[] = {
     { "data_status", K::Integer, "g.data_status" },
     { "cc_prj_id", K::Integer, "g.cc_prj_id" },
 };
+
+// Where the status and its stored name stand in kRow.
+constexpr int kStatusNameColumn = 10;
+constexpr int kStatusColumn = 13;
+static_assert(std::string_view(kRow[kStatusNameColumn].member) == "data_status_name");
+static_assert(std::string_view(kRow[kStatusColumn].member) == "data_status");
 
 constexpr auto kJoins = " JOIN purchase_orders po ON po.po_id = g.po_id"
                         " JOIN vendors v ON v.vendor_id = po.vendor_id"
@@ -224,7 +232,15 @@ QByteArray NoteListQuery::run(Database& database, const NoteListFilter& asked)
                 + QLatin1String(kJoins) + QStringLiteral(" WHERE ") + dialect.keyInList("g.grn_id")
                 + QLatin1String(kNewestFirst),
             { dialect.keyList(page.ids) });
-        writeRows(out, result, kRow);
+        out.beginArray();
+        while (result.next()) {
+            // The stored (English) status name gives way to the one of the language asked for.
+            const QJsonObject status { { QStringLiteral("data_status_name"),
+                LocalStatusName(QStringLiteral("grn_status"), result.integer(kStatusColumn),
+                    result.text(kStatusNameColumn), filter.language) } };
+            writeRow(out, result, kRow, 0, status);
+        }
+        out.endArray();
     }
     out.name("paging");
     out.object(filter.page.block(page.total));

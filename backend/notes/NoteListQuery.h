@@ -23,6 +23,8 @@ struct NoteListFilter {
     /// The user whose turn it is in the notes' chains; 0 for any.
     qint32 waitingFor = 0;
     PageRequest page;
+    /// The language the status names are answered in ("en", "id"); not a filter.
+    QString language = QStringLiteral("en");
 
     /// Throws 400 naming every parameter that does not fit; "waiting" is for callerId.
     static NoteListFilter read(const QueryParams& query, qint32 callerId);

@@ -3,6 +3,7 @@
 #include "backend/db/Database.h"
 #include "backend/http/ApiError.h"
 #include "backend/http/HttpServer.h"
+#include "backend/masters/LocalNames.h"
 #include "backend/notes/IdempotencyStore.h"
 #include "backend/notes/NoteListQuery.h"
 #include "backend/notes/NoteReader.h"
@@ -34,7 +35,8 @@ Reply documentReply(Database& database, const Session& caller, qint32 grnId, int
 
 Reply list(const ApiRequest& request)
 {
-    const NoteListFilter filter = NoteListFilter::read(request.query(), request.session().userId);
+    NoteListFilter filter = NoteListFilter::read(request.query(), request.session().userId);
+    filter.language = RequestedLanguage(request.header("Accept-Language"));
     return Reply::jsonText(NoteListQuery::run(Database::current(), filter));
 }
 

@@ -34,6 +34,23 @@ TEST_P(NoteListTest, TheScreensFirstRequestGetsOnePageWithItsPagingBlock)
     }
 }
 
+TEST_P(NoteListTest, StatusNamesComeInTheLanguageTheRequestAsksFor)
+{
+    const std::string target = "/vek/v1/trans/grn?status=1&page=1&page_rows=20";
+    const ApiResponse indonesian = api().send("GET", target, {}, token("clerk"), { { "Accept-Language", "id-ID" } });
+    ASSERT_EQ(indonesian.status, 200) << indonesian.body;
+    const ApiResponse english = api().send("GET", target, {}, token("clerk"), { { "Accept-Language", "en" } });
+    ASSERT_FALSE(rows(indonesian).isEmpty());
+    ASSERT_EQ(rows(indonesian).size(), rows(english).size());
+    for (qsizetype i = 0; i < rows(indonesian).size(); ++i) {
+        QJsonObject local = rows(indonesian)[i].toObject();
+        EXPECT_EQ(local.value(QStringLiteral("data_status_name")).toString(), QStringLiteral("Terbuka"));
+        EXPECT_EQ(local.value(QStringLiteral("data_status")).toInt(), 1);
+        local[QStringLiteral("data_status_name")] = QStringLiteral("Open");
+        EXPECT_EQ(local, rows(english)[i].toObject()) << "only the name differs";
+    }
+}
+
 TEST_P(NoteListTest, PagesSplitTheListAndAPagePastTheEndIsEmpty)
 {
     for (int i = 0; i < 11; ++i)
