@@ -24,9 +24,9 @@ namespace {
 enum Head { Date, Vendor, Project, Location, DelvDate, Currency, Rate, Type, Status, Quote, Remarks, HeadCount };
 const char* const kHeadColumns[HeadCount] = { "date", "vendor", "project", "location", "delivery_date", "currency",
     "exchange_rate", "type", "status", "quote", "remarks" };
-enum Body { Item, Unit, Spec, Qty, Price, LineDate, LineRemarks, BodyCount };
+enum Body { Item, Unit, Description, Qty, Price, LineDate, LineRemarks, BodyCount };
 const char* const kBodyColumns[BodyCount]
-    = { "item", "unit", "spec", "qty", "unit_price", "line_delivery_date", "line_remarks" };
+    = { "item", "unit", "description", "qty", "unit_price", "line_delivery_date", "line_remarks" };
 
 const std::pair<const char*, int> kStatuses[] = { { "Open", core::note::Open }, { "Released", core::note::Released },
     { "Approved", core::note::Approved }, { "Rejected", core::note::Rejected } };
@@ -258,7 +258,7 @@ ImportCounts OrderKind::import(
         }
         if (const QString unit = reference("unit", units, "unit"); !unit.isEmpty())
             line.body[Unit] = unit;
-        line.body[Spec] = file.text("spec");
+        line.body[Description] = file.text("description");
         if (const auto qty = file.decimal("qty", true)) {
             if (qty->units() <= 0)
                 file.problem("qty", QStringLiteral("must be above 0"));
@@ -422,8 +422,8 @@ ImportCounts OrderKind::import(
             orNull(head[Quote]), head[Status].toInt(), orNull(head[Remarks]) };
     };
     const auto bodyValues = [](const QStringList& body) {
-        return QVariantList { idOrNull(body[Item]), orNull(body[Spec]), idOrNull(body[Unit]), quantityOrNull(body[Qty]),
-            body[Price].toLongLong(), orNull(body[LineDate]), orNull(body[LineRemarks]) };
+        return QVariantList { idOrNull(body[Item]), orNull(body[Description]), idOrNull(body[Unit]),
+            quantityOrNull(body[Qty]), body[Price].toLongLong(), orNull(body[LineDate]), orNull(body[LineRemarks]) };
     };
 
     LineBatch newLines(database);

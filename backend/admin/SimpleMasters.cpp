@@ -32,7 +32,7 @@ struct Field {
     bool flagDefault = true;
 };
 
-struct Spec {
+struct MasterTable {
     const char* kind;
     const char* table;
     const char* id;
@@ -46,10 +46,10 @@ const Reference kUnit { "uoms", "uom_id", "uom_name", false, "unit" };
 const Reference kPosition { "job_positions", "job_pos_id", "job_pos_name", true, "position" };
 const Reference kOrgUnit { "org_units", "org_id", "org_name", true, "organisation unit" };
 
-const std::vector<Spec>& specs()
+const std::vector<MasterTable>& masterTables()
 {
     using K = Field::Kind;
-    static const std::vector<Spec> all {
+    static const std::vector<MasterTable> all {
         { "units", "uoms", "uom_id", "uom_name", "code", 50, {} },
         { "vendors", "vendors", "vendor_id", "partner_code", "code", 50,
             { { "name", "partner_name", true, K::Text, {}, 150 }, { "address", "address" },
@@ -57,7 +57,7 @@ const std::vector<Spec>& specs()
                 { "email", "contact_email", false, K::Text, {}, 150 },
                 { "phone", "contact_phone", false, K::Text, {}, 50 } } },
         { "items", "items", "item_id", "item_code", "code", 30,
-            { { "name", "item_name", true, K::Text, {}, 255 }, { "spec", "item_spec" },
+            { { "name", "item_name", true, K::Text, {}, 255 }, { "description", "item_spec" },
                 { "unit", "uom_id", true, K::Ref, kUnit }, { "barcode", "barcode", false, K::Gtin } } },
         { "projects", "projects", "cc_prj_id", "cc_prj_no", "code", 30,
             { { "name", "prj_name", true }, { "customer", "cust_name", false, K::Text, {}, 100 } } },
@@ -90,15 +90,15 @@ bool same(const Field& field, const QVariant& stored, const QVariant& value)
 
 class SimpleMaster final : public MasterKind {
 public:
-    explicit SimpleMaster(const Spec& spec)
-        : m_spec(spec)
+    explicit SimpleMaster(const MasterTable& table)
+        : m_table(table)
     {
     }
 
     std::vector<ImportColumn> columns() const override
     {
-        std::vector<ImportColumn> all { { m_spec.keyColumn, true, m_spec.keyLength } };
-        for (const Field& field : m_spec.fields)
+        std::vector<ImportColumn> all { { m_table.keyColumn, true, m_table.keyLength } };
+        for (const Field& field : m_table.fields)
             all.push_back({ field.column, field.required, field.maxLength });
         return all;
     }
@@ -130,36 +130,36 @@ private:
         return ids;
     }
 
-    const Spec& m_spec;
+    const MasterTable& m_table;
 };
 
 ImportCounts SimpleMaster::import(
     Database& database, ImportFile& file, ImportProblems& problems, const ProgressReport& progress)
 {
-    const std::size_t width = m_spec.fields.size();
+    const std::size_t width = m_table.fields.size();
     std::vector<bool> present;
-    for (const Field& field : m_spec.fields)
+    for (const Field& field : m_table.fields)
         present.push_back(file.hasColumn(field.column));
     std::vector<QHash<QString, qint64>> known(width);
     for (std::size_t i = 0; i < width; ++i)
-        if (m_spec.fields[i].kind == Field::Kind::Ref && present[i])
-            known[i] = references(database, m_spec.fields[i].reference);
+        if (m_table.fields[i].kind == Field::Kind::Ref && present[i])
+            known[i] = references(database, m_table.fields[i].reference);
 
     std::vector<Row> rows;
     QHash<QString, int> lineOf;
     while (file.next()) {
         Row row;
-        row.key = file.required(m_spec.keyColumn);
+        row.key = file.required(m_table.keyColumn);
         if (!row.key.isEmpty()) {
             const auto earlier = lineOf.constFind(row.key);
             if (earlier != lineOf.cend())
                 file.problem(
-                    m_spec.keyColumn, QStringLiteral("\"%1\" is on line %2 already").arg(row.key).arg(*earlier));
+                    m_table.keyColumn, QStringLiteral("\"%1\" is on line %2 already").arg(row.key).arg(*earlier));
             else
                 lineOf.insert(row.key, file.line());
         }
         for (std::size_t i = 0; i < width; ++i) {
-            const Field& field = m_spec.fields[i];
+            const Field& field = m_table.fields[i];
             row.toAdd.append(QString());
             if (!present[i]) {
                 row.values.append(QVariant());
@@ -209,10 +209,10 @@ ImportCounts SimpleMaster::import(
 
     QHash<QString, Stored> stored;
     {
-        QString select = QStringLiteral("SELECT %1, %2").arg(QLatin1String(m_spec.id), QLatin1String(m_spec.key));
-        for (const Field& field : m_spec.fields)
+        QString select = QStringLiteral("SELECT %1, %2").arg(QLatin1String(m_table.id), QLatin1String(m_table.key));
+        for (const Field& field : m_table.fields)
             select += QStringLiteral(", ") + QLatin1String(field.sql);
-        auto result = database.run(select + QStringLiteral(" FROM ") + QLatin1String(m_spec.table));
+        auto result = database.run(select + QStringLiteral(" FROM ") + QLatin1String(m_table.table));
         while (result.next()) {
             Stored entry { result.integer(0), {} };
             for (std::size_t i = 0; i < width; ++i)
@@ -221,17 +221,17 @@ ImportCounts SimpleMaster::import(
         }
     }
     QStringList setters;
-    QStringList insertColumns { QLatin1String(m_spec.key) };
+    QStringList insertColumns { QLatin1String(m_table.key) };
     for (std::size_t i = 0; i < width; ++i)
         if (present[i]) {
-            setters.append(QLatin1String(m_spec.fields[i].sql) + QStringLiteral(" = ?"));
-            insertColumns.append(QLatin1String(m_spec.fields[i].sql));
+            setters.append(QLatin1String(m_table.fields[i].sql) + QStringLiteral(" = ?"));
+            insertColumns.append(QLatin1String(m_table.fields[i].sql));
         }
     const QString update
         = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-              .arg(QLatin1String(m_spec.table), setters.join(QStringLiteral(", ")), QLatin1String(m_spec.id));
+              .arg(QLatin1String(m_table.table), setters.join(QStringLiteral(", ")), QLatin1String(m_table.id));
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(QLatin1String(m_spec.table), insertColumns.join(QStringLiteral(", ")),
+                               .arg(QLatin1String(m_table.table), insertColumns.join(QStringLiteral(", ")),
                                    QStringList(insertColumns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     std::size_t done = 0;
     for (Row& row : rows) {
@@ -242,7 +242,7 @@ ImportCounts SimpleMaster::import(
             if (!present[i])
                 continue;
             if (!row.toAdd[static_cast<qsizetype>(i)].isEmpty()) {
-                const Reference& reference = m_spec.fields[i].reference;
+                const Reference& reference = m_table.fields[i].reference;
                 const QString& name = row.toAdd[static_cast<qsizetype>(i)];
                 auto id = known[i].constFind(name);
                 if (id == known[i].cend()) {
@@ -256,7 +256,7 @@ ImportCounts SimpleMaster::import(
                 row.values[static_cast<qsizetype>(i)] = *id;
             }
             const QVariant& value = row.values[static_cast<qsizetype>(i)];
-            if (found != stored.cend() && !same(m_spec.fields[i], found->values[static_cast<qsizetype>(i)], value))
+            if (found != stored.cend() && !same(m_table.fields[i], found->values[static_cast<qsizetype>(i)], value))
                 changed = true;
             values.append(value);
         }
@@ -280,10 +280,10 @@ ImportCounts SimpleMaster::import(
 void SimpleMaster::exportTo(Database& database, QIODevice& out)
 {
     QStringList header;
-    QString select = QStringLiteral("SELECT t.") + QLatin1String(m_spec.key);
+    QString select = QStringLiteral("SELECT t.") + QLatin1String(m_table.key);
     for (const ImportColumn& column : columns())
         header.append(QLatin1String(column.name));
-    for (const Field& field : m_spec.fields) {
+    for (const Field& field : m_table.fields) {
         if (field.kind == Field::Kind::Ref)
             select += QStringLiteral(", (SELECT r.%1 FROM %2 r WHERE r.%3 = t.%4)")
                           .arg(QLatin1String(field.reference.code), QLatin1String(field.reference.table),
@@ -291,15 +291,15 @@ void SimpleMaster::exportTo(Database& database, QIODevice& out)
         else
             select += QStringLiteral(", t.") + QLatin1String(field.sql);
     }
-    select += QStringLiteral(" FROM %1 t ORDER BY t.%2").arg(QLatin1String(m_spec.table), QLatin1String(m_spec.key));
+    select += QStringLiteral(" FROM %1 t ORDER BY t.%2").arg(QLatin1String(m_table.table), QLatin1String(m_table.key));
     csv::Writer csv(out);
     csv.write(header);
     auto rows = database.run(select);
     while (rows.next()) {
         QStringList fields { rows.text(0) };
-        for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
+        for (std::size_t i = 0; i < m_table.fields.size(); ++i) {
             const int column = static_cast<int>(i) + 1;
-            if (m_spec.fields[i].kind == Field::Kind::Flag)
+            if (m_table.fields[i].kind == Field::Kind::Flag)
                 fields.append(rows.isNull(column) ? QString()
                         : rows.boolean(column)    ? QStringLiteral("1")
                                                   : QStringLiteral("0"));
@@ -314,9 +314,9 @@ void SimpleMaster::exportTo(Database& database, QIODevice& out)
 
 std::unique_ptr<MasterKind> simpleMasterKind(const QString& kind)
 {
-    for (const Spec& spec : specs())
-        if (kind == QLatin1String(spec.kind))
-            return std::make_unique<SimpleMaster>(spec);
+    for (const MasterTable& table : masterTables())
+        if (kind == QLatin1String(table.kind))
+            return std::make_unique<SimpleMaster>(table);
     return nullptr;
 }
 

@@ -48,7 +48,7 @@ bool importExamples(const QString& url)
 QByteArray ordersFile(int lines)
 {
     QByteArray text = "order,date,vendor,project,location,delivery_date,currency,exchange_rate,type,status,quote,"
-                      "remarks,line,item,unit,spec,qty,unit_price,line_delivery_date,line_remarks\n";
+                      "remarks,line,item,unit,description,qty,unit_price,line_delivery_date,line_remarks\n";
     for (int i = 0; i < lines; ++i) {
         const int order = i / kLinesPerOrder;
         const int line = i % kLinesPerOrder + 1;
