@@ -344,6 +344,8 @@ constexpr std::array kTexts {
         "Tambahkan gambar (PNG, JPEG) atau PDF hingga 10 MB, atau letakkan di sini."),
     LIRK_TEXT(_sMsgAttachTooLarge, "\"%1\" is larger than 10 MB and was not added.",
         "\"%1\" lebih besar dari 10 MB dan tidak ditambahkan."),
+    LIRK_TEXT(_sMsgAttachWrongType, "\"%1\" is neither a picture (PNG, JPEG) nor a PDF and was not added.",
+        "\"%1\" bukan gambar (PNG, JPEG) maupun PDF dan tidak ditambahkan."),
 };
 
 #undef LIRK_TEXT

@@ -275,6 +275,7 @@ enum TTextId {
     _sMsgAttachSaveFirst,
     _sMsgAttachHint,
     _sMsgAttachTooLarge, // %1 the file's name
+    _sMsgAttachWrongType, // %1 the file's name
 
     TextIdCount // not a text: the number of identifiers
 };
