@@ -1,0 +1,77 @@
+#include "host/report/TextLines_p.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QTextLayout>
+
+namespace lirk::report {
+
+const ShapedLine& LineShaper::line(const QFont& font, const QPaintDevice* device, const QString& text)
+{
+    Table& table = tableOf(font);
+    auto it = table.lines.constFind(text);
+    if (it != table.lines.constEnd())
+        return *it;
+    if (table.lines.size() >= kMaxLines)
+        table.lines.clear();
+    QTextLayout layout(text, font, const_cast<QPaintDevice*>(device));
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    layout.endLayout();
+    ShapedLine shaped;
+    shaped.width = textLine.isValid() ? textLine.naturalTextWidth() : 0.0;
+    shaped.runs = layout.glyphRuns();
+    const double ascent = textLine.isValid() ? textLine.ascent() : 0.0;
+    for (QGlyphRun& run : shaped.runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions)
+            p.ry() -= ascent;
+        run.setPositions(positions);
+    }
+    return *table.lines.insert(text, std::move(shaped));
+}
+
+LineShaper::Table& LineShaper::tableOf(const QFont& font)
+{
+    for (Table& table : m_tables) {
+        if (table.font == font)
+            return table;
+    }
+    m_tables.push_back({ font, {} });
+    return m_tables.back();
+}
+
+// Most cells hold one line that fits: placing it by its metrics spares the text layout of
+// a wrapping text, which is most of the cost of a long list.
+PlacedLine PlaceOneLine(const QRectF& box, const DisplayItem& item, const QFont& font, const QPaintDevice* device,
+    double dotsPerMm, TextMeasure& layoutMeasure, LineShaper& shaper)
+{
+    if (item.text.contains(u'\n') || (item.alignment & Qt::AlignJustify))
+        return {};
+    const ShapedLine& line = shaper.line(font, device, item.text);
+    const double width = line.width;
+    // A text the layout gave one line is drawn on one line, inside its box: at a coarse
+    // resolution (a preview zoomed out, a PNG) glyphs come out a little wider, and wrapping
+    // there would cut off a second line in a cell sized for one.
+    if (width > box.width() && item.wordWrap
+        && !layoutMeasure.takesOneLine(item.font, item.text, box.width() / dotsPerMm, item.wordWrap))
+        return {};
+    const QFontMetricsF metrics(font, device);
+    double y = box.top() + metrics.ascent();
+    if (item.alignment & Qt::AlignBottom)
+        y = box.bottom() - metrics.descent();
+    else if (item.alignment & Qt::AlignVCenter)
+        y = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
+    // Squeezed into its box rather than running under the next cell.
+    if (width > box.width())
+        return { &line, QPointF(box.left(), y), box.width() / width };
+    double x = box.left();
+    if (item.alignment & Qt::AlignRight)
+        x = box.right() - width;
+    else if (item.alignment & Qt::AlignHCenter)
+        x = box.left() + (box.width() - width) / 2;
+    return { &line, QPointF(x, y), 1.0 };
+}
+
+} // namespace lirk::report
