@@ -31,6 +31,7 @@ PdfContent::PdfContent(PdfFonts& fonts, ImageNamer images)
     : m_fonts(fonts)
     , m_images(std::move(images))
     , m_device(1, 1, QImage::Format_RGB32)
+    , m_font(ToQFont(m_style))
 {
     const int dotsPerMeter = qRound(kDotsPerInch / 0.0254);
     m_device.setDotsPerMeterX(dotsPerMeter);
@@ -184,7 +185,11 @@ void PdfContent::draw(const DisplayItem& item)
 
 void PdfContent::drawText(const QRectF& box, const DisplayItem& item)
 {
-    const QFont font = ToQFont(item.font);
+    if (!(item.font == m_style)) {
+        m_style = item.font;
+        m_font = ToQFont(item.font);
+    }
+    const QFont& font = m_font;
     const PlacedLine placed = PlaceOneLine(box, item, font, &m_device, kDotsPerMm, m_measure, m_shaper);
     if (!placed.line) {
         drawWrapped(box, item, font);
@@ -201,9 +206,16 @@ void PdfContent::drawText(const QRectF& box, const DisplayItem& item)
 
 // A text of several lines, wrapped to its box as QPainter::drawText(rect, flags) wraps it:
 // lines a leading apart on whole dots, the block aligned in the box, each line aligned in
-// it, and clipped to the box when it overflows.
-void PdfContent::drawWrapped(const QRectF& box, const DisplayItem& item, const QFont& font)
+// it, and clipped to the box when it overflows. Laid out once for a text, font and box.
+const PdfContent::Wrapped& PdfContent::wrapped(const QRectF& box, const DisplayItem& item, const QFont& font)
 {
+    WrapKey key { item.text, item.font, item.alignment, item.wordWrap, qRound64(box.width() * 16),
+        qRound64(box.height() * 16) };
+    auto it = m_wrapped.constFind(key);
+    if (it != m_wrapped.constEnd())
+        return *it;
+    if (m_wrapped.size() >= kMaxWrapped)
+        m_wrapped.clear();
     QString text = item.text;
     text.replace(u'\n', QChar::LineSeparator);
     QTextOption option;
@@ -234,17 +246,8 @@ void PdfContent::drawWrapped(const QRectF& box, const DisplayItem& item, const Q
         blockX = box.width() - width;
     else if (item.alignment & Qt::AlignHCenter)
         blockX = (box.width() - width) / 2;
-    const bool clip = !box.contains(QRectF(box.left() + blockX, box.top() + yOffset, width, height));
-    endPath();
-    m_graphics += "q ";
-    if (clip) {
-        point(m_graphics, box.bottomLeft());
-        number(m_graphics, box.width() * kPointsPerDot);
-        number(m_graphics, box.height() * kPointsPerDot);
-        m_graphics += "re W n\n";
-    }
-    QByteArray text_;
-    TextState state;
+    Wrapped result;
+    result.clip = !QRectF(QPointF(), box.size()).contains(QRectF(blockX, yOffset, width, height));
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         double xOffset = 0.0;
@@ -254,20 +257,45 @@ void PdfContent::drawWrapped(const QRectF& box, const DisplayItem& item, const Q
             else if (item.alignment & Qt::AlignHCenter)
                 xOffset = (box.width() - line.naturalTextWidth()) / 2;
         }
-        ShapedLine shaped;
-        shaped.runs = line.glyphRuns();
-        shaped.width = line.naturalTextWidth();
-        encoded(shaped, text);
-        const QPointF origin(box.left() + xOffset, box.top() + yOffset);
-        if (shaped.writtenFont == -1)
-            putOutlines(shaped.runs, origin, 1.0);
-        else
-            putLine(text_, state, shaped, origin, 1.0);
-        if (item.font.underline)
-            drawUnderline(font, origin + QPointF(line.x(), line.y() + line.ascent()), line.naturalTextWidth());
+        WrappedLine shown;
+        shown.shaped.runs = line.glyphRuns();
+        shown.shaped.width = line.naturalTextWidth();
+        encoded(shown.shaped, text.mid(line.textStart(), line.textLength()));
+        shown.origin = QPointF(xOffset, yOffset);
+        shown.baseline = shown.origin + QPointF(line.x(), line.y() + line.ascent());
+        result.lines.push_back(std::move(shown));
     }
-    if (!text_.isEmpty())
-        m_graphics += "BT\n" + text_ + "ET\n";
+    return *m_wrapped.insert(std::move(key), std::move(result));
+}
+
+void PdfContent::drawWrapped(const QRectF& box, const DisplayItem& item, const QFont& font)
+{
+    const Wrapped& shown = wrapped(box, item, font);
+    QByteArray clipped;
+    TextState clippedState;
+    if (shown.clip) {
+        endPath();
+        m_graphics += "q ";
+        point(m_graphics, box.bottomLeft());
+        number(m_graphics, box.width() * kPointsPerDot);
+        number(m_graphics, box.height() * kPointsPerDot);
+        m_graphics += "re W n\n";
+    }
+    for (const WrappedLine& line : shown.lines) {
+        const QPointF origin = box.topLeft() + line.origin;
+        if (line.shaped.writtenFont == -1)
+            putOutlines(line.shaped.runs, origin, 1.0);
+        else if (shown.clip)
+            putLine(clipped, clippedState, line.shaped, origin, 1.0);
+        else
+            putLine(m_text, m_textState, line.shaped, origin, 1.0);
+        if (item.font.underline)
+            drawUnderline(font, box.topLeft() + line.baseline, line.shaped.width);
+    }
+    if (!shown.clip)
+        return;
+    if (!clipped.isEmpty())
+        m_graphics += "BT\n" + clipped + "ET\n";
     m_graphics += "Q\n";
 }
 
@@ -283,7 +311,7 @@ void PdfContent::drawUnderline(const QFont& font, QPointF baseline, double width
 const ShapedLine& PdfContent::encoded(const ShapedLine& line, const QString& text)
 {
     if (line.writtenFont == ShapedLine::kNotWritten)
-        encodeRuns(line.runs, text, line.written, line.writtenFont, line.writtenSize);
+        encodeRuns(line.runs, text, line);
     return line;
 }
 
@@ -292,9 +320,11 @@ const ShapedLine& PdfContent::encoded(const ShapedLine& line, const QString& tex
 // placed a glyph off its advance (kerning, marks). One font: onlyFont and onlySize name it
 // and the caller sets it; several: each run sets its own (onlyFont -2); a face that cannot be
 // embedded: nothing is written, onlyFont -1 (the glyphs are drawn as outlines).
-void PdfContent::encodeRuns(
-    const QList<QGlyphRun>& runs, const QString& text, QByteArray& out, int& onlyFont, double& onlySize)
+void PdfContent::encodeRuns(const QList<QGlyphRun>& runs, const QString& text, const ShapedLine& into)
 {
+    QByteArray& out = into.written;
+    int& onlyFont = into.writtenFont;
+    double& onlySize = into.writtenSize;
     out.clear();
     std::vector<int> fonts;
     for (const QGlyphRun& run : runs) {
@@ -355,6 +385,7 @@ void PdfContent::encodeRuns(
         if (!glyphs.isEmpty())
             out += ">]TJ\n";
     }
+    into.writtenMoves = at != QPointF(0, 0);
 }
 
 void PdfContent::putLine(QByteArray& out, TextState& state, const ShapedLine& line, QPointF baseline, double xScale)
@@ -367,13 +398,30 @@ void PdfContent::putLine(QByteArray& out, TextState& state, const ShapedLine& li
         out += "Tf\n";
         state = { line.writtenFont, line.writtenSize };
     }
-    number(out, xScale, 4);
-    out += "0 0 1 ";
-    point(out, baseline);
-    out += "Tm ";
+    const long long x = std::llround(this->x(baseline.x()) * 100), y = std::llround(this->y(baseline.y()) * 100);
+    if (xScale == 1.0 && state.placed) {
+        // Moved from the last line's start: shorter than a whole matrix, and exact in
+        // hundredths of a point.
+        AppendPdfNumber(out, double(x - state.x) / 100, 2);
+        out += ' ';
+        AppendPdfNumber(out, double(y - state.y) / 100, 2);
+        out += " Td ";
+    } else {
+        number(out, xScale, 4);
+        out += "0 0 1 ";
+        AppendPdfNumber(out, double(x) / 100, 2);
+        out += ' ';
+        AppendPdfNumber(out, double(y) / 100, 2);
+        out += " Tm ";
+    }
+    state.placed = xScale == 1.0 && !line.writtenMoves;
+    state.x = x;
+    state.y = y;
     out += line.written;
-    if (line.writtenFont < 0)
-        state = {};
+    if (line.writtenFont < 0) {
+        state.font = -1;
+        state.size = 0.0;
+    }
 }
 
 // Glyphs of a face that cannot be embedded are drawn as their outlines: they look the same,

@@ -9,6 +9,7 @@
 #include "host/report/TextLines_p.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <functional>
 
@@ -32,6 +33,10 @@ private:
     struct TextState {
         int font = -1;
         double size = 0.0;
+        // Where the text line matrix stands, in hundredths of a point, when a line's Td may
+        // move it from there (unscaled, and not moved by the last line's own operators).
+        bool placed = false;
+        long long x = 0, y = 0;
     };
     double x(double dots) const { return dots * kPointsPerDot; }
     double y(double dots) const { return m_pageHeight - dots * kPointsPerDot; }
@@ -39,6 +44,30 @@ private:
     void point(QByteArray& out, QPointF dots);
 
     void drawText(const QRectF& box, const DisplayItem& item);
+    struct WrappedLine {
+        ShapedLine shaped;
+        QPointF origin; // of its glyph runs, from the box's top left
+        QPointF baseline; // where its underline starts
+    };
+    struct Wrapped {
+        std::vector<WrappedLine> lines;
+        bool clip = false; // the lines overflow the box
+    };
+    struct WrapKey {
+        QString text;
+        FontStyle font;
+        int alignment = 0;
+        bool wordWrap = true;
+        qint64 width = 0, height = 0; // of the box, in sixteenths of a dot
+        friend bool operator==(const WrapKey&, const WrapKey&) = default;
+        friend size_t qHash(const WrapKey& key, size_t seed = 0)
+        {
+            return qHashMulti(
+                seed, key.text, key.font.family, key.font.pointSize, key.alignment, key.width, key.height);
+        }
+    };
+    static constexpr qsizetype kMaxWrapped = 4096; // the table starts again past it
+    const Wrapped& wrapped(const QRectF& box, const DisplayItem& item, const QFont& font);
     void drawWrapped(const QRectF& box, const DisplayItem& item, const QFont& font);
     void drawFrame(const QRectF& r, FrameSides sides, double widthMm);
     void drawUnderline(const QFont& font, QPointF baseline, double width);
@@ -48,8 +77,7 @@ private:
 
     /// The line's text operators, made once: relative to its origin, in its fonts.
     const ShapedLine& encoded(const ShapedLine& line, const QString& text);
-    void encodeRuns(
-        const QList<QGlyphRun>& runs, const QString& text, QByteArray& out, int& onlyFont, double& onlySize);
+    void encodeRuns(const QList<QGlyphRun>& runs, const QString& text, const ShapedLine& into);
     void putLine(QByteArray& out, TextState& state, const ShapedLine& line, QPointF baseline, double xScale);
     void putOutlines(const QList<QGlyphRun>& runs, QPointF baseline, double xScale);
 
@@ -57,8 +85,11 @@ private:
     PdfFonts& m_fonts;
     ImageNamer m_images;
     QImage m_device; // what texts are shaped and measured on
+    FontStyle m_style; // of the last text, and its font
+    QFont m_font;
     TextMeasure m_measure;
     LineShaper m_shaper;
+    QHash<WrapKey, Wrapped> m_wrapped;
     double m_pageHeight = 0.0;
     QByteArray m_graphics;
     QByteArray m_text;

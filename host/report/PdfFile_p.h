@@ -16,8 +16,9 @@ QByteArray PdfTextString(const QString& text);
 
 class PdfFile {
 public:
-    /// zlib's level for every stream: 1 is fastest; a report's content compresses nearly as
-    /// well at 1 as at the default 6 (measured on the detail list: 5 % larger, 3× faster).
+    /// zlib's level for every stream. Measured on the content of the 100,000-row detail list
+    /// (149 MB of operators): level 1 makes 19.1 MB in 0.57 s, 2 17.9 MB in 0.71 s, 6 (zlib's
+    /// default) 15.7 MB in 3.5 s: a fifth larger for a sixth of the time.
     static constexpr int kDeflateLevel = 1;
 
     bool open(const QString& path, QString* error);

@@ -8,7 +8,7 @@ namespace lirk::report {
 
 const ShapedLine& LineShaper::line(const QFont& font, const QPaintDevice* device, const QString& text)
 {
-    Table& table = tableOf(font);
+    Table& table = tableOf(font, device);
     auto it = table.lines.constFind(text);
     if (it != table.lines.constEnd())
         return *it;
@@ -20,6 +20,9 @@ const ShapedLine& LineShaper::line(const QFont& font, const QPaintDevice* device
     QTextLine textLine = layout.createLine();
     layout.endLayout();
     ShapedLine shaped;
+    shaped.ascent = table.ascent;
+    shaped.descent = table.descent;
+    shaped.height = table.height;
     shaped.width = textLine.isValid() ? textLine.naturalTextWidth() : 0.0;
     shaped.runs = layout.glyphRuns();
     const double ascent = textLine.isValid() ? textLine.ascent() : 0.0;
@@ -32,13 +35,14 @@ const ShapedLine& LineShaper::line(const QFont& font, const QPaintDevice* device
     return *table.lines.insert(text, std::move(shaped));
 }
 
-LineShaper::Table& LineShaper::tableOf(const QFont& font)
+LineShaper::Table& LineShaper::tableOf(const QFont& font, const QPaintDevice* device)
 {
     for (Table& table : m_tables) {
         if (table.font == font)
             return table;
     }
-    m_tables.push_back({ font, {} });
+    const QFontMetricsF metrics(font, device);
+    m_tables.push_back({ font, {}, metrics.ascent(), metrics.descent(), metrics.height() });
     return m_tables.back();
 }
 
@@ -57,12 +61,11 @@ PlacedLine PlaceOneLine(const QRectF& box, const DisplayItem& item, const QFont&
     if (width > box.width() && item.wordWrap
         && !layoutMeasure.takesOneLine(item.font, item.text, box.width() / dotsPerMm, item.wordWrap))
         return {};
-    const QFontMetricsF metrics(font, device);
-    double y = box.top() + metrics.ascent();
+    double y = box.top() + line.ascent;
     if (item.alignment & Qt::AlignBottom)
-        y = box.bottom() - metrics.descent();
+        y = box.bottom() - line.descent;
     else if (item.alignment & Qt::AlignVCenter)
-        y = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
+        y = box.top() + (box.height() - line.height) / 2 + line.ascent;
     // Squeezed into its box rather than running under the next cell.
     if (width > box.width())
         return { &line, QPointF(box.left(), y), box.width() / width };

@@ -23,12 +23,15 @@ namespace lirk::report {
 struct ShapedLine {
     QList<QGlyphRun> runs;
     double width = 0.0;
+    double ascent = 0.0, descent = 0.0, height = 0.0; // of the font on the device
     /// What a writer makes of the runs, made once with them: the PDF writer's text operators,
-    /// and the one font they are set in (kNotWritten before they are made).
+    /// the one font they are set in (kNotWritten before they are made) and whether they move
+    /// the text line matrix.
     static constexpr int kNotWritten = -3;
     mutable QByteArray written;
     mutable int writtenFont = kNotWritten;
     mutable double writtenSize = 0.0;
+    mutable bool writtenMoves = false;
 };
 
 // The lines shaped for each font met, so that a text met again (a vendor, an item, a unit, a
@@ -43,8 +46,9 @@ private:
     struct Table {
         QFont font;
         QHash<QString, ShapedLine> lines;
+        double ascent = 0.0, descent = 0.0, height = 0.0;
     };
-    Table& tableOf(const QFont& font);
+    Table& tableOf(const QFont& font, const QPaintDevice* device);
 
     std::vector<Table> m_tables;
 };
