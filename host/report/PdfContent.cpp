@@ -253,13 +253,13 @@ const PdfContent::Wrapped& PdfContent::wrapped(const QRectF& box, const DisplayI
         double xOffset = 0.0;
         if (!(item.alignment & Qt::AlignJustify)) {
             if (item.alignment & Qt::AlignRight)
-                xOffset = box.width() - line.naturalTextWidth();
+                xOffset = box.width() - line.horizontalAdvance();
             else if (item.alignment & Qt::AlignHCenter)
-                xOffset = (box.width() - line.naturalTextWidth()) / 2;
+                xOffset = (box.width() - line.horizontalAdvance()) / 2;
         }
         WrappedLine shown;
         shown.shaped.runs = line.glyphRuns();
-        shown.shaped.width = line.naturalTextWidth();
+        shown.shaped.width = line.horizontalAdvance();
         encoded(shown.shaped, text.mid(line.textStart(), line.textLength()));
         shown.origin = QPointF(xOffset, yOffset);
         shown.baseline = shown.origin + QPointF(line.x(), line.y() + line.ascent());

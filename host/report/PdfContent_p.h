@@ -87,7 +87,7 @@ private:
     QImage m_device; // what texts are shaped and measured on
     FontStyle m_style; // of the last text, and its font
     QFont m_font;
-    TextMeasure m_measure;
+    TextMeasure& m_measure = TextMeasure::ofThisThread();
     LineShaper m_shaper;
     QHash<WrapKey, Wrapped> m_wrapped;
     double m_pageHeight = 0.0;

@@ -148,7 +148,7 @@ void paintOne(QPainter& painter, const DisplayItem& item, double dotsPerMm, QPoi
 
 struct SheetPainter::Private {
     // Tells each text whether the layout gave it one line, on the layout's own resolution.
-    TextMeasure measure;
+    TextMeasure& measure = TextMeasure::ofThisThread();
     LineShaper shaper;
 };
 

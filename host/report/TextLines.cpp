@@ -6,6 +6,52 @@
 
 namespace lirk::report {
 
+namespace {
+
+// Printable ASCII that no default feature of a Latin face changes: kerning is off in every
+// report font (ReportFonts), and the ligatures of the faces in use all begin with "f". Such a
+// text is one run of the face's own glyphs at their advances, as HarfBuzz would shape it.
+bool ShapesAsItsCharacters(const QString& text)
+{
+    if (text.isEmpty() || text.back() == u' ')
+        return false; // a trailing space is not part of a line's width
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == u'f')
+            return false;
+    return true;
+}
+
+} // namespace
+
+// A text of the face's own glyphs side by side, without a text layout: most texts of a long
+// list (numbers, codes, dates) are met once, and laying each out is most of their cost.
+bool LineShaper::shapeDirectly(const Table& table, const QString& text, ShapedLine& shaped)
+{
+    if (!table.raw.isValid() || !ShapesAsItsCharacters(text))
+        return false;
+    const QList<quint32> glyphs = table.raw.glyphIndexesForString(text);
+    if (glyphs.size() != text.size() || glyphs.contains(0u))
+        return false; // a character the face lacks comes from another face
+    const QList<QPointF> advances = table.raw.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    double x = 0.0;
+    for (const QPointF& advance : advances) {
+        positions.append(QPointF(x, 0.0));
+        x += advance.x();
+    }
+    QGlyphRun run;
+    run.setRawFont(table.raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setUnderline(table.font.underline());
+    run.setStrikeOut(table.font.strikeOut());
+    run.setOverline(table.font.overline());
+    shaped.runs = { run };
+    shaped.width = x;
+    return true;
+}
+
 const ShapedLine& LineShaper::line(const QFont& font, const QPaintDevice* device, const QString& text)
 {
     Table& table = tableOf(font, device);
@@ -14,6 +60,14 @@ const ShapedLine& LineShaper::line(const QFont& font, const QPaintDevice* device
         return *it;
     if (table.lines.size() >= kMaxLines)
         table.lines.clear();
+    {
+        ShapedLine shaped;
+        shaped.ascent = table.ascent;
+        shaped.descent = table.descent;
+        shaped.height = table.height;
+        if (shapeDirectly(table, text, shaped))
+            return *table.lines.insert(text, std::move(shaped));
+    }
     QTextLayout layout(text, font, const_cast<QPaintDevice*>(device));
     layout.setCacheEnabled(true);
     layout.beginLayout();
@@ -23,7 +77,8 @@ const ShapedLine& LineShaper::line(const QFont& font, const QPaintDevice* device
     shaped.ascent = table.ascent;
     shaped.descent = table.descent;
     shaped.height = table.height;
-    shaped.width = textLine.isValid() ? textLine.naturalTextWidth() : 0.0;
+    // Its advance, as QPainter aligns a text by (the natural width adds an italic overhang).
+    shaped.width = textLine.isValid() ? textLine.horizontalAdvance() : 0.0;
     shaped.runs = layout.glyphRuns();
     const double ascent = textLine.isValid() ? textLine.ascent() : 0.0;
     for (QGlyphRun& run : shaped.runs) {
@@ -32,6 +87,9 @@ const ShapedLine& LineShaper::line(const QFont& font, const QPaintDevice* device
             p.ry() -= ascent;
         run.setPositions(positions);
     }
+    // The face as the text layout resolves it on this device, for the texts shaped directly.
+    if (!table.raw.isValid() && shaped.runs.size() == 1 && ShapesAsItsCharacters(text))
+        table.raw = shaped.runs.front().rawFont();
     return *table.lines.insert(text, std::move(shaped));
 }
 
@@ -42,7 +100,7 @@ LineShaper::Table& LineShaper::tableOf(const QFont& font, const QPaintDevice* de
             return table;
     }
     const QFontMetricsF metrics(font, device);
-    m_tables.push_back({ font, {}, metrics.ascent(), metrics.descent(), metrics.height() });
+    m_tables.push_back({ font, {}, metrics.ascent(), metrics.descent(), metrics.height(), {} });
     return m_tables.back();
 }
 

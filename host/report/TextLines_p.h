@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointF>
+#include <QRawFont>
 #include <QRectF>
 #include <vector>
 
@@ -47,7 +48,9 @@ private:
         QFont font;
         QHash<QString, ShapedLine> lines;
         double ascent = 0.0, descent = 0.0, height = 0.0;
+        QRawFont raw; // of the first text laid out in one run
     };
+    static bool shapeDirectly(const Table& table, const QString& text, ShapedLine& shaped);
     Table& tableOf(const QFont& font, const QPaintDevice* device);
 
     std::vector<Table> m_tables;

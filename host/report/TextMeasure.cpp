@@ -16,6 +16,12 @@ TextMeasure::TextMeasure()
     m_device.setDotsPerMeterY(int(kDotsPerInch / 0.0254 + 0.5));
 }
 
+TextMeasure& TextMeasure::ofThisThread()
+{
+    static thread_local TextMeasure measure;
+    return measure;
+}
+
 TextMeasure::Face& TextMeasure::face(const FontStyle& font)
 {
     for (Face& face : m_faces) {
