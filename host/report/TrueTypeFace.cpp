@@ -77,6 +77,41 @@ QByteArray PostScriptName(const QByteArray& name)
     return clean;
 }
 
+// A glyph without its hinting instructions: a PDF is drawn at any size on any device, and its
+// readers set glyphs unhinted. Without them the face needs no programs ('fpgm', 'prep', 'cvt ').
+QByteArray WithoutInstructions(QByteArray glyph)
+{
+    if (glyph.size() < 10)
+        return glyph;
+    const qint16 contours = S16(glyph, 0);
+    if (contours >= 0) {
+        const qsizetype lengthAt = 10 + qsizetype(contours) * 2;
+        const qsizetype length = U16(glyph, lengthAt);
+        if (lengthAt + 2 + length > glyph.size())
+            return glyph;
+        glyph.remove(lengthAt + 2, length);
+        glyph[lengthAt] = 0;
+        glyph[lengthAt + 1] = 0;
+        return glyph;
+    }
+    qsizetype at = 10;
+    for (;;) {
+        const qsizetype flagsAt = at;
+        const quint16 flags = U16(glyph, at);
+        at += 4 + ((flags & 0x0001) ? 4 : 2);
+        at += (flags & 0x0008) ? 2 : (flags & 0x0040) ? 4 : (flags & 0x0080) ? 8 : 0;
+        if (at > glyph.size())
+            return glyph;
+        if (!(flags & 0x0020)) {
+            if (flags & 0x0100) { // instructions follow the last component
+                glyph[flagsAt] = char((flags & ~0x0100) >> 8);
+                glyph.truncate(at);
+            }
+            return glyph;
+        }
+    }
+}
+
 } // namespace
 
 TrueTypeFace::TrueTypeFace(const QRawFont& font)
@@ -87,9 +122,6 @@ TrueTypeFace::TrueTypeFace(const QRawFont& font)
     m_hmtx = font.fontTable("hmtx");
     m_loca = font.fontTable("loca");
     m_glyf = font.fontTable("glyf");
-    m_cvt = font.fontTable("cvt ");
-    m_fpgm = font.fontTable("fpgm");
-    m_prep = font.fontTable("prep");
     if (m_head.size() < 54 || m_hhea.size() < 36 || m_maxp.size() < 6 || m_glyf.isEmpty() || m_loca.isEmpty())
         return;
     m_unitsPerEm = std::max<int>(U16(m_head, 18), 16);
@@ -153,15 +185,19 @@ QByteArray TrueTypeFace::subset(const std::vector<bool>& used) const
                 break;
         }
     }
+    // Glyphs past the last one kept are left out: their ids are not used.
+    quint32 glyphs = quint32(m_glyphCount);
+    while (glyphs > 1 && !keep[glyphs - 1])
+        --glyphs;
     QByteArray glyf, loca;
-    loca.reserve((qsizetype(m_glyphCount) + 1) * 4);
-    for (quint32 g = 0; g < quint32(m_glyphCount); ++g) {
+    loca.reserve((qsizetype(glyphs) + 1) * 4);
+    for (quint32 g = 0; g < glyphs; ++g) {
         Put32(loca, quint32(glyf.size()));
         if (!keep[g])
             continue;
         const quint32 start = glyphOffset(g), end = glyphOffset(g + 1);
         if (end > start && end <= quint32(m_glyf.size())) {
-            glyf.append(m_glyf.constData() + start, end - start);
+            glyf.append(WithoutInstructions(m_glyf.mid(start, end - start)));
             while (glyf.size() % 4)
                 glyf.append('\0');
         }
@@ -171,15 +207,18 @@ QByteArray TrueTypeFace::subset(const std::vector<bool>& used) const
     head[50] = 0;
     head[51] = 1; // long offsets
     std::fill(head.begin() + 8, head.begin() + 12, '\0'); // checkSumAdjustment, set below
+    QByteArray maxp = m_maxp;
+    maxp[4] = char(glyphs >> 8);
+    maxp[5] = char(glyphs & 0xff);
+    const quint32 metrics = std::min<quint32>(quint32(m_metricCount), glyphs);
+    QByteArray hhea = m_hhea;
+    hhea[34] = char(metrics >> 8);
+    hhea[35] = char(metrics & 0xff);
+    // Whole metrics for the first ones, then left side bearings alone, as the face has them.
+    const QByteArray hmtx = m_hmtx.left(qsizetype(metrics) * 4 + qsizetype(glyphs - metrics) * 2);
 
-    std::map<QByteArray, const QByteArray*> tables { { "glyf", &glyf }, { "head", &head }, { "hhea", &m_hhea },
-        { "hmtx", &m_hmtx }, { "loca", &loca }, { "maxp", &m_maxp } };
-    if (!m_cvt.isEmpty())
-        tables["cvt "] = &m_cvt;
-    if (!m_fpgm.isEmpty())
-        tables["fpgm"] = &m_fpgm;
-    if (!m_prep.isEmpty())
-        tables["prep"] = &m_prep;
+    std::map<QByteArray, const QByteArray*> tables { { "glyf", &glyf }, { "head", &head }, { "hhea", &hhea },
+        { "hmtx", &hmtx }, { "loca", &loca }, { "maxp", &maxp } };
     const quint16 count = quint16(tables.size());
     quint16 power = 1, log2 = 0;
     while (power * 2 <= count) {

@@ -30,11 +30,11 @@ public:
     int advance(quint32 glyph) const;
 
     /// The face with only the glyphs marked in used (and those their composites are made
-    /// of, and glyph 0) keeping their outlines, as a TrueType file for FontFile2.
+    /// of, and glyph 0) keeping their outlines, unhinted, as a TrueType file for FontFile2.
     QByteArray subset(const std::vector<bool>& used) const;
 
 private:
-    QByteArray m_head, m_hhea, m_maxp, m_hmtx, m_loca, m_glyf, m_cvt, m_fpgm, m_prep;
+    QByteArray m_head, m_hhea, m_maxp, m_hmtx, m_loca, m_glyf;
     QByteArray m_postScriptName;
     QRectF m_bbox;
     int m_unitsPerEm = 1000;

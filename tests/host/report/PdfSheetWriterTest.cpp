@@ -150,8 +150,9 @@ TEST_F(PdfSheetWriterTest, TextsReadBackFromEmbeddedSubsetsOfTheFacesTheLayoutMe
         << info.output.toStdString();
 }
 
-// Every kind of item where the painter puts it: texts aligned, squeezed, wrapped and
-// underlined, frames on some sides, a line, a barcode's bars and a picture.
+// Every kind of item where the painter puts it: texts aligned, squeezed, wrapped, underlined
+// and in a face that cannot be embedded, frames on some sides, a line, a barcode's bars and a
+// picture.
 TEST_F(PdfSheetWriterTest, APageLooksAsTheSheetPaintedWithQPainter)
 {
     std::vector<DisplayItem> items;
@@ -165,6 +166,8 @@ TEST_F(PdfSheetWriterTest, APageLooksAsTheSheetPaintedWithQPainter)
     items.push_back(Text(
         QStringLiteral("Andi Wijaya"), QRectF(70, 32, 50, 6), Qt::AlignHCenter, Font("Arial", 9, true, false, true)));
     items.back().frame = FrameSides(FrameTop | FrameBottom);
+    // a face without TrueType outlines (a CFF font): drawn as its glyphs' outlines
+    items.push_back(Text(QStringLiteral("Nimbus 0123"), QRectF(10, 78, 60, 6), Qt::AlignLeft, Font("Nimbus Sans", 10)));
     DisplayItem line;
     line.kind = ItemKind::Line;
     line.rectMm = QRectF(10, 50, 110, 0);
