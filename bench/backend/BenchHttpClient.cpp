@@ -4,9 +4,9 @@
 #include <arpa/inet.h>
 #include <cctype>
 #include <cstring>
-#include <string_view>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 

@@ -5,7 +5,6 @@
 // the four. Then bursts of 8, 32 and 128 clients connecting at the same moment. The
 // baseline is the fresh request on the idle server, measured in the same run; loaded
 // figures are given as ratios to it.
-#include "bench/backend/BenchHttpClient.h"
 #include "backend/app/BackendRoutes.h"
 #include "backend/app/DatabaseAnswers.h"
 #include "backend/auth/LoginThrottle.h"
@@ -13,6 +12,7 @@
 #include "backend/db/Database.h"
 #include "backend/http/HttpServer.h"
 #include "bench/backend/BenchDatabase.h"
+#include "bench/backend/BenchHttpClient.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
