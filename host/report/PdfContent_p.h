@@ -66,7 +66,7 @@ private:
                 seed, key.text, key.font.family, key.font.pointSize, key.alignment, key.width, key.height);
         }
     };
-    static constexpr qsizetype kMaxWrapped = 4096; // the table starts again past it
+    static constexpr qsizetype kMaxWrapped = 1024; // the table starts again past it
     const Wrapped& wrapped(const QRectF& box, const DisplayItem& item, const QFont& font);
     void drawWrapped(const QRectF& box, const DisplayItem& item, const QFont& font);
     void drawFrame(const QRectF& r, FrameSides sides, double widthMm);

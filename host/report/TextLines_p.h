@@ -43,7 +43,9 @@ public:
     const ShapedLine& line(const QFont& font, const QPaintDevice* device, const QString& text);
 
 private:
-    static constexpr qsizetype kMaxLines = 8192;
+    // Small: a long list's texts are mostly met once (numbers, codes), and a large table of
+    // them only costs lookups; those that recur are shaped again after a start.
+    static constexpr qsizetype kMaxLines = 1024;
     struct Table {
         QFont font;
         QHash<QString, ShapedLine> lines;
