@@ -47,7 +47,7 @@ QString receiptState(const QString& received, const QString& ordered)
 }
 
 /// The rows of a page's lines, bound as one list of keys: the same text for every page and
-/// filter, so PostgreSQL plans it once per connection. Each line's received quantity is
+/// filter, planned once per connection. Each line's received quantity is
 /// summed once (a step of its own), though the status name reads it again.
 const QString& rowsStatement(const Dialect& dialect, bool ofNoteStatus)
 {
@@ -143,7 +143,7 @@ Reply statusList(const ApiRequest& request)
             statement += QStringLiteral(" AND cc_prj_id = ?");
             keys << *project;
         }
-        auto count = database.run(statement, keys);
+        auto count = database.run(statement, keys, Database::Planning::Once);
         total = count.next() ? count.integer(0) : 0;
     } else {
         auto count = database.run(QStringLiteral("SELECT COUNT(*)") + lines + where, values);
@@ -155,9 +155,12 @@ Reply statusList(const ApiRequest& request)
     if (page.offset() < total) {
         QVariantList pageValues = values;
         pageValues << page.limit() << page.offset();
+        // The approved orders (of a project) walk the order number's index whatever the
+        // page; a search, a range or a status is planned for what it finds.
+        const bool plain = status == 0 && !receipt && search.isEmpty() && !dates.applies;
         auto found = database.run(QStringLiteral("SELECT d.po_det_id") + lines + where
                 + QStringLiteral(" ORDER BY po.po_no, d.po_det_id LIMIT ? OFFSET ?"),
-            pageValues);
+            pageValues, plain ? Database::Planning::Once : Database::Planning::PerValues);
         while (found.next())
             keys.append(found.integer(0));
     }
@@ -173,7 +176,7 @@ Reply statusList(const ApiRequest& request)
         QVariantList rowValues { dialect.keyList(keys) };
         if (status != 0)
             rowValues << status;
-        auto result = database.run(rowsStatement(dialect, status != 0), rowValues);
+        auto result = database.run(rowsStatement(dialect, status != 0), rowValues, Database::Planning::Once);
         writeRows(out, result, kRow);
     }
     out.name("paging");
