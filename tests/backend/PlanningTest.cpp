@@ -5,25 +5,12 @@
 // leaves no statement in the wrong mode.
 #include "backend/db/Database.h"
 #include "backend/db/WriteTransaction.h"
-#include "harness/PostgresServer.h"
-
-#include <gtest/gtest.h>
+#include "tests/backend/StoreFixture.h"
 
 using namespace backend;
+using namespace backend::test;
 
 namespace {
-
-class PostgresEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        Database::releaseCurrent();
-        PostgresServer::stopShared();
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const g_environment
-    = ::testing::AddGlobalTestEnvironment(new PostgresEnvironment);
 
 using Planning = Database::Planning;
 
@@ -36,26 +23,16 @@ struct Plans {
     qint64 custom = -1;
 };
 
-class PlanningTest : public ::testing::Test {
+class PlanningTest : public StoreFixture {
 protected:
     void SetUp() override
     {
-        QString error;
-        PostgresServer* server = PostgresServer::shared(&error);
-        ASSERT_NE(server, nullptr) << error.toStdString();
-        const QString url = server->createDatabase(QStringLiteral("planning"), &error);
-        ASSERT_FALSE(url.isEmpty()) << error.toStdString();
-        const auto parsed = DatabaseUrl::parse(url, &error);
-        ASSERT_TRUE(parsed) << error.toStdString();
-        Database::configure(*parsed);
-        Database& db = Database::current();
-        db.execute(QStringLiteral("CREATE TABLE items (id @pk, kind INTEGER NOT NULL)"));
-        db.execute(QStringLiteral("CREATE INDEX items_kind ON items (kind, id)"));
-        db.execute(QStringLiteral("INSERT INTO items (kind) SELECT i % 7 FROM generate_series(1, 2000) AS i"));
-        db.execute(QStringLiteral("ANALYZE items"));
+        ASSERT_NO_FATAL_FAILURE(OpenDatabase(QStringLiteral("planning")));
+        db().execute(QStringLiteral("CREATE TABLE items (id @pk, kind INTEGER NOT NULL)"));
+        db().execute(QStringLiteral("CREATE INDEX items_kind ON items (kind, id)"));
+        db().execute(QStringLiteral("INSERT INTO items (kind) SELECT i % 7 FROM generate_series(1, 2000) AS i"));
+        db().execute(QStringLiteral("ANALYZE items"));
     }
-
-    void TearDown() override { Database::releaseCurrent(); }
 
     static Plans plansOf(const QString& statement)
     {
@@ -84,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(PlanningTest, APagePlannedOnceRunsOneGenericPlanFromItsFirstRun)
+TEST_P(PlanningTest, APagePlannedOnceRunsOneGenericPlanFromItsFirstRun)
 {
     for (int run = 0; run < 8; ++run)
         runPage(Planning::Once, run % 7);
@@ -93,7 +70,7 @@ TEST_F(PlanningTest, APagePlannedOnceRunsOneGenericPlanFromItsFirstRun)
     EXPECT_EQ(plans.custom, 0);
 }
 
-TEST_F(PlanningTest, AStatementPlannedPerValuesGetsPlansForItsValuesBetweenOthers)
+TEST_P(PlanningTest, AStatementPlannedPerValuesGetsPlansForItsValuesBetweenOthers)
 {
     for (int run = 0; run < 3; ++run) {
         runPage(Planning::Once, 1);
@@ -104,25 +81,27 @@ TEST_F(PlanningTest, AStatementPlannedPerValuesGetsPlansForItsValuesBetweenOther
     EXPECT_EQ(plansOf(kPage).generic, 3);
 }
 
-TEST_F(PlanningTest, ARolledBackTransactionLeavesNoStatementInTheWrongMode)
+TEST_P(PlanningTest, ARolledBackTransactionLeavesNoStatementInTheWrongMode)
 {
-    Database& db = Database::current();
     runPage(Planning::Once, 1);
     {
         // The switch to plans per values is made within the transaction, and taken back
         // by its rollback.
-        WriteTransaction transaction(db);
+        WriteTransaction transaction(db());
         EXPECT_EQ(countOf(Planning::PerValues, 2), 286);
     }
     EXPECT_EQ(countOf(Planning::PerValues, 3), 286);
     EXPECT_EQ(plansOf(kByKind).custom, 2);
     {
-        WriteTransaction transaction(db);
+        WriteTransaction transaction(db());
         runPage(Planning::Once, 4);
     }
     runPage(Planning::Once, 5);
     EXPECT_EQ(plansOf(kPage).generic, 3);
     EXPECT_EQ(plansOf(kPage).custom, 0);
 }
+
+// SQLite plans each statement once whatever it is told; only PostgreSQL has modes.
+INSTANTIATE_TEST_SUITE_P(Stores, PlanningTest, ::testing::Values(Store::Postgres), storeName);
 
 } // namespace
