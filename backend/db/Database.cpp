@@ -220,7 +220,7 @@ SqlResult Database::run(QStringView statement, const QVariantList& values, Plann
     if (g_noted.load(std::memory_order_relaxed)) {
         std::lock_guard lock(g_notedMutex);
         if (g_noted)
-            g_noted.load()->push_back(Ran { statement.toString(), values });
+            g_noted.load()->push_back(Ran { statement.toString(), values, planning });
     }
     const QString key = statement.toString();
     auto it = m_statements.find(key);

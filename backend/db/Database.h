@@ -63,10 +63,11 @@ public:
     /// Runs a statement once, unprepared (schema changes, transaction control).
     void execute(const QString& statement);
 
-    /// A statement as run, with its values.
+    /// A statement as run, with its values and how it was planned.
     struct Ran {
         QString statement;
         QVariantList values;
+        Planning planning = Planning::PerValues;
     };
     /// While set, the statements every thread runs are also noted here, so a benchmark can
     /// run a request's very statements again without the request around them.
