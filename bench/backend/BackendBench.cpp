@@ -206,8 +206,8 @@ void runFloor(const Floor& floor)
 {
     Database& database = Database::current();
     for (std::size_t s = 0; s < floor.statements.size(); ++s) {
-        auto result = database.run(
-            floor.statements[s].statement, floor.statements[s].values, floor.statements[s].planning);
+        auto result
+            = database.run(floor.statements[s].statement, floor.statements[s].values, floor.statements[s].planning);
         while (result.next())
             for (int c = 0; c < floor.columns[s]; ++c)
                 benchmark::DoNotOptimize(result.value(c));
