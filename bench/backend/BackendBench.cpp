@@ -10,6 +10,7 @@
 #include "backend/auth/LoginThrottle.h"
 #include "backend/auth/SessionStore.h"
 #include "backend/db/Database.h"
+#include "backend/db/Dialect.h"
 #include "backend/db/WriteTransaction.h"
 #include "backend/http/HttpServer.h"
 #include "backend/masters/PurchaseOrderRoutes.h"
@@ -22,8 +23,10 @@
 #include "core/Quantity.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -58,6 +61,8 @@ struct Figures {
 struct Floor {
     std::vector<Database::Ran> statements;
     std::vector<int> columns;
+    /// The statement that read the most rows: the request's own SELECT.
+    std::size_t widest = 0;
 };
 
 struct Setup {
@@ -262,11 +267,65 @@ Floor noteFloor(const std::string& path, const QString& password)
     }
     Database::noteRunInto(nullptr);
     Database& database = Database::current();
+    qint64 mostRows = -1;
     for (const Database::Ran& ran : floor.statements) {
         auto result = database.run(ran.statement, ran.values, ran.planning);
         floor.columns.push_back(result.query().record().count());
+        qint64 rows = 0;
+        while (result.next())
+            ++rows;
+        if (rows > mostRows) {
+            mostRows = rows;
+            floor.widest = floor.columns.size() - 1;
+        }
     }
     return floor;
+}
+
+/// The median milliseconds Python's sqlite3 takes to run `ran` on the SQLite file at `path`
+/// and fetch every row (statement prepared and pages cached by runs before the timed ones);
+/// negative without python3.
+double pythonSqliteFloorMs(const QString& path, const Database::Ran& ran, int runs)
+{
+    static const char kScript[] = R"(
+import json, sqlite3, sys, time
+db = sqlite3.connect(sys.argv[1])
+statement, values, runs = sys.argv[2], json.loads(sys.argv[3]), int(sys.argv[4])
+for _ in range(3):
+    db.execute(statement, values).fetchall()
+took = []
+for _ in range(runs):
+    start = time.perf_counter()
+    db.execute(statement, values).fetchall()
+    took.append(time.perf_counter() - start)
+took.sort()
+print(took[len(took) // 2] * 1000.0)
+)";
+    // As the SQLite driver binds them: booleans as integers, dates and the rest as text.
+    QJsonArray values;
+    for (const QVariant& value : ran.values) {
+        if (value.isNull())
+            values.append(QJsonValue::Null);
+        else if (value.typeId() == QMetaType::Bool)
+            values.append(value.toBool() ? 1 : 0);
+        else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong
+            || value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::ULongLong)
+            values.append(value.toLongLong());
+        else if (value.typeId() == QMetaType::Double)
+            values.append(value.toDouble());
+        else
+            values.append(value.toString());
+    }
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+        { QStringLiteral("-c"), QString::fromLatin1(kScript), path,
+            Dialect(Dialect::Kind::Sqlite).expand(ran.statement),
+            QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact)), QString::number(runs) });
+    if (!python.waitForFinished(120000) || python.exitCode() != 0)
+        return -1.0;
+    bool ok = false;
+    const double ms = python.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? ms : -1.0;
 }
 
 int perClient(const std::string& which, int clients)
@@ -433,6 +492,17 @@ int main(int argc, char** argv)
         if (goal.goal > 0)
             std::printf(" (goal >= %.2f: %s)", goal.goal, ratio >= goal.goal ? "met" : "not met");
         std::printf("\n");
+    }
+    // Python's sqlite3 reading the report's rows on the same file, for one client's request.
+    if (opened.url.kind == DatabaseUrl::Kind::Sqlite && g_http.count("report30/1")) {
+        const Floor& floor = g_setup.floors["report30"];
+        const double pythonMs = pythonSqliteFloorMs(opened.url.path, floor.statements[floor.widest], kReportRequests);
+        const double httpMs = g_http["report30/1"].p50Micros / 1000.0;
+        if (pythonMs > 0)
+            std::printf(
+                "report rows of 30 days  1 client:  http p50 %.3f ms | Python's sqlite3 the same SELECT %.3f ms "
+                "| %.2f of its time (goal <= 1.5: %s)\n",
+                httpMs, pythonMs, httpMs / pythonMs, httpMs / pythonMs <= 1.5 ? "met" : "not met");
     }
     for (const char* which : { "list", "get" }) {
         if (!g_http.count(which) || !g_baselines.count(which))
