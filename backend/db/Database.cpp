@@ -233,8 +233,7 @@ SqlResult Database::run(QStringView statement, const QVariantList& values, Plann
         if (g_noted)
             g_noted.load()->push_back(Ran { statement.toString(), values, planning });
     }
-    const QString key = statement.toString();
-    auto it = m_statements.find(key);
+    auto it = m_statements.find(statement);
     if (it == m_statements.end() && m_statements.size() >= kStatementCacheLimit)
         std::erase_if(m_statements, [](const auto& entry) { return !entry.second.inUse; });
     QSqlQuery* query = nullptr;
@@ -250,7 +249,7 @@ SqlResult Database::run(QStringView statement, const QVariantList& values, Plann
         if (!fresh->prepare(expanded))
             fail(fresh->lastError(), expanded);
         if (it == m_statements.end()) {
-            it = m_statements.emplace(key, Cached { std::move(fresh), false }).first;
+            it = m_statements.emplace(statement.toString(), Cached { std::move(fresh), false }).first;
             query = it->second.query.get();
             inUse = &it->second.inUse;
         } else {

@@ -11,8 +11,10 @@
 #include "backend/db/SqlFragment.h"
 #include "backend/db/SqlResult.h"
 
+#include <QHashFunctions>
 #include <QSqlDatabase>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -90,7 +92,12 @@ private:
     unsigned m_epoch = 0;
     Dialect m_dialect;
     QSqlDatabase m_db;
-    std::unordered_map<QString, Cached> m_statements;
+    /// Looked up by the text as given, so a statement already prepared costs no copy.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(QStringView text) const noexcept { return qHash(text); }
+    };
+    std::unordered_map<QString, Cached, TextHash, std::equal_to<>> m_statements;
     /// The plan cache mode this connection is in; empty when not known (a rolled back
     /// transaction takes back a SET made in it).
     std::optional<Planning> m_planning;

@@ -57,11 +57,16 @@ void writeValue(core::json::Writer& out, const SqlResult& row, const Column& col
 }
 
 void writeMembers(core::json::Writer& out, const SqlResult& row, std::span<const Column> columns,
-    const std::vector<int>& order, int firstIndex, const QJsonObject& extra)
+    const std::vector<int>& order, int firstIndex, const QJsonObject& extra, const ReplacedText* replaced = nullptr)
 {
     out.beginObject();
     auto more = extra.constBegin();
     for (int index : order) {
+        if (replaced && replaced->member == columns[index].member) {
+            out.name(replaced->member);
+            out.string(replaced->text);
+            continue;
+        }
         const QLatin1StringView member(columns[index].member);
         for (; more != extra.constEnd() && more.key().compare(member) < 0; ++more) {
             out.name(more.key());
@@ -109,6 +114,13 @@ void writeRow(core::json::Writer& out, const SqlResult& row, std::span<const Col
     const QJsonObject& extra)
 {
     writeMembers(out, row, columns, byName(columns), firstIndex, extra);
+}
+
+void writeRow(
+    core::json::Writer& out, const SqlResult& row, std::span<const Column> columns, const ReplacedText& replaced)
+{
+    static const QJsonObject none;
+    writeMembers(out, row, columns, byName(columns), 0, none, &replaced);
 }
 
 qsizetype writeRows(core::json::Writer& out, SqlResult& result, std::span<const Column> columns)

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <span>
+#include <string_view>
 
 namespace backend {
 
@@ -39,6 +40,15 @@ QString selectList(std::span<const Column> columns);
 /// of `extra` (made in code, not read) join them, one of the same name taking its place.
 void writeRow(core::json::Writer& out, const SqlResult& row, std::span<const Column> columns, int firstIndex = 0,
     const QJsonObject& extra = {});
+/// A text column's value given in code instead of the one read.
+struct ReplacedText {
+    std::string_view member;
+    QStringView text;
+};
+/// The current row as one JSON object with `replaced`'s member (one of `columns`) written
+/// as its text: what a tree of one member as `extra` does, without building the tree.
+void writeRow(
+    core::json::Writer& out, const SqlResult& row, std::span<const Column> columns, const ReplacedText& replaced);
 /// Every row left in `result`, as an array of such objects; how many there were.
 qsizetype writeRows(core::json::Writer& out, SqlResult& result, std::span<const Column> columns);
 /// {"data":[...]} of every row left in `result`, written.

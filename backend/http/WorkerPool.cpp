@@ -14,13 +14,15 @@ WorkerPool::WorkerPool(std::string name, int threads, int queueLimit, Task onSta
     const int count = std::max(1, threads);
     m_threads.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
+        m_slots.push_back(std::make_unique<Idle>());
+    for (int i = 0; i < count; ++i)
         m_threads.emplace_back([this, i, onStart] {
             const std::string label = (m_name + '-' + std::to_string(i)).substr(0, 15);
             pthread_setname_np(pthread_self(), label.c_str());
             if (onStart)
                 onStart();
             ++m_started;
-            work();
+            work(*m_slots[static_cast<std::size_t>(i)]);
         });
 }
 
@@ -34,6 +36,7 @@ WorkerPool::~WorkerPool()
 bool WorkerPool::trySubmit(const std::string& flow, Task task, Task refused)
 {
     Task tellEvicted;
+    Idle* woken = nullptr;
     {
         std::lock_guard lock(m_mutex);
         if (m_stopping)
@@ -59,12 +62,14 @@ bool WorkerPool::trySubmit(const std::string& flow, Task task, Task refused)
             forgetIdleFlows();
         // The worker that went idle last: its thread, caches and connection are the warmest.
         if (!m_idle.empty()) {
-            Idle* next = m_idle.back();
+            woken = m_idle.back();
             m_idle.pop_back();
-            next->woken = true;
-            next->wake.notify_one();
+            woken->woken = true;
         }
     }
+    // Woken outside the lock, the worker does not wake only to wait for it.
+    if (woken)
+        woken->wake.notify_one();
     if (tellEvicted)
         tellEvicted();
     return true;
@@ -107,14 +112,14 @@ void WorkerPool::shutDown()
     }
 }
 
-void WorkerPool::work()
+void WorkerPool::work(Idle& self)
 {
     for (;;) {
         Task task;
         {
             std::unique_lock lock(m_mutex);
             while (!m_stopping && m_size == 0) {
-                Idle self;
+                self.woken = false;
                 m_idle.push_back(&self);
                 self.wake.wait(lock, [&] { return self.woken || m_stopping; });
                 if (!self.woken)
@@ -122,16 +127,18 @@ void WorkerPool::work()
             }
             if (m_size == 0)
                 break;
-            const auto head = m_heads.begin();
-            const std::uint64_t tag = std::get<0>(*head);
-            Flow& flow = m_flows[std::get<2>(*head)];
-            const std::string name = std::get<2>(*head);
-            m_heads.erase(head);
+            // The head's node is taken whole, so its flow's name is moved, not copied.
+            auto head = m_heads.extract(m_heads.begin());
+            const std::uint64_t tag = std::get<0>(head.value());
+            Flow& flow = m_flows[std::get<2>(head.value())];
             task = std::move(flow.waiting.front().task);
             flow.waiting.pop_front();
             --m_size;
-            if (!flow.waiting.empty())
-                m_heads.emplace(flow.waiting.front().tag, flow.waiting.front().order, name);
+            if (!flow.waiting.empty()) {
+                head.value() = std::make_tuple(
+                    flow.waiting.front().tag, flow.waiting.front().order, std::move(std::get<2>(head.value())));
+                m_heads.insert(std::move(head));
+            }
             m_virtualTime = std::max(m_virtualTime, tag);
         }
         task();

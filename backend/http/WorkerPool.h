@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -74,13 +75,14 @@ private:
         std::uint64_t nextTag = 0;
     };
 
-    /// A worker waiting for a task, woken alone.
+    /// A worker waiting for a task, woken alone. One per worker, kept as long as the pool,
+    /// as a submitter notifies it after letting the lock go.
     struct Idle {
         std::condition_variable wake;
         bool woken = false;
     };
 
-    void work();
+    void work(Idle& self);
     /// Makes room for a flow with nothing waiting: drops the newest task of the flow that
     /// waits most; gives what to run to tell it.
     Task evictNewestOfLongest();
@@ -100,6 +102,7 @@ private:
     std::uint64_t m_order = 0;
     bool m_stopping = false;
     std::atomic<int> m_started { 0 };
+    std::vector<std::unique_ptr<Idle>> m_slots;
     std::vector<std::thread> m_threads;
 };
 

@@ -236,13 +236,13 @@ QByteArray NoteListQuery::run(Database& database, const NoteListFilter& asked)
                 + QLatin1String(kJoins) + QStringLiteral(" WHERE ") + dialect.keyInList("g.grn_id")
                 + QLatin1String(kNewestFirst),
             { dialect.keyList(page.ids) }, Database::Planning::Once);
+        const QString grnStatus = QStringLiteral("grn_status");
         out.beginArray();
         while (result.next()) {
             // The stored (English) status name gives way to the one of the language asked for.
-            const QJsonObject status { { QStringLiteral("data_status_name"),
-                LocalStatusName(QStringLiteral("grn_status"), result.integer(kStatusColumn),
-                    result.text(kStatusNameColumn), filter.language) } };
-            writeRow(out, result, kRow, 0, status);
+            const QString status = LocalStatusName(
+                grnStatus, result.integer(kStatusColumn), result.text(kStatusNameColumn), filter.language);
+            writeRow(out, result, kRow, ReplacedText { kRow[kStatusNameColumn].member, status });
         }
         out.endArray();
     }
