@@ -33,22 +33,32 @@ protected:
     }
 };
 
-TEST_F(GrnWindowSize, EveryViewFitsTheRoomOfASmallDisplay)
+TEST_F(GrnWindowSize, EveryViewFitsTheRoomOfASmallDisplayInEitherLanguage)
 {
-    OpenScreen();
-    const auto fits = [&](const char* view) {
-        const QSize needed = Needed();
-        EXPECT_LE(needed.width(), kRoom.width()) << view;
-        EXPECT_LE(needed.height(), kRoom.height()) << view;
-    };
-    fits("list");
-    OpenNote(NoteDocument(3));
-    fits("detail");
-    ExpectList();
-    Click("btnBack");
-    ForgetTraffic();
-    EditNote(NoteDocument(3));
-    fits("edit in inspection");
+    for (const char* language : { "en", "id" }) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(Langresu::SetLanguage(QLatin1String(language)));
+        OpenScreen();
+        const auto fits = [&](const char* view) {
+            const QSize needed = Needed();
+            EXPECT_LE(needed.width(), kRoom.width()) << view;
+            EXPECT_LE(needed.height(), kRoom.height()) << view;
+        };
+        fits("list");
+        OpenNote(NoteDocument(3));
+        fits("detail");
+        ExpectList();
+        Click("btnBack");
+        ForgetTraffic();
+        EditNote(NoteDocument(3));
+        fits("edit in inspection");
+        ExpectList();
+        Click("btnCancel");
+        net->Expect("GET", "/vek/v1/trans/grn/status/list", TScriptedAnswer::Json(200, ListBody("[]")));
+        Click("btnTrackStatus");
+        fits("status page");
+        delete screen.data();
+    }
 }
 
 TEST_F(GrnWindowSize, NoListColumnCutsItsCaptionInEitherLanguage)
@@ -85,9 +95,11 @@ TEST_F(GrnWindowSize, TheDateBoxesShowTheWholeDateOnTheSmallDisplayInEitherLangu
         ExpectLookups();
         ExpectList();
         screen->TranslationChanged();
-        screen->resize(kRoom);
         const auto wholeDates = [this](std::initializer_list<const char*> names) {
             QCoreApplication::processEvents();
+            screen->resize(kRoom);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(screen->width(), kRoom.width()) << "the row as crowded as on the small display";
             for (const char* name : names) {
                 const auto* field = Find<QDateEdit>(name)->findChild<QLineEdit*>();
                 ASSERT_NE(field, nullptr);
