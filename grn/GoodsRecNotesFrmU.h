@@ -572,6 +572,9 @@ private:
     void TakeOrder(const lirk::TRecordSet& chosen);
     /// The order can be changed only while the note holds no line.
     void UpdatePoNoEnabled();
+    /// PO No. looks display-only (item disabled, caption and all) wherever the order cannot
+    /// be chosen: outside add and edit, and on a note past Open. Run once the mode is set.
+    void ShowPoNoChoosable();
 
     // Receiving at the dock (GoodsRecNotesFrmScan.cpp).
     /// Split Line and the scan field on the item buttons' row.
