@@ -177,7 +177,7 @@ void TGoodsRecNotesFrm::TranslationChanged()
     TBaseChildFrm::TranslationChanged();
     setWindowTitle(Text(_sTitleGoodsReceive));
     TranslatePrinting();
-    lblHeader->setText(Text(_sHeaderGRN));
+    lblHeader->setText(Text(pcForm->currentWidget() == tabStatus ? _sLabelPOStatus : _sHeaderGRN));
     TTranslation::TranslateSearch(itmSearch, edtSearchB, { Text(_sLabelPONo) });
     TTranslation::TranslateSearch(itmSearch2, edtSearch2, { Text(_sLabelPONo) });
     TTranslation::TranslateCrudActions(actAdd, actEdit, actDelete, actSave, actCancel);

@@ -8,10 +8,14 @@
 #include "backend/http/DateRangeParams.h"
 #include "backend/http/HttpServer.h"
 #include "backend/http/PageParams.h"
+#include "backend/masters/LocalNames.h"
 #include "backend/masters/PurchaseOrderRoutes.h"
 #include "backend/notes/NoteSearch.h"
 #include "backend/notes/NoteSearchPlan.h"
 #include "core/NoteStatus.h"
+
+#include <iterator>
+#include <string_view>
 
 namespace backend {
 
@@ -40,6 +44,11 @@ constexpr Column kRow[] = {
     { "vendor_name", K::Text, "v.partner_name" },
 };
 
+// Where the stored status name stands in kRow; the status it names is read after the row.
+constexpr int kStatusNameColumn = 7;
+static_assert(std::string_view(kRow[kStatusNameColumn].member) == "data_status_name");
+constexpr int kStatusIdColumn = static_cast<int>(std::size(kRow));
+
 /// 0 not received, 1 partly, 2 fully: the one rule for the filter and for the shown name.
 QString receiptState(const QString& received, const QString& ordered)
 {
@@ -54,7 +63,7 @@ const QString& rowsStatement(const Dialect& dialect, bool ofNoteStatus)
     const auto made = [](const Dialect& kind, bool noteStatus) {
         return QStringLiteral("WITH r AS MATERIALIZED (SELECT d.*, %1 AS qty_gr FROM po_details d WHERE %2) SELECT ")
                    .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()), kind.keyInList("d.po_det_id"))
-            + selectList(kRow)
+            + selectList(kRow) + QStringLiteral(", ds.status_id")
             + QStringLiteral(" FROM r"
                              " JOIN purchase_orders po ON po.po_id = r.po_id"
                              " JOIN vendors v ON v.vendor_id = po.vendor_id"
@@ -174,7 +183,18 @@ Reply statusList(const ApiRequest& request)
         if (status != 0)
             rowValues << status;
         auto result = database.run(rowsStatement(dialect, status != 0), rowValues);
-        writeRows(out, result, kRow);
+        // The stored (English) name gives way to the one of the language asked for.
+        const QString language = RequestedLanguage(request.header("Accept-Language"));
+        const QString key = status != 0 ? QStringLiteral("grn_status") : QStringLiteral("receipt_status");
+        out.beginArray();
+        while (result.next()) {
+            QJsonObject name;
+            if (!result.isNull(kStatusNameColumn))
+                name.insert(QStringLiteral("data_status_name"),
+                    LocalStatusName(key, result.integer(kStatusIdColumn), result.text(kStatusNameColumn), language));
+            writeRow(out, result, kRow, 0, name);
+        }
+        out.endArray();
     }
     out.name("paging");
     out.object(page.block(total));

@@ -284,6 +284,36 @@ TEST_P(LookupTest, ReceiptStatusNarrowsToWhatIsStillToComeAndShowsWhatRemains)
     EXPECT_EQ(fetch("/vek/v1/trans/grn/status/list?receipt_status=3").status, 400);
 }
 
+TEST_P(LookupTest, ReceiptStatusNamesComeInTheLanguageTheRequestAsksFor)
+{
+    const struct {
+        const char* query;
+        const char* english;
+        const char* indonesian;
+    } cases[] = {
+        { "status=3", "In Inspection", "Dalam Inspeksi" },
+        { "status=0&receipt_status=0", "Not Received", "Belum Diterima" },
+        { "status=0&receipt_status=2", "Fully Received", "Diterima Penuh" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const std::string target = std::string("/vek/v1/trans/grn/status/list?page_rows=50&") + c.query;
+        const ApiResponse indonesian
+            = api().send("GET", target, {}, token("clerk"), { { "Accept-Language", "id-ID" } });
+        ASSERT_EQ(indonesian.status, 200) << indonesian.body;
+        const QJsonArray local = indonesian.json[QStringLiteral("data")].toArray();
+        const QJsonArray english = data(target);
+        ASSERT_FALSE(local.isEmpty());
+        ASSERT_EQ(local.size(), english.size());
+        for (qsizetype i = 0; i < local.size(); ++i) {
+            QJsonObject row = local[i].toObject();
+            EXPECT_EQ(row[QStringLiteral("data_status_name")].toString(), QLatin1String(c.indonesian));
+            row[QStringLiteral("data_status_name")] = QLatin1String(c.english);
+            EXPECT_EQ(row, english[i].toObject()) << "only the name differs";
+        }
+    }
+}
+
 TEST_P(LookupTest, ReceiptStatusSearchFindsTheLinesWhoseShownFieldsHoldTheText)
 {
     // What the search must find, worked out from the whole list: the lines whose order

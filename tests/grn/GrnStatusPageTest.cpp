@@ -174,6 +174,7 @@ TEST_F(GrnStatusPage, TheStatusChoiceOffersEveryLineTheNoteStatusesAndHowFarRece
     released[5].Value = QStringLiteral("2");
     EXPECT_EQ(LastStatusRequest().Query, released);
     EXPECT_EQ(status->Text(), QStringLiteral("Dirilis")) << "the choice stays, named as the backend names it";
+    EXPECT_EQ(Find<QLabel>("lblHeader")->text(), Text(_sLabelPOStatus)) << "the page keeps its own header";
     EXPECT_NE(status->findText(Text(_sLabelPartlyReceived)), -1);
     EXPECT_NE(status->findText(Text(_sLabelAll)), -1);
     SetLanguage(QStringLiteral("en"));
