@@ -2,10 +2,14 @@
 // dialog or by dropping files on the page (with the upload's progress), opened and removed.
 // Files are read whenever the note is; added and removed while the note may be edited (Open
 // or In Inspection, and saved). The list is read when the page is first shown for a note.
+// Thumbnails are made off the window's thread and kept by file (a file never changes): a
+// picture just added is made from the bytes sent, never fetched back.
+#include "core/AttachmentType.h"
 #include "core/NoteStatus.h"
 #include "grn/DesignHelpers.h"
 #include "grn/GoodsRecNotesFrmU.h"
 #include "grn/NotePaths_p.h"
+#include "grn/TThumbnailMaker.h"
 #include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
 #include "host/rest/Datautilsu.h"
@@ -24,7 +28,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -43,7 +46,6 @@ using grn::design::Named;
 
 namespace {
 
-constexpr qint64 kMaxFileBytes = 10 * 1024 * 1024;
 constexpr int kThumbSize = 96;
 
 QString FilesPath(qint64 grnId)
@@ -64,7 +66,8 @@ QStringList DroppedFiles(const QMimeData* data)
 
 } // namespace
 
-/// Drops on the page's list go to the screen as files to add.
+/// Files dropped on the page or its list go to the screen as files to add; while the note
+/// may not be changed the drag is refused, so the desktop shows that nothing would happen.
 class TAttachmentDrop : public QObject {
 public:
     TAttachmentDrop(TGoodsRecNotesFrm* screen, QObject* parent)
@@ -78,8 +81,11 @@ protected:
     {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (!DroppedFiles(drag->mimeData()).isEmpty() && m_screen->AttachmentsEditable()) {
-                drag->acceptProposedAction();
+            if (!DroppedFiles(drag->mimeData()).isEmpty()) {
+                if (m_screen->AttachmentsEditable())
+                    drag->acceptProposedAction();
+                else
+                    drag->ignore();
                 return true;
             }
         } else if (event->type() == QEvent::Drop) {
@@ -87,7 +93,9 @@ protected:
             const QStringList files = DroppedFiles(drop->mimeData());
             if (!files.isEmpty()) {
                 drop->acceptProposedAction();
-                m_screen->AddAttachmentFiles(files);
+                // The desktop waits for the drop to end: the files are added once it has.
+                QMetaObject::invokeMethod(
+                    m_screen, [screen = m_screen, files] { screen->AddAttachmentFiles(files); }, Qt::QueuedConnection);
                 return true;
             }
         }
@@ -142,7 +150,10 @@ void TGoodsRecNotesFrm::BuildAttachmentsPage()
     lstAttachments->setWordWrap(true);
     lstAttachments->setAcceptDrops(true);
     lstAttachments->viewport()->setAcceptDrops(true);
-    lstAttachments->viewport()->installEventFilter(new TAttachmentDrop(this, lstAttachments));
+    auto* drops = new TAttachmentDrop(this, tabAttachments);
+    tabAttachments->setAcceptDrops(true);
+    tabAttachments->installEventFilter(drops);
+    lstAttachments->viewport()->installEventFilter(drops);
     connect(lstAttachments, &QListWidget::itemDoubleClicked, this, &TGoodsRecNotesFrm::actOpenFileExecute);
     connect(lstAttachments, &QListWidget::currentRowChanged, this, &TGoodsRecNotesFrm::UpdateAttachmentActions);
     page->addWidget(lstAttachments, 1);
@@ -156,6 +167,9 @@ void TGoodsRecNotesFrm::BuildAttachmentsPage()
     tblAttach->AddField(QStringLiteral("date_ins"), TFieldType::DateTime);
     tblAttach->AddField(QStringLiteral("uploaded_by"), TFieldType::String, 150);
     tblAttach->Open();
+
+    FThumbnailMaker = new grn::TThumbnailMaker(QSize(kThumbSize, kThumbSize), this);
+    connect(FThumbnailMaker, &grn::TThumbnailMaker::Made, this, &TGoodsRecNotesFrm::ShowThumbnail);
 
     connect(pcDetail, &QTabWidget::currentChanged, this, [this] {
         if (pcDetail->currentWidget() == tabAttachments)
@@ -200,12 +214,15 @@ void TGoodsRecNotesFrm::LoadAttachments(bool again)
             auto* item = new QListWidgetItem(document, caption, lstAttachments);
             item->setData(Qt::UserRole, id);
             item->setToolTip(tblAttach->AsString(u"file_name"));
-            if (tblAttach->AsString(u"content_type").startsWith(QLatin1String("image/"))) {
-                QImage picture;
-                if (const auto bytes = AttachmentBytes(id); bytes && picture.loadFromData(*bytes))
-                    item->setIcon(QPixmap::fromImage(
-                        picture.scaled(kThumbSize, kThumbSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-            }
+            if (!tblAttach->AsString(u"content_type").startsWith(QLatin1String("image/")))
+                continue;
+            if (const auto made = FThumbnails.constFind(id); made != FThumbnails.constEnd())
+                item->setIcon(*made);
+            else if (!FThumbnailsPending.contains(id))
+                if (auto bytes = AttachmentBytes(id)) {
+                    FThumbnailsPending.insert(id);
+                    FThumbnailMaker->Make(id, std::move(*bytes));
+                }
         }
     }
     UpdateAttachmentActions();
@@ -220,6 +237,18 @@ void TGoodsRecNotesFrm::LoadAttachmentsForPrint()
     if (!tblData->IsNull(u"grn_id"))
         RestGet(FilesPath(tblData->AsLargeInt(u"grn_id")), tblAttach, nullptr, nullptr, ErrorHandler(), nullptr,
             nullptr, true, true);
+}
+
+void TGoodsRecNotesFrm::ShowThumbnail(qint64 attachmentId, const QImage& thumbnail)
+{
+    FThumbnailsPending.remove(attachmentId);
+    if (thumbnail.isNull())
+        return;
+    const QIcon icon(QPixmap::fromImage(thumbnail));
+    FThumbnails.insert(attachmentId, icon);
+    for (int row = 0; row < lstAttachments->count(); ++row)
+        if (QListWidgetItem* item = lstAttachments->item(row); item->data(Qt::UserRole).toLongLong() == attachmentId)
+            item->setIcon(icon);
 }
 
 std::optional<QByteArray> TGoodsRecNotesFrm::AttachmentBytes(qint64 attachmentId)
@@ -245,14 +274,28 @@ void TGoodsRecNotesFrm::AddAttachmentFiles(const QStringList& files)
 {
     if (files.isEmpty() || !AttachmentsEditable())
         return;
-    const qint64 grnId = tblData->AsLargeInt(u"grn_id");
-    bool added = false;
+    // Every file is looked at before the first goes, so what cannot be added is told at once.
+    QStringList accepted;
+    QStringList refused;
     for (const QString& path : files) {
         const QFileInfo info(path);
-        if (info.size() > kMaxFileBytes) {
-            MsgErr(Text(_sMsgAttachTooLarge).arg(info.fileName()));
-            continue;
-        }
+        QFile file(path);
+        if (info.size() > core::attachment::kMaxBytes)
+            refused << Text(_sMsgAttachTooLarge).arg(info.fileName());
+        else if (!file.open(QIODevice::ReadOnly))
+            refused << QStringLiteral("\"%1\": %2").arg(info.fileName(), file.errorString());
+        else if (core::attachment::contentTypeOf(file.read(8)).isEmpty())
+            refused << Text(_sMsgAttachWrongType).arg(info.fileName());
+        else
+            accepted << path;
+    }
+    if (!refused.isEmpty())
+        MsgErr(refused.join(QLatin1Char('\n')));
+
+    const qint64 grnId = tblData->AsLargeInt(u"grn_id");
+    bool added = false;
+    for (const QString& path : accepted) {
+        const QFileInfo info(path);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             MsgErr(QStringLiteral("\"%1\": %2").arg(info.fileName(), file.errorString()));
@@ -271,11 +314,16 @@ void TGoodsRecNotesFrm::AddAttachmentFiles(const QStringList& files)
             if (total > 0)
                 prgUpload->setValue(static_cast<int>(sent * 100 / total));
         });
-        const bool sent = call.Send(FilesPath(grnId), {}, params.get()).has_value();
+        const auto answer = call.Send(FilesPath(grnId), {}, params.get());
         prgUpload->hide();
-        if (!sent)
+        if (!answer)
             break;
         added = true;
+        const qint64 id = answer->Member(QStringLiteral("attachment_id")).toInteger();
+        if (id > 0 && core::attachment::contentTypeOf(bytes).startsWith(QLatin1String("image/"))) {
+            FThumbnailsPending.insert(id);
+            FThumbnailMaker->Make(id, bytes);
+        }
     }
     if (added)
         LoadAttachments(true);

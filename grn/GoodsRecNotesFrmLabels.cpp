@@ -62,6 +62,8 @@ void TGoodsRecNotesFrm::BuildLabels()
 
 void TGoodsRecNotesFrm::actLabelsExecute(bool perUnit)
 {
+    repLabels->SetVariable(QStringLiteral("memLot"), Text(_sLabelLabelLot));
+    repLabels->SetVariable(QStringLiteral("memExpiry"), Text(_sLabelLabelExpiry));
     PrintNote(
         QStringLiteral("grn_labels.fr3"), [this, perUnit] { return FillLabels(perUnit); }, repLabels);
 }

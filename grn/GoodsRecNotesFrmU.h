@@ -15,6 +15,8 @@
 #include "host/ui/TBaseChildFrm.h"
 
 #include <QHash>
+#include <QIcon>
+#include <QSet>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -26,6 +28,7 @@ class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
 class QFrame;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -55,6 +58,9 @@ class TRecordSetModel;
 
 class TEditGridView;
 class TEditValidation;
+namespace grn {
+class TThumbnailMaker;
+} // namespace grn
 
 class TGoodsRecNotesFrm : public lirk::TBaseChildFrm {
     Q_OBJECT
@@ -595,6 +601,12 @@ private:
     void LoadAttachmentsForPrint();
     /// One file's bytes; empty when the request failed (told).
     std::optional<QByteArray> AttachmentBytes(qint64 attachmentId);
+    /// A thumbnail made: kept, and shown while its file is listed.
+    void ShowThumbnail(qint64 attachmentId, const QImage& thumbnail);
+    grn::TThumbnailMaker* FThumbnailMaker = nullptr;
+    /// The pictures' thumbnails by file, and the files whose thumbnail is being made.
+    QHash<qint64, QIcon> FThumbnails;
+    QSet<qint64> FThumbnailsPending;
     /// The note the Attachments page shows (-1: none read yet).
     qint64 FAttachmentsFor = -1;
     /// Where opened files are written for the desktop's viewer; removed with the screen.

@@ -200,22 +200,27 @@ TScanResult TNoteScan::Apply(QStringView typed, QDate today)
     return Receive(row, scan);
 }
 
+std::optional<TScanResult> TNoteScan::PostScanned(bool set, const Scan& scan)
+{
+    if (set && !scan.lot.isEmpty())
+        set = m_lines.SetValue(u"prod_no", scan.lot);
+    if (set && scan.expiry)
+        set = m_lines.SetValue(u"expiry_date", *scan.expiry);
+    if (set && m_lines.Post())
+        return std::nullopt;
+    const QString why = m_lines.LastError();
+    m_lines.Cancel();
+    return Refused(_sMsgScanRefused, { why });
+}
+
 TScanResult TNoteScan::Receive(int row, const Scan& scan)
 {
     if (!m_lines.SetRecNo(row) || !m_lines.Edit())
         return Refused(_sMsgScanRefused, { m_lines.LastError() });
     const Quantity added = ScannedQuantity(scan, m_lines.AsString(u"uom_name"));
     const auto total = m_lines.AsCurrency(u"qty_received").plus(added);
-    bool set = total && m_lines.SetCurrency(u"qty_received", *total);
-    if (set && !scan.lot.isEmpty())
-        set = m_lines.SetValue(u"prod_no", scan.lot);
-    if (set && scan.expiry)
-        set = m_lines.SetValue(u"expiry_date", *scan.expiry);
-    if (!set || !m_lines.Post()) {
-        const QString why = m_lines.LastError();
-        m_lines.Cancel();
-        return Refused(_sMsgScanRefused, { why });
-    }
+    if (auto refused = PostScanned(total && m_lines.SetCurrency(u"qty_received", *total), scan))
+        return *refused;
     return { TScanResult::Kind::Received, _sMsgScanReceived,
         { m_lines.AsString(u"item_name"), added.toString(), m_lines.AsCurrency(u"qty_received").toString() } };
 }
@@ -227,16 +232,9 @@ TScanResult TNoteScan::AddLine(const TRecordSet& from, int fromRow, const Scan& 
     const Quantity added = ScannedQuantity(scan, from.ValueAt(fromRow, from.FieldIndex(u"uom_name")).toString());
     if (!m_lines.Append())
         return Refused(_sMsgScanRefused, { m_lines.LastError() });
-    bool set = SetOrderLine(m_lines, values) && m_lines.SetCurrency(u"qty_received", added)
+    const bool set = SetOrderLine(m_lines, values) && m_lines.SetCurrency(u"qty_received", added)
         && m_lines.SetValue(u"qty_rejected", 0);
-    if (set && !scan.lot.isEmpty())
-        set = m_lines.SetValue(u"prod_no", scan.lot);
-    if (set && scan.expiry)
-        set = m_lines.SetValue(u"expiry_date", *scan.expiry);
-    if (!set || !m_lines.Post()) {
-        const QString why = m_lines.LastError();
-        m_lines.Cancel();
-        return Refused(_sMsgScanRefused, { why });
-    }
+    if (auto refused = PostScanned(set, scan))
+        return *refused;
     return { kind, _sMsgScanReceived, { m_lines.AsString(u"item_name"), added.toString(), added.toString() } };
 }

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace lirk {
 class TRecordSet;
@@ -60,6 +61,9 @@ public:
 private:
     int FindOnNote(const core::gs1::Scan& scan, bool byCode) const;
     TScanResult Receive(int row, const core::gs1::Scan& scan);
+    /// The scan's lot and expiry onto the line being edited, which is posted; the refusal
+    /// (the line's edit cancelled) when `set` is false or anything fails.
+    std::optional<TScanResult> PostScanned(bool set, const core::gs1::Scan& scan);
     TScanResult AddLine(const lirk::TRecordSet& from, int fromRow, const core::gs1::Scan& scan, TScanResult::Kind kind);
 
     lirk::TRecordSet& m_lines;

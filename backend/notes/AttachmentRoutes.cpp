@@ -6,8 +6,8 @@
 #include "backend/http/ApiError.h"
 #include "backend/http/FieldErrors.h"
 #include "backend/http/HttpServer.h"
-#include "backend/notes/ContentType.h"
 #include "backend/notes/NoteRecord.h"
+#include "core/AttachmentType.h"
 #include "core/NoteStatus.h"
 
 #include <QJsonArray>
@@ -88,7 +88,7 @@ Reply add(const ApiRequest& request)
         throw ApiError::badRequest(QStringLiteral("The file is empty."));
     if (static_cast<std::size_t>(bytes.size()) > AttachmentRoutes::kMaxBytes)
         throw ApiError(413, QStringLiteral("payload_too_large"), QStringLiteral("A file may hold at most 10 MB."));
-    const QString type = sniffContentType(bytes);
+    const QString type = core::attachment::contentTypeOf(bytes);
     if (type.isEmpty())
         throw ApiError(415, QStringLiteral("unsupported_media_type"),
             QStringLiteral("\"%1\" is neither a PNG or JPEG picture nor a PDF.").arg(name));

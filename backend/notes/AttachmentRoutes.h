@@ -8,6 +8,8 @@
 // the note may be edited (Open or In Inspection). A file is a PNG, a JPEG or a PDF as its
 // bytes say, whatever its name; at most kMaxBytes each and kMaxPerNote per note.
 
+#include "core/AttachmentType.h"
+
 #include <cstddef>
 
 namespace backend {
@@ -16,7 +18,7 @@ class HttpServer;
 
 class AttachmentRoutes {
 public:
-    static constexpr std::size_t kMaxBytes = 10 * 1024 * 1024;
+    static constexpr std::size_t kMaxBytes = core::attachment::kMaxBytes;
     static constexpr int kMaxPerNote = 50;
 
     static void install(HttpServer& server);

@@ -128,6 +128,8 @@ constexpr std::array kTexts {
     LIRK_TEXT(_sLabelLabels, "Labels", "Label"),
     LIRK_TEXT(_sLabelLabelPerLine, "One per Line", "Satu per Baris"),
     LIRK_TEXT(_sLabelLabelPerUnit, "One per Unit", "Satu per Unit"),
+    LIRK_TEXT(_sLabelLabelLot, "Lot", "No. Lot"),
+    LIRK_TEXT(_sLabelLabelExpiry, "Expiry", "Kedaluwarsa"),
     LIRK_TEXT(_sMsgNoLabels, "No line of this note has a received quantity to label.",
         "Tidak ada baris nota ini dengan jumlah diterima untuk diberi label."),
     LIRK_TEXT(_sMsgTooManyLabels, "That makes %1 labels, more than one print takes (%2). Print one label per line.",
@@ -342,6 +344,8 @@ constexpr std::array kTexts {
         "Tambahkan gambar (PNG, JPEG) atau PDF hingga 10 MB, atau letakkan di sini."),
     LIRK_TEXT(_sMsgAttachTooLarge, "\"%1\" is larger than 10 MB and was not added.",
         "\"%1\" lebih besar dari 10 MB dan tidak ditambahkan."),
+    LIRK_TEXT(_sMsgAttachWrongType, "\"%1\" is neither a picture (PNG, JPEG) nor a PDF and was not added.",
+        "\"%1\" bukan gambar (PNG, JPEG) maupun PDF dan tidak ditambahkan."),
 };
 
 #undef LIRK_TEXT

@@ -86,6 +86,8 @@ enum TTextId {
     _sLabelLabels,
     _sLabelLabelPerLine,
     _sLabelLabelPerUnit,
+    _sLabelLabelLot,
+    _sLabelLabelExpiry,
     _sMsgNoLabels,
     _sMsgTooManyLabels, // %1 labels asked for, %2 the most one print takes
     // the host's own captions: CRUD actions, search, page bar, browse dialog
@@ -273,6 +275,7 @@ enum TTextId {
     _sMsgAttachSaveFirst,
     _sMsgAttachHint,
     _sMsgAttachTooLarge, // %1 the file's name
+    _sMsgAttachWrongType, // %1 the file's name
 
     TextIdCount // not a text: the number of identifiers
 };

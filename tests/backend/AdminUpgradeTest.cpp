@@ -2,61 +2,27 @@
 // users who made notes before roles existed may still open and release them, existing
 // order lines get their numbers in order (and lines written later the next one), and the
 // chains keep their steps while a step no longer needs a user of its own.
-#include "backend/db/Database.h"
 #include "backend/db/SchemaMigrator.h"
-#include "harness/PostgresServer.h"
+#include "tests/backend/StoreFixture.h"
 #include "tests/support/PrintTo.h"
 
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 using namespace backend;
+using namespace backend::test;
 
 namespace {
-
-enum class Store { Sqlite, Postgres };
 
 // The schema before the step that gave users their roles.
 constexpr int kSchemaBeforeRoles = 7;
 
-class UpgradeEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        Database::releaseCurrent();
-        PostgresServer::stopShared();
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const g_environment
-    = ::testing::AddGlobalTestEnvironment(new UpgradeEnvironment);
-
-class AdminUpgradeTest : public ::testing::TestWithParam<Store> {
+class AdminUpgradeTest : public StoreFixture {
 protected:
     void SetUp() override
     {
-        QString url;
-        QString error;
-        if (GetParam() == Store::Sqlite) {
-            url = QStringLiteral("sqlite:") + m_folder.filePath(QStringLiteral("old.sqlite"));
-        } else {
-            PostgresServer* server = PostgresServer::shared(&error);
-            ASSERT_NE(server, nullptr) << error.toStdString();
-            url = server->createDatabase(QStringLiteral("old"), &error);
-            ASSERT_FALSE(url.isEmpty()) << error.toStdString();
-        }
-        const auto parsed = DatabaseUrl::parse(url, &error);
-        ASSERT_TRUE(parsed) << error.toStdString();
-        Database::configure(*parsed);
-        ASSERT_EQ(SchemaMigrator::migrate(db(), kSchemaBeforeRoles), kSchemaBeforeRoles);
+        ASSERT_NO_FATAL_FAILURE(OpenDatabase(QStringLiteral("old"), kSchemaBeforeRoles));
         seedOldSite();
     }
 
-    void TearDown() override { Database::releaseCurrent(); }
-
-    static Database& db() { return Database::current(); }
-
-    static QVariant scalar(const QString& statement, const QVariantList& values = {})
+    static QVariant valueOf(const QString& statement, const QVariantList& values = {})
     {
         auto result = db().run(statement, values);
         return result.next() ? result.value(0) : QVariant();
@@ -64,7 +30,7 @@ protected:
 
     static qint64 id(const QString& statement, const QVariantList& values = {})
     {
-        return scalar(statement, values).toLongLong();
+        return valueOf(statement, values).toLongLong();
     }
 
     /// Users (who made notes or not, active or not), an order of three lines, a chain.
@@ -112,11 +78,9 @@ protected:
 
     static QString roleOf(const char* user)
     {
-        return scalar(QStringLiteral("SELECT user_role FROM users WHERE user_name = ?"), { QLatin1String(user) })
+        return valueOf(QStringLiteral("SELECT user_role FROM users WHERE user_name = ?"), { QLatin1String(user) })
             .toString();
     }
-
-    QTemporaryDir m_folder;
 };
 
 TEST_P(AdminUpgradeTest, WhoeverMadeNotesBeforeRolesExistedMayStillOpenAndReleaseThem)
@@ -150,7 +114,6 @@ TEST_P(AdminUpgradeTest, OrderLinesAreNumberedInOrderAndChainsNeedNoUser)
     EXPECT_EQ(id(QStringLiteral("SELECT COUNT(*) FROM tr_auth_default")), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, AdminUpgradeTest, ::testing::Values(Store::Sqlite, Store::Postgres),
-    [](const ::testing::TestParamInfo<Store>& info) { return info.param == Store::Sqlite ? "Sqlite" : "Postgres"; });
+INSTANTIATE_TEST_SUITE_P(Stores, AdminUpgradeTest, allStores(), storeName);
 
 } // namespace

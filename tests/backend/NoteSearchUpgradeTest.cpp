@@ -2,24 +2,20 @@
 // indexes: a database as the previous backend left it, holding notes, is upgraded; every
 // note is still listed, every search text finds what the row-by-row search found before,
 // and the counts and search indexes follow every later write.
-#include "backend/db/Database.h"
 #include "backend/db/SchemaMigrator.h"
 #include "backend/db/SearchPattern.h"
 #include "backend/demo/DemoSeeder.h"
 #include "backend/notes/NoteListQuery.h"
-#include "harness/PostgresServer.h"
+#include "tests/backend/StoreFixture.h"
 #include "tests/support/PrintTo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace backend;
+using namespace backend::test;
 
 namespace {
-
-enum class Store { Sqlite, Postgres };
 
 constexpr int kSchemaBeforeSearchIndexes = 8;
 constexpr int kNotes = 240;
@@ -66,59 +62,39 @@ const QString kSearchTexts[] = {
     QStringLiteral("no such text anywhere"),
 };
 
-class PostgresEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        Database::releaseCurrent();
-        PostgresServer::stopShared();
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const g_environment
-    = ::testing::AddGlobalTestEnvironment(new PostgresEnvironment);
-
 QJsonObject listAnswer(const NoteListFilter& filter)
 {
     return QJsonDocument::fromJson(NoteListQuery::run(Database::current(), filter)).object();
 }
 
-std::string storeName(const ::testing::TestParamInfo<Store>& info)
-{
-    return info.param == Store::Sqlite ? "Sqlite" : "Postgres";
-}
-
-class NoteSearchUpgradeTest : public ::testing::TestWithParam<Store> {
+class NoteSearchUpgradeTest : public StoreFixture {
 protected:
     void SetUp() override
     {
-        QString url;
-        if (GetParam() == Store::Sqlite) {
-            url = QStringLiteral("sqlite:") + m_folder.filePath(QStringLiteral("upgrade.sqlite"));
-        } else {
-            QString error;
-            PostgresServer* server = PostgresServer::shared(&error);
-            ASSERT_NE(server, nullptr) << error.toStdString();
-            url = server->createDatabase(QStringLiteral("upgrade"), &error);
-            ASSERT_FALSE(url.isEmpty()) << error.toStdString();
-        }
-        QString error;
-        const auto parsed = DatabaseUrl::parse(url, &error);
-        ASSERT_TRUE(parsed) << error.toStdString();
-        Database::configure(*parsed);
-        ASSERT_EQ(SchemaMigrator::migrate(db(), kSchemaBeforeSearchIndexes), kSchemaBeforeSearchIndexes);
+        ASSERT_NO_FATAL_FAILURE(OpenDatabase(QStringLiteral("upgrade"), kSchemaBeforeSearchIndexes));
         ASSERT_EQ(DemoSeeder::run(db(), QStringLiteral("upgrade-test-password")), DemoSeeder::Outcome::Seeded);
+        storeQuantitiesAsNumbers();
         addNotes();
     }
 
-    void TearDown() override { Database::releaseCurrent(); }
-
-    static Database& db() { return Database::current(); }
-
-    static qint64 scalar(const QString& statement, const QVariantList& values = {})
+    /// The demo is written as this backend writes quantities, in ten-thousandths; the
+    /// schema it is seeded at stored them as numbers, which the upgrade makes exact.
+    void storeQuantitiesAsNumbers()
     {
-        auto result = db().run(statement, values);
-        return result.next() ? result.integer(0) : -1;
+        m_demoUnits = demoUnits();
+        db().execute(db().dialect().beginWrite());
+        db().execute(QStringLiteral("UPDATE po_details SET qty = qty / 10000.0"));
+        db().execute(QStringLiteral("UPDATE grn_det SET qty_received = qty_received / 10000.0,"
+                                    " qty_rejected = qty_rejected / 10000.0, qty_accepted = qty_accepted / 10000.0"));
+        db().execute(QStringLiteral("COMMIT"));
+    }
+
+    /// Every quantity of the orders' and the notes' lines, added up as stored.
+    static qint64 demoUnits()
+    {
+        return scalar(QStringLiteral("SELECT CAST((SELECT COALESCE(SUM(qty), 0) FROM po_details)"
+                                     " + (SELECT COALESCE(SUM(qty_received + qty_rejected + qty_accepted), 0)"
+                                     " FROM grn_det) AS BIGINT)"));
     }
 
     /// Vendors and orders with the texts above, and notes on them in every status.
@@ -232,7 +208,7 @@ protected:
         }
     }
 
-    QTemporaryDir m_folder;
+    qint64 m_demoUnits = 0;
 };
 
 } // namespace
@@ -248,6 +224,7 @@ TEST_P(NoteSearchUpgradeTest, AnUpgradedDatabaseListsEveryNoteAndFindsWhatTheRow
     ASSERT_EQ(SchemaMigrator::migrate(db()), SchemaMigrator::newestVersion());
 
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM grn WHERE is_del = FALSE")), liveNotes);
+    EXPECT_EQ(demoUnits(), m_demoUnits) << "the demo's quantities, once exact, are the ones it was seeded with";
     expectCountsMatchTheNotes();
     for (const QString& text : kSearchTexts) {
         EXPECT_EQ(foundByList(text), before[text]) << text.toStdString();
@@ -399,5 +376,4 @@ TEST_P(NoteSearchUpgradeTest, EveryPageOfAFilterHoldsTheNotesInListOrderOnce)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Databases, NoteSearchUpgradeTest, ::testing::Values(Store::Sqlite, Store::Postgres), storeName);
+INSTANTIATE_TEST_SUITE_P(Databases, NoteSearchUpgradeTest, allStores(), storeName);

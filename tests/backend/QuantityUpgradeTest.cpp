@@ -2,20 +2,15 @@
 // backend left it, its quantities floating-point numbers, is upgraded in place; every
 // stored quantity becomes its count of ten-thousandths (ties to even), an accepted
 // quantity is what was received less what was rejected, and sums come out exact.
-#include "backend/db/Database.h"
 #include "backend/db/SchemaMigrator.h"
 #include "backend/masters/PurchaseOrderRoutes.h"
-#include "harness/PostgresServer.h"
+#include "tests/backend/StoreFixture.h"
 #include "tests/support/PrintTo.h"
 
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 using namespace backend;
+using namespace backend::test;
 
 namespace {
-
-enum class Store { Sqlite, Postgres };
 
 constexpr int kSchemaBeforeExactQuantities = 15;
 
@@ -40,53 +35,12 @@ const StoredLine kLines[] = {
     { "rejected", 10, 2.5, 7.5, 100000, 25000 },
 };
 
-class PostgresEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        Database::releaseCurrent();
-        PostgresServer::stopShared();
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const g_environment
-    = ::testing::AddGlobalTestEnvironment(new PostgresEnvironment);
-
-std::string storeName(const ::testing::TestParamInfo<Store>& info)
-{
-    return info.param == Store::Sqlite ? "Sqlite" : "Postgres";
-}
-
-class QuantityUpgradeTest : public ::testing::TestWithParam<Store> {
+class QuantityUpgradeTest : public StoreFixture {
 protected:
     void SetUp() override
     {
-        QString url;
-        if (GetParam() == Store::Sqlite) {
-            url = QStringLiteral("sqlite:") + m_folder.filePath(QStringLiteral("upgrade.sqlite"));
-        } else {
-            QString error;
-            PostgresServer* server = PostgresServer::shared(&error);
-            ASSERT_NE(server, nullptr) << error.toStdString();
-            url = server->createDatabase(QStringLiteral("quantities"), &error);
-            ASSERT_FALSE(url.isEmpty()) << error.toStdString();
-        }
-        QString error;
-        const auto parsed = DatabaseUrl::parse(url, &error);
-        ASSERT_TRUE(parsed) << error.toStdString();
-        Database::configure(*parsed);
-        ASSERT_EQ(SchemaMigrator::migrate(db(), kSchemaBeforeExactQuantities), kSchemaBeforeExactQuantities);
+        ASSERT_NO_FATAL_FAILURE(OpenDatabase(QStringLiteral("quantities"), kSchemaBeforeExactQuantities));
         addOldRows();
-    }
-
-    void TearDown() override { Database::releaseCurrent(); }
-
-    static Database& db() { return Database::current(); }
-
-    static qint64 scalar(const QString& statement, const QVariantList& values = {})
-    {
-        auto result = db().run(statement, values);
-        return result.next() ? result.integer(0) : -1;
     }
 
     /// An order of two lines, 40 and 0.3 ordered: the first received by 50 notes' lines of
@@ -132,7 +86,6 @@ protected:
         db().execute(QStringLiteral("COMMIT"));
     }
 
-    QTemporaryDir m_folder;
     qint64 m_poId = 0;
     qint64 m_filled = 0;
     qint64 m_other = 0;
@@ -181,6 +134,6 @@ TEST_P(QuantityUpgradeTest, EveryStoredQuantityBecomesItsTenThousandthsAndSumsAr
     EXPECT_EQ(scalar(index), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, QuantityUpgradeTest, ::testing::Values(Store::Sqlite, Store::Postgres), storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, QuantityUpgradeTest, allStores(), storeName);
 
 } // namespace

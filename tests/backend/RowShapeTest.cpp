@@ -4,20 +4,16 @@
 // characters, nulls of every kind and big and small numbers, on SQLite and PostgreSQL.
 #include "backend/db/RowShape.h"
 
-#include "backend/db/Database.h"
-#include "harness/PostgresServer.h"
+#include "tests/backend/StoreFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <limits>
 
 using namespace backend;
+using namespace backend::test;
 
 namespace {
-
-enum class Store { Sqlite, Postgres };
 
 using K = ValueKind;
 
@@ -70,55 +66,25 @@ const Row kRows[] = {
     { 7, QStringLiteral(" "), 50000, 0.1 + 0.2, QVariant(), QVariant(), false },
 };
 
-class PostgresEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        Database::releaseCurrent();
-        PostgresServer::stopShared();
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const g_environment
-    = ::testing::AddGlobalTestEnvironment(new PostgresEnvironment);
-
-class RowShapeTest : public ::testing::TestWithParam<Store> {
+class RowShapeTest : public StoreFixture {
 protected:
     void SetUp() override
     {
-        QString url;
-        if (GetParam() == Store::Sqlite) {
-            url = QStringLiteral("sqlite:") + m_folder.filePath(QStringLiteral("rows.sqlite"));
-        } else {
-            QString error;
-            PostgresServer* server = PostgresServer::shared(&error);
-            ASSERT_NE(server, nullptr) << error.toStdString();
-            url = server->createDatabase(QStringLiteral("rows"), &error);
-            ASSERT_FALSE(url.isEmpty()) << error.toStdString();
-        }
-        QString error;
-        const auto parsed = DatabaseUrl::parse(url, &error);
-        ASSERT_TRUE(parsed) << error.toStdString();
-        Database::configure(*parsed);
-        Database& db = Database::current();
-        db.execute(QStringLiteral("CREATE TABLE cases (id @pk, z_id @ref, text TEXT, amount @money, qty @real,"
-                                  " day @dt, stamp @ts, is_on @bool, a_count @ref)"));
+        ASSERT_NO_FATAL_FAILURE(OpenDatabase(QStringLiteral("rows")));
+        db().execute(QStringLiteral("CREATE TABLE cases (id @pk, z_id @ref, text TEXT, amount @money, qty @real,"
+                                    " day @dt, stamp @ts, is_on @bool, a_count @ref)"));
         for (const Row& row : kRows)
-            db.run(u"INSERT INTO cases (z_id, text, amount, qty, day, stamp, is_on, a_count)"
-                   u" VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            db().run(u"INSERT INTO cases (z_id, text, amount, qty, day, stamp, is_on, a_count)"
+                     u" VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                 { row.count, row.text, row.amount, row.qty, row.day, row.stamp, row.isOn,
                     row.count.isNull() ? QVariant() : QVariant(row.count.toLongLong() / 3) });
     }
-
-    void TearDown() override { Database::releaseCurrent(); }
 
     static SqlResult select()
     {
         return Database::current().run(
             QStringLiteral("SELECT ") + selectList(kCase) + QStringLiteral(" FROM cases c ORDER BY c.id"));
     }
-
-    QTemporaryDir m_folder;
 };
 
 TEST_P(RowShapeTest, WrittenRowsAreTheTreeAsQtPrintsIt)
@@ -161,7 +127,6 @@ TEST_P(RowShapeTest, MembersMadeInCodeJoinInNameOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, RowShapeTest, ::testing::Values(Store::Sqlite, Store::Postgres),
-    [](const ::testing::TestParamInfo<Store>& info) { return info.param == Store::Sqlite ? "Sqlite" : "Postgres"; });
+INSTANTIATE_TEST_SUITE_P(Stores, RowShapeTest, allStores(), storeName);
 
 } // namespace

@@ -1,8 +1,9 @@
 // What a printed note looks like, read from the display list the report shell lays out:
 // every cell of the note's layout at its place, a note without lines, empty signature
 // slots, numbers in the user's separators, a long note cut onto sheets, and the PDF an
-// unattended run writes.
+// unattended run writes (a note's, and its labels' in Indonesian).
 #include "host/data/TRecordSet.h"
+#include "host/lang/Langresu.h"
 #include "host/report/DisplayList.h"
 #include "host/reportshell/TLirkDm.h"
 #include "host/reportshell/TOrvanReport.h"
@@ -399,6 +400,34 @@ TEST_F(GrnPrintLayout, AnUnattendedRunWritesThePdfAndSaysWhere)
     for (const char* expected :
         { "GOODS RECEIPT NOTES", "GRN-2025-00011", "Northwind Steel Supply", "PPN (11%)", "133.20" })
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << " not in the PDF:\n" << text.toStdString();
+}
+
+TEST_F(GrnPrintLayout, LabelsPrintTheirCaptionsInTheUsersLanguage)
+{
+    QTemporaryDir out;
+    OrvanReport.SetOutputFolder(out.path());
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QByteArray document = Document("[" + Line(1, 10, 2, 15) + "]");
+    OpenScreen();
+    OpenNote(document);
+    ASSERT_TRUE(Langresu::SetLanguage(QStringLiteral("id")));
+    screen->TranslationChanged();
+    net->Expect("GET", "/vek/v1/trans/grn/po/items",
+        TScriptedAnswer::Json(200, ListBody(R"([{"po_det_id":1,"item_code":"IT-1","barcode":null}])")));
+    net->Expect("GET", NotePath(11), TScriptedAnswer::Json(200, document));
+    Find<QAction>("miLabelsPerLine")->trigger();
+    const QString file = OrvanReport.LastOutputFile();
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+
+    QProcess reader;
+    reader.start(pdftotext, { QStringLiteral("-layout"), file, QStringLiteral("-") });
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    for (const char* expected : { "IT-1", "Item 1", "No. Lot", "LOT-1", "Kedaluwarsa", "01/03/2028" })
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << " not on the label:\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Expiry"))) << text.toStdString();
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 # Builds the two Debian packages from this build tree (scripts/package --build-tree),
 # checks their file lists (dpkg-deb -c), their dependencies, lintian and the systemd
 # unit, then runs what they hold, extracted: the backend over HTTPS with a certificate
-# of a throwaway CA, the first administrator added as "Install at a site" says, and the
-# shell logging in to it with the site's CA file.
+# of a throwaway CA, the first administrator added as "Install at a site" says, the
+# installed import examples imported, and the shell logging in to it with the site's CA
+# file.
 set -euo pipefail
 source_dir=$1
 build=$2
@@ -26,8 +27,11 @@ expect_files() {
     grep -qx "$file" "$work/list" || fail "$(basename "$deb") lacks $file"
   done
 }
+# The import examples, in the order "Run a site" imports them.
+kinds=(units vendors items projects locations employees orders chains)
 expect_files "$backend_deb" ./usr/bin/grn-backend ./lib/systemd/system/grn-backend.service \
-  ./etc/grn-backend/grn-backend.conf ./usr/share/doc/grn-backend/copyright ./usr/share/doc/grn-backend/changelog.gz
+  ./etc/grn-backend/grn-backend.conf ./usr/share/doc/grn-backend/copyright ./usr/share/doc/grn-backend/changelog.gz \
+  ./usr/share/doc/grn-backend/README.md $(printf './usr/share/doc/grn-backend/examples/%s.csv ' "${kinds[@]}")
 grep -q 'lirk-shell\|liblirk' "$work/list" && fail "grn-backend holds the desktop's files"
 expect_files "$desktop_deb" ./usr/bin/lirk-shell ./usr/bin/lirk-report ./usr/lib/lirk/liblirk.so \
   ./usr/lib/lirk/libvek.so ./usr/share/lirk/reports/grn.fr3 ./usr/share/lirk/reports/grn_inspect.fr3 \
@@ -82,6 +86,12 @@ sed -e "s|^#listen = .*|listen = 127.0.0.1:0|" -e "s|^#db = .*|db = sqlite:$work
 "$root/usr/bin/grn-backend" --config "$work/grn-backend.conf" --create-database \
   --set-password admin --password-file "$work/admin-password" --admin 2>"$work/set-password.log" \
   || fail "adding the first administrator: $(cat "$work/set-password.log")"
+# The site's master data, as "Run a site" imports it, from the examples as installed.
+for kind in "${kinds[@]}"; do
+  "$root/usr/bin/grn-backend" --config "$work/grn-backend.conf" import "$kind" \
+    "$root/usr/share/doc/grn-backend/examples/$kind.csv" >"$work/import.out" 2>&1 \
+    || fail "importing the installed $kind.csv: $(cat "$work/import.out")"
+done
 "$root/usr/bin/grn-backend" --config "$work/grn-backend.conf" >"$work/backend.out" 2>"$work/backend.log" &
 backend=$!
 for _ in $(seq 1 200); do

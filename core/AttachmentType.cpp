@@ -1,8 +1,8 @@
-#include "backend/notes/ContentType.h"
+#include "core/AttachmentType.h"
 
-namespace backend {
+namespace core::attachment {
 
-QString sniffContentType(const QByteArray& bytes)
+QString contentTypeOf(const QByteArray& bytes)
 {
     if (bytes.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n")))
         return QStringLiteral("image/png");
@@ -13,4 +13,4 @@ QString sniffContentType(const QByteArray& bytes)
     return {};
 }
 
-} // namespace backend
+} // namespace core::attachment
