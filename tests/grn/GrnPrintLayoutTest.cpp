@@ -413,6 +413,7 @@ TEST_F(GrnPrintLayout, LabelsPrintTheirCaptionsInTheUsersLanguage)
     OpenScreen();
     OpenNote(document);
     ASSERT_TRUE(Langresu::SetLanguage(QStringLiteral("id")));
+    ExpectLookups(IndonesianStatuses()); // a switch reads the names the backend gives
     screen->TranslationChanged();
     net->Expect("GET", "/vek/v1/trans/grn/po/items",
         TScriptedAnswer::Json(200, ListBody(R"([{"po_det_id":1,"item_code":"IT-1","barcode":null}])")));
