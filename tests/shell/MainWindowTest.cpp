@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -312,6 +313,28 @@ TEST_F(ShellSession, AnotherUserIsFirstAskedOfEveryScreenAndEachReadsAnewForTheN
     EXPECT_EQ(net->PendingAnswers(), 0) << net->Problems().join('\n').toStdString();
     EXPECT_EQ(first->userChanges, QStringList { QStringLiteral("tok-insp") }) << "told once, as the new user";
     EXPECT_EQ(second->userChanges, QStringList { QStringLiteral("tok-insp") });
+}
+
+TEST_F(ShellSession, TheLoginDialogSpeaksTheUsersLanguage)
+{
+    ASSERT_TRUE(lirk::Langresu::SetLanguage(QStringLiteral("id")));
+    TLoginDialog dialog(QStringLiteral("http://127.0.0.1:8080"), QStringLiteral("clerk"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Masuk"));
+    QStringList texts;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            texts << label->text();
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+        texts << button->text();
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList { "Batal", "Kata sandi", "Masuk", "Nama pengguna", "Server" }));
+
+    net->Expect("POST", "/auth/v1/login",
+        lirk::TScriptedAnswer::Json(401, R"({"error":{"code":"unauthorized","message":"no"}})"));
+    dialog.findChild<QLineEdit*>(QStringLiteral("edtPassword"))->setText(QStringLiteral("wrong"));
+    dialog.TryLogin();
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblMessage"))->text(),
+        QStringLiteral("Nama pengguna atau kata sandi tidak benar."));
 }
 
 TEST_F(ShellSession, TheLoginDialogShowsItsErrorBelowFieldsThatKeepTheirSize)
