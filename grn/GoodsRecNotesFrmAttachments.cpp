@@ -134,7 +134,8 @@ void TGoodsRecNotesFrm::BuildAttachmentsPage()
         buttons->addWidget(button);
     }
     prgUpload = Named(new QProgressBar(tabAttachments), "prgUpload");
-    prgUpload->setMaximumWidth(240);
+    // Wide enough for a file's name and its percentage on one line.
+    prgUpload->setFixedWidth(240);
     prgUpload->hide();
     buttons->addWidget(prgUpload);
     lblAttachHint = Named(new QLabel(tabAttachments), "lblAttachHint");
@@ -249,6 +250,8 @@ void TGoodsRecNotesFrm::ShowThumbnail(qint64 attachmentId, const QImage& thumbna
     for (int row = 0; row < lstAttachments->count(); ++row)
         if (QListWidgetItem* item = lstAttachments->item(row); item->data(Qt::UserRole).toLongLong() == attachmentId)
             item->setIcon(icon);
+    // The caption moves with the thumbnail's height; the view repaints only the new place.
+    lstAttachments->viewport()->update();
 }
 
 std::optional<QByteArray> TGoodsRecNotesFrm::AttachmentBytes(qint64 attachmentId)
@@ -306,7 +309,8 @@ void TGoodsRecNotesFrm::AddAttachmentFiles(const QStringList& files)
         params->AddParam(QStringLiteral("name"), info.fileName(), pdtString, ptQuery);
         prgUpload->setRange(0, 100);
         prgUpload->setValue(0);
-        prgUpload->setFormat(info.fileName() + QStringLiteral(" %p%"));
+        prgUpload->setFormat(
+            prgUpload->fontMetrics().elidedText(info.fileName(), Qt::ElideMiddle, 170) + QStringLiteral(" %p%"));
         prgUpload->show();
         TRestCall call("POST", ErrorHandler(), nullptr, true, true);
         call.SetBody(bytes, "application/octet-stream");

@@ -4,6 +4,7 @@
 // sheet is ready, and the bytes the report holds per row.
 #include "host/data/TRecordSet.h"
 #include "host/report/BandEngine.h"
+#include "host/report/CsvSheetWriter.h"
 #include "host/report/PdfSheetWriter.h"
 #include "host/report/RecordSetDataSource.h"
 #include "host/report/ReportFonts.h"
@@ -177,6 +178,12 @@ void BM_LayoutOnly(benchmark::State& state)
     }
 }
 
+// Each kind's file of its own: the floor reads the CSV of the data form back.
+QString ExportPath(const SheetWriterKind& kind)
+{
+    return QDir::temp().filePath(QStringLiteral("report_bench_") + kind.name + kind.suffix);
+}
+
 // The spreadsheet and CSV exports of the same list, through the table of output kinds: each
 // kind by its name, so a form added to the table is measured by naming it here.
 void BM_ReportExport(benchmark::State& state, const char* kindName)
@@ -194,7 +201,7 @@ void BM_ReportExport(benchmark::State& state, const char* kindName)
     }
     for (auto _ : state) {
         BandEngine engine(Template(), data, Options());
-        const auto sink = kind->create(QDir::temp().filePath(QStringLiteral("report_bench") + kind->suffix), {});
+        const auto sink = kind->create(ExportPath(*kind), {});
         QString error;
         if (!WriteReport(engine, *sink, &error))
             state.SkipWithError(qPrintable(error));
@@ -389,6 +396,23 @@ void MeasureHeldBytes(int n)
     std::printf("streamed to PDF, %d rows: peak heap growth %.0f bytes per row (%.1f MB); first sheet after %.1f ms "
                 "of %.0f ms (%.4f of the whole)\n",
         n, double(peak) / n, double(peak) / 1e6, firstSheetMs, allMs, firstSheetMs / allMs);
+    // the data form of CSV reads the engine's flow of cells, a run of bands at a time
+    malloc_trim(0);
+    const size_t csvBefore = HeapInUse();
+    size_t csvPeak = 0;
+    {
+        BandEngine engine(Template(), data, Options());
+        CsvSheetWriter csv(OutPath("report_bench_held.csv"), SheetForm::Data);
+        QString error;
+        csv.begin(Template().page, &error);
+        while (engine.nextCells(*csv.cellSink())) {
+            const size_t inUse = HeapInUse();
+            csvPeak = std::max(csvPeak, inUse > csvBefore ? inUse - csvBefore : 0);
+        }
+        csv.finish(&error);
+    }
+    std::printf("streamed to CSV (data), %d rows: peak heap growth %.0f bytes per row (%.2f MB)\n", n,
+        double(csvPeak) / n, double(csvPeak) / 1e6);
 }
 
 // The floor of a CSV export: Python's csv module writing the same cells (read back from the
@@ -454,7 +478,8 @@ int main(int argc, char** argv)
         r["BM_ReportExport/xlsx/100000"] * 1000, r["BM_ReportExport/xlsx_data/100000"] * 1000,
         r["BM_ReportExport/csv/100000"] * 1000, r["BM_ReportExport/csv_printed/100000"] * 1000);
     const double csvMs = r["BM_ReportExport/csv/100000"] * 100000;
-    const double floorMs = csvMs > 0 ? PythonCsvFloorMs(QDir::temp().filePath(QStringLiteral("report_bench.csv"))) : -1;
+    const double floorMs
+        = csvMs > 0 ? PythonCsvFloorMs(QDir::temp().filePath(QStringLiteral("report_bench_csv.csv"))) : -1;
     if (floorMs > 0)
         std::printf("csv (data) at 100k: %.0f ms; Python's csv module writing the same cells %.0f ms: %.2f of it "
                     "(goal <= 1)\n",

@@ -661,6 +661,17 @@ bool TRecordSet::IsNullAt(int row, int fieldIndex) const
     return cell.column->IsNull(cell.row);
 }
 
+bool TRecordSet::TextAt(int row, int fieldIndex, QByteArrayView* utf8) const
+{
+    if (fieldIndex < 0 || fieldIndex >= FieldCount() || row < 0 || row >= d->RowCount())
+        return false;
+    const CellRef cell = d->CellAt(row, fieldIndex);
+    if (!cell.column->IsText() || cell.column->IsNull(cell.row))
+        return false;
+    *utf8 = cell.column->Text(cell.row);
+    return true;
+}
+
 bool TRecordSet::Locate(QStringView field, const QVariant& value)
 {
     const int f = FieldIndex(field);

@@ -112,6 +112,9 @@ public:
     /// A cell of any row, same types as Value(); the edit buffer for the row being edited.
     QVariant ValueAt(int row, int fieldIndex) const;
     bool IsNullAt(int row, int fieldIndex) const;
+    /// A text cell's UTF-8 as the set keeps it, without a copy (valid until the set changes);
+    /// false when the cell is null or no text.
+    bool TextAt(int row, int fieldIndex, QByteArrayView* utf8) const;
 
     /// Makes the first row whose field equals value current (texts compare exactly).
     bool Locate(QStringView field, const QVariant& value);

@@ -5,11 +5,12 @@
 #include "host/report/TextMeasure_p.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <algorithm>
-#include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace lirk::report {
@@ -28,7 +29,7 @@ QString GroupFieldLabel(QString literal, const QString& field)
     return std::any_of(literal.begin(), literal.end(), [](QChar c) { return c.isLetterOrNumber(); }) ? literal : field;
 }
 constexpr qint64 kProgressEvery = 64;
-// Band prints per chunk of the flow: a writer gets its rows in runs about as long as a sheet's.
+// Band prints per call of the flow, so a caller hears of a cancel about as soon as with sheets.
 constexpr int kFlowChunk = 256;
 
 // A wider module scans no better and only spreads a short symbol over the label.
@@ -93,6 +94,53 @@ struct FieldRef {
     int field = -1;
 };
 
+// What an item's expression reads, found once when the engine is prepared: its number format,
+// the text the report shell sets for it, and part by part the field or the sum it names.
+struct PartRef {
+    FieldRef field;
+    int sum = -1;
+};
+
+struct ItemPlan {
+    NumberFormat number;
+    const QString* cellText = nullptr;
+    std::vector<PartRef> parts;
+    int flowColumn = -1; // its place among the band's texts, left to right; -1 when no text
+    double leftMm = 0.0; // on the sheet
+};
+
+struct BandPlan {
+    std::vector<ItemPlan> items; // as the band's items
+    int flowTexts = 0;
+};
+
+// What a text cell's expression gives.
+struct CellValue {
+    QString text;
+    std::optional<double> number;
+    int decimals = -1;
+    bool grouped = false;
+    QDateTime date;
+    bool dateHasTime = false;
+    QString datePattern;
+};
+
+// A text as UTF-8 into out, whose room is kept from cell to cell.
+void Utf8Into(const QString& text, QByteArray& out)
+{
+    const qsizetype size = text.size();
+    out.resize(size);
+    char* to = out.data();
+    const QChar* from = text.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (from[i].unicode() >= 0x80) {
+            out = text.toUtf8();
+            return;
+        }
+        to[i] = char(from[i].unicode());
+    }
+}
+
 struct SumSlot {
     const Band* band = nullptr;
     FieldRef value;
@@ -133,12 +181,11 @@ struct BandEngine::Private {
     const DataSets& data;
     ReportOptions options;
     CellFormatter formatter;
-    QHash<const TemplateItem*, NumberFormat> numberFormats; // parsed once, read for every row
+    std::vector<BandPlan> plans; // as report.bands
     QString error;
     bool prepared = false;
     bool finished = false;
     bool cancelled = false;
-    LayoutMode mode = LayoutMode::Sheets;
     bool flowStarted = false;
 
     Node root;
@@ -147,8 +194,6 @@ struct BandEngine::Private {
     double footerHeightMm = 0.0;
     bool titleFirst = false;
 
-    QHash<const ExpressionPart*, FieldRef> fields;
-    QHash<const ExpressionPart*, int> sumOfPart;
     std::vector<SumSlot> sums;
     QHash<const Band*, const DataSource*> sourceOf;
     QHash<const Band*, FieldRef> groupKeyOf; // master band -> the field its groups are made by
@@ -168,6 +213,11 @@ struct BandEngine::Private {
     bool sheetHasBody = false;
     bool pageHeaderDue = false;
     int bandPrints = 0;
+
+    // the band print the flow is giving, its room kept from band to band
+    std::vector<FlowCell> flowCells;
+    std::vector<QByteArray> flowTexts;
+    std::vector<GroupField> flowGroupFields;
 
     bool fail(int line, const QString& what)
     {
@@ -257,23 +307,33 @@ struct BandEngine::Private {
                     ++master;
                 groupKeyOf.insert(master, key);
             }
-            for (const TemplateItem& item : band.items) {
-                numberFormats.insert(&item, ParseNumberFormat(item.format));
+            BandPlan& bandPlan = plans.emplace_back();
+            bandPlan.items.resize(band.items.size());
+            for (size_t i = 0; i < band.items.size(); ++i) {
+                const TemplateItem& item = band.items[i];
+                ItemPlan& plan = bandPlan.items[i];
+                plan.number = ParseNumberFormat(item.format);
+                plan.leftMm = report.page.marginsMm.left() + item.rectMm.left();
+                if (!item.name.isEmpty()) {
+                    const auto it = options.cellTexts.constFind(item.name);
+                    if (it != options.cellTexts.constEnd())
+                        plan.cellText = &*it;
+                }
                 if (item.kind == ItemKind::Picture) {
                     FieldRef ref;
                     if (!resolveField(item.sourceLine, item.pictureDataSet, item.pictureField, ref))
                         return false;
                     continue;
                 }
-                for (const ExpressionPart& part : item.text.parts) {
+                plan.parts.resize(item.text.parts.size());
+                for (size_t k = 0; k < item.text.parts.size(); ++k) {
+                    const ExpressionPart& part = item.text.parts[k];
                     if (part.kind == ExpressionPart::Kind::Field || part.kind == ExpressionPart::Kind::Sum) {
-                        FieldRef ref;
+                        FieldRef& ref = plan.parts[k].field;
                         if (!resolveField(item.sourceLine, part.dataSet, part.field, ref))
                             return false;
-                        if (part.kind == ExpressionPart::Kind::Field) {
-                            fields.insert(&part, ref);
-                        } else {
-                            sumOfPart.insert(&part, int(sums.size()));
+                        if (part.kind == ExpressionPart::Kind::Sum) {
+                            plan.parts[k].sum = int(sums.size());
                             const BandTreePlace tree = BandTraitsOf(band.kind).tree;
                             const bool inGroup
                                 = tree == BandTreePlace::GroupHeader || tree == BandTreePlace::GroupFooter;
@@ -285,7 +345,23 @@ struct BandEngine::Private {
                     }
                 }
             }
+            // the flow gives a band's texts in the order an export reads them, left to right
+            std::vector<size_t> texts;
+            for (size_t i = 0; i < band.items.size(); ++i) {
+                if (band.items[i].kind == ItemKind::Text || band.items[i].kind == ItemKind::Barcode)
+                    texts.push_back(i);
+            }
+            std::stable_sort(texts.begin(), texts.end(),
+                [&](size_t a, size_t b) { return band.items[a].rectMm.left() < band.items[b].rectMm.left(); });
+            for (size_t c = 0; c < texts.size(); ++c)
+                bandPlan.items[texts[c]].flowColumn = int(c);
+            bandPlan.flowTexts = int(texts.size());
         }
+        size_t widest = 0;
+        for (const BandPlan& plan : plans)
+            widest = std::max(widest, size_t(plan.flowTexts));
+        flowCells.resize(widest);
+        flowTexts.resize(widest);
         rowsTotal = 0;
         for (const Node& master : root.children) {
             if (!IsDataBand(master.band->kind))
@@ -382,14 +458,19 @@ struct BandEngine::Private {
         return key.source->value(top.row, key.field) != key.source->value(top.row + 1, key.field);
     }
 
-    QVariant value(const FieldRef& ref) const
+    // The current row of the field's data set; -1 past its end.
+    int rowOf(const FieldRef& ref) const
     {
         if (!ref.source || ref.field < 0)
-            return {};
+            return -1;
         const int row = currentRow.value(ref.source, 0);
-        if (row >= ref.source->rowCount())
-            return {};
-        return ref.source->value(row, ref.field);
+        return row < ref.source->rowCount() ? row : -1;
+    }
+
+    QVariant value(const FieldRef& ref) const
+    {
+        const int row = rowOf(ref);
+        return row < 0 ? QVariant() : ref.source->value(row, ref.field);
     }
 
     long double number(const FieldRef& ref) const
@@ -409,40 +490,46 @@ struct BandEngine::Private {
         return 0;
     }
 
-    void fillText(const TemplateItem& item, const BandPrint& print, DisplayItem& out)
+    const BandPlan& planOf(const Band& band) const { return plans[size_t(&band - report.bands.data())]; }
+
+    // The text and value of a text cell. With valueOnly a single number or date gives its value
+    // alone, for a reader that writes it by value. A group header's fields go to *groupFields.
+    void fillText(const TemplateItem& item, const ItemPlan& plan, const BandPrint& print, CellValue& out,
+        std::vector<GroupField>* groupFields, bool valueOnly)
     {
-        const NumberFormat numberFormat = numberFormats.value(&item);
-        if (!item.name.isEmpty()) {
-            auto it = options.cellTexts.constFind(item.name);
-            if (it != options.cellTexts.constEnd()) {
-                out.text = *it;
-                return;
-            }
+        if (plan.cellText) {
+            out.text = *plan.cellText;
+            return;
         }
+        const NumberFormat& numberFormat = plan.number;
         const bool single = item.text.parts.size() == 1;
+        const bool textOfValue = !(valueOnly && single);
         QString literal; // the literal part just before
-        for (const ExpressionPart& part : item.text.parts) {
+        for (size_t k = 0; k < item.text.parts.size(); ++k) {
+            const ExpressionPart& part = item.text.parts[k];
             switch (part.kind) {
             case ExpressionPart::Kind::Literal:
                 out.text += part.text;
                 literal = part.text;
                 break;
             case ExpressionPart::Kind::Field: {
-                const QVariant v = value(fields.value(&part));
-                const qsizetype before = out.text.size();
-                out.text += formatter.value(v, item.format, numberFormat);
+                const QVariant v = value(plan.parts[k].field);
                 if (single && IsNumber(v))
                     out.number = v.toDouble();
                 else if (single)
                     keepDate(v, item.format, out);
-                if (print.band->kind == BandKind::GroupHeader)
-                    out.groupFields.push_back(
+                const qsizetype before = out.text.size();
+                if (textOfValue || (!out.number && !out.date.isValid()))
+                    out.text += formatter.value(v, item.format, numberFormat);
+                if (groupFields)
+                    groupFields->push_back(
                         { GroupFieldLabel(literal, part.field), out.text.mid(before), v, item.format });
                 break;
             }
             case ExpressionPart::Kind::Sum: {
-                const double total = double(sums[size_t(sumOfPart.value(&part))].total);
-                out.text += formatter.value(total, item.format, numberFormat);
+                const double total = double(sums[size_t(plan.parts[k].sum)].total);
+                if (textOfValue)
+                    out.text += formatter.value(total, item.format, numberFormat);
                 if (single)
                     out.number = total;
                 break;
@@ -450,7 +537,8 @@ struct BandEngine::Private {
             case ExpressionPart::Kind::Line: {
                 const int line = lineNumber(print);
                 if (line > 0) {
-                    out.text += QString::number(line);
+                    if (textOfValue)
+                        out.text += QString::number(line);
                     if (single)
                         out.number = line;
                 }
@@ -472,7 +560,7 @@ struct BandEngine::Private {
         }
     }
 
-    static void keepDate(const QVariant& v, const QString& format, DisplayItem& out)
+    static void keepDate(const QVariant& v, const QString& format, CellValue& out)
     {
         const bool isDate = v.typeId() == QMetaType::QDate;
         if (!isDate && v.typeId() != QMetaType::QDateTime)
@@ -482,6 +570,20 @@ struct BandEngine::Private {
         out.date = isDate ? v.toDate().startOfDay(Qt::UTC) : v.toDateTime();
         out.dateHasTime = !isDate;
         out.datePattern = DatePattern(v, format);
+    }
+
+    void fillText(const TemplateItem& item, const ItemPlan& plan, const BandPrint& print, DisplayItem& out)
+    {
+        CellValue value;
+        fillText(
+            item, plan, print, value, print.band->kind == BandKind::GroupHeader ? &out.groupFields : nullptr, false);
+        out.text = std::move(value.text);
+        out.number = value.number;
+        out.decimals = value.decimals;
+        out.grouped = value.grouped;
+        out.date = std::move(value.date);
+        out.dateHasTime = value.dateHasTime;
+        out.datePattern = std::move(value.datePattern);
     }
 
     QImage picture(const TemplateItem& item)
@@ -504,7 +606,9 @@ struct BandEngine::Private {
         PreparedBand out { print, band.heightMm, {} };
         out.items.reserve(band.items.size());
         double tallest = band.heightMm;
-        for (const TemplateItem& item : band.items) {
+        const BandPlan& plan = planOf(band);
+        for (size_t i = 0; i < band.items.size(); ++i) {
+            const TemplateItem& item = band.items[i];
             DisplayItem shown;
             shown.kind = item.kind;
             shown.band = band.kind;
@@ -514,12 +618,12 @@ struct BandEngine::Private {
             shown.frame = item.frame;
             shown.lineWidthMm = item.lineWidthMm;
             if (item.kind == ItemKind::Text) {
-                fillText(item, print, shown);
+                fillText(item, plan.items[i], print, shown);
                 shown.font = item.font;
                 shown.alignment = item.alignment;
                 shown.wordWrap = item.wordWrap;
                 shown.paddingMm = item.paddingMm;
-                if (band.stretches && item.grows && mode == LayoutMode::Sheets) {
+                if (band.stretches && item.grows) {
                     const QMarginsF& pad = item.paddingMm;
                     const double inner = item.rectMm.width() - pad.left() - pad.right();
                     const double needed = item.rectMm.top() + pad.top() + pad.bottom()
@@ -530,14 +634,13 @@ struct BandEngine::Private {
                 shown.picture = picture(item);
                 shown.keepAspect = item.keepAspect;
             } else if (item.kind == ItemKind::Barcode) {
-                fillText(item, print, shown);
+                fillText(item, plan.items[i], print, shown);
                 shown.number.reset(); // a code is text, though it holds only digits
                 shown.date = {};
                 shown.font = item.font;
                 shown.alignment = Qt::AlignHCenter | Qt::AlignBottom;
                 shown.wordWrap = false;
-                if (mode == LayoutMode::Sheets)
-                    LayOutBarcode(item, shown);
+                LayOutBarcode(item, shown);
             }
             out.items.push_back(std::move(shown));
         }
@@ -631,23 +734,87 @@ struct BandEngine::Private {
         return true;
     }
 
-    // The next run of band prints of the flow: the sheet never fills, so every band is put
-    // where the last one ended.
-    bool nextFlowChunk(Sheet& out)
+    // A text or barcode of a band print as the flow gives it: a data band's number or date as
+    // its value alone, everything else with its text.
+    void flowCell(const TemplateItem& item, const ItemPlan& plan, const BandPrint& print, FlowCell& cell,
+        QByteArray& text, std::vector<GroupField>* groupFields)
+    {
+        cell = FlowCell {};
+        cell.leftMm = plan.leftMm;
+        cell.widthMm = item.rectMm.width();
+        const bool barcode = item.kind == ItemKind::Barcode;
+        const bool valueOnly = IsDataBand(print.band->kind) && !barcode;
+        // a single text field goes from the source's bytes to the writer's
+        if (valueOnly && !plan.cellText && plan.parts.size() == 1
+            && item.text.parts.front().kind == ExpressionPart::Kind::Field) {
+            const FieldRef& ref = plan.parts.front().field;
+            const int row = rowOf(ref);
+            if (row >= 0 && ref.source->utf8(row, ref.field, &cell.text))
+                return;
+        }
+        CellValue value;
+        fillText(item, plan, print, value, groupFields, valueOnly);
+        if (barcode) { // a code is text, though it holds only digits
+            value.number.reset();
+            value.date = {};
+        }
+        if (value.date.isValid()) {
+            cell.kind = FlowCell::Kind::Date;
+            cell.date = std::move(value.date);
+            cell.dateHasTime = value.dateHasTime;
+            cell.datePattern = std::move(value.datePattern);
+        } else if (value.number) {
+            cell.kind = FlowCell::Kind::Number;
+            cell.number = *value.number;
+            cell.decimals = value.decimals;
+            cell.grouped = value.grouped;
+        }
+        if (!value.text.isEmpty()) {
+            Utf8Into(value.text, text);
+            cell.text = text;
+        }
+    }
+
+    bool giveBand(const BandPrint& print, BandCellSink& sink)
+    {
+        const Band& band = *print.band;
+        const BandPlan& plan = planOf(band);
+        if (plan.flowTexts == 0)
+            return true;
+        std::vector<GroupField>* groupFields = band.kind == BandKind::GroupHeader ? &flowGroupFields : nullptr;
+        flowGroupFields.clear();
+        for (size_t i = 0; i < band.items.size(); ++i) {
+            const size_t column = size_t(plan.items[i].flowColumn);
+            if (plan.items[i].flowColumn >= 0)
+                flowCell(band.items[i], plan.items[i], print, flowCells[column], flowTexts[column], groupFields);
+        }
+        QString why;
+        if (sink.addBand({ band.kind, std::span(flowCells.data(), size_t(plan.flowTexts)), flowGroupFields }, &why))
+            return true;
+        error = why;
+        return false;
+    }
+
+    bool givePageHeaders(BandCellSink& sink)
+    {
+        for (const Band* header : pageHeaders) {
+            if (!giveBand({ header, -1, false }, sink))
+                return false;
+        }
+        return true;
+    }
+
+    // The next run of band prints of the flow, in the order the sheets would print them.
+    bool nextFlow(BandCellSink& sink)
     {
         if (!flowStarted) {
             flowStarted = true;
             sheetNumber = 1;
-            cursorMm = 0.0;
-            bodyLimitMm = std::numeric_limits<double>::infinity();
             pageHeaderDue = titleFirst;
-            sheet = Sheet { 1, report.page.paperMm, {} };
-            if (!pageHeaderDue)
-                placePageHeaders();
-        } else {
-            sheet = Sheet { 1, report.page.paperMm, {} };
+            if (!pageHeaderDue && !givePageHeaders(sink))
+                return false;
         }
-        for (int placed = 0; placed < kFlowChunk; ++placed) {
+        for (int given = 0; given < kFlowChunk; ++given) {
             auto print = advance();
             if (cancelled) {
                 error = QStringLiteral("%1: cancelled").arg(report.fileName);
@@ -655,13 +822,16 @@ struct BandEngine::Private {
             }
             if (!print) {
                 finished = true;
-                break;
+                return true;
             }
-            PreparedBand band = prepareBand(*print);
-            placePrint(band);
+            if (!giveBand(*print, sink))
+                return false;
+            if (BandTraitsOf(print->band->kind).headsFirstSheet && pageHeaderDue) {
+                pageHeaderDue = false;
+                if (!givePageHeaders(sink))
+                    return false;
+            }
         }
-        out = std::move(sheet);
-        sheet = {};
         return true;
     }
 
@@ -696,10 +866,8 @@ bool BandEngine::prepare()
 
 bool BandEngine::nextSheet(Sheet& out)
 {
-    if (d->finished || d->cancelled || !prepare())
+    if (d->finished || d->cancelled || d->flowStarted || !prepare())
         return false;
-    if (d->mode == LayoutMode::Flow)
-        return d->nextFlowChunk(out);
     d->openSheet();
     // a band moved on from the last sheet is laid out again for this one ([Page])
     if (d->pending)
@@ -726,15 +894,11 @@ bool BandEngine::nextSheet(Sheet& out)
     }
 }
 
-void BandEngine::setMode(LayoutMode mode)
+bool BandEngine::nextCells(BandCellSink& sink)
 {
-    if (!d->flowStarted && d->sheetNumber == 0)
-        d->mode = mode;
-}
-
-LayoutMode BandEngine::mode() const
-{
-    return d->mode;
+    if (d->finished || d->cancelled || !d->error.isEmpty() || (d->sheetNumber > 0 && !d->flowStarted) || !prepare())
+        return false;
+    return d->nextFlow(sink);
 }
 
 bool BandEngine::atEnd() const

@@ -9,11 +9,13 @@
 // as soon as they are full, so a preview can show the first sheet of a long list before the
 // last is laid out; nothing of a sheet already handed out is kept.
 //
-// An export that reads only the cells' values and their order (a data table) asks for the
-// flow instead: the same bands in the same order, at their template heights, without
-// measuring texts or cutting sheets; the page headers once at the start, no page footers.
+// An export that reads only the cells' values and their order (a data table) reads the flow
+// instead (nextCells): the same bands in the same order, each as its cells' values straight
+// from the template, without display items, measuring or sheets; the page headers once at
+// the start, no page footers, every cell on sheet 1.
 
 #include "host/LirkExport.h"
+#include "host/report/BandCells.h"
 #include "host/report/DataSets.h"
 #include "host/report/DisplayList.h"
 #include "host/report/ReportTemplate.h"
@@ -34,9 +36,6 @@ struct LIRK_EXPORT ReportOptions {
     std::function<bool(qint64 done, qint64 total)> progress;
 };
 
-/// How the bands are laid out: onto sheets of the paper, or as one flow of cells.
-enum class LayoutMode : unsigned char { Sheets, Flow };
-
 class LIRK_EXPORT BandEngine {
 public:
     /// The template and the data sets must outlive the engine.
@@ -48,13 +47,13 @@ public:
     /// Checks that every data set and field the template names is there. Called by the
     /// first nextSheet() when not called before. The error names the template's file and line.
     bool prepare();
-    /// Before the first nextSheet(): in the flow, each "sheet" is the next run of band
-    /// prints, all numbered 1, one below the other on a page without end.
-    void setMode(LayoutMode mode);
-    LayoutMode mode() const;
     /// Lays out the next sheet into out. False when there is none left, on error and
     /// after a cancel (errorString() tells which).
     bool nextSheet(Sheet& out);
+    /// The flow instead of sheets: gives the next run of band prints to sink, band by band.
+    /// False when none is left, on error, after a cancel and when sink refuses a band (its
+    /// error is then errorString()). An engine gives sheets or the flow, whichever is asked first.
+    bool nextCells(BandCellSink& sink);
     bool atEnd() const;
     bool cancelled() const;
     void cancel();

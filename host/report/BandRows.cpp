@@ -24,23 +24,6 @@ RowCell CellOf(const DisplayItem& item)
     return cell;
 }
 
-RowCell CellOf(const GroupField& field)
-{
-    RowCell cell;
-    cell.text = field.text;
-    if (IsNumber(field.value)) {
-        const NumberFormat format = ParseNumberFormat(field.format);
-        cell.number = field.value.toDouble();
-        cell.decimals = format.decimals;
-        cell.grouped = format.grouped;
-    } else if (field.value.typeId() == QMetaType::QDate || field.value.typeId() == QMetaType::QDateTime) {
-        cell.dateHasTime = field.value.typeId() == QMetaType::QDateTime;
-        cell.date = cell.dateHasTime ? field.value.toDateTime() : field.value.toDate().startOfDay(Qt::UTC);
-        cell.datePattern = DatePattern(field.value, field.format);
-    }
-    return cell;
-}
-
 QString BandRow::key() const
 {
     QString out;
@@ -73,33 +56,102 @@ std::vector<BandRow> BandRowsOf(const Sheet& sheet)
     return rows;
 }
 
-void ColumnMap::setColumns(const BandRow& dataRow)
+bool GiveBandCells(const Sheet& sheet, BandCellSink& sink, QString* error)
+{
+    std::vector<FlowCell> cells;
+    std::vector<QByteArray> texts;
+    for (const BandRow& row : BandRowsOf(sheet)) {
+        cells.assign(row.cells.size(), FlowCell {});
+        texts.resize(row.cells.size());
+        for (size_t i = 0; i < row.cells.size(); ++i) {
+            const RowCell& from = row.cells[i];
+            FlowCell& cell = cells[i];
+            if (from.date.isValid()) {
+                cell.kind = FlowCell::Kind::Date;
+                cell.date = from.date;
+                cell.dateHasTime = from.dateHasTime;
+                cell.datePattern = from.datePattern;
+            } else if (from.number) {
+                cell.kind = FlowCell::Kind::Number;
+                cell.number = *from.number;
+                cell.decimals = from.decimals;
+                cell.grouped = from.grouped;
+            }
+            texts[i] = from.text.toUtf8();
+            cell.text = texts[i];
+            cell.leftMm = from.rectMm.left();
+            cell.widthMm = from.rectMm.width();
+        }
+        if (!sink.addBand({ row.band, cells, row.groupFields }, error))
+            return false;
+    }
+    return true;
+}
+
+void KeptCells::assign(std::span<const FlowCell> cells)
+{
+    m_cells.assign(cells.begin(), cells.end());
+    m_texts.resize(m_cells.size());
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        m_texts[i] = QByteArray(m_cells[i].text.data(), m_cells[i].text.size());
+        m_cells[i].text = m_texts[i];
+    }
+}
+
+void KeptCells::keepText(FlowCell& cell, QByteArrayView text)
+{
+    m_texts.emplace_back(text.data(), text.size());
+    cell.text = m_texts.back();
+    // the texts kept before moved with their vector, their bytes did not
+    m_cells.push_back(std::move(cell));
+}
+
+void KeptCells::addText(QByteArrayView text)
+{
+    FlowCell cell;
+    keepText(cell, text);
+}
+
+void KeptCells::addGroupField(const GroupField& field)
+{
+    FlowCell cell;
+    if (IsNumber(field.value)) {
+        const NumberFormat format = ParseNumberFormat(field.format);
+        cell.kind = FlowCell::Kind::Number;
+        cell.number = field.value.toDouble();
+        cell.decimals = format.decimals;
+        cell.grouped = format.grouped;
+    } else if (field.value.typeId() == QMetaType::QDate || field.value.typeId() == QMetaType::QDateTime) {
+        cell.kind = FlowCell::Kind::Date;
+        cell.dateHasTime = field.value.typeId() == QMetaType::QDateTime;
+        cell.date = cell.dateHasTime ? field.value.toDateTime() : field.value.toDate().startOfDay(Qt::UTC);
+        cell.datePattern = DatePattern(field.value, field.format);
+    }
+    keepText(cell, field.text.toUtf8());
+}
+
+void KeptCells::clear()
+{
+    m_cells.clear();
+    m_texts.clear();
+}
+
+void ColumnMap::setColumns(std::span<const FlowCell> dataRow)
 {
     m_starts.clear();
     m_widths.clear();
-    for (const RowCell& cell : dataRow.cells) {
-        if (m_starts.empty() || cell.rectMm.left() > m_starts.back() + 0.01) {
-            m_starts.push_back(cell.rectMm.left());
-            m_widths.push_back(cell.rectMm.width());
+    for (const FlowCell& cell : dataRow) {
+        if (m_starts.empty() || cell.leftMm > m_starts.back() + 0.01) {
+            m_starts.push_back(cell.leftMm);
+            m_widths.push_back(cell.widthMm);
         }
     }
 }
 
-std::vector<int> ColumnMap::place(const BandRow& row) const
+int ColumnMap::columnOf(double leftMm) const
 {
-    std::vector<int> out;
-    int next = 0;
-    for (const RowCell& cell : row.cells) {
-        int column = int(out.size());
-        if (known()) {
-            const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), cell.rectMm.left() + 0.01);
-            column = std::max(0, int(it - m_starts.begin()) - 1);
-        }
-        column = std::max(column, next);
-        out.push_back(column);
-        next = column + 1;
-    }
-    return out;
+    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), leftMm + 0.01);
+    return std::max(0, int(it - m_starts.begin()) - 1);
 }
 
 void PrintedCells::addSheet(const Sheet& sheet)
@@ -153,42 +205,51 @@ std::vector<RowCell> PrintedCells::take(const SheetGridLayout& grid)
     return all;
 }
 
-std::vector<DataTable::Line> DataTable::addSheet(const Sheet& sheet)
+bool DataTable::add(const BandCells& band, const LineWriter& write)
 {
-    std::vector<Line> lines;
-    for (BandRow& row : BandRowsOf(sheet)) {
-        if (row.band == BandKind::ColumnHeader || row.band == BandKind::PageHeader) {
-            if (!m_columns.known())
-                m_heading = row;
-            continue;
-        }
-        if (row.band == BandKind::GroupHeader) {
-            m_group = row.groupFields;
-            for (const RowCell& cell : row.cells)
-                m_groupWidthMm = std::max(m_groupWidthMm, cell.rectMm.width());
-            continue;
-        }
-        if (!row.isData())
-            continue;
-        if (!m_columns.known()) {
-            m_columns.setColumns(row);
-            m_groupColumns = int(m_group.size());
-            m_headingWritten = true;
-            lines.push_back(headingLine());
-        }
-        lines.push_back(lineOf(std::move(row)));
+    if (band.band == BandKind::ColumnHeader || band.band == BandKind::PageHeader) {
+        if (!m_columns.known())
+            m_heading.emplace().assign(band.cells);
+        return true;
     }
-    return lines;
+    if (band.band == BandKind::GroupHeader) {
+        m_group.assign(band.groupFields.begin(), band.groupFields.end());
+        m_groupCells.clear();
+        for (const GroupField& field : m_group)
+            m_groupCells.addGroupField(field);
+        for (const FlowCell& cell : band.cells)
+            m_groupWidthMm = std::max(m_groupWidthMm, cell.widthMm);
+        return true;
+    }
+    if (!IsDataBand(band.band))
+        return true;
+    if (!m_columns.known()) {
+        m_columns.setColumns(band.cells);
+        m_groupColumns = int(m_group.size());
+        if (!writeHeading(write))
+            return false;
+    }
+    const size_t groups = size_t(std::max(0, m_groupColumns));
+    m_line.assign(size_t(columnCount()), nullptr);
+    const std::span<const FlowCell> group = m_groupCells.cells();
+    for (size_t i = 0; i < groups && i < group.size(); ++i)
+        m_line[i] = &group[i];
+    m_columns.place(band.cells, [&](size_t cell, int column) {
+        const size_t at = groups + size_t(column);
+        if (at >= m_line.size())
+            m_line.resize(at + 1, nullptr);
+        m_line[at] = &band.cells[cell];
+    });
+    return write(m_line);
 }
 
-std::vector<DataTable::Line> DataTable::finish()
+bool DataTable::finish(const LineWriter& write)
 {
     if (m_headingWritten || !m_heading)
-        return {};
-    m_columns.setColumns(*m_heading);
+        return true;
+    m_columns.setColumns(m_heading->cells());
     m_groupColumns = 0;
-    m_headingWritten = true;
-    return { headingLine() };
+    return writeHeading(write);
 }
 
 int DataTable::columnCount() const
@@ -204,37 +265,30 @@ double DataTable::widthMm(int column) const
     return m_columns.widthMm(column - groups);
 }
 
-DataTable::Line DataTable::headingLine() const
+bool DataTable::writeHeading(const LineWriter& write)
 {
-    Line line(static_cast<size_t>(columnCount()));
-    for (int i = 0; i < m_groupColumns && i < int(m_group.size()); ++i)
-        line[size_t(i)].text = m_group[size_t(i)].label;
+    m_headingWritten = true;
+    // every heading is a text, whatever the header printed
+    KeptCells texts;
+    std::vector<size_t> columns;
+    for (int i = 0; i < m_groupColumns && i < int(m_group.size()); ++i) {
+        texts.addText(m_group[size_t(i)].label.toUtf8());
+        columns.push_back(size_t(i));
+    }
     if (m_heading) {
-        const std::vector<int> places = m_columns.place(*m_heading);
-        for (size_t i = 0; i < m_heading->cells.size(); ++i) {
-            const size_t column = size_t(std::max(0, m_groupColumns) + places[i]);
-            if (column >= line.size())
-                line.resize(column + 1);
-            line[column].text = m_heading->cells[i].text;
-        }
+        const std::span<const FlowCell> heading = m_heading->cells();
+        m_columns.place(heading, [&](size_t cell, int column) {
+            texts.addText(heading[cell].text);
+            columns.push_back(size_t(std::max(0, m_groupColumns) + column));
+        });
     }
-    return line;
-}
-
-DataTable::Line DataTable::lineOf(BandRow&& row) const
-{
-    const int groups = std::max(0, m_groupColumns);
-    Line line(static_cast<size_t>(columnCount()));
-    for (int i = 0; i < groups && i < int(m_group.size()); ++i)
-        line[size_t(i)] = CellOf(m_group[size_t(i)]);
-    const std::vector<int> places = m_columns.place(row);
-    for (size_t i = 0; i < row.cells.size(); ++i) {
-        const size_t column = size_t(groups + places[i]);
-        if (column >= line.size())
-            line.resize(column + 1);
-        line[column] = std::move(row.cells[i]);
+    m_line.assign(size_t(columnCount()), nullptr);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i] >= m_line.size())
+            m_line.resize(columns[i] + 1, nullptr);
+        m_line[columns[i]] = &texts.cells()[i];
     }
-    return line;
+    return write(m_line);
 }
 
 } // namespace lirk::report

@@ -1,13 +1,19 @@
 #pragma once
 // What the spreadsheet and CSV exports share: a sheet's texts grouped into one row per
 // printed band; the report as printed on one continuous page (for the grid of SheetGrid);
-// and the report as one flat table of its data rows.
+// and the report as one flat table of its data rows, read from the band cells of the
+// engine's flow or of sheets already laid out.
 
+#include "host/report/BandCells.h"
 #include "host/report/DisplayList.h"
 #include "host/report/SheetGrid.h"
 
+#include <QByteArray>
 #include <QSet>
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace lirk::report {
@@ -31,8 +37,6 @@ struct RowCell {
 };
 
 RowCell CellOf(const DisplayItem& item);
-/// A group field's value as a cell (a number, a date or its text).
-RowCell CellOf(const GroupField& field);
 
 struct BandRow {
     BandKind band = BandKind::MasterData;
@@ -46,19 +50,50 @@ struct BandRow {
 /// The band prints of sheet that hold text items (empty texts kept: they keep their column),
 /// in printing order.
 std::vector<BandRow> BandRowsOf(const Sheet& sheet);
+/// The same band prints as the flow gives them, to sink; false with *error when it refuses one.
+bool GiveBandCells(const Sheet& sheet, BandCellSink& sink, QString* error);
+
+/// Cells kept past the band they came with, their texts copied.
+class KeptCells {
+public:
+    void assign(std::span<const FlowCell> cells);
+    /// A cell of text alone.
+    void addText(QByteArrayView text);
+    /// A group field's value as a cell (a number, a date or its text).
+    void addGroupField(const GroupField& field);
+    void clear();
+    std::span<const FlowCell> cells() const { return m_cells; }
+
+private:
+    void keepText(FlowCell& cell, QByteArrayView text);
+
+    std::vector<FlowCell> m_cells;
+    std::vector<QByteArray> m_texts; // as m_cells
+};
 
 /// Columns from the left edges of a detail row's cells; every other row's cells are put in
 /// the column they start in.
 class ColumnMap {
 public:
-    void setColumns(const BandRow& dataRow);
+    void setColumns(std::span<const FlowCell> dataRow);
     bool known() const { return !m_starts.empty(); }
     int columnCount() const { return int(m_starts.size()); }
     double widthMm(int column) const { return m_widths[size_t(column)]; }
-    /// The column of each cell of row (a cell that finds its column taken goes to the next free one).
-    std::vector<int> place(const BandRow& row) const;
+    /// The column of each cell of a row, in order, to place(cell index, column) (a cell that
+    /// finds its column taken goes to the next free one).
+    template <typename Place> void place(std::span<const FlowCell> row, Place&& put) const
+    {
+        int next = 0;
+        for (size_t i = 0; i < row.size(); ++i) {
+            const int column = std::max(known() ? columnOf(row[i].leftMm) : int(i), next);
+            put(i, column);
+            next = column + 1;
+        }
+    }
 
 private:
+    int columnOf(double leftMm) const;
+
     std::vector<double> m_starts;
     std::vector<double> m_widths;
 };
@@ -85,25 +120,29 @@ private:
 /// first; no title, no group footers, no totals.
 class DataTable {
 public:
-    using Line = std::vector<RowCell>;
-    /// The lines sheet completes; the heading comes with the first data row.
-    std::vector<Line> addSheet(const Sheet& sheet);
-    /// The heading alone when no data row was printed.
-    std::vector<Line> finish();
+    /// A cell per column, null where the line has none; valid until the next call.
+    using Line = std::span<const FlowCell* const>;
+    using LineWriter = std::function<bool(Line)>;
+    /// Reads a band print and writes the line it completes (the heading comes with the first
+    /// data row). False when write is.
+    bool add(const BandCells& band, const LineWriter& write);
+    /// Writes the heading alone when no data row was printed.
+    bool finish(const LineWriter& write);
     int columnCount() const;
     /// The printed width of a column (a group field's: the group header's, shared out).
     double widthMm(int column) const;
 
 private:
-    Line lineOf(BandRow&& row) const;
-    Line headingLine() const;
+    bool writeHeading(const LineWriter& write);
 
     ColumnMap m_columns;
-    std::optional<BandRow> m_heading;
+    std::optional<KeptCells> m_heading;
     std::vector<GroupField> m_group; // the current group's fields
+    KeptCells m_groupCells; // their values
     int m_groupColumns = -1; // fixed by the first data row
     double m_groupWidthMm = 0.0;
     bool m_headingWritten = false;
+    std::vector<const FlowCell*> m_line; // its room kept from line to line
 };
 
 } // namespace lirk::report

@@ -6,110 +6,178 @@
 #include <QLocale>
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
+#include <cmath>
+#include <span>
+#include <string>
 
 namespace lirk::report {
 
 namespace {
 
-bool looksLikeNumber(const QString& text)
+constexpr size_t kBlockBytes = 64 * 1024; // lines are written out in blocks of about this
+
+bool looksLikeNumber(QByteArrayView text)
 {
     bool ok = false;
-    QLocale::c().toDouble(text, &ok);
+    QLocale::c().toDouble(QString::fromUtf8(text), &ok);
     return ok;
 }
 
 // The shortest exact form a fixed number of decimals allows, as QString::number gives it
 // at a fraction of its cost (a long list is mostly numbers).
-QString numberField(double value, int decimals)
+void appendNumber(std::string& out, double value, int decimals)
 {
     char buffer[64];
+    // A whole number (most of a list's) is its digits and the decimals' zeros, exactly what
+    // the float printer gives, without it.
+    if (value == std::trunc(value) && std::abs(value) < 1e15 && !(value == 0 && std::signbit(value))
+        && decimals <= 20) {
+        char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value)).ptr;
+        if (decimals > 0) {
+            *end++ = '.';
+            end = std::fill_n(end, decimals, '0');
+        }
+        out.append(buffer, size_t(end - buffer));
+        return;
+    }
     const std::to_chars_result done = decimals >= 0
         ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals)
         : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    if (done.ec != std::errc())
-        return decimals >= 0 ? QString::number(value, 'f', decimals) : QString::number(value, 'g', 15);
-    return QString::fromLatin1(buffer, done.ptr - buffer);
+    if (done.ec == std::errc()) {
+        out.append(buffer, size_t(done.ptr - buffer));
+        return;
+    }
+    out += (decimals >= 0 ? QString::number(value, 'f', decimals) : QString::number(value, 'g', 15)).toStdString();
+}
+
+void appendDigits(std::string& out, int value, int digits)
+{
+    char buffer[4];
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+        buffer[i] = char('0' + value % 10);
+    out.append(buffer, size_t(digits));
 }
 
 // ISO 8601 as a spreadsheet reads it ("2025-03-01", "2025-03-01 08:30:00"), without the
 // pattern interpreter of QDateTime::toString.
-QString isoField(const QDateTime& moment, bool withTime)
+void appendIso(std::string& out, const QDateTime& moment, bool withTime)
 {
-    const QDate date = moment.date();
-    if (date.year() < 0 || date.year() > 9999)
-        return moment.toString(withTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
-    char buffer[24];
-    int length = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+    int year = 0, month = 0, day = 0;
+    moment.date().getDate(&year, &month, &day);
+    if (year < 0 || year > 9999) {
+        out += moment.toString(withTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"))
+                   .toStdString();
+        return;
+    }
+    appendDigits(out, year, 4);
+    out += '-';
+    appendDigits(out, month, 2);
+    out += '-';
+    appendDigits(out, day, 2);
     if (withTime) {
         const QTime time = moment.time();
-        length += std::snprintf(buffer + length, sizeof buffer - size_t(length), " %02d:%02d:%02d", time.hour(),
-            time.minute(), time.second());
+        out += ' ';
+        appendDigits(out, time.hour(), 2);
+        out += ':';
+        appendDigits(out, time.minute(), 2);
+        out += ':';
+        appendDigits(out, time.second(), 2);
     }
-    return QString::fromLatin1(buffer, length);
 }
 
-QString csvField(const RowCell& cell)
+void appendText(std::string& out, QByteArrayView text)
+{
+    // A text a spreadsheet would run as a formula is kept as text.
+    const char first = text.isEmpty() ? '\0' : text.front();
+    const bool formula = first == '=' || first == '+' || first == '@' || first == '\t' || first == '\r'
+        || (first == '-' && !looksLikeNumber(text));
+    const bool quoted
+        = std::any_of(text.begin(), text.end(), [](char c) { return c == ',' || c == '"' || c == '\n' || c == '\r'; });
+    if (quoted)
+        out += '"';
+    if (formula)
+        out += '\'';
+    if (!quoted) {
+        out.append(text.data(), size_t(text.size()));
+        return;
+    }
+    for (const char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void appendField(std::string& out, const FlowCell& cell)
+{
+    switch (cell.kind) {
+    case FlowCell::Kind::Date:
+        appendIso(out, cell.date, cell.dateHasTime);
+        break;
+    case FlowCell::Kind::Number:
+        appendNumber(out, cell.number, cell.decimals);
+        break;
+    case FlowCell::Kind::Text:
+        appendText(out, cell.text);
+        break;
+    }
+}
+
+void appendField(std::string& out, const RowCell& cell)
 {
     if (cell.date.isValid())
-        return isoField(cell.date, cell.dateHasTime);
-    if (cell.number)
-        return numberField(*cell.number, cell.decimals);
-    QString text = cell.text;
-    // A text a spreadsheet would run as a formula is kept as text.
-    const QChar first = text.isEmpty() ? QChar() : text.front();
-    if (first == u'=' || first == u'+' || first == u'@' || first == u'\t' || first == u'\r'
-        || (first == u'-' && !looksLikeNumber(text)))
-        text.prepend(u'\'');
-    if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r')) {
-        text.replace(u"\""_qs, u"\"\""_qs);
-        text = u'"' + text + u'"';
-    }
-    return text;
+        appendIso(out, cell.date, cell.dateHasTime);
+    else if (cell.number)
+        appendNumber(out, *cell.number, cell.decimals);
+    else
+        appendText(out, cell.text.toUtf8());
 }
 
 } // namespace
 
-struct CsvSheetWriter::Private {
+struct CsvSheetWriter::Private : BandCellSink {
     QString path;
     SheetForm form = SheetForm::Data;
     QFile file;
     DataTable table;
     PrintedCells printed;
     bool failed = false;
-    QString line; // the line being made, its room kept from line to line
-    QByteArray pending; // lines made, written out in blocks
+    std::string pending; // lines made, written out in blocks
+    const DataTable::LineWriter writeTableLine = [this](DataTable::Line line) {
+        writeLine(line);
+        return !failed;
+    };
 
-    void writeLine(const std::vector<const RowCell*>& cells)
+    template <typename Cell> void writeLine(std::span<const Cell* const> cells)
     {
-        line.clear();
         for (size_t i = 0; i < cells.size(); ++i) {
             if (i > 0)
-                line += u',';
+                pending += ',';
             if (cells[i])
-                line += csvField(*cells[i]);
+                appendField(pending, *cells[i]);
         }
-        line += u"\r\n"_qs;
-        pending += line.toUtf8();
-        if (pending.size() >= 64 * 1024)
+        pending += "\r\n";
+        if (pending.size() >= kBlockBytes)
             flushPending();
     }
 
     void flushPending()
     {
-        failed = failed || file.write(pending) < 0;
+        failed = failed || file.write(pending.data(), qint64(pending.size())) < 0;
         pending.clear();
     }
 
-    void writeLines(const std::vector<DataTable::Line>& lines)
+    bool writeFailed(QString* error) const
     {
-        std::vector<const RowCell*> fields;
-        for (const DataTable::Line& line : lines) {
-            fields.assign(std::max<size_t>(line.size(), 1), nullptr);
-            for (size_t i = 0; i < line.size(); ++i)
-                fields[i] = &line[i];
-            writeLine(fields);
-        }
+        if (error)
+            *error = QStringLiteral("%1: writing failed: %2").arg(path, file.errorString());
+        return false;
+    }
+
+    bool addBand(const BandCells& band, QString* error) override
+    {
+        return table.add(band, writeTableLine) || writeFailed(error);
     }
 
     void writePrinted()
@@ -131,7 +199,7 @@ struct CsvSheetWriter::Private {
             std::fill(line.begin(), line.end(), nullptr);
             for (; i < order.size() && grid.cells[order[i]].row == row; ++i)
                 line[size_t(grid.cells[order[i]].column)] = &all[order[i]];
-            writeLine(line);
+            writeLine<RowCell>(line);
         }
     }
 };
@@ -160,16 +228,11 @@ bool CsvSheetWriter::addSheet(const Sheet& sheet, QString* error)
 {
     if (!d->file.isOpen() && !begin({}, error))
         return false;
-    if (d->form == SheetForm::AsPrinted)
+    if (d->form == SheetForm::AsPrinted) {
         d->printed.addSheet(sheet);
-    else
-        d->writeLines(d->table.addSheet(sheet));
-    if (d->failed) {
-        if (error)
-            *error = QStringLiteral("%1: writing failed: %2").arg(d->path, d->file.errorString());
-        return false;
+        return true;
     }
-    return true;
+    return GiveBandCells(sheet, *d, error);
 }
 
 bool CsvSheetWriter::finish(QString* error)
@@ -179,20 +242,17 @@ bool CsvSheetWriter::finish(QString* error)
     if (d->form == SheetForm::AsPrinted)
         d->writePrinted();
     else
-        d->writeLines(d->table.finish());
+        d->table.finish(d->writeTableLine);
     d->flushPending();
-    if (!d->file.flush() || d->failed) {
-        if (error)
-            *error = QStringLiteral("%1: writing failed: %2").arg(d->path, d->file.errorString());
-        return false;
-    }
+    if (!d->file.flush() || d->failed)
+        return d->writeFailed(error);
     d->file.close();
     return true;
 }
 
-bool CsvSheetWriter::readsCellsOnly() const
+BandCellSink* CsvSheetWriter::cellSink()
 {
-    return d->form == SheetForm::Data;
+    return d->form == SheetForm::Data ? d.get() : nullptr;
 }
 
 } // namespace lirk::report

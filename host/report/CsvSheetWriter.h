@@ -25,7 +25,7 @@ public:
     bool begin(const PageSetup& page, QString* error) override;
     bool addSheet(const Sheet& sheet, QString* error) override;
     bool finish(QString* error) override;
-    bool readsCellsOnly() const override;
+    BandCellSink* cellSink() override;
 
 private:
     struct Private;

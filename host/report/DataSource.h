@@ -4,6 +4,7 @@
 
 #include "host/LirkExport.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -22,6 +23,10 @@ public:
     /// Numbers as int/qlonglong/double, texts as QString, dates as QDate/QDateTime, images
     /// as QImage, QByteArray (encoded image) or base64 text; a null QVariant for null.
     virtual QVariant value(int row, int fieldIndex) const = 0;
+    /// A text value's UTF-8 as the source keeps it, without a QString between, for a reader
+    /// that writes it as it is; valid while the source is unchanged. False when the value is
+    /// no text (or the source cannot say): value() reads it then.
+    virtual bool utf8(int /*row*/, int /*fieldIndex*/, QByteArrayView* /*text*/) const { return false; }
 };
 
 } // namespace lirk::report

@@ -75,7 +75,7 @@ struct JsonDataSource::Private {
         texts.append(text.data(), size_t(text.size()));
     }
 
-    QString textAt(quint32 at) const
+    QByteArrayView utf8At(quint32 at) const
     {
         quint64 length = 0;
         for (int shift = 0;; shift += 7) {
@@ -84,7 +84,18 @@ struct JsonDataSource::Private {
             if (!(byte & 0x80))
                 break;
         }
-        return QString::fromUtf8(texts.data() + at, qsizetype(length));
+        return QByteArrayView(texts.data() + at, qsizetype(length));
+    }
+
+    QString textAt(quint32 at) const { return QString::fromUtf8(utf8At(at)); }
+
+    const Cell* cellAt(int row, int fieldIndex) const
+    {
+        for (quint32 i = rowStart[size_t(row)]; i < rowStart[size_t(row) + 1]; ++i) {
+            if (cells[i].field == fieldIndex)
+                return &cells[i];
+        }
+        return nullptr;
     }
 
     int fieldOf(QByteArrayView name)
@@ -449,32 +460,44 @@ QVariant JsonDataSource::value(int row, int fieldIndex) const
 {
     if (row < 0 || row >= rowCount() || fieldIndex < 0 || fieldIndex >= d->fields.size())
         return {};
-    for (quint32 i = d->rowStart[size_t(row)]; i < d->rowStart[size_t(row) + 1]; ++i) {
-        const Cell& cell = d->cells[i];
-        if (cell.field != fieldIndex)
-            continue;
-        switch (cell.kind) {
-        case CellKind::Text:
-            return fromText(d->textAt(cell.payload));
-        case CellKind::Date:
-            return QDate::fromJulianDay(qint64(cell.payload));
-        case CellKind::SmallInteger:
-            return qlonglong(qint32(cell.payload));
-        case CellKind::Integer:
-            return qlonglong(d->wide[cell.payload]);
-        case CellKind::Double: {
-            const quint64 bits = d->wide[cell.payload];
-            double number = 0;
-            std::memcpy(&number, &bits, sizeof number);
-            return number;
-        }
-        case CellKind::True:
-            return true;
-        case CellKind::False:
-            return false;
-        }
+    const Cell* cell = d->cellAt(row, fieldIndex);
+    if (!cell)
+        return {};
+    switch (cell->kind) {
+    case CellKind::Text:
+        return fromText(d->textAt(cell->payload));
+    case CellKind::Date:
+        return QDate::fromJulianDay(qint64(cell->payload));
+    case CellKind::SmallInteger:
+        return qlonglong(qint32(cell->payload));
+    case CellKind::Integer:
+        return qlonglong(d->wide[cell->payload]);
+    case CellKind::Double: {
+        const quint64 bits = d->wide[cell->payload];
+        double number = 0;
+        std::memcpy(&number, &bits, sizeof number);
+        return number;
+    }
+    case CellKind::True:
+        return true;
+    case CellKind::False:
+        return false;
     }
     return {};
+}
+
+bool JsonDataSource::utf8(int row, int fieldIndex, QByteArrayView* text) const
+{
+    if (row < 0 || row >= rowCount() || fieldIndex < 0 || fieldIndex >= d->fields.size())
+        return false;
+    const Cell* cell = d->cellAt(row, fieldIndex);
+    if (!cell || cell->kind != CellKind::Text)
+        return false;
+    const QByteArrayView utf8 = d->utf8At(cell->payload);
+    if (utf8.size() == 19 && utf8[10] == 'T') // may be a date-time (fromText)
+        return false;
+    *text = utf8;
+    return true;
 }
 
 } // namespace lirk::report

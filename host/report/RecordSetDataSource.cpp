@@ -31,4 +31,9 @@ QVariant RecordSetDataSource::value(int row, int fieldIndex) const
     return m_set.ValueAt(row, fieldIndex);
 }
 
+bool RecordSetDataSource::utf8(int row, int fieldIndex, QByteArrayView* text) const
+{
+    return m_set.TextAt(row, fieldIndex, text);
+}
+
 } // namespace lirk::report

@@ -18,6 +18,7 @@ public:
     bool hasField(QStringView field) const override;
     int fieldIndex(QStringView field) const override;
     QVariant value(int row, int fieldIndex) const override;
+    bool utf8(int row, int fieldIndex, QByteArrayView* text) const override;
 
 private:
     const TRecordSet& m_set;

@@ -21,17 +21,19 @@ bool WriteReport(BandEngine& engine, SheetSink& sink, QString* error)
             *error = text;
         return false;
     };
-    if (sink.readsCellsOnly())
-        engine.setMode(LayoutMode::Flow);
     if (!engine.prepare())
         return fail(engine.errorString());
     QString sinkError;
     if (!sink.begin(engine.page(), &sinkError))
         return fail(sinkError);
-    Sheet sheet;
-    while (engine.nextSheet(sheet)) {
-        if (!sink.addSheet(sheet, &sinkError))
-            return fail(sinkError);
+    if (BandCellSink* cells = sink.cellSink()) {
+        while (engine.nextCells(*cells)) { }
+    } else {
+        Sheet sheet;
+        while (engine.nextSheet(sheet)) {
+            if (!sink.addSheet(sheet, &sinkError))
+                return fail(sinkError);
+        }
     }
     if (!engine.errorString().isEmpty())
         return fail(engine.errorString());

@@ -3,6 +3,7 @@
 // arrive one by one, so a long report is written while it is laid out.
 
 #include "host/LirkExport.h"
+#include "host/report/BandCells.h"
 #include "host/report/DisplayList.h"
 
 #include <QString>
@@ -22,9 +23,10 @@ public:
     virtual bool begin(const PageSetup& page, QString* error);
     virtual bool addSheet(const Sheet& sheet, QString* error) = 0;
     virtual bool finish(QString* error);
-    /// True when the sink reads only the texts' values and order, never their places on a
-    /// sheet: WriteReport then lays the bands out as one flow (LayoutMode::Flow).
-    virtual bool readsCellsOnly() const { return false; }
+    /// The sink's reader of band cells when it reads only the texts' values and their order,
+    /// never their places on a sheet: WriteReport then gives it the engine's flow of cells
+    /// (BandEngine::nextCells) instead of sheets.
+    virtual BandCellSink* cellSink() { return nullptr; }
 };
 
 /// Lays out every sheet of engine into sink. False with *error on a layout or write

@@ -83,32 +83,40 @@ QString ExcelDatePattern(const QString& qtPattern)
 
 lxw_format* XlsxCells::formatOf(const RowCell& cell, Look look)
 {
+    const ValueType type { cell.date.isValid(), &cell.datePattern, cell.number.has_value(), cell.decimals,
+        cell.grouped };
+    return formatOf(type, look, &cell);
+}
+
+lxw_format* XlsxCells::formatOf(const ValueType& type, Look look, const RowCell* cellLook)
+{
     // a number format is 1 + 2 * decimals + grouped; a date pattern 1024 and up
     quint64 pattern = 0;
-    if (cell.date.isValid()) {
-        auto it = m_patterns.constFind(cell.datePattern);
+    if (type.date) {
+        auto it = m_patterns.constFind(*type.datePattern);
         if (it == m_patterns.constEnd())
-            it = m_patterns.insert(cell.datePattern, 1024 + int(m_patterns.size()));
+            it = m_patterns.insert(*type.datePattern, 1024 + int(m_patterns.size()));
         pattern = quint64(*it);
-    } else if (cell.number && cell.decimals >= 0) {
-        pattern = 1 + 2 * quint64(std::min(cell.decimals, 300)) + (cell.grouped ? 1 : 0);
+    } else if (type.number && type.decimals >= 0) {
+        pattern = 1 + 2 * quint64(std::min(type.decimals, 300)) + (type.grouped ? 1 : 0);
     }
-    const bool printed = look == Look::Printed;
-    const bool bold = look == Look::Heading || (printed && cell.bold);
+    const RowCell* printed = look == Look::Printed ? cellLook : nullptr;
+    const bool bold = look == Look::Heading || (printed && printed->bold);
     quint64 key = pattern << 20 | (bold ? 1 : 0);
     if (printed)
-        key |= quint64(cell.italic) << 1 | quint64(cell.wordWrap) << 2 | quint64(cell.frame & FrameAll) << 3
-            | quint64(cell.alignment & 0x1ff) << 7;
+        key |= quint64(printed->italic) << 1 | quint64(printed->wordWrap) << 2 | quint64(printed->frame & FrameAll) << 3
+            | quint64(printed->alignment & 0x1ff) << 7;
     if (auto it = m_formats.constFind(key); it != m_formats.constEnd())
         return *it;
     lxw_format* format = workbook_add_format(m_workbook);
     if (pattern >= 1024)
-        format_set_num_format(format, ExcelDatePattern(cell.datePattern).toUtf8().constData());
+        format_set_num_format(format, ExcelDatePattern(*type.datePattern).toUtf8().constData());
     else if (pattern > 0)
-        format_set_num_format(format, NumberPattern(cell.decimals, cell.grouped).toUtf8().constData());
+        format_set_num_format(format, NumberPattern(type.decimals, type.grouped).toUtf8().constData());
     if (bold)
         format_set_bold(format);
     if (printed) {
+        const RowCell& cell = *printed;
         if (cell.italic)
             format_set_italic(format);
         const int h = cell.alignment & Qt::AlignHorizontal_Mask;
@@ -158,6 +166,32 @@ bool XlsxCells::write(
 
         status = worksheet_write_blank(sheet, row, column, format);
     }
+    return written(status, error);
+}
+
+bool XlsxCells::write(
+    lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const FlowCell& cell, Look look, QString* error)
+{
+    const ValueType type { cell.kind == FlowCell::Kind::Date, &cell.datePattern, cell.kind == FlowCell::Kind::Number,
+        cell.decimals, cell.grouped };
+    lxw_format* format = formatOf(type, look, nullptr);
+    lxw_error status = LXW_NO_ERROR;
+    if (cell.kind == FlowCell::Kind::Date) {
+        lxw_datetime moment = DateTimeOf(cell.date);
+        if (!cell.dateHasTime)
+            moment.hour = moment.min = 0, moment.sec = 0;
+        status = worksheet_write_datetime(sheet, row, column, &moment, format);
+    } else if (cell.kind == FlowCell::Kind::Number) {
+        status = worksheet_write_number(sheet, row, column, cell.number, format);
+    } else if (!cell.text.isEmpty()) {
+        m_text.assign(cell.text.data(), size_t(cell.text.size()));
+        status = worksheet_write_string(sheet, row, column, m_text.c_str(), format);
+    }
+    return written(status, error);
+}
+
+bool XlsxCells::written(lxw_error status, QString* error) const
+{
     if (status != LXW_NO_ERROR && error)
         *error = QString::fromUtf8(lxw_strerror(status));
     return status == LXW_NO_ERROR;

@@ -22,7 +22,7 @@ struct Merge {
 };
 } // namespace
 
-struct XlsxSheetWriter::Private {
+struct XlsxSheetWriter::Private : BandCellSink {
     QString path;
     SheetForm form = SheetForm::AsPrinted;
     lxw_workbook* workbook = nullptr;
@@ -54,31 +54,41 @@ struct XlsxSheetWriter::Private {
         return true;
     }
 
-    bool writeLines(const std::vector<DataTable::Line>& lines)
+    const DataTable::LineWriter writeTableLine = [this](DataTable::Line line) { return writeLine(line); };
+
+    bool writeLine(DataTable::Line line)
     {
-        for (const DataTable::Line& line : lines) {
-            if (tooManyRows(size_t(nextRow) + 1))
-                return false;
-            if (nextRow == 0) {
-                columns = table.columnCount();
-                for (int c = 0; c < columns; ++c)
-                    worksheet_set_column(worksheet, lxw_col_t(c), lxw_col_t(c),
-                        std::max(6.0, table.widthMm(c) / kMmPerCharacter), nullptr);
-            }
-            const auto look = nextRow == 0 ? XlsxCells::Look::Heading : XlsxCells::Look::Plain;
-            for (size_t c = 0; c < line.size(); ++c) {
-                QString why;
-                if (!cells->write(worksheet, nextRow, lxw_col_t(c), line[c], look, &why))
-                    return fail(why);
-            }
-            ++nextRow;
+        static const FlowCell empty;
+        if (tooManyRows(size_t(nextRow) + 1))
+            return false;
+        if (nextRow == 0) {
+            columns = table.columnCount();
+            for (int c = 0; c < columns; ++c)
+                worksheet_set_column(
+                    worksheet, lxw_col_t(c), lxw_col_t(c), std::max(6.0, table.widthMm(c) / kMmPerCharacter), nullptr);
         }
+        const auto look = nextRow == 0 ? XlsxCells::Look::Heading : XlsxCells::Look::Plain;
+        QString why;
+        for (size_t c = 0; c < line.size(); ++c) {
+            if (!cells->write(worksheet, nextRow, lxw_col_t(c), line[c] ? *line[c] : empty, look, &why))
+                return fail(why);
+        }
+        ++nextRow;
         return true;
+    }
+
+    bool addBand(const BandCells& band, QString* error) override
+    {
+        if (table.add(band, writeTableLine))
+            return true;
+        if (error)
+            *error = this->error;
+        return false;
     }
 
     bool finishData()
     {
-        if (!writeLines(table.finish()))
+        if (!table.finish(writeTableLine))
             return false;
         if (nextRow > 0 && columns > 0) {
             worksheet_freeze_panes(worksheet, 1, 0);
@@ -197,12 +207,7 @@ bool XlsxSheetWriter::addSheet(const Sheet& sheet, QString* error)
         d->printed.addSheet(sheet);
         return true;
     }
-    if (!d->writeLines(d->table.addSheet(sheet))) {
-        if (error)
-            *error = d->error;
-        return false;
-    }
-    return true;
+    return GiveBandCells(sheet, *d, error);
 }
 
 bool XlsxSheetWriter::finish(QString* error)
@@ -224,9 +229,9 @@ bool XlsxSheetWriter::finish(QString* error)
     return true;
 }
 
-bool XlsxSheetWriter::readsCellsOnly() const
+BandCellSink* XlsxSheetWriter::cellSink()
 {
-    return d->form == SheetForm::Data;
+    return d->form == SheetForm::Data ? d.get() : nullptr;
 }
 
 } // namespace lirk::report
