@@ -21,9 +21,11 @@ struct LIRK_EXPORT FlowCell {
     /// As printed, UTF-8, valid while the band is read. The flow leaves it empty for a number
     /// or date of a data band, which a data export writes by its value.
     QByteArrayView text;
+    // a Number's
     double number = 0.0;
     int decimals = -1; // of the number as printed; -1 when printed as it is
     bool grouped = false; // printed with thousands separators
+    // a Date's
     QDateTime date; // a date alone at midnight UTC
     bool dateHasTime = false;
     QString datePattern; // as printed, a QDate pattern ("dd/MM/yyyy")

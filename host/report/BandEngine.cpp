@@ -218,6 +218,7 @@ struct BandEngine::Private {
     std::vector<FlowCell> flowCells;
     std::vector<QByteArray> flowTexts;
     std::vector<GroupField> flowGroupFields;
+    CellValue flowValue;
 
     bool fail(int line, const QString& what)
     {
@@ -739,7 +740,9 @@ struct BandEngine::Private {
     void flowCell(const TemplateItem& item, const ItemPlan& plan, const BandPrint& print, FlowCell& cell,
         QByteArray& text, std::vector<GroupField>* groupFields)
     {
-        cell = FlowCell {};
+        // what a cell of another kind left stays: a reader reads a cell by its kind
+        cell.kind = FlowCell::Kind::Text;
+        cell.text = {};
         cell.leftMm = plan.leftMm;
         cell.widthMm = item.rectMm.width();
         const bool barcode = item.kind == ItemKind::Barcode;
@@ -752,7 +755,11 @@ struct BandEngine::Private {
             if (row >= 0 && ref.source->utf8(row, ref.field, &cell.text))
                 return;
         }
-        CellValue value;
+        CellValue& value = flowValue;
+        value.text = QString();
+        value.number.reset();
+        if (value.date.isValid())
+            value.date = QDateTime();
         fillText(item, plan, print, value, groupFields, valueOnly);
         if (barcode) { // a code is text, though it holds only digits
             value.number.reset();
@@ -760,9 +767,9 @@ struct BandEngine::Private {
         }
         if (value.date.isValid()) {
             cell.kind = FlowCell::Kind::Date;
-            cell.date = std::move(value.date);
+            cell.date = value.date;
             cell.dateHasTime = value.dateHasTime;
-            cell.datePattern = std::move(value.datePattern);
+            cell.datePattern = value.datePattern;
         } else if (value.number) {
             cell.kind = FlowCell::Kind::Number;
             cell.number = *value.number;

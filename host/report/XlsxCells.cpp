@@ -106,6 +106,11 @@ lxw_format* XlsxCells::formatOf(const ValueType& type, Look look, const RowCell*
     if (printed)
         key |= quint64(printed->italic) << 1 | quint64(printed->wordWrap) << 2 | quint64(printed->frame & FrameAll) << 3
             | quint64(printed->alignment & 0x1ff) << 7;
+    // A format with nothing set is the workbook's default: a cell goes without one, as
+    // libxlsxwriter hashes a format equal to another one again for every cell it styles.
+    // (A blank cell of the print keeps its format: without one it would not be written.)
+    if (key == 0 && !printed)
+        return nullptr;
     if (auto it = m_formats.constFind(key); it != m_formats.constEnd())
         return *it;
     lxw_format* format = workbook_add_format(m_workbook);
