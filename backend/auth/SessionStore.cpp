@@ -68,8 +68,10 @@ std::optional<Session> SessionStore::trusted(const QString& digest) const
     const auto found = m_verified.find(digest);
     if (found == m_verified.end())
         return std::nullopt;
+    // Instants compared without the local zone, which reading the time as a local one
+    // would look up in the file system on every request.
     if (std::chrono::steady_clock::now() - found->second.at >= kTrustedFor
-        || found->second.session.expiresAt <= QDateTime::currentDateTime()) {
+        || found->second.session.expiresAt.toMSecsSinceEpoch() <= QDateTime::currentMSecsSinceEpoch()) {
         m_verified.erase(found);
         return std::nullopt;
     }

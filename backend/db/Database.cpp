@@ -9,6 +9,7 @@
 #include <atomic>
 #include <mutex>
 #include <optional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace backend {
@@ -54,6 +55,15 @@ bool isTheFileFirstOpened(const QString& path)
     // Every request asks this; the file system is asked outside the lock so the workers
     // never queue behind each other's stat.
     return !first || identityOf(path) == first;
+}
+
+/// SQLite counts every allocation of every connection under one process-wide mutex
+/// unless told not to before its first connection; with several workers reading at once
+/// they spent most of their time queued on it. The counts serve nothing of ours.
+void stopSqliteAllocationCounts()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
 }
 
 constexpr int kBusyTimeoutMs = 5000;
@@ -131,6 +141,7 @@ Database::Database(const DatabaseUrl& url, QString connectionName)
             throw DatabaseError(DatabaseError::Kind::Unavailable,
                 QStringLiteral("The database cannot be reached; nothing was changed. Please try again later."));
         }
+        stopSqliteAllocationCounts();
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         m_db.setDatabaseName(url.path);
         m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));

@@ -5,10 +5,14 @@
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/error.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
+#include <boost/beast/http/serializer.hpp>
 #include <boost/beast/http/write.hpp>
+#include <cerrno>
+#include <sys/socket.h>
 
 namespace backend {
 
@@ -124,24 +128,58 @@ void HttpConnection::closeIfIdle()
 
 void HttpConnection::arm(std::chrono::milliseconds timeout)
 {
+    m_deadlineAt = std::chrono::steady_clock::now() + timeout;
+    // A wait already running that ends no later than the new deadline is kept: resetting
+    // the timer costs a system call and a cancelled handler (which may wake another I/O
+    // thread) at every step of every request.
+    if (!m_timerRunning || m_timerEndsAt > m_deadlineAt)
+        waitUntil(std::min(m_deadlineAt, std::chrono::steady_clock::now() + m_front.shortestTimeout()));
+}
+
+void HttpConnection::waitUntil(std::chrono::steady_clock::time_point end)
+{
     const unsigned generation = ++m_deadlineGeneration;
-    m_deadline.expires_after(timeout);
+    m_timerRunning = true;
+    m_timerEndsAt = end;
+    m_deadline.expires_at(end);
     m_deadline.async_wait([self = shared_from_this(), generation](const error_code& error) {
-        // A deadline that was moved or cleared meanwhile has a newer generation.
+        // A wait replaced or cancelled meanwhile has a newer generation.
         if (error || generation != self->m_deadlineGeneration)
             return;
-        if (self->m_state != State::ReadingBody)
-            return self->close();
-        // A body that stopped halfway is told why: the pending read ends, and its end answers 408.
-        self->m_bodyTimedOut = true;
-        error_code ignored;
-        self->m_socket.socket().cancel(ignored);
+        self->m_timerRunning = false;
+        self->onTimer();
     });
+}
+
+void HttpConnection::onTimer()
+{
+    if (m_deadlineAt == std::chrono::steady_clock::time_point::max())
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_deadlineAt) {
+        // No wait runs longer than the shortest deadline, so arming one later never has to
+        // shorten it.
+        return waitUntil(std::min(m_deadlineAt, now + m_front.shortestTimeout()));
+    }
+    if (m_state != State::ReadingBody)
+        return close();
+    // A body that stopped halfway is told why: the pending read ends, and its end answers 408.
+    m_bodyTimedOut = true;
+    error_code ignored;
+    m_socket.socket().cancel(ignored);
 }
 
 void HttpConnection::disarm()
 {
+    // The wait running, if any, ends by itself.
+    m_deadlineAt = std::chrono::steady_clock::time_point::max();
+}
+
+void HttpConnection::stopTimer()
+{
+    disarm();
     ++m_deadlineGeneration;
+    m_timerRunning = false;
     m_deadline.cancel();
 }
 
@@ -229,7 +267,8 @@ void HttpConnection::onHeader(const error_code& error)
     m_method = std::string(header.method_string());
     const std::string_view target(header.target().data(), header.target().size());
     m_path = std::string(target.substr(0, target.find('?')));
-    const std::size_t bodyLimit = m_front.router().bodyLimit(m_method, m_path, m_front.settings().maxBodyBytes);
+    m_route = m_front.router().find(m_method, m_path);
+    const std::size_t bodyLimit = Router::bodyLimit(m_route, m_front.settings().maxBodyBytes);
     if (const auto length = m_parser->content_length(); length && *length > bodyLimit)
         return answerError(413, true);
     m_parser->body_limit(bodyLimit);
@@ -298,7 +337,6 @@ void HttpConnection::refuseUnauthenticated(const QString& message)
 
 void HttpConnection::routeRequest()
 {
-    m_route = m_front.router().find(m_method, m_path);
     if (!m_route)
         return answerError(404, hasBody(*m_parser));
     if (!hasBody(*m_parser))
@@ -374,18 +412,15 @@ void HttpConnection::dispatch()
         return answer(runHandler(route, *raw, m_session, m_front.settings()), false);
     // Fair shares go to callers: a user once logged in, an address before.
     const std::string flow = m_session ? "user:" + std::to_string(m_session->userId) : "address:" + m_peerAddress;
-    const bool queued
-        = m_front.pool(route.lane)
-              .trySubmit(
-                  flow,
-                  [self = shared_from_this(), &route, raw, session = m_session] {
-                      if (self->m_front.settings().beforeEachRequest)
-                          self->m_front.settings().beforeEachRequest();
-                      Reply reply = runHandler(route, *raw, session, self->m_front.settings());
-                      net::post(self->m_socket.get_executor(),
-                          [self, reply = std::move(reply)]() mutable { self->answer(std::move(reply), false); });
-                  },
-                  busyLater());
+    const bool queued = m_front.pool(route.lane)
+                            .trySubmit(
+                                flow,
+                                [self = shared_from_this(), &route, raw, session = m_session] {
+                                    if (self->m_front.settings().beforeEachRequest)
+                                        self->m_front.settings().beforeEachRequest();
+                                    self->answerFromWorker(runHandler(route, *raw, session, self->m_front.settings()));
+                                },
+                                busyLater());
     if (!queued)
         answerError(503, true);
 }
@@ -403,6 +438,20 @@ void HttpConnection::answerError(int status, bool closeAfter)
     answer(Reply::error(errorForStatus(status)), closeAfter);
 }
 
+bool HttpConnection::prepareResponse(Reply reply, bool closeAfter)
+{
+    logRequest(reply.status);
+    const bool keepAlive = m_response.keep_alive() && !closeAfter && !m_front.stopping();
+    m_response.result(static_cast<unsigned>(reply.status));
+    m_response.set(http::field::content_type, kJsonType);
+    for (const auto& [name, value] : reply.headers)
+        m_response.set(name, value);
+    m_response.body() = reply.body.toStdString();
+    m_response.keep_alive(keepAlive);
+    m_response.prepare_payload();
+    return keepAlive;
+}
+
 void HttpConnection::answer(Reply reply, bool closeAfter)
 {
     if (m_state == State::Closing)
@@ -414,20 +463,67 @@ void HttpConnection::answer(Reply reply, bool closeAfter)
         m_response.keep_alive(m_parser && m_parser->is_header_done() && m_parser->get().keep_alive());
     }
     m_state = State::Writing;
-    logRequest(reply.status);
-    const bool keepAlive = m_response.keep_alive() && !closeAfter && !m_front.stopping();
-    m_response.result(static_cast<unsigned>(reply.status));
-    m_response.set(http::field::content_type, kJsonType);
-    for (const auto& [name, value] : reply.headers)
-        m_response.set(name, value);
-    m_response.body() = reply.body.toStdString();
-    m_response.keep_alive(keepAlive);
-    m_response.prepare_payload();
+    const bool keepAlive = prepareResponse(std::move(reply), closeAfter);
     arm(m_front.settings().bodyReadTimeout);
     http::async_write(
         m_socket, m_response, [self = shared_from_this(), keepAlive](const error_code& error, std::size_t) {
             self->onWritten(error, keepAlive);
         });
+}
+
+void HttpConnection::answerFromWorker(Reply reply)
+{
+    // While a worker holds the request nothing else of the connection runs, so the worker
+    // may send the answer itself: the client has it without waiting for an I/O thread to
+    // wake. Only what the socket does not take at once is left to the strand. TLS keeps
+    // its state in the stream, which only the strand touches.
+    if (m_socket.isTls()) {
+        net::post(m_socket.get_executor(),
+            [self = shared_from_this(), reply = std::move(reply)]() mutable { self->answer(std::move(reply), false); });
+        return;
+    }
+    const bool keepAlive = prepareResponse(std::move(reply), false);
+    m_head.clear();
+    http::response_serializer<http::string_body> serializer(m_response);
+    serializer.split(true);
+    error_code error;
+    while (!error && !serializer.is_header_done())
+        serializer.next(error, [&](error_code&, const auto& buffers) {
+            for (const auto buffer : boost::beast::buffers_range_ref(buffers))
+                m_head.append(static_cast<const char*>(buffer.data()), buffer.size());
+            serializer.consume(boost::beast::buffer_bytes(buffers));
+        });
+    const std::string& body = m_response.body();
+    iovec parts[2] = { { m_head.data(), m_head.size() }, { const_cast<char*>(body.data()), body.size() } };
+    msghdr message {};
+    message.msg_iov = parts;
+    message.msg_iovlen = body.empty() ? 1 : 2;
+    const ssize_t sent
+        = error ? -1 : ::sendmsg(m_socket.socket().native_handle(), &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+    const bool failed = error || (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    const std::size_t done = sent < 0 ? 0 : static_cast<std::size_t>(sent);
+    net::post(m_socket.get_executor(), [self = shared_from_this(), keepAlive, failed, done] {
+        if (self->m_state == State::Closing)
+            return;
+        if (failed)
+            return self->close();
+        self->m_state = State::Writing;
+        self->writeRest(done, keepAlive);
+    });
+}
+
+void HttpConnection::writeRest(std::size_t sent, bool keepAlive)
+{
+    const std::string& body = m_response.body();
+    if (sent >= m_head.size() + body.size())
+        return onWritten({}, keepAlive);
+    const std::size_t ofHead = std::min(sent, m_head.size());
+    const std::array<net::const_buffer, 2> rest { net::buffer(m_head.data() + ofHead, m_head.size() - ofHead),
+        net::buffer(body.data() + (sent - ofHead), body.size() - (sent - ofHead)) };
+    arm(m_front.settings().bodyReadTimeout);
+    net::async_write(m_socket, rest, [self = shared_from_this(), keepAlive](const error_code& error, std::size_t) {
+        self->onWritten(error, keepAlive);
+    });
 }
 
 void HttpConnection::onWritten(const error_code& error, bool keepAlive)
@@ -442,7 +538,8 @@ void HttpConnection::onWritten(const error_code& error, bool keepAlive)
 void HttpConnection::lingerAndClose()
 {
     m_state = State::Closing;
-    const unsigned generation = ++m_deadlineGeneration;
+    stopTimer();
+    const unsigned generation = m_deadlineGeneration;
     m_deadline.expires_after(kLinger);
     m_deadline.async_wait([self = shared_from_this(), generation](const error_code& error) {
         if (!error && generation == self->m_deadlineGeneration) {
@@ -453,7 +550,7 @@ void HttpConnection::lingerAndClose()
     if (m_socket.isTls()) {
         // TLS ends with an alert each way; what the client still sends ends that wait.
         m_socket.async_tls_shutdown([self = shared_from_this()](const error_code&) {
-            self->disarm();
+            self->stopTimer();
             error_code ignored;
             self->m_socket.socket().close(ignored);
         });
@@ -471,7 +568,7 @@ void HttpConnection::drain()
         net::buffer(m_drain), [self = shared_from_this()](const error_code& error, std::size_t) {
             if (!error)
                 return self->drain();
-            self->disarm();
+            self->stopTimer();
             error_code ignored;
             self->m_socket.socket().close(ignored);
         });
@@ -480,7 +577,7 @@ void HttpConnection::drain()
 void HttpConnection::close()
 {
     m_state = State::Closing;
-    disarm();
+    stopTimer();
     error_code ignored;
     m_socket.socket().shutdown(net::ip::tcp::socket::shutdown_both, ignored);
     m_socket.socket().close(ignored);

@@ -3,7 +3,8 @@
 // hands (within the header deadline). It waits for a request
 // (idle deadline), reads its header (header deadline, size limit), has a worker look the
 // token up, checks the route, reads the body (a deadline per read, the limit on the decoded size), hands
-// the complete request to a worker and writes the answer. Nothing of a worker is held
+// the complete request to a worker, which sends the answer itself when the socket takes it at
+// once (the strand writes the rest). Nothing of a worker is held
 // while it waits on the network. Private to the HTTP room.
 
 #include "backend/http/ConnectionStream_p.h"
@@ -62,6 +63,12 @@ private:
     void dispatch();
     /// Writes `reply`; `closeAfter` ends the connection once it is out.
     void answer(Reply reply, bool closeAfter);
+    /// On the worker that ran the handler: sends the answer, the strand writing what is left.
+    void answerFromWorker(Reply reply);
+    /// The rest of an answer past its first `sent` bytes, then on to the next request.
+    void writeRest(std::size_t sent, bool keepAlive);
+    /// Logs the request and fills the answer's message; returns whether it keeps the connection.
+    bool prepareResponse(Reply reply, bool closeAfter);
     void answerError(int status, bool closeAfter);
     /// What a worker pool runs when this connection's queued request gives its place away.
     WorkerPool::Task busyLater();
@@ -71,13 +78,24 @@ private:
     void lingerAndClose();
     void drain();
     void close();
+    /// The deadline of the step beginning now (replacing any other).
     void arm(std::chrono::milliseconds timeout);
+    /// No deadline until the next arm().
     void disarm();
+    /// No deadline, and no wait left running that holds the connection.
+    void stopTimer();
+    void waitUntil(std::chrono::steady_clock::time_point end);
+    void onTimer();
     void logRequest(int status) const;
 
     ConnectionStream m_socket;
     boost::asio::steady_timer m_deadline;
     unsigned m_deadlineGeneration = 0;
+    /// When the step running must end; max() for none.
+    std::chrono::steady_clock::time_point m_deadlineAt = std::chrono::steady_clock::time_point::max();
+    /// Whether the timer waits, and until when (never past m_deadlineAt while one is set).
+    bool m_timerRunning = false;
+    std::chrono::steady_clock::time_point m_timerEndsAt;
     HttpFront& m_front;
     std::string m_peerAddress;
     State m_state = State::Waiting;
@@ -93,6 +111,8 @@ private:
     std::string m_method;
     std::string m_path;
     boost::beast::http::response<boost::beast::http::string_body> m_response;
+    /// The answer's header as sent by a worker.
+    std::string m_head;
     boost::beast::http::response<boost::beast::http::empty_body> m_continue;
     std::array<char, 8192> m_drain {};
 };

@@ -7,6 +7,7 @@
 #include "backend/http/HttpServer.h"
 #include "backend/http/WorkerPool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -35,6 +36,11 @@ public:
     void stop();
 
     const HttpServer::Settings& settings() const { return m_settings; }
+    /// The shortest of the header, body and idle deadlines.
+    std::chrono::milliseconds shortestTimeout() const
+    {
+        return std::min({ m_settings.headerTimeout, m_settings.bodyReadTimeout, m_settings.idleTimeout });
+    }
     const Router& router() const { return m_router; }
     std::optional<Session> authenticate(const QString& token) const { return m_authenticator(token); }
     WorkerPool& pool(Lane lane) { return lane == Lane::Login ? m_loginPool : m_databasePool; }

@@ -26,6 +26,10 @@ public:
     struct Route {
         std::string method;
         std::regex pattern;
+        /// The pattern as literal text and `([^/]+)` groups (each ending the path or followed
+        /// by '/'), matched without the regular expression engine; empty when the pattern is
+        /// of another form.
+        std::vector<std::string> literals;
         Handler handler;
         bool open = false;
         Lane lane = Lane::Database;
@@ -44,14 +48,17 @@ public:
     std::optional<Match> find(std::string_view method, const std::string& path) const;
     /// Whether some route answers this path without a token.
     bool isOpen(const std::string& path) const;
-    /// The largest body a request for this method and path may carry: its route's own
-    /// limit, else `serverLimit` (also when no route matches).
-    std::size_t bodyLimit(std::string_view method, const std::string& path, std::size_t serverLimit) const;
+    /// The largest body a request of the route found may carry: its own limit, else
+    /// `serverLimit` (also when no route matched).
+    static std::size_t bodyLimit(const std::optional<Match>& match, std::size_t serverLimit);
     /// The largest any route takes, at least `serverLimit`: a header is read against it,
     /// and the route's own limit applied once the path is known.
     std::size_t largestBodyLimit(std::size_t serverLimit) const;
 
 private:
+    /// Whether `path` matches `route`, with the whole path and each group in `captures`.
+    static bool matches(const Route& route, const std::string& path, std::vector<std::string>* captures);
+
     std::vector<Route> m_routes;
 };
 

@@ -57,8 +57,14 @@ bool WorkerPool::trySubmit(const std::string& flow, Task task, Task refused)
         ++m_size;
         if (m_flows.size() > 4 * m_queueLimit + 1024)
             forgetIdleFlows();
+        // The worker that went idle last: its thread, caches and connection are the warmest.
+        if (!m_idle.empty()) {
+            Idle* next = m_idle.back();
+            m_idle.pop_back();
+            next->woken = true;
+            next->wake.notify_one();
+        }
     }
-    m_wake.notify_one();
     if (tellEvicted)
         tellEvicted();
     return true;
@@ -96,8 +102,9 @@ void WorkerPool::shutDown()
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
+        for (Idle* idle : m_idle)
+            idle->wake.notify_one();
     }
-    m_wake.notify_all();
 }
 
 void WorkerPool::work()
@@ -106,7 +113,13 @@ void WorkerPool::work()
         Task task;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || m_size > 0; });
+            while (!m_stopping && m_size == 0) {
+                Idle self;
+                m_idle.push_back(&self);
+                self.wake.wait(lock, [&] { return self.woken || m_stopping; });
+                if (!self.woken)
+                    std::erase(m_idle, &self);
+            }
             if (m_size == 0)
                 break;
             const auto head = m_heads.begin();

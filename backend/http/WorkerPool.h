@@ -74,6 +74,12 @@ private:
         std::uint64_t nextTag = 0;
     };
 
+    /// A worker waiting for a task, woken alone.
+    struct Idle {
+        std::condition_variable wake;
+        bool woken = false;
+    };
+
     void work();
     /// Makes room for a flow with nothing waiting: drops the newest task of the flow that
     /// waits most; gives what to run to tell it.
@@ -84,7 +90,8 @@ private:
     std::size_t m_queueLimit;
     std::size_t m_flowLimit;
     std::mutex m_mutex;
-    std::condition_variable m_wake;
+    /// Last gone idle last.
+    std::vector<Idle*> m_idle;
     std::unordered_map<std::string, Flow> m_flows;
     /// The first waiting task of each flow that has one: (tag, order, flow), lowest first.
     std::set<std::tuple<std::uint64_t, std::uint64_t, std::string>> m_heads;

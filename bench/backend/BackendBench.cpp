@@ -5,7 +5,7 @@
 // Then the floor: list page 1 and the report rows of 30 days over HTTP against the very
 // statements those requests run (the token's lookup included), prepared and run
 // in-process with every column read and no JSON, at 1, 8 and 64 clients.
-#include "BenchClient.h"
+#include "bench/backend/BenchHttpClient.h"
 #include "backend/app/BackendRoutes.h"
 #include "backend/app/DatabaseAnswers.h"
 #include "backend/auth/LoginThrottle.h"
@@ -165,12 +165,12 @@ void inProcessGet(benchmark::State& state)
 }
 
 /// One keep-alive client per measuring thread.
-BenchClient& clientOf(int thread)
+BenchHttpClient& clientOf(int thread)
 {
-    static std::vector<std::unique_ptr<BenchClient>> clients = [] {
-        std::vector<std::unique_ptr<BenchClient>> made;
+    static std::vector<std::unique_ptr<BenchHttpClient>> clients = [] {
+        std::vector<std::unique_ptr<BenchHttpClient>> made;
         for (int t = 0; t < *std::max_element(std::begin(kFloorClients), std::end(kFloorClients)); ++t)
-            made.push_back(std::make_unique<BenchClient>(g_setup.port));
+            made.push_back(std::make_unique<BenchHttpClient>(g_setup.port));
         return made;
     }();
     return *clients[static_cast<std::size_t>(thread)];
@@ -178,19 +178,35 @@ BenchClient& clientOf(int thread)
 
 void httpGet(const std::string& path, int thread)
 {
-    const BenchClient::Answer result = clientOf(thread).send("GET", path, g_setup.token);
+    // Timed, the client reads the answer's bytes and nothing more: parsing the JSON would
+    // be the client's time, not the server's. checkAnswer reads it once before timing.
+    const BenchAnswer result = clientOf(thread).send("GET", path, g_setup.token);
     if (result.status != 200) {
         std::fprintf(stderr, "request failed: %s\n", path.c_str());
         std::abort();
     }
-    // The client reads the JSON, as the screens do.
-    benchmark::DoNotOptimize(QJsonDocument::fromJson(QByteArray::fromStdString(result.body)));
+    benchmark::DoNotOptimize(result.body.data());
+}
+
+/// Outside the timed loop: the answer to `path` is JSON with its `member` present.
+void checkAnswer(const std::string& path, const char* member)
+{
+    const BenchAnswer result = clientOf(0).send("GET", path, g_setup.token);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(result.body), &error);
+    if (result.status != 200 || error.error != QJsonParseError::NoError
+        || !document.object().contains(QLatin1String(member))) {
+        std::fprintf(stderr, "unexpected answer to %s: %d %s\n", path.c_str(), result.status, result.body.c_str());
+        std::abort();
+    }
 }
 
 void httpScenario(benchmark::State& state, const char* name)
 {
     for (auto _ : state) {
         const std::string which = name;
+        checkAnswer(which == "list" ? listPath(1) : "/vek/v1/trans/grn/" + std::to_string(noteOf(0, 0)),
+            which == "list" ? "data" : "master");
         const Figures figures = measure([&](int t, int i) {
             httpGet(which == "list" ? listPath(pageOf(t, i)) : "/vek/v1/trans/grn/" + std::to_string(noteOf(t, i)), t);
         });
@@ -215,8 +231,8 @@ void runFloor(const Floor& floor)
 
 std::string logIn(const QString& password)
 {
-    BenchClient login(g_setup.port);
-    const BenchClient::Answer answer = login.send("POST", "/auth/v1/login", {},
+    BenchHttpClient login(g_setup.port);
+    const BenchAnswer answer = login.send("POST", "/auth/v1/login", {},
         QJsonDocument(QJsonObject { { QStringLiteral("user_name"), QStringLiteral("clerk") },
                           { QStringLiteral("password"), password } })
             .toJson()
@@ -238,7 +254,7 @@ Floor noteFloor(const std::string& path, const QString& password)
     // looks its token up.
     std::this_thread::sleep_for(SessionStore::kTrustedFor + std::chrono::milliseconds(100));
     Database::noteRunInto(&floor.statements);
-    BenchClient client(g_setup.port);
+    BenchHttpClient client(g_setup.port);
     if (client.send("GET", path, token).status != 200) {
         std::fprintf(stderr, "request failed: %s\n", path.c_str());
         std::abort();
@@ -273,6 +289,7 @@ void httpFloorScenario(benchmark::State& state, const std::string& which, const 
     const int clients = static_cast<int>(state.range(0));
     const std::string key = which + "/" + std::to_string(clients);
     for (auto _ : state) {
+        checkAnswer(path, "data");
         const Figures figures = measure([&](int t, int) { httpGet(path, t); }, clients, perClient(which, clients));
         g_http[key] = figures;
         report(state, figures, clients * perClient(which, clients));

@@ -1,35 +1,43 @@
 #include "bench/backend/BenchHttpClient.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-std::string lowered(std::string text)
+bool sameLetters(char a, char b)
 {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
 }
 
-/// The value of header `name` (lower case) in `head`, or empty.
-std::string headerValue(const std::string& head, const std::string& name)
+/// The value of header `name` (lower case) in `head`, or empty; read in place, so a
+/// client reading an answer costs no more than its bytes.
+std::string_view headerValue(std::string_view head, std::string_view name)
 {
-    const std::string lower = lowered(head);
-    const std::string key = "\r\n" + name + ":";
-    const auto at = lower.find(key);
-    if (at == std::string::npos)
-        return {};
-    auto begin = at + key.size();
-    const auto end = head.find("\r\n", begin);
-    while (begin < end && head[begin] == ' ')
-        ++begin;
-    return lowered(head.substr(begin, end - begin));
+    for (std::size_t line = head.find("\r\n"); line != std::string_view::npos; line = head.find("\r\n", line + 2)) {
+        const std::size_t begin = line + 2;
+        if (head.size() < begin + name.size() + 1 || head[begin + name.size()] != ':'
+            || !std::equal(name.begin(), name.end(), head.begin() + static_cast<std::ptrdiff_t>(begin), sameLetters))
+            continue;
+        std::size_t value = begin + name.size() + 1;
+        const std::size_t end = std::min(head.find("\r\n", value), head.size());
+        while (value < end && head[value] == ' ')
+            ++value;
+        return head.substr(value, end - value);
+    }
+    return {};
+}
+
+bool sameText(std::string_view value, std::string_view lower)
+{
+    return value.size() == lower.size() && std::equal(lower.begin(), lower.end(), value.begin(), sameLetters);
 }
 
 } // namespace
@@ -69,12 +77,12 @@ bool BenchHttpClient::connect()
 
 bool BenchHttpClient::readMore()
 {
-    char chunk[65536];
-    const ssize_t got = ::recv(m_socket, chunk, sizeof chunk, 0);
-    if (got <= 0)
-        return false;
-    m_buffer.append(chunk, static_cast<std::size_t>(got));
-    return true;
+    constexpr std::size_t kChunk = 65536;
+    const std::size_t had = m_buffer.size();
+    m_buffer.resize(had + kChunk);
+    const ssize_t got = ::recv(m_socket, m_buffer.data() + had, kChunk, 0);
+    m_buffer.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    return got > 0;
 }
 
 BenchAnswer BenchHttpClient::send(
@@ -106,7 +114,7 @@ BenchAnswer BenchHttpClient::send(
     m_buffer.erase(0, headEnd + 4);
     BenchAnswer answer;
     answer.status = head.size() > 12 ? std::atoi(head.c_str() + 9) : 0;
-    if (headerValue(head, "transfer-encoding") == "chunked") {
+    if (sameText(headerValue(head, "transfer-encoding"), "chunked")) {
         for (;;) {
             std::size_t lineEnd;
             while ((lineEnd = m_buffer.find("\r\n")) == std::string::npos)
@@ -126,7 +134,7 @@ BenchAnswer BenchHttpClient::send(
                 break;
         }
     } else {
-        const std::string length = headerValue(head, "content-length");
+        const std::string length(headerValue(head, "content-length"));
         const std::size_t size = length.empty() ? 0 : std::stoul(length);
         while (m_buffer.size() < size)
             if (!readMore()) {
@@ -136,7 +144,7 @@ BenchAnswer BenchHttpClient::send(
         answer.body = m_buffer.substr(0, size);
         m_buffer.erase(0, size);
     }
-    if (headerValue(head, "connection") == "close")
+    if (sameText(headerValue(head, "connection"), "close"))
         close();
     return answer;
 }

@@ -5,7 +5,6 @@
 // the four. Then bursts of 8, 32 and 128 clients connecting at the same moment. The
 // baseline is the fresh request on the idle server, measured in the same run; loaded
 // figures are given as ratios to it.
-#include "BenchClient.h"
 #include "backend/app/BackendRoutes.h"
 #include "backend/app/DatabaseAnswers.h"
 #include "backend/auth/LoginThrottle.h"
@@ -13,6 +12,7 @@
 #include "backend/db/Database.h"
 #include "backend/http/HttpServer.h"
 #include "bench/backend/BenchDatabase.h"
+#include "bench/backend/BenchHttpClient.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -68,7 +68,7 @@ Spread spreadOf(std::vector<double> values)
     return Spread { values.size(), at(0.50), at(0.99), values.back() };
 }
 
-QJsonObject jsonOf(const BenchClient::Answer& answer)
+QJsonObject jsonOf(const BenchAnswer& answer)
 {
     return QJsonDocument::fromJson(QByteArray::fromStdString(answer.body)).object();
 }
@@ -77,7 +77,7 @@ QJsonObject jsonOf(const BenchClient::Answer& answer)
 double freshRequest(const Target& target, const std::string& token)
 {
     const auto start = Clock::now();
-    BenchClient client(target.port);
+    BenchHttpClient client(target.port);
     const auto answer = client.send("GET", "/lirk/v1/lookup/data-status?key=grn_status", token);
     return answer.status == 200 ? millisSince(start) : -1;
 }
@@ -86,7 +86,7 @@ Target prepare(int port, const QString& password)
 {
     Target target;
     target.port = port;
-    BenchClient client(port);
+    BenchHttpClient client(port);
     const auto login = [&](const char* user) {
         const auto answer = client.send("POST", "/auth/v1/login", {},
             QJsonDocument(QJsonObject { { QStringLiteral("user_name"), QString::fromLatin1(user) },
@@ -149,7 +149,7 @@ LoadFigures runLoad(const Target& target, int clients, std::chrono::seconds dura
         threads.emplace_back([&, c] {
             const auto me = static_cast<std::size_t>(c);
             const std::string& token = target.tokens[me % target.tokens.size()];
-            BenchClient client(target.port);
+            BenchHttpClient client(target.port);
             client.connect();
             ++connected;
             while (!go)
@@ -157,7 +157,7 @@ LoadFigures runLoad(const Target& target, int clients, std::chrono::seconds dura
             for (std::size_t i = 0; !over; ++i) {
                 const std::size_t pick = (i + me) % 10;
                 const auto start = Clock::now();
-                BenchClient::Answer answer;
+                BenchAnswer answer;
                 if (pick == 0)
                     answer = client.send("POST", "/vek/v1/trans/grn", token,
                         target.createBodies[(i / 10 + me) % target.createBodies.size()]);
@@ -230,7 +230,7 @@ BurstFigures runBurst(const Target& target, int clients, int rounds)
         std::vector<std::thread> threads;
         for (int c = 0; c < clients; ++c)
             threads.emplace_back([&, c] {
-                BenchClient client(target.port);
+                BenchHttpClient client(target.port);
                 ++ready;
                 while (!go)
                     std::this_thread::yield();
@@ -239,7 +239,7 @@ BurstFigures runBurst(const Target& target, int clients, int rounds)
                 connects[static_cast<std::size_t>(c)] = millisSince(start);
                 const auto answer = connected
                     ? client.send("GET", "/lirk/v1/lookup/data-status?key=grn_status", target.otherToken)
-                    : BenchClient::Answer {};
+                    : BenchAnswer {};
                 answers[static_cast<std::size_t>(c)] = millisSince(start);
                 if (answer.status != 200)
                     ++failures;

@@ -4,7 +4,7 @@
 // ratio of the two-backend rate to the one-backend rate of the same run. The database is
 // GRN_BENCH_PG (a postgresql:// address of an empty database) or, without it, a
 // throwaway server started here as the backend tests start theirs.
-#include "bench/backend/BenchClient.h"
+#include "bench/backend/BenchHttpClient.h"
 #include "harness/BackendProcess.h"
 #include "harness/PostgresServer.h"
 
@@ -64,7 +64,7 @@ template <class Request> Figures measure(int backends, int perClient, Request re
     const auto started = Clock::now();
     for (int c = 0; c < kClients; ++c)
         threads.emplace_back([&, c] {
-            BenchClient client(g_setup.ports[static_cast<std::size_t>(c % backends)]);
+            BenchHttpClient client(g_setup.ports[static_cast<std::size_t>(c % backends)]);
             auto& mine = latencies[static_cast<std::size_t>(c)];
             mine.reserve(static_cast<std::size_t>(perClient));
             for (int i = 0; i < perClient; ++i) {
@@ -90,17 +90,17 @@ template <class Request> Figures measure(int backends, int perClient, Request re
     return figures;
 }
 
-bool listPage(BenchClient& client)
+bool listPage(BenchHttpClient& client)
 {
     return client.send("GET", "/vek/v1/trans/grn?status=0&page=1&page_rows=20", g_setup.token).status == 200;
 }
 
-bool readyProbe(BenchClient& client)
+bool readyProbe(BenchHttpClient& client)
 {
     return client.send("GET", "/ready", std::string()).status == 200;
 }
 
-bool createNote(BenchClient& client)
+bool createNote(BenchHttpClient& client)
 {
     return client.send("POST", "/vek/v1/trans/grn", g_setup.token, g_setup.createBody).status == 201;
 }
@@ -121,7 +121,7 @@ void scenario(benchmark::State& state, const char* which, int backends)
 
 QJsonObject getJson(int port, const std::string& path)
 {
-    BenchClient client(port);
+    BenchHttpClient client(port);
     return QJsonDocument::fromJson(QByteArray::fromStdString(client.send("GET", path, g_setup.token).body)).object();
 }
 
@@ -191,8 +191,8 @@ int main(int argc, char** argv)
     }
     g_setup.ports = { first->port(), second->port() };
     {
-        BenchClient login(first->port());
-        const BenchClient::Answer answer = login.send("POST", "/auth/v1/login", std::string(),
+        BenchHttpClient login(first->port());
+        const BenchAnswer answer = login.send("POST", "/auth/v1/login", std::string(),
             QJsonDocument(QJsonObject { { QStringLiteral("user_name"), QStringLiteral("clerk") },
                               { QStringLiteral("password"), QString::fromStdString(password) } })
                 .toJson()

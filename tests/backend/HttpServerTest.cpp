@@ -3,7 +3,8 @@
 // connections (a stalled body with its 408 first), a full queue answers 503 but lets in a
 // caller with nothing waiting, the login's workers are apart from the others, a
 // slow token lookup holds no network thread,
-// connections are limited per address, and a stop lets running requests finish.
+// connections are limited per address, a stop lets running requests finish, and an answer
+// larger than the socket takes arrives whole.
 #include "backend/http/HttpServer.h"
 
 #include "backend/http/ApiError.h"
@@ -23,6 +24,8 @@ using namespace std::chrono_literals;
 namespace {
 
 const std::string kToken = "Authorization: Bearer good\r\n";
+/// More than the sockets of a connection hold, so a worker cannot send it at once.
+constexpr qsizetype kLargeText = 24 * 1024 * 1024;
 
 std::string get(const std::string& path, const std::string& extra = kToken)
 {
@@ -78,6 +81,8 @@ protected:
             m_gate.pass();
             return Reply::json({ { "held", true } });
         });
+        m_server->get("/large",
+            [](const ApiRequest&) { return Reply::jsonText("{\"text\":\"" + QByteArray(kLargeText, 'x') + "\"}"); });
         m_server->post("/echo", [](const ApiRequest& request) {
             return Reply::json({ { "size", static_cast<int>(request.body().size()) } });
         });
@@ -358,8 +363,71 @@ TEST_F(HttpServerTest, ConnectionsFromOneAddressAreLimited)
     EXPECT_EQ(status, 200);
 }
 
+TEST_F(HttpServerTest, AnAnswerLargerThanTheSocketTakesArrivesWholeAndTheConnectionGoesOn)
+{
+    RawConnection reader(m_port);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(reader.write(get("/large")));
+        // Read late, so that the socket is full long before the answer is out.
+        std::this_thread::sleep_for(200ms);
+        const RawConnection::Answer answer = reader.read();
+        ASSERT_EQ(answer.status, 200);
+        ASSERT_EQ(answer.body.size(), static_cast<std::size_t>(kLargeText) + 11);
+        EXPECT_EQ(answer.body.substr(0, 9), "{\"text\":\"");
+        EXPECT_EQ(answer.body.find_first_not_of('x', 9), answer.body.size() - 2);
+        EXPECT_EQ(answer.body.substr(answer.body.size() - 2), "\"}");
+    }
+    ASSERT_TRUE(reader.write(get("/fast")));
+    EXPECT_EQ(reader.read().status, 200);
+}
+
+TEST(HttpServerDeadlines, EachStepOfAKeptAliveConnectionHasItsOwnDeadline)
+{
+    // A long idle deadline and short ones for the header and the body: a request begun
+    // after an answer is held to the header's deadline, not to the idle one it began in.
+    HttpServer::Settings settings;
+    settings.threads = 1;
+    settings.headerTimeout = 300ms;
+    settings.bodyReadTimeout = 300ms;
+    settings.idleTimeout = 30000ms;
+    HttpServer server(
+        [](const QString&) {
+            return std::optional<Session>(Session { 1, "tester", {}, false, {} });
+        },
+        settings);
+    server.get("/fast", [](const ApiRequest&) { return Reply::json({ { "ok", true } }); });
+    server.post("/echo", [](const ApiRequest& request) {
+        return Reply::json({ { "size", static_cast<int>(request.body().size()) } });
+    });
+    const int port = server.bind(QStringLiteral("127.0.0.1"), 0);
+    ASSERT_GT(port, 0);
+    std::thread serving([&server] { server.run(); });
+
+    RawConnection header(port);
+    RawConnection body(port);
+    RawConnection idle(port);
+    for (RawConnection* connection : { &header, &body, &idle }) {
+        ASSERT_TRUE(connection->write(get("/fast")));
+        ASSERT_EQ(connection->read().status, 200);
+    }
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(header.write("GET /fast HTTP/1.1\r\nHost: test\r\n"));
+    ASSERT_TRUE(body.write("POST /echo HTTP/1.1\r\nHost: test\r\n" + kToken + "Content-Length: 100\r\n\r\nten bytes."));
+    EXPECT_TRUE(header.closedByServer(3000ms)) << "a header begun on a kept-alive connection outlived its deadline";
+    EXPECT_EQ(body.read(3000ms).status, 408);
+    // Past the header's and the body's deadlines, the idle connection still serves.
+    ASSERT_TRUE(idle.write(get("/fast")));
+    EXPECT_EQ(idle.read().status, 200);
+    server.stop();
+    serving.join();
+}
+
 TEST_F(HttpServerTest, AStopLetsARunningRequestFinishAndClosesIdleConnections)
 {
+    // Its last answer sent by the worker that ran it.
+    RawConnection idleAfterWork(m_port);
+    ASSERT_TRUE(idleAfterWork.write(get("/fast")));
+    ASSERT_EQ(idleAfterWork.read().status, 200);
     RawConnection running(m_port);
     ASSERT_TRUE(running.write(get("/hold")));
     ASSERT_TRUE(gateReached(1));
@@ -368,6 +436,7 @@ TEST_F(HttpServerTest, AStopLetsARunningRequestFinishAndClosesIdleConnections)
     ASSERT_EQ(idle.read().status, 404);
     m_server->stop();
     EXPECT_TRUE(idle.closedByServer());
+    EXPECT_TRUE(idleAfterWork.closedByServer());
     openGate();
     const RawConnection::Answer answer = running.read();
     EXPECT_EQ(answer.status, 200);
