@@ -5,7 +5,6 @@
 // Then the floor: list page 1 and the report rows of 30 days over HTTP against the very
 // statements those requests run (the token's lookup included), prepared and run
 // in-process with every column read and no JSON, at 1, 8 and 64 clients.
-#include "bench/backend/BenchHttpClient.h"
 #include "backend/app/BackendRoutes.h"
 #include "backend/app/DatabaseAnswers.h"
 #include "backend/auth/LoginThrottle.h"
@@ -18,6 +17,7 @@
 #include "backend/notes/NoteReader.h"
 #include "backend/notes/NoteWriter.h"
 #include "bench/backend/BenchDatabase.h"
+#include "bench/backend/BenchHttpClient.h"
 #include "core/NoteStatus.h"
 #include "core/Quantity.h"
 
