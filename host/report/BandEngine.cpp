@@ -199,7 +199,7 @@ struct BandEngine::Private {
     QHash<const Band*, FieldRef> groupKeyOf; // master band -> the field its groups are made by
     QHash<const DataSource*, int> currentRow;
     QHash<const TemplateItem*, std::pair<int, QImage>> pictures;
-    TextMeasure measure;
+    TextMeasure& measure = TextMeasure::ofThisThread();
 
     std::vector<Frame> stack;
     std::optional<PreparedBand> pending;

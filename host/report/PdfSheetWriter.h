@@ -1,5 +1,9 @@
 #pragma once
-// Writes sheets to a PDF file through QPdfWriter, each sheet a page of its paper size.
+// Writes sheets to a PDF file, each sheet a page of its paper size. The file is written by our
+// own PDF writer, not by QPainter: every text is one text operator with its glyphs in the
+// embedded subset of its font (so a reader copies and searches it), frames and lines are
+// paths, barcodes filled rectangles, pictures images drawn from one copy wherever they recur.
+// Glyphs are shaped and placed exactly as SheetPainter places them for the other outputs.
 
 #include "host/LirkExport.h"
 #include "host/report/SheetSink.h"

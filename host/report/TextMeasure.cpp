@@ -6,7 +6,9 @@ namespace lirk::report {
 namespace {
 constexpr double kDotsPerInch = 720.0;
 constexpr double kDotsPerMm = kDotsPerInch / 25.4;
-constexpr qsizetype kMaxAdvances = 8192; // a face's table starts again past it
+// A face's table starts again past it: small, as most texts of a long list are met once (the
+// detail list's time per row at 100,000 rows was 1.3 times that at 1,000 with 8,192).
+constexpr qsizetype kMaxAdvances = 1024;
 } // namespace
 
 TextMeasure::TextMeasure()
@@ -14,6 +16,12 @@ TextMeasure::TextMeasure()
 {
     m_device.setDotsPerMeterX(int(kDotsPerInch / 0.0254 + 0.5));
     m_device.setDotsPerMeterY(int(kDotsPerInch / 0.0254 + 0.5));
+}
+
+TextMeasure& TextMeasure::ofThisThread()
+{
+    static thread_local TextMeasure measure;
+    return measure;
 }
 
 TextMeasure::Face& TextMeasure::face(const FontStyle& font)

@@ -16,6 +16,9 @@ namespace lirk::report {
 class TextMeasure {
 public:
     TextMeasure();
+    /// The thread's own: the layout and the writers drawing its sheets (on the same thread)
+    /// then measure a text once between them.
+    static TextMeasure& ofThisThread();
     /// Height of text in a box widthMm wide (one line when it fits or wordWrap is off).
     double heightMm(const FontStyle& font, const QString& text, double widthMm, bool wordWrap);
     /// Whether the layout gives text one line in a box widthMm wide: it fits, or wordWrap

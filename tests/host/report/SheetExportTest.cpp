@@ -1,6 +1,7 @@
 // What the writers make of a display list: CSV and spreadsheet rows, PNG pictures, printed
 // pages, and a file of its kind from each registered kind of output.
 #include "host/report/CsvSheetWriter.h"
+#include "host/report/PdfSheetWriter.h"
 #include "host/report/PngSheetWriter.h"
 #include "host/report/SheetSink.h"
 #include "host/report/SheetWriterKinds.h"
@@ -248,7 +249,8 @@ TEST_F(SheetExport, AnUnwritablePathIsAnError)
     const QString nowhere = QStringLiteral("/nonexistent-dir/out");
     CsvSheetWriter csv(nowhere + ".csv");
     XlsxSheetWriter xlsx(nowhere + ".xlsx");
-    for (SheetSink* sink : std::initializer_list<SheetSink*> { &csv, &xlsx }) {
+    PdfSheetWriter pdf(nowhere + ".pdf");
+    for (SheetSink* sink : std::initializer_list<SheetSink*> { &csv, &xlsx, &pdf }) {
         QString error;
         EXPECT_FALSE(sink->begin(PageSetup {}, &error));
         EXPECT_TRUE(error.startsWith(nowhere)) << error.toStdString();
