@@ -43,7 +43,7 @@ std::optional<Session> SessionStore::lookUp(const QString& digest)
         u"SELECT s.user_id, u.user_name, u.full_name, u.is_admin, s.expires_at FROM sessions s"
         u" JOIN users u ON u.user_id = s.user_id WHERE s.token_digest = ? AND s.expires_at > ?"
         u" AND u.is_active = TRUE",
-        { digest, QDateTime::currentMSecsSinceEpoch() });
+        { digest, QDateTime::currentMSecsSinceEpoch() }, Database::Planning::Once);
     if (!row.next())
         return std::nullopt;
     Session session;

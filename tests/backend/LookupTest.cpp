@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <map>
 #include <set>
 
 class LookupTest : public BackendTest {
@@ -239,6 +240,29 @@ TEST_P(LookupTest, ReceiptStatusListsOrderLinesWithOrderedAndReceivedQuantities)
             paged.append(row);
     EXPECT_EQ(paged, whole);
     EXPECT_TRUE(data("/vek/v1/trans/grn/status/list?page_rows=10&page=99").isEmpty());
+    // Every page tells the whole list's size, one past the end too; a project's pages hold
+    // its lines alone, in the same order.
+    const auto totalOf = [this](const std::string& target) {
+        return fetch(target).json[QStringLiteral("paging")][QStringLiteral("total_rows")].toInteger();
+    };
+    for (const char* page : { "1", "2", "99" })
+        EXPECT_EQ(totalOf(std::string("/vek/v1/trans/grn/status/list?page_rows=10&page=") + page), whole.size())
+            << page;
+    const Order order = this->order(QStringLiteral("PO-2502-001"));
+    QJsonValue projectNo;
+    for (const QJsonValue row : whole)
+        if (row[QStringLiteral("po_no")].toString() == order.poNo)
+            projectNo = row[QStringLiteral("cc_prj_no")];
+    QJsonArray ofProject;
+    for (const QJsonValue row : whole)
+        if (row[QStringLiteral("cc_prj_no")] == projectNo)
+            ofProject.append(row);
+    ASSERT_FALSE(ofProject.isEmpty());
+    const std::string project = "/vek/v1/trans/grn/status/list?page_rows=10&cc_prj_id=" + std::to_string(order.ccPrjId);
+    EXPECT_EQ(data(project + "&page=1"), ofProject);
+    EXPECT_EQ(totalOf(project + "&page=1"), ofProject.size());
+    EXPECT_EQ(totalOf(project + "&page=9"), ofProject.size());
+    EXPECT_TRUE(data(project + "&page=9").isEmpty());
 }
 
 TEST_P(LookupTest, ReceiptStatusNarrowsToWhatIsStillToComeAndShowsWhatRemains)
@@ -286,30 +310,28 @@ TEST_P(LookupTest, ReceiptStatusNarrowsToWhatIsStillToComeAndShowsWhatRemains)
 
 TEST_P(LookupTest, ReceiptStatusNamesComeInTheLanguageTheRequestAsksFor)
 {
-    const struct {
-        const char* query;
-        const char* english;
-        const char* indonesian;
-    } cases[] = {
-        { "status=3", "In Inspection", "Dalam Inspeksi" },
-        { "status=0&receipt_status=0", "Not Received", "Belum Diterima" },
-        { "status=0&receipt_status=2", "Fully Received", "Diterima Penuh" },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.query);
-        const std::string target = std::string("/vek/v1/trans/grn/status/list?page_rows=50&") + c.query;
+    const std::map<QString, QString> local { { QStringLiteral("In Inspection"), QStringLiteral("Dalam Inspeksi") },
+        { QStringLiteral("Not Received"), QStringLiteral("Belum Diterima") },
+        { QStringLiteral("Partly Received"), QStringLiteral("Diterima Sebagian") },
+        { QStringLiteral("Fully Received"), QStringLiteral("Diterima Penuh") } };
+    // A note status, receipt states, and the unfiltered list (answered another way).
+    for (const char* query : { "status=3", "status=0&receipt_status=0", "status=0&receipt_status=2", "status=0" }) {
+        SCOPED_TRACE(query);
+        const std::string target = std::string("/vek/v1/trans/grn/status/list?page_rows=50&") + query;
         const ApiResponse indonesian
             = api().send("GET", target, {}, token("clerk"), { { "Accept-Language", "id-ID" } });
         ASSERT_EQ(indonesian.status, 200) << indonesian.body;
-        const QJsonArray local = indonesian.json[QStringLiteral("data")].toArray();
+        const QJsonArray rows = indonesian.json[QStringLiteral("data")].toArray();
         const QJsonArray english = data(target);
-        ASSERT_FALSE(local.isEmpty());
-        ASSERT_EQ(local.size(), english.size());
-        for (qsizetype i = 0; i < local.size(); ++i) {
-            QJsonObject row = local[i].toObject();
-            EXPECT_EQ(row[QStringLiteral("data_status_name")].toString(), QLatin1String(c.indonesian));
-            row[QStringLiteral("data_status_name")] = QLatin1String(c.english);
-            EXPECT_EQ(row, english[i].toObject()) << "only the name differs";
+        ASSERT_FALSE(rows.isEmpty());
+        ASSERT_EQ(rows.size(), english.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            // Only the name differs: the English row, its name put in Indonesian, is the other.
+            QJsonObject expected = english[i].toObject();
+            const QString name = expected[QStringLiteral("data_status_name")].toString();
+            ASSERT_TRUE(local.count(name)) << name.toStdString();
+            expected[QStringLiteral("data_status_name")] = local.at(name);
+            EXPECT_EQ(rows[i].toObject(), expected);
         }
     }
 }
