@@ -43,7 +43,7 @@ std::optional<Session> SessionStore::lookUp(const QString& digest)
         u"SELECT s.user_id, u.user_name, u.full_name, u.is_admin, s.expires_at FROM sessions s"
         u" JOIN users u ON u.user_id = s.user_id WHERE s.token_digest = ? AND s.expires_at > ?"
         u" AND u.is_active = TRUE",
-        { digest, QDateTime::currentMSecsSinceEpoch() });
+        { digest, QDateTime::currentMSecsSinceEpoch() }, Database::Planning::Once);
     if (!row.next())
         return std::nullopt;
     Session session;
@@ -68,10 +68,8 @@ std::optional<Session> SessionStore::trusted(const QString& digest) const
     const auto found = m_verified.find(digest);
     if (found == m_verified.end())
         return std::nullopt;
-    // Instants compared without the local zone, which reading the time as a local one
-    // would look up in the file system on every request.
     if (std::chrono::steady_clock::now() - found->second.at >= kTrustedFor
-        || found->second.session.expiresAt.toMSecsSinceEpoch() <= QDateTime::currentMSecsSinceEpoch()) {
+        || found->second.endsAtMs <= QDateTime::currentMSecsSinceEpoch()) {
         m_verified.erase(found);
         return std::nullopt;
     }
@@ -85,7 +83,7 @@ void SessionStore::trust(const QString& digest, const Session& session) const
     if (m_verified.size() >= kTrustedLimit)
         std::erase_if(m_verified, [&](const auto& entry) { return now - entry.second.at >= kTrustedFor; });
     if (m_verified.size() < kTrustedLimit)
-        m_verified.insert_or_assign(digest, Verified { session, now });
+        m_verified.insert_or_assign(digest, Verified { session, now, session.expiresAt.toMSecsSinceEpoch() });
 }
 
 std::optional<Session> SessionStore::find(const QString& token) const

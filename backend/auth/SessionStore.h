@@ -49,6 +49,9 @@ private:
     struct Verified {
         Session session;
         std::chrono::steady_clock::time_point at;
+        /// The session's end as an instant, read once: a local QDateTime gives it only after
+        /// looking the zone up in the file system.
+        qint64 endsAtMs = 0;
     };
 
     std::chrono::seconds m_lifetime;

@@ -217,12 +217,21 @@ bool Database::isLost(const QSqlError& error)
     return !probe.exec(QStringLiteral("SELECT 1"));
 }
 
-SqlResult Database::run(QStringView statement, const QVariantList& values)
+void Database::plan(Planning planning)
+{
+    if (m_planning == planning)
+        return;
+    execute(planning == Planning::Once ? QStringLiteral("SET plan_cache_mode TO force_generic_plan")
+                                       : QStringLiteral("SET plan_cache_mode TO auto"));
+    m_planning = planning;
+}
+
+SqlResult Database::run(QStringView statement, const QVariantList& values, Planning planning)
 {
     if (g_noted.load(std::memory_order_relaxed)) {
         std::lock_guard lock(g_notedMutex);
         if (g_noted)
-            g_noted.load()->push_back(Ran { statement.toString(), values });
+            g_noted.load()->push_back(Ran { statement.toString(), values, planning });
     }
     const QString key = statement.toString();
     auto it = m_statements.find(key);
@@ -250,6 +259,9 @@ SqlResult Database::run(QStringView statement, const QVariantList& values)
             query = owned.get();
         }
     }
+    // A statement without values has but one plan, whatever the mode.
+    if (m_dialect.isPostgres() && !values.isEmpty())
+        plan(planning);
     for (int i = 0; i < values.size(); ++i)
         query->bindValue(i, values.at(i));
     if (!query->exec()) {
@@ -265,6 +277,8 @@ SqlResult Database::run(QStringView statement, const QVariantList& values)
 
 void Database::execute(const QString& statement)
 {
+    // Whatever runs here may end a transaction, which takes back a SET made within it.
+    m_planning.reset();
     QSqlQuery query(m_db);
     if (!query.exec(m_dialect.expand(statement)))
         fail(query.lastError(), statement);

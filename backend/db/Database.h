@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -41,16 +42,32 @@ public:
 
     const Dialect& dialect() const { return m_dialect; }
 
+    /// How PostgreSQL plans a statement that has values (SQLite plans each once anyway).
+    enum class Planning {
+        /// For the values bound at each run: a search or a range, whose best plan depends
+        /// on them (PostgreSQL plans each run anew until one plan proves as good).
+        PerValues,
+        /// Once per connection, at its first run, and kept for every value: statements by
+        /// keys or a bound list of keys, and pages of a list index, whose plan fits every
+        /// value. Without it the first runs on each connection, and every run of a page's
+        /// LIMIT, were planned anew.
+        Once,
+    };
+
     /// Runs one of our statements (with dialect markers, '?' placeholders) with its values.
-    SqlResult run(QStringView statement, const QVariantList& values = {});
-    SqlResult run(const SqlFragment& statement) { return run(statement.text(), statement.values()); }
+    SqlResult run(QStringView statement, const QVariantList& values = {}, Planning planning = Planning::PerValues);
+    SqlResult run(const SqlFragment& statement, Planning planning = Planning::PerValues)
+    {
+        return run(statement.text(), statement.values(), planning);
+    }
     /// Runs a statement once, unprepared (schema changes, transaction control).
     void execute(const QString& statement);
 
-    /// A statement as run, with its values.
+    /// A statement as run, with its values and how it was planned.
     struct Ran {
         QString statement;
         QVariantList values;
+        Planning planning = Planning::PerValues;
     };
     /// While set, the statements every thread runs are also noted here, so a benchmark can
     /// run a request's very statements again without the request around them.
@@ -61,6 +78,8 @@ private:
     [[noreturn]] void fail(const QSqlError& error, QStringView statement);
     /// Whether a failure means the connection itself is gone.
     bool isLost(const QSqlError& error);
+    /// Sets PostgreSQL's plan cache mode for the statements that follow, when it differs.
+    void plan(Planning planning);
 
     struct Cached {
         std::unique_ptr<QSqlQuery> query;
@@ -72,6 +91,9 @@ private:
     Dialect m_dialect;
     QSqlDatabase m_db;
     std::unordered_map<QString, Cached> m_statements;
+    /// The plan cache mode this connection is in; empty when not known (a rolled back
+    /// transaction takes back a SET made in it).
+    std::optional<Planning> m_planning;
 };
 
 } // namespace backend

@@ -101,7 +101,7 @@ qint64 countOf(Database& database, const NoteListFilter& filter, const NoteSearc
             statement += SqlFragment(" AND cc_prj_id = ?", { filter.ccPrjId });
         if (filter.status != 0)
             statement += SqlFragment(" AND data_status = ?", { filter.status });
-        auto count = database.run(statement);
+        auto count = database.run(statement, Database::Planning::Once);
         return count.next() ? count.integer(0) : 0;
     }
     if (!search.isEmpty() && !filter.dates.applies) {
@@ -195,8 +195,12 @@ PageKeys listed(Database& database, const NoteListFilter& filter, const NoteSear
     const bool backwards = fromEnd < offset;
     const bool walk = !search.isEmpty() && walkTheList(database, page.total, limit + std::min(offset, fromEnd));
     const SqlFragment pageNotes = filtered(database.dialect(), filter, search, walk ? Found::Filter : Found::Drive);
+    // Project and status alone walk their list index whatever the values; a search or a
+    // date range is planned for what it finds.
+    const bool plain = search.isEmpty() && !filter.dates.applies && filter.waitingFor == 0;
     auto keys = database.run("SELECT g.grn_id" + pageNotes + (backwards ? kOldestFirst : kNewestFirst)
-        + SqlFragment(" LIMIT ? OFFSET ?", { limit, backwards ? fromEnd : offset }));
+            + SqlFragment(" LIMIT ? OFFSET ?", { limit, backwards ? fromEnd : offset }),
+        plain ? Database::Planning::Once : Database::Planning::PerValues);
     while (keys.next())
         page.ids.append(keys.integer(0));
     return page;
@@ -226,12 +230,12 @@ QByteArray NoteListQuery::run(Database& database, const NoteListFilter& asked)
         out.endArray();
     } else {
         // Only the page's notes are joined, in a statement that is the same for every page
-        // and search, so PostgreSQL plans it once per connection rather than per request.
+        // and search, planned once per connection.
         const Dialect& dialect = database.dialect();
         auto result = database.run(QStringLiteral("SELECT ") + selectList(kRow) + QStringLiteral(" FROM grn g")
                 + QLatin1String(kJoins) + QStringLiteral(" WHERE ") + dialect.keyInList("g.grn_id")
                 + QLatin1String(kNewestFirst),
-            { dialect.keyList(page.ids) });
+            { dialect.keyList(page.ids) }, Database::Planning::Once);
         out.beginArray();
         while (result.next()) {
             // The stored (English) status name gives way to the one of the language asked for.

@@ -159,7 +159,7 @@ std::optional<QByteArray> NoteReader::document(Database& database, qint32 grnId)
     // decides first: the master is written aside and put in its place at the end.
     QByteArray master;
     {
-        auto row = database.run(masterStatement(), { grnId });
+        auto row = database.run(masterStatement(), { grnId }, Database::Planning::Once);
         if (!row.next())
             return std::nullopt;
         core::json::Writer out(master);
@@ -170,12 +170,12 @@ std::optional<QByteArray> NoteReader::document(Database& database, qint32 grnId)
     out.beginObject();
     out.name("auth");
     {
-        auto rows = database.run(authStatement(), { grnId });
+        auto rows = database.run(authStatement(), { grnId }, Database::Planning::Once);
         writeRows(out, rows, kAuth);
     }
     out.name("details");
     {
-        auto rows = database.run(linesStatement(), { ReceiptAllowance::factor(), grnId });
+        auto rows = database.run(linesStatement(), { ReceiptAllowance::factor(), grnId }, Database::Planning::Once);
         writeRows(out, rows, kLine);
     }
     out.name("master");
@@ -187,7 +187,7 @@ std::optional<QByteArray> NoteReader::document(Database& database, qint32 grnId)
 QJsonArray NoteReader::authRows(Database& database, qint32 grnId)
 {
     QJsonArray rows;
-    auto result = database.run(authStatement(), { grnId });
+    auto result = database.run(authStatement(), { grnId }, Database::Planning::Once);
     while (result.next())
         rows.append(rowObject(result, kAuth));
     return rows;

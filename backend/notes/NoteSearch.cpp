@@ -160,9 +160,11 @@ SqlFragment NoteSearch::orders(const Dialect& dialect, const NoteSearchPlan& sea
 SqlFragment NoteSearch::within(const Dialect& dialect, const NoteSearchPlan& search)
 {
     const Lookup lookup = lookupOf(dialect, search);
-    // PostgreSQL's planner picks the walk itself from the same condition.
+    // PostgreSQL: the orders found as a set hashed once, which no index can answer, so the
+    // planner walks the list index and looks each note up in it (an array of them would be
+    // searched end to end for every note, and invites a bitmap of all the notes found).
     if (dialect.isPostgres())
-        return foundCondition(dialect, lookup);
+        return " AND (" + lookup.notes() + " OR g.po_id IN (" + ordersOf(lookup) + "))";
     // Each note walked past is checked by its own number, so a page of a text most notes
     // hold never builds the set of all it found; only the orders found are looked up. On
     // SQLite LIKE folds ASCII letters alone, so other texts check against the found set.

@@ -46,34 +46,106 @@ QString receiptState(const QString& received, const QString& ordered)
     return QStringLiteral("CASE WHEN %1 <= 0 THEN 0 WHEN %1 < %2 THEN 1 ELSE 2 END").arg(received, ordered);
 }
 
+/// The rows of the lines `lines` picks (a condition on "d"), in list order. Each line's
+/// received quantity is summed once (a step of its own), though the status name reads it
+/// again; `extra` columns follow the row's.
+QString rowsOf(const QString& lines, bool ofNoteStatus, const QString& extra = {})
+{
+    return QStringLiteral("WITH r AS MATERIALIZED (SELECT d.*, %1 AS qty_gr FROM po_details d WHERE %2) SELECT ")
+               .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()), lines)
+        + selectList(kRow) + extra
+        + QStringLiteral(" FROM r"
+                         " JOIN purchase_orders po ON po.po_id = r.po_id"
+                         " JOIN vendors v ON v.vendor_id = po.vendor_id"
+                         " JOIN items i ON i.item_id = r.item_id"
+                         " JOIN uoms u ON u.uom_id = r.uom_id"
+                         " LEFT JOIN projects p ON p.cc_prj_id = po.cc_prj_id"
+                         " LEFT JOIN tr_codes t ON t.tr_code = po.tr_code")
+        + (ofNoteStatus ? QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'grn_status' AND"
+                                         " ds.status_id = ?")
+                        : QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'receipt_status' AND"
+                                         " ds.status_id = ")
+                    + receiptState(QStringLiteral("r.qty_gr"), QStringLiteral("r.qty")))
+        + QStringLiteral(" ORDER BY po.po_no, r.po_det_id");
+}
+
 /// The rows of a page's lines, bound as one list of keys: the same text for every page and
-/// filter, so PostgreSQL plans it once per connection. Each line's received quantity is
-/// summed once (a step of its own), though the status name reads it again.
+/// filter, planned once per connection.
 const QString& rowsStatement(const Dialect& dialect, bool ofNoteStatus)
 {
-    const auto made = [](const Dialect& kind, bool noteStatus) {
-        return QStringLiteral("WITH r AS MATERIALIZED (SELECT d.*, %1 AS qty_gr FROM po_details d WHERE %2) SELECT ")
-                   .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()), kind.keyInList("d.po_det_id"))
-            + selectList(kRow)
-            + QStringLiteral(" FROM r"
-                             " JOIN purchase_orders po ON po.po_id = r.po_id"
-                             " JOIN vendors v ON v.vendor_id = po.vendor_id"
-                             " JOIN items i ON i.item_id = r.item_id"
-                             " JOIN uoms u ON u.uom_id = r.uom_id"
-                             " LEFT JOIN projects p ON p.cc_prj_id = po.cc_prj_id"
-                             " LEFT JOIN tr_codes t ON t.tr_code = po.tr_code")
-            + (noteStatus ? QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'grn_status' AND"
-                                           " ds.status_id = ?")
-                          : QStringLiteral(" LEFT JOIN data_statuses ds ON ds.status_key = 'receipt_status' AND"
-                                           " ds.status_id = ")
-                        + receiptState(QStringLiteral("r.qty_gr"), QStringLiteral("r.qty")))
-            + QStringLiteral(" ORDER BY po.po_no, r.po_det_id");
-    };
+    const auto made
+        = [](const Dialect& kind, bool noteStatus) { return rowsOf(kind.keyInList("d.po_det_id"), noteStatus); };
     const Dialect sqlite(Dialect::Kind::Sqlite);
     const Dialect postgres(Dialect::Kind::Postgres);
     static const QString statements[2][2]
         = { { made(sqlite, false), made(sqlite, true) }, { made(postgres, false), made(postgres, true) } };
     return statements[dialect.isPostgres() ? 1 : 0][ofNoteStatus ? 1 : 0];
+}
+
+/// Every line of the approved orders (of a project when `ofProject`), from the counts the
+/// writes keep.
+QString keptCount(bool ofProject)
+{
+    return QStringLiteral("SELECT COALESCE(SUM(lines), 0) FROM po_line_counts WHERE data_status = %1")
+               .arg(core::note::Approved)
+        + (ofProject ? QStringLiteral(" AND cc_prj_id = ?") : QString());
+}
+
+/// The unfiltered list (of a project) in one statement: a page of the approved orders'
+/// lines, picked by their keys alone along the order number's index, with the kept count
+/// of all of them beside each row. Values: the project when `ofProject`, the page's limit
+/// and offset, the project again.
+const QString& approvedPageStatement(const Dialect& dialect, bool ofProject)
+{
+    const auto made = [](const Dialect& kind, bool project) {
+        const QString page = QStringLiteral("SELECT d.po_det_id FROM po_details d JOIN purchase_orders po ON po.po_id ="
+                                            " d.po_id WHERE po.data_status = %1")
+                                 .arg(core::note::Approved)
+            + (project ? QStringLiteral(" AND po.cc_prj_id = ?") : QString())
+            + QStringLiteral(" ORDER BY po.po_no, d.po_det_id LIMIT ? OFFSET ?");
+        return rowsOf(kind.keyIn("d.po_det_id", page), false, QStringLiteral(", (") + keptCount(project) + u')');
+    };
+    const Dialect sqlite(Dialect::Kind::Sqlite);
+    const Dialect postgres(Dialect::Kind::Postgres);
+    static const QString statements[2][2]
+        = { { made(sqlite, false), made(sqlite, true) }, { made(postgres, false), made(postgres, true) } };
+    return statements[dialect.isPostgres() ? 1 : 0][ofProject ? 1 : 0];
+}
+
+/// The unfiltered list: one round trip while the page holds rows.
+Reply approvedPage(Database& database, qint64 project, const PageRequest& page)
+{
+    QVariantList values;
+    if (project != 0)
+        values << project;
+    values << page.limit() << page.offset();
+    if (project != 0)
+        values << project;
+    QByteArray text;
+    core::json::Writer out(text);
+    out.beginObject();
+    out.name("data");
+    out.beginArray();
+    qint64 total = -1;
+    {
+        auto result
+            = database.run(approvedPageStatement(database.dialect(), project != 0), values, Database::Planning::Once);
+        while (result.next()) {
+            writeRow(out, result, kRow);
+            total = result.integer(static_cast<int>(std::size(kRow)));
+        }
+    }
+    out.endArray();
+    if (total < 0) {
+        // A page past the end has no row to carry the count.
+        auto count = database.run(keptCount(project != 0), project != 0 ? QVariantList { project } : QVariantList {},
+            Database::Planning::Once);
+        total = count.next() ? count.integer(0) : 0;
+    }
+    out.name("paging");
+    out.object(page.block(total));
+    out.endObject();
+    return Reply::jsonText(std::move(text));
 }
 
 Reply statusList(const ApiRequest& request)
@@ -87,6 +159,9 @@ Reply statusList(const ApiRequest& request)
     const auto receipt = query.integer("receipt_status", 0, 2, errors);
     const PageRequest page = readPageRequest(query, errors, 20);
     errors.throwIfAny();
+    Database& database = Database::current();
+    if (status == 0 && !receipt && search.isEmpty() && !dates.applies)
+        return approvedPage(database, project.value_or(0), page);
 
     // The lines that pass the filter, found without working out any received quantity: a
     // status narrows to the lines on notes in that status, taken from the notes' own index.
@@ -100,7 +175,6 @@ Reply statusList(const ApiRequest& request)
                                " g.grn_id WHERE g.is_del = FALSE AND g.data_status = ?)");
         values << status;
     }
-    Database& database = Database::current();
     if (!search.isEmpty()) {
         // Looked up in the orders, vendors, projects and items, never line by line: the
         // lines come by their order's or item's key.
@@ -134,18 +208,7 @@ Reply statusList(const ApiRequest& request)
     }
 
     qint64 total = 0;
-    if (status == 0 && !receipt && search.isEmpty() && !dates.applies) {
-        // Every line of the approved orders (of a project): the counts the writes keep.
-        QString statement = QStringLiteral("SELECT COALESCE(SUM(lines), 0) FROM po_line_counts WHERE data_status = %1")
-                                .arg(core::note::Approved);
-        QVariantList keys;
-        if (project.value_or(0) != 0) {
-            statement += QStringLiteral(" AND cc_prj_id = ?");
-            keys << *project;
-        }
-        auto count = database.run(statement, keys);
-        total = count.next() ? count.integer(0) : 0;
-    } else {
+    {
         auto count = database.run(QStringLiteral("SELECT COUNT(*)") + lines + where, values);
         total = count.next() ? count.integer(0) : 0;
     }
@@ -173,7 +236,7 @@ Reply statusList(const ApiRequest& request)
         QVariantList rowValues { dialect.keyList(keys) };
         if (status != 0)
             rowValues << status;
-        auto result = database.run(rowsStatement(dialect, status != 0), rowValues);
+        auto result = database.run(rowsStatement(dialect, status != 0), rowValues, Database::Planning::Once);
         writeRows(out, result, kRow);
     }
     out.name("paging");

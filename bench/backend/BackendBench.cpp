@@ -222,7 +222,8 @@ void runFloor(const Floor& floor)
 {
     Database& database = Database::current();
     for (std::size_t s = 0; s < floor.statements.size(); ++s) {
-        auto result = database.run(floor.statements[s].statement, floor.statements[s].values);
+        auto result
+            = database.run(floor.statements[s].statement, floor.statements[s].values, floor.statements[s].planning);
         while (result.next())
             for (int c = 0; c < floor.columns[s]; ++c)
                 benchmark::DoNotOptimize(result.value(c));
@@ -262,7 +263,7 @@ Floor noteFloor(const std::string& path, const QString& password)
     Database::noteRunInto(nullptr);
     Database& database = Database::current();
     for (const Database::Ran& ran : floor.statements) {
-        auto result = database.run(ran.statement, ran.values);
+        auto result = database.run(ran.statement, ran.values, ran.planning);
         floor.columns.push_back(result.query().record().count());
     }
     return floor;

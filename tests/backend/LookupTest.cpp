@@ -239,6 +239,29 @@ TEST_P(LookupTest, ReceiptStatusListsOrderLinesWithOrderedAndReceivedQuantities)
             paged.append(row);
     EXPECT_EQ(paged, whole);
     EXPECT_TRUE(data("/vek/v1/trans/grn/status/list?page_rows=10&page=99").isEmpty());
+    // Every page tells the whole list's size, one past the end too; a project's pages hold
+    // its lines alone, in the same order.
+    const auto totalOf = [this](const std::string& target) {
+        return fetch(target).json[QStringLiteral("paging")][QStringLiteral("total_rows")].toInteger();
+    };
+    for (const char* page : { "1", "2", "99" })
+        EXPECT_EQ(totalOf(std::string("/vek/v1/trans/grn/status/list?page_rows=10&page=") + page), whole.size())
+            << page;
+    const Order order = this->order(QStringLiteral("PO-2502-001"));
+    QJsonValue projectNo;
+    for (const QJsonValue row : whole)
+        if (row[QStringLiteral("po_no")].toString() == order.poNo)
+            projectNo = row[QStringLiteral("cc_prj_no")];
+    QJsonArray ofProject;
+    for (const QJsonValue row : whole)
+        if (row[QStringLiteral("cc_prj_no")] == projectNo)
+            ofProject.append(row);
+    ASSERT_FALSE(ofProject.isEmpty());
+    const std::string project = "/vek/v1/trans/grn/status/list?page_rows=10&cc_prj_id=" + std::to_string(order.ccPrjId);
+    EXPECT_EQ(data(project + "&page=1"), ofProject);
+    EXPECT_EQ(totalOf(project + "&page=1"), ofProject.size());
+    EXPECT_EQ(totalOf(project + "&page=9"), ofProject.size());
+    EXPECT_TRUE(data(project + "&page=9").isEmpty());
 }
 
 TEST_P(LookupTest, ReceiptStatusNarrowsToWhatIsStillToComeAndShowsWhatRemains)
