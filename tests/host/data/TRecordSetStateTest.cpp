@@ -149,6 +149,28 @@ TEST(TRecordSetState, CancelOfAnEditRestoresThePostedValues)
     EXPECT_EQ(set->ValueAt(1, set->FieldIndex(u"code")), QVariant(QStringLiteral("c2")));
 }
 
+TEST(TRecordSetState, TextAtGivesTheBytesOfTheTextValueAtReads)
+{
+    auto set = WithRows(2);
+    const int code = set->FieldIndex(u"code");
+    QByteArrayView text;
+    ASSERT_TRUE(set->TextAt(1, code, &text));
+    EXPECT_EQ(text, "c2");
+    set->SetRecNo(1);
+    set->Edit();
+    set->SetValue(u"code", QStringLiteral("zz"));
+    set->SetValue(u"memo", QString::fromUtf8("\xc3\x9c \xe6\x9d\xb1"));
+    ASSERT_TRUE(set->TextAt(1, code, &text));
+    EXPECT_EQ(text, "zz") << "the edit buffer, as ValueAt shows it";
+    ASSERT_TRUE(set->TextAt(1, set->FieldIndex(u"memo"), &text));
+    EXPECT_EQ(text, "\xc3\x9c \xe6\x9d\xb1") << "UTF-8";
+    set->Cancel();
+    EXPECT_FALSE(set->TextAt(1, set->FieldIndex(u"memo"), &text)) << "a null text";
+    EXPECT_FALSE(set->TextAt(0, set->FieldIndex(u"id"), &text)) << "a number";
+    EXPECT_FALSE(set->TextAt(2, code, &text)) << "past the last row";
+    EXPECT_FALSE(set->TextAt(0, -1, &text));
+}
+
 TEST(TRecordSetState, DeleteRemovesTheCurrentRowAndKeepsAValidCursor)
 {
     auto set = WithRows(3);
