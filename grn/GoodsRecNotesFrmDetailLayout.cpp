@@ -41,7 +41,8 @@ QDateEdit* HeaderDate(const char* name)
     auto* box = Named(new QDateEdit, name);
     box->setCalendarPopup(true);
     box->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    box->setMinimumWidth(100);
+    // At least the widest date of the format in the font (the box's own hint), never a
+    // width in pixels that a larger font would overrun.
     return box;
 }
 

@@ -52,6 +52,7 @@ void TGoodsRecNotesFrm::CreateInspection()
             const std::optional<qint64> grnId = CurrentListGrnId();
             LoadDetail(grnId ? *grnId : tblData->AsLargeInt(u"grn_id"), false, [this] {
                 SetDataMode(dmEdit);
+                ShowPoNoChoosable();
                 pcForm->setCurrentWidget(tabDetail);
                 lytDetItemButtons->show();
                 btnSave->setEnabled(true);

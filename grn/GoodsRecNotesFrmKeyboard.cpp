@@ -55,12 +55,7 @@ void TGoodsRecNotesFrm::ConnectKeyboardHandlers()
 
     tvDet->addAction(actDeleteItem);
 
-    connect(actReload, &QAction::triggered, this, [this] {
-        if (pcForm->currentWidget() == tabBrowse)
-            LoadData();
-        else if (pcForm->currentWidget() == tabStatus)
-            LoadPOStatus();
-    });
+    connect(actReload, &QAction::triggered, this, &TGoodsRecNotesFrm::ReloadShownList);
 }
 
 void TGoodsRecNotesFrm::actPrintExecute()
@@ -78,11 +73,15 @@ bool TGoodsRecNotesFrm::HasUnsavedEdits()
     return NoteSnapshot() != FEditedNote;
 }
 
+bool TGoodsRecNotesFrm::MayDropEdits()
+{
+    return !HasUnsavedEdits() || MsgConfirm(mcCancelChanges) != mrNo;
+}
+
 void TGoodsRecNotesFrm::actCancelExecute()
 {
-    if (HasUnsavedEdits() && MsgConfirm(mcCancelChanges) == mrNo)
-        return;
-    DiscardEdits();
+    if (MayDropEdits())
+        DiscardEdits();
 }
 
 QList<QWidget*> TGoodsRecNotesFrm::ListTabCycle() const

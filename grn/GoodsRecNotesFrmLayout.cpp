@@ -67,15 +67,16 @@ void ShrinkableWidth(QWidget* box, int width)
     box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-QDateEdit* DateBox(int width, QWidget* parent, const char* name)
+QDateEdit* DateBox(QWidget* parent, const char* name)
 {
     auto* box = Named(new QDateEdit(parent), name);
     box->setCalendarPopup(true);
     box->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     // A typed date counts once it is complete (Enter or leaving the box), not per keystroke.
     box->setKeyboardTracking(false);
-    // The design width, or more where the font needs it to show the whole date.
-    box->setMinimumWidth(width);
+    // No width of its own: the box's hint is the widest date of its format in its font, with
+    // frame and button, and a crowded row (1024 wide, longer captions) may not squeeze it
+    // below that, as it would a minimum in pixels.
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     box->setEnabled(false);
     return box;
@@ -216,11 +217,11 @@ void TGoodsRecNotesFrm::BuildFilterRow()
     chkDate = Named(new QCheckBox(QStringLiteral("From Date")), "chkDate");
     chkDate->setChecked(false);
 
-    edtStartDateB = DateBox(86, nullptr, "edtStartDateB");
+    edtStartDateB = DateBox(nullptr, "edtStartDateB");
     itmFromDate = new TLayoutItem(QStringLiteral("itmFromDate"), QStringLiteral("From Date"), edtStartDateB);
     itmFromDate->SetCaptionVisible(false);
 
-    edtEndDateB = DateBox(82, nullptr, "edtEndDateB");
+    edtEndDateB = DateBox(nullptr, "edtEndDateB");
     itmToDate = new TLayoutItem(QStringLiteral("itmToDate"), QStringLiteral("to"), edtEndDateB);
 
     lytFilterB->AddItem(itmSearch);

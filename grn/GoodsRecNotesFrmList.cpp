@@ -45,6 +45,12 @@ void TGoodsRecNotesFrm::LoadLookups()
     // The list starts on the open notes. The statuses are not loaded yet, so the box shows
     // no text and its change handler sends nothing.
     cboStatusB->SetEditValue(1);
+    ReadLookups();
+}
+
+void TGoodsRecNotesFrm::ReadLookups()
+{
+    // The boxes keep their values: a reload changes the names they show, never the choice.
     RestLookup(
         kLocationsPath, tblLoc, false, QStringLiteral("mode=lookup"), nullptr, nullptr, nullptr, nullptr, true, true);
     RestLookupTrCodes(QString::fromLatin1(core::note::kTrCode), tblTransB, true, true, nullptr, nullptr, nullptr,
@@ -53,6 +59,15 @@ void TGoodsRecNotesFrm::LoadLookups()
         1, QStringLiteral("grn_status"), tblStatus, true, QString(), nullptr, nullptr, nullptr, nullptr, true, true);
     // Even when the statuses did not come, "All" and the receipt states are offered.
     FillStatusChoices();
+    FLookupsRead = true;
+}
+
+void TGoodsRecNotesFrm::ReloadShownList()
+{
+    if (pcForm->currentWidget() == tabBrowse)
+        LoadData();
+    else if (pcForm->currentWidget() == tabStatus)
+        LoadPOStatus();
 }
 
 void TGoodsRecNotesFrm::LoadData()

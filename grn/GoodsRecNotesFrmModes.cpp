@@ -83,6 +83,7 @@ void TGoodsRecNotesFrm::AddMode()
     FCreateKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
     SetHeaderCaption(Suffix(_sLabelAdd));
     SetDataMode(dmAdd);
+    ShowPoNoChoosable();
     pcForm->setCurrentWidget(tabDetail);
     pcDetail->setCurrentWidget(tabItemDetail);
     // The receiver is chosen in the employee picker behind this editor.
@@ -109,6 +110,7 @@ void TGoodsRecNotesFrm::EditMode()
         return;
     LoadDetail(*grnId, false, [this] {
         SetDataMode(dmEdit);
+        ShowPoNoChoosable();
         pcForm->setCurrentWidget(tabDetail);
         lytDetItemButtons->show();
         itmReceived->setEnabled(true);
@@ -135,6 +137,7 @@ void TGoodsRecNotesFrm::DetailMode()
         return;
     LoadDetail(*grnId, true, [this] {
         SetDataMode(dmDetail);
+        ShowPoNoChoosable();
         lytDetItemButtons->hide();
         itmReceived->setEnabled(false);
         pcForm->setCurrentWidget(tabDetail);

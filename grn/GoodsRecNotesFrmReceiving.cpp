@@ -14,6 +14,7 @@
 #include "host/ui/TBrowseDlg.h"
 #include "host/ui/TButtonEdit.h"
 #include "host/ui/TErrorHandler.h"
+#include "host/ui/TLayoutItem.h"
 
 #include <QAction>
 #include <QEvent>
@@ -324,6 +325,13 @@ bool TGoodsRecNotesFrm::OrderChangeable() const
 void TGoodsRecNotesFrm::UpdatePoNoEnabled()
 {
     edtPoNo->setEnabled(tblDet->IsEmpty() && OrderChangeable());
+}
+
+void TGoodsRecNotesFrm::ShowPoNoChoosable()
+{
+    // Outside add and edit, and past Open, the order is the note's for good: PO No. shows as
+    // the display-only fields do, its caption greyed with it.
+    itmPoNo->setEnabled((DataMode() == dmAdd || DataMode() == dmEdit) && OrderChangeable());
 }
 
 void TGoodsRecNotesFrm::OnAddPOItem(TRecordSet& ADataset)

@@ -47,8 +47,9 @@ constexpr int kShownStatus = core::note::InInspection;
 /// told apart from the note statuses (0 to 7) by their filter_id from here on.
 constexpr int kReceiptFilterBase = 100;
 
-/// A date editor of this page may stand empty: its lowest date shows as blank.
-QDateEdit* StatusDateBox(int width, const char* name)
+/// A date editor of this page may stand empty: its lowest date shows as blank. As wide as
+/// the widest date of its format needs in its font, as the list's date boxes are.
+QDateEdit* StatusDateBox(const char* name)
 {
     auto* box = Named(new QDateEdit, name);
     box->setCalendarPopup(true);
@@ -56,7 +57,6 @@ QDateEdit* StatusDateBox(int width, const char* name)
     box->setKeyboardTracking(false);
     box->setSpecialValueText(QStringLiteral(" "));
     box->setDate(box->minimumDate());
-    box->setMinimumWidth(width);
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
 }
@@ -223,10 +223,10 @@ void TGoodsRecNotesFrm::BuildStatusFilterBar()
     itmStatus2 = new TLayoutItem(QStringLiteral("itmStatus2"), QStringLiteral("Status"), cboStatus2);
 
     chkDate2 = Named(new QCheckBox(QStringLiteral("From Date")), "chkDate2");
-    edtStartDate2 = StatusDateBox(86, "edtStartDate2");
+    edtStartDate2 = StatusDateBox("edtStartDate2");
     itmStartDate2 = new TLayoutItem(QStringLiteral("itmStartDate2"), QString(), edtStartDate2);
     itmStartDate2->SetCaptionVisible(false);
-    edtEndDate2 = StatusDateBox(82, "edtEndDate2");
+    edtEndDate2 = StatusDateBox("edtEndDate2");
     itmEndDate2 = new TLayoutItem(QStringLiteral("itmEndDate2"), QStringLiteral("to"), edtEndDate2);
 
     lytFilterStatus->AddItem(itmSearch2);

@@ -177,7 +177,7 @@ void TGoodsRecNotesFrm::TranslationChanged()
     TBaseChildFrm::TranslationChanged();
     setWindowTitle(Text(_sTitleGoodsReceive));
     TranslatePrinting();
-    lblHeader->setText(Text(_sHeaderGRN));
+    lblHeader->setText(Text(pcForm->currentWidget() == tabStatus ? _sLabelPOStatus : _sHeaderGRN));
     TTranslation::TranslateSearch(itmSearch, edtSearchB, { Text(_sLabelPONo) });
     TTranslation::TranslateSearch(itmSearch2, edtSearch2, { Text(_sLabelPONo) });
     TTranslation::TranslateCrudActions(actAdd, actEdit, actDelete, actSave, actCancel);
@@ -193,7 +193,14 @@ void TGoodsRecNotesFrm::TranslationChanged()
     // The drop-down button keeps its own caption when its action's changes.
     btnAction->setText(Text(_sLabelAction));
     chkWaiting->setText(Text(_sLabelWaitingForMe));
-    FillStatusChoices();
+    if (FLookupsRead) {
+        // The backend names the statuses (lookups and list rows) in the language asked
+        // for: what shows is asked for again. At creation nothing has been read yet.
+        ReadLookups();
+        ReloadShownList();
+    } else {
+        FillStatusChoices();
+    }
     TranslateDockTools();
     // The header's GRN-number item keeps "GR. No": the PO label belongs to the PO number.
 }

@@ -1,9 +1,10 @@
 // Life of the goods receipt notes screen: construction, creation steps, first showing,
-// closing and destruction.
+// a change of the user logged in, closing and destruction.
 #include "grn/GoodsRecNotesFrmU.h"
 
 #include "grn/PackageSettings.h"
 #include "grn/TNoteErrorHandler.h"
+#include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
 #include "host/ui/Messages.h"
 #include "host/ui/TButtonEdit.h"
@@ -14,6 +15,7 @@
 
 #include <QDate>
 #include <QDateEdit>
+#include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -109,6 +111,38 @@ void TGoodsRecNotesFrm::FormShow()
 {
     TBaseChildFrm::FormShow();
     LoadLookups();
+    BrowseMode();
+}
+
+bool TGoodsRecNotesFrm::UserChangeQuery()
+{
+    return MayDropEdits();
+}
+
+void TGoodsRecNotesFrm::UserChanged()
+{
+    // Nothing of the last user stays on screen or goes out in the new one's name: neither the
+    // note he was on, nor his lists, nor a key of a write he may retry.
+    FCreateKey.clear();
+    FEditKey.clear();
+    FStepKey.Forget();
+    FAllowedSteps.reset();
+    FAttachmentsFor = -1;
+    FPoLinesFor = { 0, 0 };
+    FReceivedOnNoteStale = true;
+    for (TRecordSet* records : { tblData, tblDet, tblAuth, tblAttach, tblPoLines, tblList, tblPoStatus }) {
+        records->Close();
+        records->Open();
+    }
+    lstAttachments->clear();
+    if (!FLookupsRead)
+        return; // not shown yet: its first showing reads everything
+    ReadLookups();
+    if (pcForm->currentWidget() == tabStatus) {
+        LoadPOStatusFirstPage();
+        return;
+    }
+    FPagination->SetPage(1);
     BrowseMode();
 }
 

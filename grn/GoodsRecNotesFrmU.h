@@ -70,10 +70,19 @@ public:
     ~TGoodsRecNotesFrm() override;
 
     void TranslationChanged() override;
+    /// With unsaved edits asks as Cancel does; false when the clerk keeps them.
+    bool UserChangeQuery() override;
+    /// Leaves any note (an edit is dropped), empties every list and the loaded note, then
+    /// reads the lookups and the list that shows (from page 1) as the new user.
+    void UserChanged() override;
 
     // --- the list (tabBrowse) --------------------------------------------------------------
+    /// Reads the lookups and starts the status filter on the open notes.
     void LoadLookups();
     void LoadData();
+    /// Reloads the list that shows (the note list or the receipt status list), page and
+    /// filters as they stand; nothing on the other pages.
+    void ReloadShownList();
     void BrowseMode();
     void ClearCCProject();
     void CCProjectDlg();
@@ -555,6 +564,11 @@ private:
     /// "All" in front of the note statuses of the list's filter (tblStatus), and the status
     /// page's choices; again at each change of language.
     void FillStatusChoices();
+    /// Locations, transaction codes and statuses from the backend, the filters' values kept.
+    void ReadLookups();
+    /// The lookups have been read once (the screen has shown): a change of language or of
+    /// user reads them again.
+    bool FLookupsRead = false;
     void ConnectReceivingHandlers();
     /// Appends the picker row as a posted line unless its order line is already there;
     /// true when a line was added.
@@ -564,6 +578,9 @@ private:
     void TakeOrder(const lirk::TRecordSet& chosen);
     /// The order can be changed only while the note holds no line.
     void UpdatePoNoEnabled();
+    /// PO No. looks display-only (item disabled, caption and all) wherever the order cannot
+    /// be chosen: outside add and edit, and on a note past Open. Run once the mode is set.
+    void ShowPoNoChoosable();
 
     // Receiving at the dock (GoodsRecNotesFrmScan.cpp).
     /// Split Line and the scan field on the item buttons' row.
@@ -663,6 +680,8 @@ private:
     QList<QWidget*> ListTabCycle() const;
     /// The note on screen differs from the one the add or edit view started with.
     bool HasUnsavedEdits();
+    /// True when nothing typed would be lost, or the clerk agreed to lose it (Cancel's question).
+    bool MayDropEdits();
     /// Leaves the add or edit view without a question.
     void DiscardEdits();
 

@@ -32,7 +32,7 @@ TLoginDialog::TLoginDialog(const QString& server, const QString& userName, const
     , m_serverBefore(lirk::RestBaseUrl())
 {
     setObjectName(QStringLiteral("LoginDialog"));
-    setWindowTitle(tr("Log in"));
+    setWindowTitle(lirk::Langresu::Text(lirk::Langresu::_sLabelLogIn));
     m_serverEdit->setObjectName(QStringLiteral("edtServer"));
     m_user->setObjectName(QStringLiteral("edtUserName"));
     m_password->setObjectName(QStringLiteral("edtPassword"));
@@ -55,11 +55,12 @@ TLoginDialog::TLoginDialog(const QString& server, const QString& userName, const
     }
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    form->addRow(tr("Server"), m_serverEdit);
-    form->addRow(tr("User name"), m_user);
-    form->addRow(tr("Password"), m_password);
+    form->addRow(lirk::Langresu::Text(lirk::Langresu::_sLabelServer), m_serverEdit);
+    form->addRow(lirk::Langresu::Text(lirk::Langresu::_sLabelUserName), m_user);
+    form->addRow(lirk::Langresu::Text(lirk::Langresu::_sLabelPassword), m_password);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("Log in"));
+    buttons->button(QDialogButtonBox::Ok)->setText(lirk::Langresu::Text(lirk::Langresu::_sLabelLogIn));
+    buttons->button(QDialogButtonBox::Cancel)->setText(lirk::Langresu::Text(lirk::Langresu::_sLabelCancel));
     connect(buttons, &QDialogButtonBox::accepted, this, &TLoginDialog::TryLogin);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

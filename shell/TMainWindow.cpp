@@ -81,14 +81,30 @@ bool TMainWindow::LogInAgain()
     return LogIn(m_userName, lirk::Langresu::Text(lirk::Langresu::_sMsgSessionEnded));
 }
 
+QList<lirk::TBaseChildFrm*> TMainWindow::Screens() const
+{
+    QList<lirk::TBaseChildFrm*> screens;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (auto* screen = qobject_cast<lirk::TBaseChildFrm*>(m_tabs->widget(i)))
+            screens.append(screen);
+    return screens;
+}
+
 bool TMainWindow::LogInAsAnotherUser()
 {
+    // Work typed by the user who is must not pass to the next one unseen: each screen asks
+    // first, and a cancelled login leaves everything as it was.
+    for (lirk::TBaseChildFrm* screen : Screens())
+        if (!screen->UserChangeQuery())
+            return false;
     const QString before = lirk::RestBearerToken();
     if (!LogIn(QString()))
         return false;
     ShellLogout(before);
     // The header the reports print may be another company's for this user.
     lirk::LirkDm().LoadHeader();
+    for (lirk::TBaseChildFrm* screen : Screens())
+        screen->UserChanged();
     return true;
 }
 
@@ -150,9 +166,8 @@ void TMainWindow::TranslateOwnTexts()
 void TMainWindow::RetranslateScreens()
 {
     TranslateOwnTexts();
-    for (int i = 0; i < m_tabs->count(); ++i)
-        if (auto* screen = qobject_cast<lirk::TBaseChildFrm*>(m_tabs->widget(i)))
-            screen->TranslationChanged();
+    for (lirk::TBaseChildFrm* screen : Screens())
+        screen->TranslationChanged();
 }
 
 QString TMainWindow::CaptionOf(const QString& formClass) const

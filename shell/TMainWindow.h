@@ -15,8 +15,9 @@ class QTabWidget;
 class TLoginDialog;
 
 namespace lirk {
+class TBaseChildFrm;
 class TBusyIndicator;
-}
+} // namespace lirk
 
 /// One entry of the screen menu: what the user sees and the class it opens. With a text
 /// of the language table the caption follows the language (menu item and tab alike).
@@ -47,8 +48,10 @@ public:
     bool LogIn(const QString& userName, const QString& notice = {});
     /// The session ended in the middle of work: the same user logs in again.
     bool LogInAgain();
-    /// The menu's "Log in as another user": a login with no name filled in; the session
-    /// left behind is ended at the server.
+    /// The menu's "Log in as another user": every open screen is asked first (unsaved
+    /// work), then a login with no name filled in; the session left behind is ended at the
+    /// server and every open screen reads its lists anew for the new user. False when a
+    /// screen or the user cancelled.
     bool LogInAsAnotherUser();
 
     /// How the login dialog is run; tests answer it without a modal loop.
@@ -65,6 +68,8 @@ private:
     void RetranslateScreens();
     void TranslateOwnTexts();
     QString CaptionOf(const QString& formClass) const;
+    /// The open screens, in the order of their tabs.
+    QList<lirk::TBaseChildFrm*> Screens() const;
 
     void UpdateTitle();
 

@@ -1,6 +1,7 @@
 #include "shell/TShellLogin.h"
 
 #include "core/JsonParse.h"
+#include "host/lang/Langresu.h"
 #include "host/rest/RestSettings.h"
 #include "host/rest/TInputBlocker.h"
 #include "host/rest/TRestActivity.h"
@@ -33,9 +34,8 @@ TLoginResult ShellLogin(const QString& userName, const QString& password)
     if (reply.Failure != lirk::TTransportFailure::None || reply.StatusCode / 100 != 2) {
         lirk::TRestError error = lirk::TRestError::FromReply(request, reply);
         error.SetServer(lirk::RestServerName());
-        result.error = reply.StatusCode == 401
-            ? QCoreApplication::translate("ShellLogin", "The user name or the password is not right.")
-            : error.Message();
+        result.error
+            = reply.StatusCode == 401 ? lirk::Langresu::Text(lirk::Langresu::_sMsgLoginRefused) : error.Message();
         return result;
     }
     const QJsonObject answer = core::json::parse(reply.Body).value_or(QJsonValue()).toObject();

@@ -2,7 +2,10 @@
 
 #include "backend/db/Database.h"
 #include "backend/db/RowShape.h"
+#include "backend/masters/LocalNames.h"
 #include "backend/masters/ReceiptAllowance.h"
+
+#include <string_view>
 
 namespace backend {
 
@@ -113,6 +116,27 @@ constexpr Column kAuth[] = {
     { "auth_by_name", K::Text, "ub.full_name" },
 };
 
+// Where each status and its stored name stand in their tables.
+constexpr int kNoteStatusColumn = 17;
+constexpr int kNoteStatusNameColumn = 31;
+constexpr int kAuthStatusColumn = 13;
+constexpr int kAuthStatusNameColumn = 24;
+static_assert(std::string_view(kMaster[kNoteStatusColumn].member) == "data_status");
+static_assert(std::string_view(kMaster[kNoteStatusNameColumn].member) == "data_status_name");
+static_assert(std::string_view(kAuth[kAuthStatusColumn].member) == "auth_status");
+static_assert(std::string_view(kAuth[kAuthStatusNameColumn].member) == "auth_status_name");
+
+/// The stored (English) status name of the row in the language asked for, as the member
+/// `name`; a status the table does not name stays null.
+QJsonObject localStatus(
+    const SqlResult& row, const char* name, const char* key, int statusColumn, int nameColumn, const QString& language)
+{
+    if (row.isNull(nameColumn))
+        return {};
+    return QJsonObject { { QLatin1String(name),
+        LocalStatusName(QLatin1String(key), row.integer(statusColumn), row.text(nameColumn), language) } };
+}
+
 const QString& masterStatement()
 {
     static const QString statement = QStringLiteral("SELECT ") + selectList(kMaster)
@@ -153,7 +177,7 @@ const QString& authStatement()
 
 } // namespace
 
-std::optional<QByteArray> NoteReader::document(Database& database, qint32 grnId)
+std::optional<QByteArray> NoteReader::document(Database& database, qint32 grnId, const QString& language)
 {
     // The members go by name (auth, details, master), but whether the note is there
     // decides first: the master is written aside and put in its place at the end.
@@ -163,7 +187,8 @@ std::optional<QByteArray> NoteReader::document(Database& database, qint32 grnId)
         if (!row.next())
             return std::nullopt;
         core::json::Writer out(master);
-        writeRow(out, row, kMaster);
+        writeRow(out, row, kMaster, 0,
+            localStatus(row, "data_status_name", "grn_status", kNoteStatusColumn, kNoteStatusNameColumn, language));
     }
     QByteArray text;
     core::json::Writer out(text);
@@ -171,7 +196,12 @@ std::optional<QByteArray> NoteReader::document(Database& database, qint32 grnId)
     out.name("auth");
     {
         auto rows = database.run(authStatement(), { grnId }, Database::Planning::Once);
-        writeRows(out, rows, kAuth);
+        out.beginArray();
+        while (rows.next())
+            writeRow(out, rows, kAuth, 0,
+                localStatus(
+                    rows, "auth_status_name", "auth_status", kAuthStatusColumn, kAuthStatusNameColumn, language));
+        out.endArray();
     }
     out.name("details");
     {

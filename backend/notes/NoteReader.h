@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QString>
 #include <optional>
 
 namespace backend {
@@ -12,8 +13,10 @@ class Database;
 
 class NoteReader {
 public:
-    /// The document, written; empty when there is no such note or it was deleted.
-    static std::optional<QByteArray> document(Database& database, qint32 grnId);
+    /// The document, written, its status names in `language` ("en", "id"); empty when
+    /// there is no such note or it was deleted.
+    static std::optional<QByteArray> document(
+        Database& database, qint32 grnId, const QString& language = QStringLiteral("en"));
     static QJsonArray authRows(Database& database, qint32 grnId);
 };
 

@@ -18,10 +18,12 @@ namespace backend {
 
 namespace {
 
-/// The note as the caller may act on it: the document and the steps open to him now.
-Reply documentReply(Database& database, const Session& caller, qint32 grnId, int status = 200)
+/// The note as the caller may act on it: the document, its status names in the language
+/// the request asks for, and the steps open to him now.
+Reply documentReply(Database& database, const ApiRequest& request, qint32 grnId, int status = 200)
 {
-    auto document = NoteReader::document(database, grnId);
+    const Session& caller = request.session();
+    auto document = NoteReader::document(database, grnId, RequestedLanguage(request.header("Accept-Language")));
     if (!document)
         throw ApiError::notFound(QStringLiteral("There is no note %1.").arg(grnId));
     // The written document is one object whose members go by name: the caller's steps
@@ -42,7 +44,7 @@ Reply list(const ApiRequest& request)
 
 Reply show(const ApiRequest& request)
 {
-    return documentReply(Database::current(), request.session(), request.pathId(1, QStringLiteral("note")));
+    return documentReply(Database::current(), request, request.pathId(1, QStringLiteral("note")));
 }
 
 /// The answer of a create names where the new note lives.
@@ -57,7 +59,7 @@ Reply create(const ApiRequest& request)
     const NoteDraft draft = NoteDraft::read(request.bodyObject(), NoteDraft::Purpose::Create);
     Reply reply = IdempotencyStore::runOnce(request, [&](Database& database) {
         const qint32 grnId = NoteWriter(database).create(request.session(), draft);
-        return documentReply(database, request.session(), grnId, 201);
+        return documentReply(database, request, grnId, 201);
     });
     // Only a stored create is replayed, so its body is the note it made.
     const QJsonObject made = QJsonDocument::fromJson(reply.body).object();
@@ -70,7 +72,7 @@ Reply update(const ApiRequest& request)
     const NoteDraft draft = NoteDraft::read(request.bodyObject(), NoteDraft::Purpose::Update);
     return IdempotencyStore::runOnce(request, [&](Database& database) {
         NoteWriter(database).update(request.session(), grnId, draft);
-        return documentReply(database, request.session(), grnId);
+        return documentReply(database, request, grnId);
     });
 }
 
@@ -114,7 +116,7 @@ Reply changeStatus(const ApiRequest& request)
             workflow.decide(request.session(), grnId,
                 *approval.value == u"approve" ? NoteWorkflow::Verdict::Approve : NoteWorkflow::Verdict::Reject,
                 comment.value.value_or(QString()), fromStatus.value);
-        return documentReply(database, request.session(), grnId);
+        return documentReply(database, request, grnId);
     });
 }
 
@@ -129,7 +131,7 @@ Reply inspect(const ApiRequest& request)
 
     return IdempotencyStore::runOnce(request, [&](Database& database) {
         NoteWorkflow(database).startInspection(request.session(), grnId, *poId.value, poNo.value.value_or(QString()));
-        return documentReply(database, request.session(), grnId);
+        return documentReply(database, request, grnId);
     });
 }
 

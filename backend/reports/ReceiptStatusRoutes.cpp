@@ -8,10 +8,14 @@
 #include "backend/http/DateRangeParams.h"
 #include "backend/http/HttpServer.h"
 #include "backend/http/PageParams.h"
+#include "backend/masters/LocalNames.h"
 #include "backend/masters/PurchaseOrderRoutes.h"
 #include "backend/notes/NoteSearch.h"
 #include "backend/notes/NoteSearchPlan.h"
 #include "core/NoteStatus.h"
+
+#include <iterator>
+#include <string_view>
 
 namespace backend {
 
@@ -40,6 +44,13 @@ constexpr Column kRow[] = {
     { "vendor_name", K::Text, "v.partner_name" },
 };
 
+// Where the stored status name stands in kRow; the status it names is read right after the
+// row's columns, before any extra ones.
+constexpr int kStatusNameColumn = 7;
+static_assert(std::string_view(kRow[kStatusNameColumn].member) == "data_status_name");
+constexpr int kStatusIdColumn = static_cast<int>(std::size(kRow));
+constexpr int kFirstExtraColumn = kStatusIdColumn + 1;
+
 /// 0 not received, 1 partly, 2 fully: the one rule for the filter and for the shown name.
 QString receiptState(const QString& received, const QString& ordered)
 {
@@ -48,12 +59,12 @@ QString receiptState(const QString& received, const QString& ordered)
 
 /// The rows of the lines `lines` picks (a condition on "d"), in list order. Each line's
 /// received quantity is summed once (a step of its own), though the status name reads it
-/// again; `extra` columns follow the row's.
+/// again; the named status's id follows the row's columns, then the `extra` ones.
 QString rowsOf(const QString& lines, bool ofNoteStatus, const QString& extra = {})
 {
     return QStringLiteral("WITH r AS MATERIALIZED (SELECT d.*, %1 AS qty_gr FROM po_details d WHERE %2) SELECT ")
                .arg(QLatin1String(PurchaseOrderRoutes::receivedExpression()), lines)
-        + selectList(kRow) + extra
+        + selectList(kRow) + QStringLiteral(", ds.status_id") + extra
         + QStringLiteral(" FROM r"
                          " JOIN purchase_orders po ON po.po_id = r.po_id"
                          " JOIN vendors v ON v.vendor_id = po.vendor_id"
@@ -112,8 +123,18 @@ const QString& approvedPageStatement(const Dialect& dialect, bool ofProject)
     return statements[dialect.isPostgres() ? 1 : 0][ofProject ? 1 : 0];
 }
 
+/// The current row, its stored (English) status name of `key` in the language asked for.
+void writeLocalRow(core::json::Writer& out, const SqlResult& row, const QString& key, const QString& language)
+{
+    QJsonObject name;
+    if (!row.isNull(kStatusNameColumn))
+        name.insert(QStringLiteral("data_status_name"),
+            LocalStatusName(key, row.integer(kStatusIdColumn), row.text(kStatusNameColumn), language));
+    writeRow(out, row, kRow, 0, name);
+}
+
 /// The unfiltered list: one round trip while the page holds rows.
-Reply approvedPage(Database& database, qint64 project, const PageRequest& page)
+Reply approvedPage(Database& database, qint64 project, const PageRequest& page, const QString& language)
 {
     QVariantList values;
     if (project != 0)
@@ -131,8 +152,8 @@ Reply approvedPage(Database& database, qint64 project, const PageRequest& page)
         auto result
             = database.run(approvedPageStatement(database.dialect(), project != 0), values, Database::Planning::Once);
         while (result.next()) {
-            writeRow(out, result, kRow);
-            total = result.integer(static_cast<int>(std::size(kRow)));
+            writeLocalRow(out, result, QStringLiteral("receipt_status"), language);
+            total = result.integer(kFirstExtraColumn);
         }
     }
     out.endArray();
@@ -159,9 +180,10 @@ Reply statusList(const ApiRequest& request)
     const auto receipt = query.integer("receipt_status", 0, 2, errors);
     const PageRequest page = readPageRequest(query, errors, 20);
     errors.throwIfAny();
+    const QString language = RequestedLanguage(request.header("Accept-Language"));
     Database& database = Database::current();
     if (status == 0 && !receipt && search.isEmpty() && !dates.applies)
-        return approvedPage(database, project.value_or(0), page);
+        return approvedPage(database, project.value_or(0), page, language);
 
     // The lines that pass the filter, found without working out any received quantity: a
     // status narrows to the lines on notes in that status, taken from the notes' own index.
@@ -237,7 +259,11 @@ Reply statusList(const ApiRequest& request)
         if (status != 0)
             rowValues << status;
         auto result = database.run(rowsStatement(dialect, status != 0), rowValues, Database::Planning::Once);
-        writeRows(out, result, kRow);
+        const QString key = status != 0 ? QStringLiteral("grn_status") : QStringLiteral("receipt_status");
+        out.beginArray();
+        while (result.next())
+            writeLocalRow(out, result, key, language);
+        out.endArray();
     }
     out.name("paging");
     out.object(page.block(total));

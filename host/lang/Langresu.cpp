@@ -66,6 +66,12 @@ constexpr std::array kTexts {
     LIRK_TEXT(_sMsgServerAddressInvalid, "The server address must be like http://host:port (http or https).",
         "Alamat server harus seperti http://host:port (http atau https)."),
     LIRK_TEXT(_sLabelWindowTitle, "Lirk — %1 on %2", "Lirk — %1 di %2"),
+    LIRK_TEXT(_sLabelLogIn, "Log in", "Masuk"),
+    LIRK_TEXT(_sLabelServer, "Server", "Server"),
+    LIRK_TEXT(_sLabelUserName, "User name", "Nama pengguna"),
+    LIRK_TEXT(_sLabelPassword, "Password", "Kata sandi"),
+    LIRK_TEXT(
+        _sMsgLoginRefused, "The user name or the password is not right.", "Nama pengguna atau kata sandi tidak benar."),
     LIRK_TEXT(_sErrEmpty, "must not be empty", "tidak boleh kosong"),
     LIRK_TEXT(_sErrNoSuchOrder,
         "names no purchase order taken yet: press Enter to look it up, or choose one with the … button",

@@ -59,6 +59,11 @@ enum TTextId {
     _sLabelLogInAsAnother,
     _sMsgServerAddressInvalid,
     _sLabelWindowTitle, // "%1": the user, "%2": the server
+    _sLabelLogIn,
+    _sLabelServer,
+    _sLabelUserName,
+    _sLabelPassword,
+    _sMsgLoginRefused,
     // messages
     _sErrEmpty,
     _sErrNoSuchOrder,

@@ -53,11 +53,36 @@ QString CellFormatter::number(double value, const NumberFormat& format) const
     return (format.grouped ? m_grouped : m_plain).toString(value, 'f', format.decimals);
 }
 
+namespace {
+
+// A date without a time printed through a pattern with hours would show the letters
+// themselves ("02/01/2027 HH:mm"): such a value keeps the pattern's date part only.
+QString WithoutTimeOfDay(const QString& pattern)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted
+            && (c == u'H' || c == u'h' || c == u'm' || c == u's' || c == u'z' || c == u'a' || c == u'A' || c == u't')) {
+            QString date = pattern.left(i);
+            while (!date.isEmpty() && QStringView(u" ,;-T@").contains(date.back()))
+                date.chop(1);
+            return date;
+        }
+    }
+    return pattern;
+}
+
+} // namespace
+
 QString DatePattern(const QVariant& value, const QString& format)
 {
+    const bool withTime = value.typeId() == QMetaType::QDateTime;
     if (!format.isEmpty() && !format.startsWith(u'%'))
-        return format;
-    return value.typeId() == QMetaType::QDateTime ? QStringLiteral("dd/MM/yyyy HH:mm") : QStringLiteral("dd/MM/yyyy");
+        return withTime ? format : WithoutTimeOfDay(format);
+    return withTime ? QStringLiteral("dd/MM/yyyy HH:mm") : QStringLiteral("dd/MM/yyyy");
 }
 
 QString CellFormatter::value(const QVariant& value, const QString& format, const NumberFormat& number) const

@@ -30,6 +30,15 @@ void TBaseChildFrm::TranslationChanged()
 {
 }
 
+bool TBaseChildFrm::UserChangeQuery()
+{
+    return true;
+}
+
+void TBaseChildFrm::UserChanged()
+{
+}
+
 void TBaseChildFrm::FormCreate()
 {
     m_created = true;

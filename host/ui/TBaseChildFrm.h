@@ -6,7 +6,8 @@
 // FormShow, and so does every later showing of a screen that asks for it
 // (SetFormShowRuns); closing runs FormClose and the screen frees itself (WA_DeleteOnClose).
 // Setting DataMode applies the access registrations of that mode. The shell runs
-// TranslationChanged on every open screen when the user switches language.
+// TranslationChanged on every open screen when the user switches language, and
+// UserChangeQuery, then UserChanged, when another user logs in.
 
 #include "host/LirkExport.h"
 #include "host/ui/TAccessDetails.h"
@@ -45,6 +46,14 @@ public:
 
     /// Sets the texts that follow the user's language; the base sets none.
     virtual void TranslationChanged();
+
+    /// Asked before another user logs in; false keeps the user who is (a screen with
+    /// unsaved work asks first, as its Cancel does). The base always lets the user change.
+    virtual bool UserChangeQuery();
+    /// Another user has logged in: the screen drops what it showed of the last one (an edit
+    /// in progress goes, UserChangeQuery having asked) and reads its lists anew. The base
+    /// holds nothing of a user.
+    virtual void UserChanged();
 
     bool FormCreated() const { return m_created; }
     bool FormShown() const { return m_shown; }

@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <map>
 #include <set>
 
 class LookupTest : public BackendTest {
@@ -305,6 +306,34 @@ TEST_P(LookupTest, ReceiptStatusNarrowsToWhatIsStillToComeAndShowsWhatRemains)
     for (const qint64 id : idsOf(data("/vek/v1/trans/grn/status/list?status=3&page_rows=500&receipt_status=1")))
         EXPECT_TRUE(partly.count(id)) << id;
     EXPECT_EQ(fetch("/vek/v1/trans/grn/status/list?receipt_status=3").status, 400);
+}
+
+TEST_P(LookupTest, ReceiptStatusNamesComeInTheLanguageTheRequestAsksFor)
+{
+    const std::map<QString, QString> local { { QStringLiteral("In Inspection"), QStringLiteral("Dalam Inspeksi") },
+        { QStringLiteral("Not Received"), QStringLiteral("Belum Diterima") },
+        { QStringLiteral("Partly Received"), QStringLiteral("Diterima Sebagian") },
+        { QStringLiteral("Fully Received"), QStringLiteral("Diterima Penuh") } };
+    // A note status, receipt states, and the unfiltered list (answered another way).
+    for (const char* query : { "status=3", "status=0&receipt_status=0", "status=0&receipt_status=2", "status=0" }) {
+        SCOPED_TRACE(query);
+        const std::string target = std::string("/vek/v1/trans/grn/status/list?page_rows=50&") + query;
+        const ApiResponse indonesian
+            = api().send("GET", target, {}, token("clerk"), { { "Accept-Language", "id-ID" } });
+        ASSERT_EQ(indonesian.status, 200) << indonesian.body;
+        const QJsonArray rows = indonesian.json[QStringLiteral("data")].toArray();
+        const QJsonArray english = data(target);
+        ASSERT_FALSE(rows.isEmpty());
+        ASSERT_EQ(rows.size(), english.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            // Only the name differs: the English row, its name put in Indonesian, is the other.
+            QJsonObject expected = english[i].toObject();
+            const QString name = expected[QStringLiteral("data_status_name")].toString();
+            ASSERT_TRUE(local.count(name)) << name.toStdString();
+            expected[QStringLiteral("data_status_name")] = local.at(name);
+            EXPECT_EQ(rows[i].toObject(), expected);
+        }
+    }
 }
 
 TEST_P(LookupTest, ReceiptStatusSearchFindsTheLinesWhoseShownFieldsHoldTheText)

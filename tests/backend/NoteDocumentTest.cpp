@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <functional>
+#include <map>
 
 class NoteDocumentTest : public BackendTest {
 protected:
@@ -42,6 +43,44 @@ TEST_P(NoteDocumentTest, ALoadedNoteHasItsHeaderLinesAndAuthorizationRows)
              "item_status", "inspect_remarks", "item_code", "uom_name" })
         EXPECT_TRUE(line.contains(QLatin1String(member))) << member;
     EXPECT_EQ(loaded.json[QStringLiteral("auth")].toArray().size(), 3);
+}
+
+TEST_P(NoteDocumentTest, StatusNamesComeInTheLanguageTheRequestAsksFor)
+{
+    const qint64 grnId = idOf(noteInStatus(4));
+    const ApiResponse indonesian
+        = api().send("GET", notePath(grnId), {}, token("reviewer"), { { "Accept-Language", "id-ID" } });
+    ASSERT_EQ(indonesian.status, 200) << indonesian.body;
+    const ApiResponse english
+        = api().send("GET", notePath(grnId), {}, token("reviewer"), { { "Accept-Language", "en" } });
+    ASSERT_EQ(english.status, 200) << english.body;
+    EXPECT_EQ(
+        masterOf(indonesian.json)[QStringLiteral("data_status_name")].toString(), QStringLiteral("Sudah Diinspeksi"));
+    EXPECT_EQ(masterOf(english.json)[QStringLiteral("data_status_name")].toString(), QStringLiteral("Inspected"));
+
+    // Only the names differ: the English document, its names put in Indonesian, is the other.
+    const std::map<QString, QString> local { { QStringLiteral("Inspected"), QStringLiteral("Sudah Diinspeksi") },
+        { QStringLiteral("Approved"), QStringLiteral("Disetujui") },
+        { QStringLiteral("Waiting"), QStringLiteral("Menunggu") } };
+    QJsonObject expected = english.json;
+    QJsonObject master = masterOf(expected);
+    master[QStringLiteral("data_status_name")] = local.at(master[QStringLiteral("data_status_name")].toString());
+    expected[QStringLiteral("master")] = master;
+    QJsonArray auth = expected[QStringLiteral("auth")].toArray();
+    ASSERT_FALSE(auth.isEmpty());
+    for (qsizetype i = 0; i < auth.size(); ++i) {
+        QJsonObject row = auth[i].toObject();
+        row[QStringLiteral("auth_status_name")] = local.at(row[QStringLiteral("auth_status_name")].toString());
+        auth[i] = row;
+    }
+    expected[QStringLiteral("auth")] = auth;
+    EXPECT_EQ(indonesian.json, expected);
+
+    // The note a step answers with is named in the same language.
+    const ApiResponse reviewed = api().send("PATCH", notePath(grnId) + "/status",
+        R"({"approval":"approve","from_status":4})", token("reviewer"), { { "Accept-Language", "id" } });
+    ASSERT_EQ(reviewed.status, 200) << reviewed.body;
+    EXPECT_EQ(masterOf(reviewed.json)[QStringLiteral("data_status_name")].toString(), QStringLiteral("Sudah Ditinjau"));
 }
 
 // Answers are written as Qt writes the same values (members by name, its escapes and

@@ -2,7 +2,9 @@
 // sub-pages of a note included, is laid over the same view in English; a text left as it
 // was in English fails unless it reads alike in both languages (a code, a number, or one
 // of the few words written the same).
+#include "host/data/TRecordSet.h"
 #include "host/lang/Langresu.h"
+#include "host/ui/TLookupComboBox.h"
 #include "tests/grn/GrnScreenFixture.h"
 #include "tests/support/VisibleTexts.h"
 
@@ -14,6 +16,15 @@ using lirk::test::VisibleTexts;
 
 namespace grn::test {
 namespace {
+
+class GrnLanguageReload : public GrnScreenFixture {
+protected:
+    void TearDown() override
+    {
+        Langresu::SetLanguage(QStringLiteral("en"));
+        GrnScreenFixture::TearDown();
+    }
+};
 
 enum class View { List, NewNote, EditOpen, EditInInspection, Detail, StatusPage };
 
@@ -91,11 +102,51 @@ TEST_P(GrnLanguage, SwitchedToIndonesianNoTextIsLeftInEnglish)
     ASSERT_FALSE(english.isEmpty());
 
     ASSERT_TRUE(Langresu::SetLanguage(QStringLiteral("id")));
+    // The lookups are read again, and the list that shows.
+    ExpectLookups();
+    if (GetParam().view == View::List)
+        ExpectList();
+    else if (GetParam().view == View::StatusPage)
+        net->Expect("GET", "/vek/v1/trans/grn/status/list", TScriptedAnswer::Json(200, ListBody("[]")));
     screen->TranslationChanged();
+    ASSERT_EQ(net->PendingAnswers(), 0);
     const TTextMap indonesian = Texts();
     const QStringList left = lirk::test::LeftInEnglish(english, indonesian);
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(indonesian.keys(), english.keys()) << "the same texts stand in both languages";
+}
+
+// The backend names statuses in the language a request asks for; a switch reads them
+// again, and the list as it stands (filter, page) so its rows are named alike.
+TEST_F(GrnLanguageReload, ASwitchReadsTheLookupsAndTheListAgainKeepingTheFilter)
+{
+    OpenScreen();
+    auto* status = Find<TLookupComboBox>("cboStatusB");
+    ExpectList();
+    status->SetEditValue(2);
+    const QList<TQueryItem> released = LastListQuery();
+    ASSERT_EQ(released, With(FirstListQuery(), QStringLiteral("status"), QStringLiteral("2")));
+    ForgetTraffic();
+
+    ExpectLookups(IndonesianStatuses());
+    ExpectList(ListBody(R"([{"grn_id":11,"grn_no":"GRN-0011","data_status":2,"data_status_name":"Dirilis"}])"));
+    ASSERT_TRUE(Langresu::SetLanguage(QStringLiteral("id")));
+    screen->TranslationChanged();
+    ASSERT_EQ(net->PendingAnswers(), 0);
+    EXPECT_EQ(RequestCount(), 4) << "three lookups and the list, once each";
+    EXPECT_EQ(LastListQuery(), released) << "the same filter and page";
+    EXPECT_EQ(status->EditValue().toInt(), 2);
+    EXPECT_EQ(status->Text(), QStringLiteral("Dirilis"));
+    EXPECT_EQ(status->itemText(0), Langresu::Text(Langresu::_sLabelAll));
+    EXPECT_EQ(Find<TRecordSet>("tblList")->AsString(u"data_status_name"), QStringLiteral("Dirilis"));
+}
+
+TEST_F(GrnLanguageReload, BeforeTheFirstShowingASwitchReadsNothing)
+{
+    CreateScreen();
+    ASSERT_TRUE(Langresu::SetLanguage(QStringLiteral("id")));
+    screen->TranslationChanged();
+    EXPECT_EQ(RequestCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, GrnLanguage,

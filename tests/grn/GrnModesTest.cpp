@@ -213,7 +213,9 @@ TEST_F(GrnModes, ALanguageChangeWhileANoteIsOpenShowsThePlainHeaderUntilTheNextM
     OpenScreen();
     OpenNote();
     ASSERT_TRUE(SetLanguage(QStringLiteral("id")));
+    ExpectLookups(IndonesianStatuses());
     screen->TranslationChanged();
+    EXPECT_EQ(net->PendingAnswers(), 0) << "the lookups are read again; the note stays as it is";
     EXPECT_EQ(HeaderCaption(), Text(_sHeaderGRN));
     EXPECT_EQ(HeaderCaption(), QStringLiteral("Nota Penerimaan Barang"));
 

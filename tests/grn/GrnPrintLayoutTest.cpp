@@ -159,14 +159,14 @@ TEST_F(GrnPrintLayout, EveryCellOfTheNoteStandsWhereTheLayoutPutsIt)
     // column header (8), one row (5) and the summary.
     const Cell cells[] = {
         { "GOODS RECEIPT NOTES", 207, 12, 80, 10, true },
-        { "No.", 204, 22, 18, 5 },
-        { ": GRN-2025-00011", 222, 22, 30, 5 },
-        { "Date", 252, 22, 12, 5 },
-        { ": 14/03/2025", 264, 22, 23, 5 },
-        { "Project / CC", 204, 27, 18, 5 },
-        { ": PRJ-2501", 222, 27, 30, 5 },
-        { "PO No.", 252, 27, 12, 5 },
-        { ": PO-2501-001", 264, 27, 23, 5 },
+        { "No.", 194, 22, 18, 5 },
+        { ": GRN-2025-00011", 212, 22, 30, 5 },
+        { "Date", 242, 22, 12, 5 },
+        { ": 14/03/2025", 254, 22, 33, 5 },
+        { "Project / CC", 194, 27, 18, 5 },
+        { ": PRJ-2501", 212, 27, 30, 5 },
+        { "PO No.", 242, 27, 12, 5 },
+        { ": PO-2501-001", 254, 27, 33, 5 },
         { "SUPPLIER:", 10, 38, 109, 5, true },
         { "Reg. Code : Q-2501-001", 10, 43, 109, 5, true, true },
         { "Northwind Steel Supply", 10, 48, 109, 5, true, true },
@@ -230,7 +230,7 @@ TEST_F(GrnPrintLayout, EveryCellOfTheNoteStandsWhereTheLayoutPutsIt)
     EXPECT_EQ(TextAt(0, QRectF(38, 65, 97, 8))->frame, report::FrameAll);
     // The signature spaces, the two boxes of the supplier and the number block.
     for (const QRectF& frame : { QRectF(18, 105, 103, 22), QRectF(175, 105, 103, 22), QRectF(10, 37, 109, 28),
-             QRectF(119, 37, 168, 28), QRectF(204, 22, 83, 10) })
+             QRectF(119, 37, 168, 28), QRectF(194, 22, 93, 10) })
         EXPECT_TRUE(HasFrame(0, frame)) << "no frame at " << Describe(frame);
 }
 
@@ -413,6 +413,7 @@ TEST_F(GrnPrintLayout, LabelsPrintTheirCaptionsInTheUsersLanguage)
     OpenScreen();
     OpenNote(document);
     ASSERT_TRUE(Langresu::SetLanguage(QStringLiteral("id")));
+    ExpectLookups(IndonesianStatuses()); // a switch reads the names the backend gives
     screen->TranslationChanged();
     net->Expect("GET", "/vek/v1/trans/grn/po/items",
         TScriptedAnswer::Json(200, ListBody(R"([{"po_det_id":1,"item_code":"IT-1","barcode":null}])")));

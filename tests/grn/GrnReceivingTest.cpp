@@ -8,11 +8,13 @@
 #include "host/ui/Messages.h"
 #include "host/ui/TBrowseDlg.h"
 #include "host/ui/TButtonEdit.h"
+#include "host/ui/TLayoutItem.h"
 #include "tests/grn/GrnScreenFixture.h"
 
 #include <QAction>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -280,6 +282,9 @@ TEST_F(GrnReceiving, PastOpenTheOrderAndAddItemAreOutOfReach)
         SCOPED_TRACE(c.status);
         EditNote(NoteDocument(c.status));
         EXPECT_EQ(PoNo()->isEnabled(), c.open);
+        auto* item = Find<TLayoutItem>("itmPoNo");
+        EXPECT_EQ(item->CaptionLabel()->isEnabled(), c.open) << "fixed, it shows as the display-only fields do";
+        EXPECT_EQ(item->isEnabled(), Find<TLayoutItem>(c.open ? "itmDelvNo" : "itmSupp")->isEnabled());
         EXPECT_EQ(Find<QToolButton>("btnAddItem")->isVisible(), c.open);
         if (!c.open) {
             screen->PODlg();

@@ -47,6 +47,12 @@ QByteArray Statuses()
                       {"status_id":3,"status_name":"In Inspection"},{"status_id":9,"status_name":""}]})";
 }
 
+QByteArray IndonesianStatuses()
+{
+    return R"({"data":[{"status_id":1,"status_name":"Terbuka"},{"status_id":2,"status_name":"Dirilis"},
+                      {"status_id":3,"status_name":"Dalam Inspeksi"},{"status_id":9,"status_name":""}]})";
+}
+
 QString Today()
 {
     return TClock::Today().toString(Qt::ISODate);

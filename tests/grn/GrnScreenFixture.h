@@ -34,6 +34,8 @@ QByteArray ListBody(const QByteArray& rows, int page = 1, int pageRows = 20, int
 QByteArray TwoNotes();
 /// The statuses of notes: 1 "Open", 2 "Released", 3 "In Inspection", and 9 with an empty name.
 QByteArray Statuses();
+/// The same statuses as the backend names them for a request in Indonesian.
+QByteArray IndonesianStatuses();
 
 /// The day the screen's clock tells during a test.
 inline const QDate kToday(2025, 3, 20);

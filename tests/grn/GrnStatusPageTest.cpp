@@ -163,10 +163,18 @@ TEST_F(GrnStatusPage, TheStatusChoiceOffersEveryLineTheNoteStatusesAndHowFarRece
         EXPECT_EQ(LastStatusRequest().Query, expected);
     }
 
+    // The backend names the statuses in the language asked for: they are read again, and so
+    // is the page, its choice kept.
+    ExpectLookups(IndonesianStatuses());
+    ExpectStatusList();
     ASSERT_TRUE(SetLanguage(QStringLiteral("id")));
     screen->TranslationChanged();
-    EXPECT_EQ(RequestCount(), 6) << "renaming the choices loads nothing";
-    EXPECT_EQ(status->Text(), QStringLiteral("Released")) << "the choice stays, named as the backend names it";
+    ASSERT_EQ(net->PendingAnswers(), 0);
+    QList<TQueryItem> released = StatusQuery();
+    released[5].Value = QStringLiteral("2");
+    EXPECT_EQ(LastStatusRequest().Query, released);
+    EXPECT_EQ(status->Text(), QStringLiteral("Dirilis")) << "the choice stays, named as the backend names it";
+    EXPECT_EQ(Find<QLabel>("lblHeader")->text(), Text(_sLabelPOStatus)) << "the page keeps its own header";
     EXPECT_NE(status->findText(Text(_sLabelPartlyReceived)), -1);
     EXPECT_NE(status->findText(Text(_sLabelAll)), -1);
     SetLanguage(QStringLiteral("en"));

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -33,7 +34,8 @@
 
 namespace {
 
-// A screen that counts how often the shell asked it for its texts.
+// A screen that counts how often the shell asked it for its texts, and what it was told of
+// a change of user (the token the requests carried when it was told).
 class TCountingScreen : public lirk::TBaseChildFrm {
     Q_OBJECT
 public:
@@ -42,7 +44,17 @@ public:
     {
     }
     void TranslationChanged() override { ++translations; }
+    bool UserChangeQuery() override
+    {
+        ++userChangeQueries;
+        return !keepsUser;
+    }
+    void UserChanged() override { userChanges.append(lirk::RestBearerToken()); }
     int translations = 0;
+    int userChangeQueries = 0;
+    /// Answers the question as a screen with unsaved work whose user keeps it does.
+    bool keepsUser = false;
+    QStringList userChanges;
 };
 
 // A screen whose design state needs more room than the view it shows (as a screen of many
@@ -267,6 +279,62 @@ TEST_F(ShellSession, AnotherUserLogsInAtTheAddressTypedWhichIsRememberedAndTheOl
     EXPECT_EQ(QSettings().value(QStringLiteral("server/url")).toString(), QStringLiteral("http://127.0.0.1:9091"));
     EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("inspector")));
     EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("127.0.0.1:9091")));
+}
+
+TEST_F(ShellSession, AnotherUserIsFirstAskedOfEveryScreenAndEachReadsAnewForTheNewUser)
+{
+    TCountingScreen* first = OpenCounting();
+    TCountingScreen* second = OpenCounting();
+    int dialogs = 0;
+    window->ExecLoginDialog = [&dialogs](TLoginDialog&) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    };
+
+    // A screen whose user keeps his work: no login is asked for and nothing changes.
+    second->keepsUser = true;
+    EXPECT_FALSE(window->LogInAsAnotherUser());
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(second->userChangeQueries, 1);
+
+    // A login cancelled: the user who was stays, and so does every screen.
+    second->keepsUser = false;
+    EXPECT_FALSE(window->LogInAsAnotherUser());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(lirk::RestBearerToken(), QStringLiteral("tok-old"));
+    EXPECT_TRUE(first->userChanges.isEmpty());
+    EXPECT_TRUE(second->userChanges.isEmpty());
+
+    AnswerLogin(QStringLiteral("inspector"));
+    net->Expect("POST", "/auth/v1/login", LoggedIn("inspector", "tok-insp"));
+    net->Expect("POST", "/auth/v1/logout", lirk::TScriptedAnswer::Json(200, R"({"logged_out":true})"));
+    net->Expect("GET", "/lirk/v1/company/header", lirk::TScriptedAnswer::Json(200, R"({"data":[]})"));
+    EXPECT_TRUE(window->LogInAsAnotherUser());
+    EXPECT_EQ(net->PendingAnswers(), 0) << net->Problems().join('\n').toStdString();
+    EXPECT_EQ(first->userChanges, QStringList { QStringLiteral("tok-insp") }) << "told once, as the new user";
+    EXPECT_EQ(second->userChanges, QStringList { QStringLiteral("tok-insp") });
+}
+
+TEST_F(ShellSession, TheLoginDialogSpeaksTheUsersLanguage)
+{
+    ASSERT_TRUE(lirk::Langresu::SetLanguage(QStringLiteral("id")));
+    TLoginDialog dialog(QStringLiteral("http://127.0.0.1:8080"), QStringLiteral("clerk"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Masuk"));
+    QStringList texts;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            texts << label->text();
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+        texts << button->text();
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList { "Batal", "Kata sandi", "Masuk", "Nama pengguna", "Server" }));
+
+    net->Expect("POST", "/auth/v1/login",
+        lirk::TScriptedAnswer::Json(401, R"({"error":{"code":"unauthorized","message":"no"}})"));
+    dialog.findChild<QLineEdit*>(QStringLiteral("edtPassword"))->setText(QStringLiteral("wrong"));
+    dialog.TryLogin();
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblMessage"))->text(),
+        QStringLiteral("Nama pengguna atau kata sandi tidak benar."));
 }
 
 TEST_F(ShellSession, TheLoginDialogShowsItsErrorBelowFieldsThatKeepTheirSize)

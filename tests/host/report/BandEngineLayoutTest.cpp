@@ -137,6 +137,33 @@ TEST_F(BandEngineLayout, NumbersFollowTheFormatAndTheLocale)
     }
 }
 
+TEST_F(BandEngineLayout, ADateWithoutTimePrintsNoTimeLetters)
+{
+    const struct {
+        const char* format;
+        const char* value;
+        const char* text;
+    } cases[] = {
+        { "dd/MM/yyyy HH:mm", "2027-01-02", "02/01/2027" },
+        { "dd/MM/yyyy, h:mm ap", "2027-01-02", "02/01/2027" },
+        { "yyyy-MM-ddTHH:mm:ss", "2027-01-02", "2027-01-02" },
+        { "'at' dd/MM/yyyy", "2027-01-02", "at 02/01/2027" },
+        { "dd/MM/yyyy HH:mm", "2027-01-02T09:05:00", "02/01/2027 09:05" },
+        { "dd MMM yyyy", "2027-01-02", "02 Jan 2027" },
+    };
+    for (const auto& c : cases) {
+        const auto report = LoadOrFail(QStringLiteral(R"(<report version="1"><page/>
+            <band kind="title" height="5"><text x="0" y="0" width="50" height="5" format="%1">[d."v"]</text></band></report>)")
+                                           .arg(QString::fromUtf8(c.format)));
+        DataSets data;
+        data.add("d", JsonRows(QJsonDocument(QJsonObject { { "v", QString::fromUtf8(c.value) } }).toJson()));
+        const auto list = LayoutOrFail(report, data, englishOptions());
+        const auto texts = TextsOf(list, BandKind::ReportTitle);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0]->text, QString::fromUtf8(c.text)) << c.format << " " << c.value;
+    }
+}
+
 TEST_F(BandEngineLayout, ALongTextGrowsItsRowAndEveryCellOfIt)
 {
     const auto report = LoadOrFail(kList);
