@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QVariant>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -27,6 +28,42 @@ char* escapedUnit(char* cursor, char16_t unit)
     return cursor;
 }
 
+/// One unit below 0x80, escaped by the JSON rules as Qt escapes it.
+char* asciiUnit(char* cursor, char16_t unit)
+{
+    if (unit >= 0x20 && unit != '"' && unit != '\\') {
+        *cursor++ = static_cast<char>(unit);
+        return cursor;
+    }
+    *cursor++ = '\\';
+    switch (unit) {
+    case '"':
+        *cursor++ = '"';
+        break;
+    case '\\':
+        *cursor++ = '\\';
+        break;
+    case '\b':
+        *cursor++ = 'b';
+        break;
+    case '\f':
+        *cursor++ = 'f';
+        break;
+    case '\n':
+        *cursor++ = 'n';
+        break;
+    case '\r':
+        *cursor++ = 'r';
+        break;
+    case '\t':
+        *cursor++ = 't';
+        break;
+    default:
+        cursor = escapedUnit(cursor - 1, unit);
+    }
+    return cursor;
+}
+
 } // namespace
 
 void Writer::quoted(QStringView text)
@@ -42,37 +79,7 @@ void Writer::quoted(QStringView text)
     while (src != end) {
         const char16_t unit = *src++;
         if (unit < 0x80) {
-            if (unit >= 0x20 && unit != '"' && unit != '\\') {
-                *cursor++ = static_cast<char>(unit);
-                continue;
-            }
-            *cursor++ = '\\';
-            switch (unit) {
-            case '"':
-                *cursor++ = '"';
-                break;
-            case '\\':
-                *cursor++ = '\\';
-                break;
-            case '\b':
-                *cursor++ = 'b';
-                break;
-            case '\f':
-                *cursor++ = 'f';
-                break;
-            case '\n':
-                *cursor++ = 'n';
-                break;
-            case '\r':
-                *cursor++ = 'r';
-                break;
-            case '\t':
-                *cursor++ = 't';
-                break;
-            default:
-                --cursor;
-                cursor = escapedUnit(cursor, unit);
-            }
+            cursor = asciiUnit(cursor, unit);
         } else if (unit < 0x800) {
             *cursor++ = static_cast<char>(0xc0 | (unit >> 6));
             *cursor++ = static_cast<char>(0x80 | (unit & 0x3f));
@@ -116,6 +123,24 @@ void Writer::string(QStringView text)
 {
     separate();
     quoted(text);
+}
+
+void Writer::stringUtf8(std::string_view utf8)
+{
+    if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        string(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        return;
+    }
+    separate();
+    const qsizetype start = m_out.size();
+    m_out.resize(start + 6 * static_cast<qsizetype>(utf8.size()) + 2);
+    char* const first = m_out.data() + start;
+    char* cursor = first;
+    *cursor++ = '"';
+    for (const char c : utf8)
+        cursor = asciiUnit(cursor, static_cast<char16_t>(c));
+    *cursor++ = '"';
+    m_out.truncate(start + (cursor - first));
 }
 
 void Writer::integer(qint64 value)

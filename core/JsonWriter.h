@@ -34,6 +34,8 @@ public:
     void name(QStringView name);
 
     void string(QStringView text);
+    /// UTF-8 text (as a database reads it), written as string() writes the same text.
+    void stringUtf8(std::string_view utf8);
     void integer(qint64 value);
     /// A double as Qt's QJsonValue(double) holds and prints it.
     void number(double value);

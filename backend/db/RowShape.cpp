@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <sqlite3.h>
 #include <unordered_map>
 #include <vector>
 
@@ -88,6 +89,105 @@ void writeMembers(core::json::Writer& out, const SqlResult& row, std::span<const
     out.endObject();
 }
 
+/// A value as Qt's SQLite driver reads it, for the cells whose stored type is not the
+/// column's own.
+QVariant driverValue(sqlite3_stmt* statement, int at)
+{
+    switch (sqlite3_column_type(statement, at)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(sqlite3_column_int64(statement, at)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, at));
+    case SQLITE_BLOB:
+        return QByteArray(
+            static_cast<const char*>(sqlite3_column_blob(statement, at)), sqlite3_column_bytes(statement, at));
+    default:
+        return QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(statement, at)),
+            sqlite3_column_bytes16(statement, at) / static_cast<int>(sizeof(QChar)));
+    }
+}
+
+void writeVariant(core::json::Writer& out, const QVariant& value, ValueKind kind)
+{
+    switch (kind) {
+    case ValueKind::Integer:
+        out.integer(value.toLongLong());
+        break;
+    case ValueKind::Real:
+        out.number(value.toDouble());
+        break;
+    case ValueKind::Money:
+    case ValueKind::Quantity:
+        out.number(core::Currency::fromUnits(value.toLongLong()).toDouble());
+        break;
+    case ValueKind::Boolean:
+        out.boolean(value.toBool());
+        break;
+    case ValueKind::Text:
+    case ValueKind::Date:
+    case ValueKind::Stamp:
+        out.string(value.toString());
+        break;
+    }
+}
+
+/// A cell read from SQLite's statement itself: the bytes writeValue writes of the same cell
+/// read through Qt, without its copies into variants and UTF-16.
+void writeSqliteValue(core::json::Writer& out, sqlite3_stmt* statement, const Column& column, int at)
+{
+    const int stored = sqlite3_column_type(statement, at);
+    if (stored == SQLITE_NULL) {
+        out.null();
+        return;
+    }
+    switch (column.kind) {
+    case ValueKind::Integer:
+    case ValueKind::Money:
+    case ValueKind::Quantity:
+    case ValueKind::Boolean:
+        if (stored != SQLITE_INTEGER)
+            break;
+        if (column.kind == ValueKind::Integer)
+            out.integer(sqlite3_column_int64(statement, at));
+        else if (column.kind == ValueKind::Boolean)
+            out.boolean(sqlite3_column_int64(statement, at) != 0);
+        else
+            out.number(core::Currency::fromUnits(sqlite3_column_int64(statement, at)).toDouble());
+        return;
+    case ValueKind::Real:
+        if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER)
+            break;
+        out.number(sqlite3_column_double(statement, at));
+        return;
+    case ValueKind::Text:
+    case ValueKind::Date:
+    case ValueKind::Stamp:
+        if (stored != SQLITE_TEXT)
+            break;
+        out.stringUtf8(std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(statement, at)),
+            static_cast<std::size_t>(sqlite3_column_bytes(statement, at))));
+        return;
+    }
+    writeVariant(out, driverValue(statement, at), column.kind);
+}
+
+/// Every row from the one the statement stands on, stepped here.
+qsizetype writeSqliteRows(
+    core::json::Writer& out, sqlite3_stmt* statement, std::span<const Column> columns, const std::vector<int>& order)
+{
+    qsizetype rows = 0;
+    for (bool row = sqlite3_stmt_busy(statement) != 0; row; row = sqlite3_step(statement) == SQLITE_ROW) {
+        out.beginObject();
+        for (int index : order) {
+            out.name(std::string_view(columns[index].member));
+            writeSqliteValue(out, statement, columns[index], index);
+        }
+        out.endObject();
+        ++rows;
+    }
+    return rows;
+}
+
 } // namespace
 
 QString selectList(std::span<const Column> columns)
@@ -129,8 +229,13 @@ qsizetype writeRows(core::json::Writer& out, SqlResult& result, std::span<const 
     const QJsonObject none;
     qsizetype rows = 0;
     out.beginArray();
-    for (; result.next(); ++rows)
-        writeMembers(out, result, columns, order, 0, none);
+    if (sqlite3_stmt* statement = result.unreadSqliteRows()) {
+        rows = writeSqliteRows(out, statement, columns, order);
+        result.readPast();
+    } else {
+        for (; result.next(); ++rows)
+            writeMembers(out, result, columns, order, 0, none);
+    }
     out.endArray();
     return rows;
 }

@@ -110,6 +110,82 @@ TEST_P(RowShapeTest, WrittenRowsAreTheTreeAsQtPrintsIt)
     EXPECT_EQ(dataAnswer(empty, kCase), QByteArray(R"({"data":[]})"));
 }
 
+// SQLite's rows are written from its statement itself: running the same prepared statement
+// again, both ways, gives the same rows each time.
+TEST_P(RowShapeTest, RowsWrittenAgainAfterEitherWay)
+{
+    const auto treeText = [] {
+        QJsonArray tree;
+        auto rows = select();
+        while (rows.next())
+            tree.append(rowObject(rows, kCase));
+        return QJsonDocument(tree).toJson(QJsonDocument::Compact);
+    };
+    const auto writtenText = [] {
+        QByteArray written;
+        core::json::Writer out(written);
+        auto rows = select();
+        writeRows(out, rows, kCase);
+        EXPECT_FALSE(rows.next());
+        return written;
+    };
+    const QByteArray expected = treeText();
+    EXPECT_EQ(writtenText(), expected);
+    EXPECT_EQ(writtenText(), expected);
+    EXPECT_EQ(treeText(), expected);
+    EXPECT_EQ(writtenText(), expected);
+}
+
+// A cell SQLite stores in another type than its column's is written as Qt reads it.
+TEST_P(RowShapeTest, CellsStoredAsAnotherTypeAsQtReadsThem)
+{
+    if (GetParam() != Store::Sqlite)
+        GTEST_SKIP() << "only SQLite stores a cell in another type than its column's";
+    constexpr Column kLoose[] = {
+        { "count", K::Integer, "l.a" },
+        { "text", K::Text, "l.b" },
+        { "qty", K::Real, "l.c" },
+        { "is_on", K::Boolean, "l.d" },
+        { "amount", K::Money, "l.e" },
+    };
+    db().execute(QStringLiteral("CREATE TABLE loose (id INTEGER PRIMARY KEY, a, b, c, d, e)"));
+    const QVariantList cases[] = {
+        { QStringLiteral("12abc"), 42, QStringLiteral("2.5"), QStringLiteral("x"), 2.75 },
+        { 3.7, 0.1 + 0.2, QStringLiteral("abc"), 2.0, QStringLiteral("15000") },
+        { QByteArray("\x01\x02", 2), QByteArray("blob"), -0.5, 0, QStringLiteral("") },
+    };
+    for (const QVariantList& values : cases)
+        db().run(u"INSERT INTO loose (a, b, c, d, e) VALUES (?, ?, ?, ?, ?)", values);
+    const QString statement
+        = QStringLiteral("SELECT ") + selectList(kLoose) + QStringLiteral(" FROM loose l ORDER BY l.id");
+    QJsonArray tree;
+    {
+        auto rows = Database::current().run(statement);
+        while (rows.next())
+            tree.append(rowObject(rows, kLoose));
+    }
+    QByteArray written;
+    core::json::Writer out(written);
+    auto rows = Database::current().run(statement);
+    EXPECT_EQ(writeRows(out, rows, kLoose), static_cast<qsizetype>(std::size(cases)));
+    EXPECT_EQ(written, QJsonDocument(tree).toJson(QJsonDocument::Compact));
+}
+
+// A text given in code takes the place of the column of its name.
+TEST_P(RowShapeTest, ReplacedTextTakesItsColumnsPlace)
+{
+    const QString replaced = QStringLiteral("Dit\u00e9 \"quoted\"");
+    auto rows = select();
+    while (rows.next()) {
+        QJsonObject tree = rowObject(rows, kCase);
+        tree.insert(QStringLiteral("text"), replaced);
+        QByteArray written;
+        core::json::Writer out(written);
+        writeRow(out, rows, kCase, ReplacedText { "text", replaced });
+        EXPECT_EQ(written, QJsonDocument(tree).toJson(QJsonDocument::Compact));
+    }
+}
+
 // Members made in code join the row's in name order; one named as a column replaces it.
 TEST_P(RowShapeTest, MembersMadeInCodeJoinInNameOrder)
 {
