@@ -60,21 +60,6 @@ void Bind(TRecordSet* recordSet, const char* field, QWidget* editor)
     new TFieldBinding(recordSet, QLatin1String(field), editor);
 }
 
-/// The design width of each column, or more where the font needs it to show the caption.
-void FitCaptions(TGridView* grid)
-{
-    QFont bold = grid->horizontalHeader()->font();
-    bold.setBold(true); // as some styles draw captions
-    const QFontMetrics metrics(bold);
-    for (int i = 0; i < grid->ColumnCount(); ++i) {
-        TGridColumn* column = grid->Column(i);
-        const int needed = std::max(metrics.horizontalAdvance(column->Caption()) + 2 * metrics.averageCharWidth(),
-            grid->horizontalHeader()->sectionSizeHint(i));
-        if (column->Width() >= 0 && column->Width() < needed)
-            column->SetWidth(needed);
-    }
-}
-
 } // namespace
 
 void TGoodsRecNotesFrm::BuildDetailTab()
@@ -269,7 +254,6 @@ void TGoodsRecNotesFrm::BuildLineGrid()
         dsDet->setObjectName(QStringLiteral("dsDet"));
     tvDet->verticalHeader()->setVisible(true);
     tvDet->setWordWrap(false);
-    FitCaptions(tvDet);
 }
 
 void TGoodsRecNotesFrm::BuildInspectPage()
@@ -354,7 +338,6 @@ void TGoodsRecNotesFrm::BuildAuthorizationPage()
     tvAuth->setSelectionBehavior(QAbstractItemView::SelectRows);
     tvAuth->verticalHeader()->setVisible(true);
     tvAuth->setWordWrap(false);
-    FitCaptions(tvAuth);
     tvAuth->SetColumnAutoWidth(true);
 }
 

@@ -70,6 +70,13 @@ TLoginDialog::TLoginDialog(const QString& server, const QString& userName, const
     (userName.isEmpty() ? m_user : m_password)->setFocus();
 }
 
+void TLoginDialog::KeepUserAndServer()
+{
+    for (QLineEdit* edit : { m_serverEdit, m_user })
+        edit->setReadOnly(true);
+    m_password->setFocus();
+}
+
 TLoginDialog::~TLoginDialog()
 {
     if (m_result.ok)

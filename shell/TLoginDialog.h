@@ -24,6 +24,10 @@ public:
     /// The server the login was made at.
     QUrl Server() const { return m_server; }
 
+    /// A session taken up again: the work waiting is the same user's at the same server, so
+    /// neither can be changed here (another user logs in through the menu).
+    void KeepUserAndServer();
+
     /// What the Log in button does; public for tests.
     void TryLogin();
 

@@ -65,9 +65,11 @@ void TMainWindow::UpdateTitle()
         setWindowTitle(Text(_sLabelWindowTitle).arg(m_userName, m_server));
 }
 
-bool TMainWindow::LogIn(const QString& userName, const QString& notice)
+bool TMainWindow::LogIn(const QString& userName, const QString& notice, LoginFor purpose)
 {
     TLoginDialog dialog(lirk::RestBaseUrl().toString(), userName, notice, this);
+    if (purpose == LoginFor::SameSession && !userName.isEmpty())
+        dialog.KeepUserAndServer();
     if (ExecLoginDialog(dialog) != QDialog::Accepted || dialog.Token().isEmpty())
         return false;
     lirk::SetRestBearerToken(dialog.Token());
@@ -78,7 +80,7 @@ bool TMainWindow::LogIn(const QString& userName, const QString& notice)
 
 bool TMainWindow::LogInAgain()
 {
-    return LogIn(m_userName, lirk::Langresu::Text(lirk::Langresu::_sMsgSessionEnded));
+    return LogIn(m_userName, lirk::Langresu::Text(lirk::Langresu::_sMsgSessionEnded), LoginFor::SameSession);
 }
 
 QList<lirk::TBaseChildFrm*> TMainWindow::Screens() const

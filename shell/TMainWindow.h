@@ -42,11 +42,15 @@ public:
     void SetSession(const QString& userName, const QString& server);
     const QString& UserName() const { return m_userName; }
 
+    /// A new session may be anybody's anywhere; a session taken up again is the same user's
+    /// at the same server, whose requests wait to be sent again.
+    enum class LoginFor { NewSession, SameSession };
     /// Asks for a login (the last user's name filled in, with notice above the fields); on
     /// success the new token is the REST client's, the server address is remembered in the
     /// settings and the title follows. False when the user cancelled.
-    bool LogIn(const QString& userName, const QString& notice = {});
-    /// The session ended in the middle of work: the same user logs in again.
+    bool LogIn(const QString& userName, const QString& notice = {}, LoginFor purpose = LoginFor::NewSession);
+    /// The session ended in the middle of work: the same user logs in again, at the same
+    /// server (the name and the address cannot be changed in the dialog).
     bool LogInAgain();
     /// The menu's "Log in as another user": every open screen is asked first (unsaved
     /// work), then a login with no name filled in; the session left behind is ended at the

@@ -1,6 +1,5 @@
 #include "host/report/TrueTypeFace_p.h"
 
-#include <QtEndian>
 #include <algorithm>
 #include <map>
 
@@ -8,9 +7,16 @@ namespace lirk::report {
 
 namespace {
 
+// Bytes read one by one: GCC's bounds check takes a memcpy from an empty table's shared
+// buffer for an overrun at -O2, even behind the size test.
+quint8 Byte(const QByteArray& table, qsizetype at)
+{
+    return quint8(table.at(at));
+}
+
 quint16 U16(const QByteArray& table, qsizetype at)
 {
-    return at + 2 <= table.size() ? qFromBigEndian<quint16>(table.constData() + at) : 0;
+    return at + 2 <= table.size() ? quint16(Byte(table, at) << 8 | Byte(table, at + 1)) : 0;
 }
 
 qint16 S16(const QByteArray& table, qsizetype at)
@@ -20,7 +26,7 @@ qint16 S16(const QByteArray& table, qsizetype at)
 
 quint32 U32(const QByteArray& table, qsizetype at)
 {
-    return at + 4 <= table.size() ? qFromBigEndian<quint32>(table.constData() + at) : 0;
+    return at + 4 <= table.size() ? quint32(U16(table, at)) << 16 | U16(table, at + 2) : 0;
 }
 
 void Put16(QByteArray& out, quint16 v)

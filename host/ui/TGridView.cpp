@@ -95,6 +95,7 @@ void TGridView::ApplyColumns()
         if (column->Width() >= 0)
             setColumnWidth(i, m_autoWidth ? column->Width() : std::max(column->Width(), CaptionWidth(i)));
     }
+    FitColumns();
 }
 
 int TGridView::CaptionWidth(int section) const
@@ -152,21 +153,36 @@ void TGridView::FitColumns()
     if (!m_autoWidth)
         return;
     QHeaderView* header = horizontalHeader();
-    QList<QPair<int, int>> shown; // section, declared width
-    int declared = 0;
+    struct Shown {
+        int section;
+        int width; // as declared, or what the caption needs when that is more
+        int caption;
+    };
+    QList<Shown> shown;
+    qint64 declared = 0;
+    qint64 captions = 0;
     for (int section = 0; section < header->count(); ++section) {
         if (header->isSectionHidden(section))
             continue;
         const TGridColumn* column = m_model ? m_model->Column(section) : nullptr;
-        const int width = column && column->Width() > 0 ? column->Width() : 100;
-        shown.append({ section, width });
+        const int caption = m_model ? CaptionWidth(section) : 0;
+        const int width = std::max(column && column->Width() > 0 ? column->Width() : 100, caption);
+        shown.append({ section, width, caption });
         declared += width;
+        captions += caption;
     }
     const int available = viewport()->width();
     if (declared <= 0 || available <= 0)
         return;
-    for (const auto& [section, width] : shown)
-        header->resizeSection(section, std::max(24, width * available / declared));
+    // Wider than declared: every column grows alike. Narrower: the room above the captions
+    // shrinks first, so a caption is cut only when the captions alone do not fit.
+    const bool proportional = available >= declared || captions >= available;
+    for (const Shown& column : shown) {
+        const qint64 width = proportional
+            ? column.width * qint64(available) / declared
+            : column.caption + (column.width - column.caption) * (available - captions) / (declared - captions);
+        header->resizeSection(column.section, std::max<int>(24, int(width)));
+    }
 }
 
 void TGridView::resizeEvent(QResizeEvent* event)

@@ -211,6 +211,8 @@ protected:
         window->ExecLoginDialog = [this, user, server](TLoginDialog& dialog) {
             shownNotice = dialog.findChild<QLabel*>(QStringLiteral("lblNotice")) != nullptr;
             typedUser = dialog.findChild<QLineEdit*>(QStringLiteral("edtUserName"))->text();
+            userAndServerFixed = dialog.findChild<QLineEdit*>(QStringLiteral("edtUserName"))->isReadOnly()
+                && dialog.findChild<QLineEdit*>(QStringLiteral("edtServer"))->isReadOnly();
             if (!server.isEmpty())
                 dialog.findChild<QLineEdit*>(QStringLiteral("edtServer"))->setText(server);
             dialog.findChild<QLineEdit*>(QStringLiteral("edtUserName"))->setText(user);
@@ -228,6 +230,7 @@ protected:
     QTemporaryDir settingsFolder;
     lirk::TScriptedRestTransport* net = seams.Net();
     bool shownNotice = false;
+    bool userAndServerFixed = false;
     QString typedUser;
 };
 
@@ -256,6 +259,7 @@ TEST_F(ShellSession, ASessionEndedInTheMiddleOfWorkIsTakenUpAndTheRequestSentAga
     EXPECT_EQ(net->PendingAnswers(), 0);
     EXPECT_TRUE(shownNotice) << "the dialog says why it came";
     EXPECT_EQ(typedUser, QStringLiteral("clerk")) << "the same user's name is filled in";
+    EXPECT_TRUE(userAndServerFixed) << "the waiting request is the same user's, at the same server";
     EXPECT_EQ(lirk::FindRawHeader(net->LastRequest().Headers, "Authorization"), QByteArray("Bearer tok-new"));
     EXPECT_TRUE(boxes->Boxes().isEmpty());
 }
@@ -272,6 +276,7 @@ TEST_F(ShellSession, AnotherUserLogsInAtTheAddressTypedWhichIsRememberedAndTheOl
     menuItem->trigger();
     EXPECT_EQ(net->PendingAnswers(), 0) << net->Problems().join('\n').toStdString();
     EXPECT_TRUE(typedUser.isEmpty()) << "another user: no name filled in";
+    EXPECT_FALSE(userAndServerFixed);
     EXPECT_EQ(lirk::RestBearerToken(), QStringLiteral("tok-insp"));
     EXPECT_EQ(lirk::FindRawHeader(net->Requests().at(1).Headers, "Authorization"), QByteArray("Bearer tok-old"))
         << "the session left behind is ended";

@@ -4,6 +4,7 @@
 #include "tests/support/PrintTo.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <gtest/gtest.h>
 
@@ -86,3 +87,35 @@ TEST_F(TGridViewTest, ARefusedPostKeepsTheGridOnTheEditedRow)
 }
 
 } // namespace
+
+TEST_F(TGridViewTest, AutoWidthGivesTheCaptionsTheirRoomFirstAndFollowsACaptionThatGrows)
+{
+    view.SetColumnAutoWidth(true);
+    TGridColumn* total = view.Column(2);
+    total->SetWidth(20); // far less than "Total" needs
+    const auto captionFits = [this](int section) {
+        QFont bold = view.horizontalHeader()->font();
+        bold.setBold(true);
+        return view.columnWidth(section) >= QFontMetrics(bold).horizontalAdvance(view.Column(section)->Caption());
+    };
+
+    struct {
+        int gridWidth;
+        const char* why;
+    } cases[] = { { 600, "room to spare: the columns grow alike" },
+        { 160, "narrower than declared: the room above the captions goes first" } };
+    for (const auto& c : cases) {
+        view.resize(c.gridWidth + view.verticalHeader()->width() + 2 * view.frameWidth(), 300);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(captionFits(1)) << c.why;
+        EXPECT_TRUE(captionFits(2)) << c.why;
+        EXPECT_LE(view.columnWidth(1) + view.columnWidth(2), view.viewport()->width() + 2) << c.why;
+    }
+
+    // A caption in another language is longer: its column makes room for it at once.
+    view.resize(600, 300);
+    QCoreApplication::processEvents();
+    total->SetCaption(QStringLiteral("Jumlah Keseluruhan Tagihan"));
+    EXPECT_TRUE(captionFits(2));
+    EXPECT_TRUE(captionFits(1));
+}
