@@ -32,6 +32,23 @@ struct LIRK_EXPORT FlowCell {
     double leftMm = 0.0; // the printed box's left edge on the sheet and its width
     double widthMm = 0.0;
     bool isEmpty() const { return kind == Kind::Text && text.isEmpty(); }
+
+    /// Kind and value from a formatted value (the engine's, or a laid-out row's cell), which
+    /// holds a date, a number or neither; a cell left as text keeps its kind.
+    template <typename Value> void takeValue(const Value& value)
+    {
+        if (value.date.isValid()) {
+            kind = Kind::Date;
+            date = value.date;
+            dateHasTime = value.dateHasTime;
+            datePattern = value.datePattern;
+        } else if (value.number) {
+            kind = Kind::Number;
+            number = *value.number;
+            decimals = value.decimals;
+            grouped = value.grouped;
+        }
+    }
 };
 
 /// The cells of one band print that holds at least one text; a band without texts gives none.

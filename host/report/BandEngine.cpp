@@ -765,17 +765,7 @@ struct BandEngine::Private {
             value.number.reset();
             value.date = {};
         }
-        if (value.date.isValid()) {
-            cell.kind = FlowCell::Kind::Date;
-            cell.date = value.date;
-            cell.dateHasTime = value.dateHasTime;
-            cell.datePattern = value.datePattern;
-        } else if (value.number) {
-            cell.kind = FlowCell::Kind::Number;
-            cell.number = *value.number;
-            cell.decimals = value.decimals;
-            cell.grouped = value.grouped;
-        }
+        cell.takeValue(value);
         if (!value.text.isEmpty()) {
             Utf8Into(value.text, text);
             cell.text = text;

@@ -66,17 +66,7 @@ bool GiveBandCells(const Sheet& sheet, BandCellSink& sink, QString* error)
         for (size_t i = 0; i < row.cells.size(); ++i) {
             const RowCell& from = row.cells[i];
             FlowCell& cell = cells[i];
-            if (from.date.isValid()) {
-                cell.kind = FlowCell::Kind::Date;
-                cell.date = from.date;
-                cell.dateHasTime = from.dateHasTime;
-                cell.datePattern = from.datePattern;
-            } else if (from.number) {
-                cell.kind = FlowCell::Kind::Number;
-                cell.number = *from.number;
-                cell.decimals = from.decimals;
-                cell.grouped = from.grouped;
-            }
+            cell.takeValue(from);
             texts[i] = from.text.toUtf8();
             cell.text = texts[i];
             cell.leftMm = from.rectMm.left();

@@ -63,6 +63,28 @@ struct LIRK_EXPORT DisplayItem {
     std::vector<QRectF> barsMm;
 };
 
+/// A barcode's human-readable line: its text item, in the room below the bars.
+inline DisplayItem BarcodeTextLine(const DisplayItem& barcode)
+{
+    DisplayItem line = barcode;
+    line.kind = ItemKind::Text;
+    line.barsMm.clear();
+    if (!barcode.barsMm.empty())
+        line.rectMm.setTop(barcode.rectMm.top() + barcode.barsMm.front().bottom());
+    return line;
+}
+
+/// Where a picture is drawn in its box (in any unit): the whole box, or centred in it at its
+/// own proportions when it keeps them.
+inline QRectF PictureTarget(const DisplayItem& picture, const QRectF& box)
+{
+    if (!picture.keepAspect || picture.picture.isNull())
+        return box;
+    QRectF target(box.topLeft(), QSizeF(picture.picture.size()).scaled(box.size(), Qt::KeepAspectRatio));
+    target.moveCenter(box.center());
+    return target;
+}
+
 struct LIRK_EXPORT Sheet {
     int number = 0; // 1-based
     QSizeF paperMm;

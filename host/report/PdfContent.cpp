@@ -153,22 +153,12 @@ void PdfContent::draw(const DisplayItem& item)
     case ItemKind::Barcode: {
         for (const QRectF& bar : item.barsMm)
             fillRect(ToDots(bar.translated(item.rectMm.topLeft())));
-        DisplayItem line = item;
-        line.kind = ItemKind::Text;
-        line.barsMm.clear();
-        if (!item.barsMm.empty())
-            line.rectMm.setTop(item.rectMm.top() + item.barsMm.front().bottom());
-        draw(line);
+        draw(BarcodeTextLine(item));
         break;
     }
     case ItemKind::Picture: {
         if (!item.picture.isNull()) {
-            QRectF target = r;
-            if (item.keepAspect) {
-                const QSizeF fitted = QSizeF(item.picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
-                target = QRectF(r.topLeft(), fitted);
-                target.moveCenter(r.center());
-            }
+            const QRectF target = PictureTarget(item, r);
             endPath();
             m_graphics += "q ";
             number(m_graphics, target.width() * kPointsPerDot);

@@ -120,22 +120,12 @@ void paintOne(QPainter& painter, const DisplayItem& item, double dotsPerMm, QPoi
                     bar.width() * dotsPerMm, bar.height() * dotsPerMm));
             painter.restore();
         }
-        DisplayItem line = item;
-        line.kind = ItemKind::Text;
-        line.barsMm.clear();
-        if (!item.barsMm.empty())
-            line.rectMm.setTop(item.rectMm.top() + item.barsMm.front().bottom());
-        paintOne(painter, line, dotsPerMm, origin, measure, shaper);
+        paintOne(painter, BarcodeTextLine(item), dotsPerMm, origin, measure, shaper);
         break;
     }
     case ItemKind::Picture: {
         if (!item.picture.isNull()) {
-            QRectF target = r;
-            if (item.keepAspect) {
-                const QSizeF fitted = QSizeF(item.picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
-                target = QRectF(r.topLeft(), fitted);
-                target.moveCenter(r.center());
-            }
+            const QRectF target = PictureTarget(item, r);
             painter.drawImage(target, item.picture);
         }
         drawFrame(painter, r, item.frame, item.lineWidthMm, dotsPerMm);
