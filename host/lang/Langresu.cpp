@@ -297,6 +297,7 @@ constexpr std::array kTexts {
     LIRK_TEXT(_sLabelExportXlsxData, "Export Spreadsheet (data)...", "Ekspor Lembar Kerja (data)..."),
     LIRK_TEXT(_sLabelExportCsv, "Export CSV (data)...", "Ekspor CSV (data)..."),
     LIRK_TEXT(_sLabelExportCsvPrinted, "Export CSV (as printed)...", "Ekspor CSV (seperti dicetak)..."),
+    LIRK_TEXT(_sLabelSavePng, "Save as PNG...", "Simpan sebagai PNG..."),
     LIRK_TEXT(_sMonthJanuary, "January", "Januari"),
     LIRK_TEXT(_sMonthFebruary, "Februay", "Februari"),
     LIRK_TEXT(_sMonthMarch, "March", "Maret"),

@@ -241,6 +241,7 @@ enum TTextId {
     _sLabelExportXlsxData,
     _sLabelExportCsv,
     _sLabelExportCsvPrinted,
+    _sLabelSavePng,
     // the report screen's months ("Februay" is the English list's own spelling)
     _sMonthJanuary,
     _sMonthFebruary,

@@ -69,9 +69,10 @@ namespace {
 QString ExportCaption(const report::SheetWriterKind& kind)
 {
     using namespace Langresu;
-    const std::pair<const char*, TTextId> captions[] = { { "actExportPdf", _sLabelExportPdf },
-        { "actExportXlsx", _sLabelExportXlsx }, { "actExportXlsxData", _sLabelExportXlsxData },
-        { "actExportCsv", _sLabelExportCsv }, { "actExportCsvPrinted", _sLabelExportCsvPrinted } };
+    const std::pair<const char*, TTextId> captions[]
+        = { { "actExportPdf", _sLabelExportPdf }, { "actExportXlsx", _sLabelExportXlsx },
+              { "actExportXlsxData", _sLabelExportXlsxData }, { "actExportCsv", _sLabelExportCsv },
+              { "actExportCsvPrinted", _sLabelExportCsvPrinted }, { "actSavePng", _sLabelSavePng } };
     for (const auto& [name, text] : captions)
         if (kind.actionName == QLatin1String(name))
             return Text(text);
@@ -315,8 +316,8 @@ void TReportPreview::SheetsChanged()
 {
     const int count = SheetCount();
     m_sheetBox->setRange(1, std::max(1, count));
-    m_sheetCount->setText(
-        QStringLiteral(" of %1%2 ").arg(count).arg(m_source.Finished() ? QString() : QStringLiteral("+")));
+    const QString counted = QString::number(count) + (m_source.Finished() ? QString() : QStringLiteral("+"));
+    m_sheetCount->setText(QLatin1Char(' ') + Langresu::Text(Langresu::_sLabelPageOf).arg(counted) + QLatin1Char(' '));
     for (int sheet = m_outline->count(); sheet < count; ++sheet)
         m_outline->addItem(Langresu::Text(Langresu::_sLabelPageNumber).arg(sheet + 1));
     const auto [done, total] = m_source.LayoutProgress();

@@ -1,11 +1,13 @@
 // The preview window against a scripted report of a few sheets: paging and zoom by key,
 // the layout going on while the window is open, find, copy, and the outputs.
+#include "host/lang/Langresu.h"
 #include "host/preview/TReportPreview.h"
 #include "host/preview/TSheetView.h"
 #include "host/report/SheetWriterKinds.h"
 #include "host/ui/TScriptedDialogs.h"
 #include "tests/support/PrintTo.h"
 #include "tests/support/ScriptedSeams.h"
+#include "tests/support/VisibleTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -269,3 +271,21 @@ TEST_F(ReportPreviewTest, ExportLaysOutTheRestAndWritesTheChosenKind)
 }
 
 } // namespace
+
+TEST_F(ReportPreviewTest, InIndonesianNoTextOfTheWindowIsLeftInEnglish)
+{
+    const auto walk = [this](const char* language) {
+        EXPECT_TRUE(Langresu::SetLanguage(QString::fromLatin1(language)));
+        ScriptedReport source(3);
+        const auto preview = Open(source);
+        QCoreApplication::processEvents();
+        return test::VisibleTexts(preview.get());
+    };
+    const test::TTextMap english = walk("en");
+    const test::TTextMap indonesian = walk("id");
+    Langresu::SetLanguage(QStringLiteral("en"));
+    ASSERT_FALSE(english.isEmpty());
+    QStringList left = test::LeftInEnglish(english, indonesian);
+    left.removeAll(QStringLiteral(":window: Test report")); // the caller's title
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+}
