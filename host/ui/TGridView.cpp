@@ -1,5 +1,7 @@
 #include "host/ui/TGridView.h"
 
+#include "host/data/TDisplayFormat.h"
+
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QStyle>
@@ -93,7 +95,7 @@ void TGridView::ApplyColumns()
             continue;
         setColumnHidden(i, !column->Visible());
         if (column->Width() >= 0)
-            setColumnWidth(i, m_autoWidth ? column->Width() : std::max(column->Width(), CaptionWidth(i)));
+            setColumnWidth(i, m_autoWidth ? column->Width() : std::max(column->Width(), ReadableWidth(i)));
     }
     FitColumns();
 }
@@ -109,6 +111,21 @@ int TGridView::CaptionWidth(int section) const
     const QFontMetrics metrics(bold);
     return std::max(metrics.horizontalAdvance(caption) + 2 * metrics.averageCharWidth(),
         horizontalHeader()->sectionSizeHint(section));
+}
+
+int TGridView::ReadableWidth(int section) const
+{
+    const int caption = CaptionWidth(section);
+    const TGridColumn* column = m_model ? m_model->Column(section) : nullptr;
+    const TFieldDef* field = column && m_recordSet ? m_recordSet->FindField(column->FieldName()) : nullptr;
+    if (!field || column->DisplayFormat().isEmpty()
+        || (field->Type() != TFieldType::Date && field->Type() != TFieldType::DateTime))
+        return caption;
+    // two-digit day, month, hour and minute, with wide digits
+    const QString sample
+        = FormatValue(QDateTime(QDate(2088, 12, 28), QTime(23, 58, 58)), field->Type(), column->DisplayFormat());
+    const QFontMetrics metrics(font());
+    return std::max(caption, metrics.horizontalAdvance(sample) + 3 * metrics.averageCharWidth());
 }
 
 void TGridView::changeEvent(QEvent* event)
@@ -156,7 +173,7 @@ void TGridView::FitColumns()
     struct Shown {
         int section;
         int width; // as declared, or what the caption needs when that is more
-        int caption;
+        int readable; // the caption, or a date, whole
     };
     QList<Shown> shown;
     qint64 declared = 0;
@@ -165,11 +182,11 @@ void TGridView::FitColumns()
         if (header->isSectionHidden(section))
             continue;
         const TGridColumn* column = m_model ? m_model->Column(section) : nullptr;
-        const int caption = m_model ? CaptionWidth(section) : 0;
-        const int width = std::max(column && column->Width() > 0 ? column->Width() : 100, caption);
-        shown.append({ section, width, caption });
+        const int readable = m_model ? ReadableWidth(section) : 0;
+        const int width = std::max(column && column->Width() > 0 ? column->Width() : 100, readable);
+        shown.append({ section, width, readable });
         declared += width;
-        captions += caption;
+        captions += readable;
     }
     const int available = viewport()->width();
     if (declared <= 0 || available <= 0)
@@ -180,7 +197,7 @@ void TGridView::FitColumns()
     for (const Shown& column : shown) {
         const qint64 width = proportional
             ? column.width * qint64(available) / declared
-            : column.caption + (column.width - column.caption) * (available - captions) / (declared - captions);
+            : column.readable + (column.width - column.readable) * (available - captions) / (declared - captions);
         header->resizeSection(column.section, std::max<int>(24, int(width)));
     }
 }

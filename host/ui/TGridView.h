@@ -46,6 +46,9 @@ private:
     void ApplyColumns();
     /// The width the section's caption needs to be read whole.
     int CaptionWidth(int section) const;
+    /// The room the caption or, for a date column, a date in its format needs: a date is
+    /// never cut, whatever width was designed for it.
+    int ReadableWidth(int section) const;
     void SelectCurrentRow();
 
     QPointer<TRecordSet> m_recordSet;

@@ -119,3 +119,25 @@ TEST_F(TGridViewTest, AutoWidthGivesTheCaptionsTheirRoomFirstAndFollowsACaptionT
     EXPECT_TRUE(captionFits(2));
     EXPECT_TRUE(captionFits(1));
 }
+
+TEST(TGridViewDates, ADateColumnIsWideEnoughForItsDateWhateverItsDesignWidth)
+{
+    TRecordSet set;
+    set.AddField(QStringLiteral("date_upd"), TFieldType::DateTime);
+    set.Open();
+    ASSERT_TRUE(set.FillFromJson(R"([{"date_upd":"2088-12-28T23:58:58"}])"));
+    for (const bool autoWidth : { false, true }) {
+        TGridView view;
+        view.SetColumnAutoWidth(autoWidth);
+        view.AddColumn(QStringLiteral("tvDate"), QStringLiteral("date_upd"), QStringLiteral("Upd"), 40,
+            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("dd/mm/yyyy hh:nn"));
+        view.AddColumn(QStringLiteral("tvRest"), QStringLiteral("date_upd"), QStringLiteral("Rest"), 400);
+        view.SetRecordSet(&set);
+        view.resize(600, 200);
+        view.show();
+        QCoreApplication::processEvents();
+        const QString shown = view.model()->index(0, 0).data().toString();
+        ASSERT_EQ(shown, QStringLiteral("28/12/2088 23:58"));
+        EXPECT_GT(view.columnWidth(0), view.fontMetrics().horizontalAdvance(shown)) << "auto width " << autoWidth;
+    }
+}
