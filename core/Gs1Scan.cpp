@@ -8,7 +8,7 @@ namespace {
 
 enum class Value { Numeric, Alphanumeric, Date, Weight };
 
-struct AiSpec {
+struct AiRule {
     const char* ai; ///< for 310n the three digits before n
     int minLength;
     int maxLength;
@@ -19,29 +19,29 @@ struct AiSpec {
 // The identifiers a delivery's goods carry. Those with a length fixed by their first two
 // digits (00 to 04, 11 to 20, 31 to 36, 41) need no GS after them.
 constexpr std::array kAis {
-    AiSpec { "00", 18, 18, Value::Numeric, true },
-    AiSpec { "01", 14, 14, Value::Numeric, true },
-    AiSpec { "02", 14, 14, Value::Numeric, true },
-    AiSpec { "10", 1, 20, Value::Alphanumeric },
-    AiSpec { "11", 6, 6, Value::Date },
-    AiSpec { "12", 6, 6, Value::Date },
-    AiSpec { "13", 6, 6, Value::Date },
-    AiSpec { "15", 6, 6, Value::Date },
-    AiSpec { "16", 6, 6, Value::Date },
-    AiSpec { "17", 6, 6, Value::Date },
-    AiSpec { "20", 2, 2, Value::Numeric },
-    AiSpec { "21", 1, 20, Value::Alphanumeric },
-    AiSpec { "22", 1, 20, Value::Alphanumeric },
-    AiSpec { "30", 1, 8, Value::Numeric },
-    AiSpec { "37", 1, 8, Value::Numeric },
-    AiSpec { "240", 1, 30, Value::Alphanumeric },
-    AiSpec { "241", 1, 30, Value::Alphanumeric },
-    AiSpec { "250", 1, 30, Value::Alphanumeric },
-    AiSpec { "310", 6, 6, Value::Weight },
-    AiSpec { "400", 1, 30, Value::Alphanumeric },
-    AiSpec { "410", 13, 13, Value::Numeric, true },
-    AiSpec { "413", 13, 13, Value::Numeric, true },
-    AiSpec { "414", 13, 13, Value::Numeric, true },
+    AiRule { "00", 18, 18, Value::Numeric, true },
+    AiRule { "01", 14, 14, Value::Numeric, true },
+    AiRule { "02", 14, 14, Value::Numeric, true },
+    AiRule { "10", 1, 20, Value::Alphanumeric },
+    AiRule { "11", 6, 6, Value::Date },
+    AiRule { "12", 6, 6, Value::Date },
+    AiRule { "13", 6, 6, Value::Date },
+    AiRule { "15", 6, 6, Value::Date },
+    AiRule { "16", 6, 6, Value::Date },
+    AiRule { "17", 6, 6, Value::Date },
+    AiRule { "20", 2, 2, Value::Numeric },
+    AiRule { "21", 1, 20, Value::Alphanumeric },
+    AiRule { "22", 1, 20, Value::Alphanumeric },
+    AiRule { "30", 1, 8, Value::Numeric },
+    AiRule { "37", 1, 8, Value::Numeric },
+    AiRule { "240", 1, 30, Value::Alphanumeric },
+    AiRule { "241", 1, 30, Value::Alphanumeric },
+    AiRule { "250", 1, 30, Value::Alphanumeric },
+    AiRule { "310", 6, 6, Value::Weight },
+    AiRule { "400", 1, 30, Value::Alphanumeric },
+    AiRule { "410", 13, 13, Value::Numeric, true },
+    AiRule { "413", 13, 13, Value::Numeric, true },
+    AiRule { "414", 13, 13, Value::Numeric, true },
 };
 
 bool isDigit(QChar c)
@@ -76,20 +76,20 @@ bool predefinedLength(QStringView ai)
 }
 
 /// The identifier `text` starts with, with its length (2 to 4); null when none is known.
-const AiSpec* identify(QStringView text, int* length)
+const AiRule* identify(QStringView text, int* length)
 {
-    for (const AiSpec& spec : kAis) {
-        const QLatin1StringView ai(spec.ai);
+    for (const AiRule& rule : kAis) {
+        const QLatin1StringView ai(rule.ai);
         if (!text.startsWith(ai))
             continue;
-        if (std::string_view(spec.ai) == "310") {
+        if (std::string_view(rule.ai) == "310") {
             if (text.size() < 4 || text[3] < u'0' || text[3] > u'5')
                 continue;
             *length = 4;
         } else {
             *length = int(ai.size());
         }
-        return &spec;
+        return &rule;
     }
     return nullptr;
 }
@@ -142,16 +142,16 @@ struct Reader {
         return true;
     }
 
-    bool element(const AiSpec& spec, QStringView ai, QStringView value)
+    bool element(const AiRule& rule, QStringView ai, QStringView value)
     {
         for (QChar c : value)
             if (!isCset82(c))
                 return fail(ScanError::BadCharacter, ai);
-        if (spec.value != Value::Alphanumeric && !allDigits(value))
+        if (rule.value != Value::Alphanumeric && !allDigits(value))
             return fail(ScanError::NotNumeric, ai);
-        if (value.size() < spec.minLength || value.size() > spec.maxLength)
+        if (value.size() < rule.minLength || value.size() > rule.maxLength)
             return fail(ScanError::BadLength, ai);
-        if (spec.checkDigit && checkDigit(value.chopped(1)) != value.back().digitValue())
+        if (rule.checkDigit && checkDigit(value.chopped(1)) != value.back().digitValue())
             return fail(ScanError::BadCheckDigit, ai);
 
         const QString code = ai.toString();
@@ -168,12 +168,12 @@ struct Reader {
             if (!expiry)
                 return fail(ScanError::BadDate, ai);
             return keep(scan.expiry, *expiry, ai);
-        } else if (spec.value == Value::Date) {
+        } else if (rule.value == Value::Date) {
             if (!date(value))
                 return fail(ScanError::BadDate, ai);
         } else if (code == u"30" || code == u"37") {
             return keep(scan.count, Quantity::fromUnits(value.toLongLong() * Quantity::kScale), ai);
-        } else if (spec.value == Value::Weight) {
+        } else if (rule.value == Value::Weight) {
             const int decimals = ai.back().digitValue();
             qint64 units = value.toLongLong();
             for (int i = decimals; i < 4; ++i)
@@ -195,20 +195,20 @@ struct Reader {
                 continue;
             }
             int aiLength = 0;
-            const AiSpec* spec = identify(text.mid(at), &aiLength);
-            if (!spec)
+            const AiRule* rule = identify(text.mid(at), &aiLength);
+            if (!rule)
                 return fail(ScanError::UnknownAi, text.mid(at, 4));
             const QStringView ai = text.mid(at, aiLength);
             at += aiLength;
             qsizetype end;
-            if (predefinedLength(ai) && spec->minLength == spec->maxLength) {
-                end = std::min(text.size(), at + spec->maxLength);
+            if (predefinedLength(ai) && rule->minLength == rule->maxLength) {
+                end = std::min(text.size(), at + rule->maxLength);
             } else {
                 end = text.indexOf(kGroupSeparator, at);
                 if (end < 0)
                     end = text.size();
             }
-            if (!element(*spec, ai, text.mid(at, end - at)))
+            if (!element(*rule, ai, text.mid(at, end - at)))
                 return false;
             at = end;
         }
@@ -229,15 +229,15 @@ struct Reader {
                 return fail(ScanError::BadCharacter, text.mid(at, 1));
             const QStringView ai = text.mid(at + 1, close - at - 1);
             int aiLength = 0;
-            const AiSpec* spec = identify(ai, &aiLength);
-            if (!spec || aiLength != ai.size())
+            const AiRule* rule = identify(ai, &aiLength);
+            if (!rule || aiLength != ai.size())
                 return fail(ScanError::UnknownAi, ai);
             at = close + 1;
             qsizetype end = at;
             while (end < text.size() && !(text[end] == u'(' && end + 1 < text.size() && isDigit(text[end + 1])))
                 ++end;
             const QStringView value = text.mid(at, end - at).trimmed();
-            if (!element(*spec, ai, value))
+            if (!element(*rule, ai, value))
                 return false;
             at = end;
         }
